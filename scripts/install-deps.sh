@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Mivora need,
+# and only those that are missing. Usage: scripts/install-deps.sh [--dev]
+#   --dev  also installs what the tests, fuzzers, benchmarks and screenshots need.
+set -euo pipefail
+
+runtime=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
+  zlib1g-dev libjpeg-dev libwmf-dev libemf2svg-dev
+  fonts-liberation shared-mime-info desktop-file-utils
+)
+dev=(
+  xvfb xauth clang libclang-rt-14-dev libemf-dev poppler-utils
+)
+
+wanted=("${runtime[@]}")
+if [[ "${1:-}" == "--dev" ]]; then
+  wanted+=("${dev[@]}")
+fi
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo_cmd=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,13 @@
+#include "app/Application.h"
+#include "common/ChildMode.h"
+#include "document/CoverCommandLine.h"
+
+int main(int argc, char **argv)
+{
+    int exitCode = 0;
+    if (runChildModeIfRequested(argc, argv, exitCode))
+        return exitCode;
+    if (runCoverCommandLine(argc, argv, exitCode))
+        return exitCode;
+    return runMivora(argc, argv);
+}

@@ -1,0 +1,6 @@
+#include "document/CoverCommandLine.h"
+
+bool runCoverCommandLine(int, char **, int &)
+{
+    return false;
+}

@@ -1,0 +1,65 @@
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+#include <vector>
+
+#include "common/ChildMode.h"
+
+namespace {
+struct Entry
+{
+    const char *name;
+    TestRegistry::Factory factory;
+};
+
+std::vector<Entry> &entries()
+{
+    static std::vector<Entry> all;
+    return all;
+}
+} // namespace
+
+bool TestRegistry::add(const char *name, Factory factory)
+{
+    entries().push_back({name, factory});
+    return true;
+}
+
+int main(int argc, char **argv)
+{
+    int childExit = 0;
+    if (runChildModeIfRequested(argc, argv, childExit))
+        return childExit;
+
+    // Tests never see the user's settings, desktop files or caches.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    const QByteArray root = home.path().toLocal8Bit();
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    setenv("MIVORA_TEST_HOME", root.constData(), 1);
+
+    QApplication app(argc, argv);
+    const QByteArray only = qgetenv("MIVORA_TEST_CLASS");
+    int failed = 0;
+    int ran = 0;
+    for (const Entry &entry : entries()) {
+        if (!only.isEmpty() && only != entry.name)
+            continue;
+        QObject *test = entry.factory();
+        failed += QTest::qExec(test, argc, argv) != 0 ? 1 : 0;
+        delete test;
+        ++ran;
+    }
+    if (ran == 0) {
+        qWarning("No test class ran");
+        return 1;
+    }
+    return failed == 0 ? 0 : 1;
+}
