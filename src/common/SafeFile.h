@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading a file that comes from outside: only regular files are read (a FIFO, a
+// device or a directory is refused at once, without blocking), and never more than a
+// cap, checked before anything is read.
+enum class FileReadStatus {
+    Ok,
+    Missing,     // no such file
+    NotRegular,  // a directory, FIFO, device, socket
+    Unreadable,  // exists but cannot be opened or read
+    TooLarge,    // larger than the cap
+};
+
+struct FileReadResult
+{
+    FileReadStatus status = FileReadStatus::Unreadable;
+    QByteArray data;     // the whole file when status is Ok
+    qint64 fileSize = 0; // from fstat, when the file was opened
+    QString systemError; // strerror text for Missing/Unreadable
+};
+
+FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes);
