@@ -1,0 +1,287 @@
+#include "elements/VyxRxcombos.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <algorithm>
+#include <exception>
+
+#include "elements/ResourceBitmap.h"
+
+namespace {
+constexpr int FontTypeRole = Qt::UserRole + 1;
+constexpr int IndentWithoutGlyph = 20;
+
+TVyxFontComboBox::FontSource &fontSourceOverride()
+{
+    static TVyxFontComboBox::FontSource source;
+    return source;
+}
+
+QList<EnumeratedFont> enumerate(TFontDevice which)
+{
+    if (fontSourceOverride())
+        return fontSourceOverride()(which);
+    // Printing and PDF output draw from the same font database as the screen.
+    return EnumerateFontDatabase();
+}
+
+// Rows of the drop-down list, drawn by the picker itself at its fixed item height.
+class FontItemDelegate : public QStyledItemDelegate
+{
+public:
+    explicit FontItemDelegate(TVyxFontComboBox *combo) : QStyledItemDelegate(combo), m_combo(combo) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        m_combo->DrawItem(*painter, index.row(), option.rect,
+                          (option.state & QStyle::State_Selected) != 0);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int width = IndentWithoutGlyph + 6
+                          + option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString())
+                          + 4;
+        return {width, m_combo->ItemHeight()};
+    }
+
+private:
+    TVyxFontComboBox *m_combo;
+};
+} // namespace
+
+TFontGlyphKind GlyphKindOfFontType(int fontType)
+{
+    if (fontType & TrueTypeFontType)
+        return gkTrueType;
+    if (fontType & DeviceFontType)
+        return gkDevice;
+    return gkNone;
+}
+
+FontItemLayout LayoutFontItem(const QRect &itemRect, const QSize &glyphSize)
+{
+    // Edges as the original platform counts them: right and bottom exclusive.
+    const int left = itemRect.left();
+    const int top = itemRect.top();
+    const int bottom = itemRect.top() + itemRect.height();
+    FontItemLayout layout;
+    int indent = IndentWithoutGlyph;
+    if (!glyphSize.isEmpty()) {
+        layout.glyphTopLeft = QPoint(left + 2, (top + bottom - glyphSize.height()) / 2);
+        indent = glyphSize.width();
+    }
+    layout.textRect = itemRect.adjusted(indent + 6, 0, 0, 0);
+    return layout;
+}
+
+int FontItemHeight(int textHeight, int glyphHeight)
+{
+    return std::max({textHeight + 1, glyphHeight - 1, 9});
+}
+
+TVyxFontComboBox::TVyxFontComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    const QColor magenta(255, 0, 255);
+    FTrueTypeBMP = WithTransparentColor(LoadResourceBitmap(QStringLiteral("TRUETYPE_FNT")), magenta);
+    FDeviceBMP = WithTransparentColor(LoadResourceBitmap(QStringLiteral("DEVICE_FNT")), magenta);
+    setEditable(false);
+    setItemDelegate(new FontItemDelegate(this));
+    UpdateItemHeight();
+
+    connect(this, &QComboBox::activated, this, [this](int) { Click(); });
+    // Qt announces application fonts added or removed, and on some platforms a
+    // rescan of the system's fonts.
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this,
+            &TVyxFontComboBox::fontDatabaseChanged);
+
+    FillFontList();
+}
+
+TVyxFontComboBox::~TVyxFontComboBox() = default;
+
+void TVyxFontComboBox::setFontSourceOverride(FontSource source)
+{
+    fontSourceOverride() = std::move(source);
+}
+
+void TVyxFontComboBox::setDevice(TFontDevice device)
+{
+    if (device == FDevice)
+        return;
+    FDevice = device;
+    RefillKeepingName();
+}
+
+void TVyxFontComboBox::setOptions(TFontListOptions options)
+{
+    if (options == FOptions)
+        return;
+    FOptions = options;
+    RefillKeepingName();
+}
+
+void TVyxFontComboBox::setTrueTypeOnly(bool on)
+{
+    if (on == TrueTypeOnly())
+        return;
+    FOptions = on ? FOptions.with(foTrueTypeOnly) : FOptions.without(foTrueTypeOnly);
+    RefillKeepingName();
+}
+
+QString TVyxFontComboBox::FontName() const
+{
+    return currentIndex() < 0 ? QString() : itemText(currentIndex());
+}
+
+void TVyxFontComboBox::setFontName(const QString &value)
+{
+    if (value == FontName())
+        return;
+    const QString wanted = value.toUpper();
+    int found = -1;
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).toUpper() == wanted) {
+            found = i;
+            break;
+        }
+    }
+    {
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(found);
+    }
+    update();
+    NotifyChange();
+}
+
+int TVyxFontComboBox::ItemFontType(int index) const
+{
+    return itemData(index, FontTypeRole).toInt();
+}
+
+void TVyxFontComboBox::FillFontList()
+{
+    QList<EnumeratedFont> offered;
+    if (FDevice == fdScreen || FDevice == fdBoth)
+        offered = enumerate(fdScreen);
+    if (FDevice == fdPrinter || FDevice == fdBoth) {
+        // A printer that cannot be asked leaves the list with what it has.
+        try {
+            offered += enumerate(fdPrinter);
+        } catch (...) {
+        }
+    }
+    const QList<FontListItem> items = BuildFontList(offered, FOptions);
+
+    // QComboBox's own index signals stay quiet: OnChange and OnClick are the events.
+    const QSignalBlocker quiet(this);
+    clear();
+    for (const FontListItem &item : items) {
+        addItem(item.faceName);
+        setItemData(count() - 1, item.fontType, FontTypeRole);
+    }
+    // A refilled list starts with nothing selected; FontName is written back after.
+    setCurrentIndex(-1);
+}
+
+void TVyxFontComboBox::RefillKeepingName()
+{
+    FUpdating = true;
+    const QString remembered = FontName();
+    const auto finish = [&] {
+        FUpdating = false;
+        if (FontName() != remembered)
+            NotifyChange();
+    };
+    try {
+        FillFontList();
+        setFontName(remembered);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TVyxFontComboBox::UpdateItemHeight()
+{
+    FItemHeight = FontItemHeight(QFontMetrics(font()).height(), FTrueTypeBMP.height());
+    if (view())
+        view()->doItemsLayout();
+}
+
+void TVyxFontComboBox::NotifyChange()
+{
+    if (!FUpdating)
+        emit OnChange();
+}
+
+void TVyxFontComboBox::Click()
+{
+    emit OnClick();
+    NotifyChange();
+}
+
+void TVyxFontComboBox::DrawItem(QPainter &painter, int index, const QRect &rect, bool selected)
+{
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
+    const QPalette &pal = palette();
+    painter.save();
+    painter.fillRect(rect, pal.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+    if (index >= 0 && index < count()) {
+        const QImage *glyph = nullptr;
+        switch (GlyphKindOfFontType(ItemFontType(index))) {
+        case gkTrueType: glyph = &FTrueTypeBMP; break;
+        case gkDevice: glyph = &FDeviceBMP; break;
+        case gkNone: break;
+        }
+        const FontItemLayout layout = LayoutFontItem(rect, glyph ? glyph->size() : QSize());
+        if (glyph)
+            painter.drawImage(layout.glyphTopLeft, *glyph);
+        painter.setFont(font());
+        painter.setPen(pal.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(layout.textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         itemText(index));
+    }
+    painter.restore();
+}
+
+void TVyxFontComboBox::changeEvent(QEvent *event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        UpdateItemHeight();
+        RefillKeepingName();
+    }
+}
+
+void TVyxFontComboBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                QStyle::SC_ComboBoxEditField, this);
+    DrawItem(painter, currentIndex(), field, hasFocus() && !view()->isVisible());
+}
+
+void TVyxFontComboBox::fontDatabaseChanged()
+{
+    // Runs from Qt's signal: nothing may escape into its dispatch.
+    try {
+        RefillKeepingName();
+    } catch (const std::exception &e) {
+        qWarning("Font list not refilled: %s", e.what());
+    }
+}
