@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// JPEG pictures through libjpeg directly: the header alone for the natural size, and
+// decoding with DCT scaling so that a photo shown small never costs a full decode.
+// Every failure is a MivoraError naming the file; a warning from libjpeg (truncated or
+// corrupt data, which it would otherwise "decode" with grey fill) counts as damage.
+
+struct JpegInfo
+{
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    bool progressive = false;
+    bool cmyk = false;
+};
+
+// Progressive files may carry any number of scans, each a pass over the whole picture.
+constexpr int kMaxJpegScans = 500;
+// libjpeg's own working memory (the whole-picture coefficient buffers of progressive files).
+constexpr long kMaxJpegWorkingBytes = 1024L * 1024 * 1024;
+
+// The largest of 8, 4, 2, 1 whose scaled size (rounded up, as libjpeg does) still covers
+// the needed size on both axes; 1 when the picture is needed at or above its own size.
+int JpegScaleDenominator(int naturalWidth, int naturalHeight, int neededWidth, int neededHeight);
+QSize JpegScaledSize(int naturalWidth, int naturalHeight, int denominator);
+
+// From a file, streamed (only regular files, within the picture file cap).
+JpegInfo ReadJpegInfo(const QString &path);
+QImage DecodeJpeg(const QString &path, int scaleDenominator);
+
+// From bytes already in memory; name is used in messages.
+JpegInfo ReadJpegInfo(const QByteArray &bytes, const QString &name);
+QImage DecodeJpeg(const QByteArray &bytes, const QString &name, int scaleDenominator);

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "elements/Picture.h"
+
+// The kind of picture an element shows, as stored in cover files.
+enum TVyxImageType : unsigned char { itNone = 0, itBmp, itWmf, itEmf, itJpg };
+
+// Which cover area a picture was fitted to; the editor gives the values their meaning.
+enum TFitStyle : unsigned char { fsNone = 0, fsFront, fsInside, fsFrontInside, fsBack, fsAllBack };
+
+// The extension of a file name, from the last "." after the last path separator with the
+// dot, ASCII letters upper-cased (".JPEG"); empty when there is none.
+QString UpperCaseExtension(const QString &fileName);
+// The image type a file name gives: by the whole extension, or current when the
+// extension is none of the known ones.
+TVyxImageType ImageTypeForFileName(const QString &fileName, TVyxImageType current);
+
+// A picture element on a cover panel. It keeps its place and size twice, at true size in
+// centimetres and inches, with the pixel bounds derived from the inches at the screen's
+// pixels per inch and the zoom. When it is moved or resized in pixels, it re-derives the
+// true-size values at its next paint and tells its owner (OnChangingPos, then OnResizing).
+class TVyxImageElement : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TVyxImageElement(QWidget *parent = nullptr);
+    ~TVyxImageElement() override;
+
+    // --- published properties ------------------------------------------------
+    int Angle() const { return FAngle; }
+    void setAngle(int angle) { FAngle = angle; }
+    float zoom() const { return Fzoom; }
+    void setZoom(float value);
+    int ArrayIndex() const { return FArrayIndex; }
+    void setArrayIndex(int index) { FArrayIndex = index; }
+    int Order() const { return FOrder; }
+    void setOrder(int order) { FOrder = order; }
+
+    float XPosCm() const { return FXPosCm; }
+    void setXPosCm(float value);
+    float YPosCm() const { return FYPosCm; }
+    void setYPosCm(float value);
+    float XPosInches() const { return FXPosInches; }
+    void setXPosInches(float value);
+    float YPosInches() const { return FYPosInches; }
+    void setYPosInches(float value);
+    float WidthCm() const { return FWidthCm; }
+    void setWidthCm(float value);
+    float HeightCm() const { return FHeightCm; }
+    void setHeightCm(float value);
+    float WidthInches() const { return FWidthInches; }
+    void setWidthInches(float value);
+    float HeightInches() const { return FHeightInches; }
+    void setHeightInches(float value);
+
+    QString ImageFileName() const { return FImageFileName; }
+    void setImageFileName(const QString &value);
+    TVyxImageType ImageType() const { return FImageType; }
+    void setImageType(TVyxImageType type) { FImageType = type; }
+    TFitStyle FitStyle() const { return FFitStyle; }
+    void setFitStyle(TFitStyle style);
+
+    // --- the picture control's own ------------------------------------------
+    // The picture object; loading it does not touch ImageFileName or ImageType.
+    TPicture *Picture() const { return FPicture; }
+    // On: the element takes the picture's natural size (now and whenever it changes).
+    bool AutoSize() const { return FAutoSize; }
+    void setAutoSize(bool on);
+    // On: the picture is drawn scaled to the whole element; off: at its natural size.
+    bool Stretch() const { return FStretch; }
+    void setStretch(bool on);
+    // Kept for the cover's callers; pictures with an alpha channel always show it.
+    bool Transparent() const { return FTransparent; }
+    void setTransparent(bool on) { FTransparent = on; }
+
+    // Decodes what the element needs to show its picture at its current size, now.
+    // Throws MivoraError when the picture cannot be decoded. A shown element does this
+    // by itself when it is shown or resized; failures there are kept in PictureError.
+    void PreparePicture();
+    QString PictureError() const { return FPictureError; }
+
+signals:
+    void OnChangingPos(QObject *sender);
+    void OnResizing(QObject *sender);
+    void OnFitting(QObject *sender);
+    void OnMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                     int y);
+    void OnMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int x, int y);
+    void OnMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                   int y);
+    void OnClick(QObject *sender);
+    void OnDblClick(QObject *sender);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QSize drawnSize() const;
+    void pictureChanged();
+    void refreshPicture();
+
+    int FAngle = 0;
+    int FLastLeft = 0;
+    int FLastTop = 0;
+    int FLastWidth = 0;
+    int FLastHeight = 0;
+    int FArrayIndex = 0;
+    int FOrder = 0;
+    TFitStyle FFitStyle = fsNone;
+    float FXPosCm = 0;
+    float FYPosCm = 0;
+    float FXPosInches = 0;
+    float FYPosInches = 0;
+    float Fzoom = 1.0f;
+    float FWidthCm = 0;
+    float FHeightCm = 0;
+    float FWidthInches = 0;
+    float FHeightInches = 0;
+    QString FImageFileName;
+    TVyxImageType FImageType = itNone;
+
+    TPicture *FPicture = nullptr;
+    bool FAutoSize = false;
+    bool FStretch = false;
+    bool FTransparent = false;
+    bool FPressed = false;
+    QString FPictureError;
+};
