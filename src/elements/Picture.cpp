@@ -56,9 +56,11 @@ struct FileReader
 QSize readerNaturalSize(const QString &path, const QByteArray &format)
 {
     FileReader r(path, format);
+    QSize size = r.reader.size();
+    if (size.isValid())
+        CheckPicturePixels(path, size.width(), size.height());
     if (!r.reader.canRead())
         throwUnreadable(path, format, r.reader);
-    QSize size = r.reader.size();
     if (!size.isValid()) {
         // A format that tells its size only by decoding; the reader's allocation limit
         // bounds that decode.

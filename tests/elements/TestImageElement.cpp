@@ -1,0 +1,222 @@
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestPictureFixtures.h"
+#include "TestRegistry.h"
+#include "common/MivoraError.h"
+#include "common/ScreenMetrics.h"
+#include "elements/VyxImageElement.h"
+
+using namespace PictureFixtures;
+
+class TestImageElement : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { ScreenMetrics::setPixelsPerInchOverride(96); }
+    void cleanup() { ScreenMetrics::setPixelsPerInchOverride(0); }
+
+    void defaults()
+    {
+        TVyxImageElement element;
+        QCOMPARE(element.geometry(), QRect(0, 0, 105, 105));
+        QCOMPARE(element.zoom(), 1.0f);
+        QCOMPARE(element.ImageType(), itNone);
+        QCOMPARE(element.FitStyle(), fsNone);
+        QCOMPARE(element.WidthInches(), 0.0f);
+        QSignalSpy moved(&element, &TVyxImageElement::OnChangingPos);
+        QSignalSpy resized(&element, &TVyxImageElement::OnResizing);
+        element.grab();
+        QCOMPARE(moved.count() + resized.count(), 0);
+    }
+
+    // Each row is a sequence of names written one after another.
+    void imageTypeFollowsTheWholeExtension_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("type");
+        QTest::newRow(".jpeg") << QStringList{"/p/cover.jpeg"} << int(itJpg);
+        QTest::newRow(".JPG") << QStringList{"/p/COVER.JPG"} << int(itJpg);
+        QTest::newRow(".Jpg with dots") << QStringList{"/p.q/my.cover.v2.Jpg"} << int(itJpg);
+        QTest::newRow(".bmp") << QStringList{"a.bmp"} << int(itBmp);
+        QTest::newRow(".wmf") << QStringList{"a.Wmf"} << int(itWmf);
+        QTest::newRow(".emf") << QStringList{"a.EMF"} << int(itEmf);
+        QTest::newRow(".gif after .bmp") << QStringList{"a.bmp", "a.gif"} << int(itBmp);
+        QTest::newRow(".jpgx is not .jpg") << QStringList{"a.wmf", "a.jpgx"} << int(itWmf);
+        QTest::newRow("dot in folder only") << QStringList{"a.emf", "/x.jpg/photo"} << int(itEmf);
+        QTest::newRow("empty") << QStringList{"a.jpg", ""} << int(itNone);
+    }
+    void imageTypeFollowsTheWholeExtension()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, type);
+        TVyxImageElement element;
+        for (const QString &name : names)
+            element.setImageFileName(name);
+        QCOMPARE(int(element.ImageType()), type);
+        QCOMPARE(element.ImageFileName(), names.last());
+    }
+
+    void unchangedNameKeepsAHandSetType()
+    {
+        TVyxImageElement element;
+        element.setImageFileName("a.bmp");
+        element.setImageType(itJpg);
+        element.setImageFileName("a.bmp");
+        QCOMPARE(element.ImageType(), itJpg);
+    }
+
+    void widthInCentimetresGivesInchesAndPixels()
+    {
+        TVyxImageElement element;
+        element.setZoom(0.75f);
+        element.setWidthCm(12.2f);
+        QCOMPARE(element.WidthInches(), 4.8031497f);
+        QCOMPARE(element.width(), 346);
+        QVERIFY(std::abs(element.WidthCm() - 12.2f) < 1e-5f);
+        element.setXPosInches(1.0f);
+        QCOMPARE(element.x(), 72);
+        QCOMPARE(element.XPosCm(), 2.54f);
+    }
+
+    void zoomRederivesTrueSizeFromThePixels()
+    {
+        TVyxImageElement element;
+        element.setGeometry(72, 36, 144, 288);
+        element.setZoom(0.75f);
+        QCOMPARE(element.geometry(), QRect(72, 36, 144, 288));
+        QCOMPARE(element.XPosInches(), 1.0f);
+        QCOMPARE(element.YPosInches(), 0.5f);
+        QCOMPARE(element.WidthInches(), 2.0f);
+        QCOMPARE(element.HeightInches(), 4.0f);
+        QCOMPARE(element.HeightCm(), 10.16f);
+    }
+
+    void resizeOnScreenReachesTheInchesAtPaint()
+    {
+        TVyxImageElement element;
+        QSignalSpy moved(&element, &TVyxImageElement::OnChangingPos);
+        QSignalSpy resized(&element, &TVyxImageElement::OnResizing);
+        element.resize(96, 105);
+        QCOMPARE(element.WidthInches(), 0.0f); // lazily, at the next paint
+        element.grab();
+        QCOMPARE(element.WidthInches(), 1.0f);
+        QCOMPARE(element.WidthCm(), 2.54f);
+        QCOMPARE(resized.count(), 1);
+        QCOMPARE(moved.count(), 0);
+        element.grab();
+        QCOMPARE(resized.count(), 1);
+    }
+
+    void moveAndResizeReportPositionFirst()
+    {
+        TVyxImageElement element;
+        QStringList events;
+        connect(&element, &TVyxImageElement::OnChangingPos, this,
+                [&](QObject *sender) { events << "pos" + QString::number(sender == &element); });
+        connect(&element, &TVyxImageElement::OnResizing, this, [&](QObject *) {
+            // The position is already re-derived when the size is reported.
+            events << QStringLiteral("size at x %1").arg(element.XPosInches());
+        });
+        element.setGeometry(48, 96, 192, 48);
+        element.grab();
+        element.grab();
+        QCOMPARE(events, (QStringList{"pos1", "size at x 0.5"}));
+        QCOMPARE(element.YPosInches(), 1.0f);
+        QCOMPARE(element.HeightInches(), 0.5f);
+    }
+
+    void fitStyleFiresOnlyOnAChange()
+    {
+        TVyxImageElement element;
+        QSignalSpy fitting(&element, &TVyxImageElement::OnFitting);
+        element.setFitStyle(fsNone);
+        QCOMPARE(fitting.count(), 0);
+        element.setFitStyle(fsBack);
+        element.setFitStyle(fsBack);
+        QCOMPARE(fitting.count(), 1);
+        QCOMPARE(element.FitStyle(), fsBack);
+    }
+
+    void mouseDownReportsButtonShiftAndPlace()
+    {
+        TVyxImageElement element;
+        QSignalSpy down(&element, &TVyxImageElement::OnMouseDown);
+        QTest::mousePress(&element, Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 9));
+        QCOMPARE(down.count(), 1);
+        QCOMPARE(down.at(0).at(0).value<QObject *>(), &element);
+        QCOMPARE(down.at(0).at(1).value<Qt::MouseButton>(), Qt::LeftButton);
+        QCOMPARE(down.at(0).at(2).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+        QCOMPARE(down.at(0).at(3).toInt(), 7);
+        QCOMPARE(down.at(0).at(4).toInt(), 9);
+    }
+
+    // A shown element decodes when it is shown or resized, never while painting, and
+    // draws its picture stretched over its bounds.
+    void shownPictureIsStretchedAndPaintsWithoutDecoding()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("halves.jpg");
+        QVERIFY(WriteFile(file, EncodeJpeg(TwoHalves(640, 480), JpegKind::Baseline)));
+        QWidget panel;
+        panel.resize(400, 400);
+        auto *element = new TVyxImageElement(&panel);
+        element->hide();
+        element->Picture()->LoadFromFile(file);
+        element->setAutoSize(true);
+        QCOMPARE(element->size(), QSize(640, 480));
+        QCOMPARE(element->Picture()->decodeCount(), 0); // hidden: nothing decoded yet
+        element->setAutoSize(false);
+        element->setStretch(true);
+        element->setGeometry(10, 10, 80, 60);
+        panel.show();
+        element->show();
+        QCOMPARE(element->Picture()->decodeCount(), 1);
+        QCOMPARE(element->Picture()->decodedSize(), QSize(80, 60));
+        for (int i = 0; i < 3; ++i) {
+            const QImage shot = element->grab().toImage();
+            QCOMPARE(shot.size(), QSize(80, 60));
+            QVERIFY(qRed(shot.pixel(5, 30)) > 180 && qBlue(shot.pixel(5, 30)) < 80);
+            QVERIFY(qBlue(shot.pixel(75, 30)) > 180 && qRed(shot.pixel(75, 30)) < 80);
+        }
+        QCOMPARE(element->Picture()->decodeCount(), 1);
+        element->resize(160, 120); // past the 1/8 scale: decoded again, at 1/4
+        QCOMPARE(element->Picture()->decodedSize(), QSize(160, 120));
+        QCOMPARE(element->Picture()->decodeCount(), 2);
+    }
+
+    void genericFormatLeavesTheImageType()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("halves.png");
+        QVERIFY(TwoHalves(30, 20).save(file));
+        TVyxImageElement element;
+        element.setImageFileName("a.bmp");
+        element.setImageFileName(file);
+        element.Picture()->LoadFromFile(file);
+        element.setAutoSize(true);
+        QCOMPARE(element.size(), QSize(30, 20));
+        QCOMPARE(element.ImageType(), itBmp);
+    }
+
+    void pictureDamagedOnDiskIsReportedNotThrownAtShow()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("later.jpg");
+        const QByteArray good = EncodeJpeg(TwoHalves(64, 64), JpegKind::Baseline);
+        QVERIFY(WriteFile(file, good));
+        QWidget panel;
+        auto *element = new TVyxImageElement(&panel);
+        element->Picture()->LoadFromFile(file);
+        element->setStretch(true);
+        QVERIFY(WriteFile(file, good.left(good.size() / 2))); // damaged after loading
+        panel.show();
+        QVERIFY2(element->PictureError().contains("is damaged"), qPrintable(element->PictureError()));
+        QVERIFY_THROWS_EXCEPTION(MivoraError, element->PreparePicture());
+        element->grab(); // paints without a picture
+    }
+};
+
+MIVORA_TEST(TestImageElement)
+#include "TestImageElement.moc"

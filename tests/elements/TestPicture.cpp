@@ -1,0 +1,218 @@
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestPictureFixtures.h"
+#include "TestRegistry.h"
+#include "common/MivoraError.h"
+#include "elements/Picture.h"
+#include "elements/PictureFile.h"
+#include "elements/PictureLoading.h"
+
+using namespace PictureFixtures;
+
+class TestPicture : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(WriteFile(path("photo.jpg"), EncodeJpeg(TwoHalves(800, 600), JpegKind::Baseline)));
+        QVERIFY(TwoHalves(300, 150).save(path("halves.bmp"), "BMP"));
+        QVERIFY(TwoHalves(40, 20).save(path("halves.png"), "PNG"));
+    }
+
+    void loaderFollowsTheExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("jpg") << "a/b.c/x.jpg" << int(PictureKind::Jpeg);
+        QTest::newRow("JPEG") << "X.JPEG" << int(PictureKind::Jpeg);
+        QTest::newRow("Bmp") << "x.Bmp" << int(PictureKind::Bmp);
+        QTest::newRow("wmf") << "x.wmf" << int(PictureKind::Wmf);
+        QTest::newRow("EMF") << "x.EMF" << int(PictureKind::Emf);
+        QTest::newRow("png (reader)") << "x.png" << int(PictureKind::Other);
+        QTest::newRow("xyz") << "x.xyz" << int(PictureKind::None);
+        QTest::newRow("no extension") << "pictures.d/photo" << int(PictureKind::None);
+    }
+    void loaderFollowsTheExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QCOMPARE(int(PictureKindForFileName(name, {"png", "gif", "bmp", "jpeg"})), kind);
+    }
+
+    void dialogFilterKeepsTheGivenEntriesAndAddsTheOthers()
+    {
+        const QString filter = PictureDialogFilter({"bmp", "jpeg", "png", "gif", "jpg", "GIF"});
+        QCOMPARE(filter, QStringLiteral("All (*.jpg *.jpeg *.bmp *.emf *.wmf *.gif *.png);;"
+                                        "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
+                                        "Bitmaps (*.bmp);;Enhanced Metafiles (*.emf);;"
+                                        "Metafiles (*.wmf);;Other pictures (*.gif *.png)"));
+        QVERIFY(!PictureDialogFilter({"jpg", "bmp"}).contains(QStringLiteral("Other")));
+    }
+
+    void loadingGivesTheNaturalSizeOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("natural");
+        QTest::newRow("jpeg") << "photo.jpg" << QSize(800, 600);
+        QTest::newRow("bmp") << "halves.bmp" << QSize(300, 150);
+        QTest::newRow("png") << "halves.png" << QSize(40, 20);
+    }
+    void loadingGivesTheNaturalSizeOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, natural);
+        TPicture picture;
+        picture.LoadFromFile(path(name));
+        QCOMPARE(picture.naturalSize(), natural);
+        QCOMPARE(picture.decodeCount(), 0);
+        QCOMPARE(picture.FullResolution().size(), natural);
+    }
+
+    // The screen keeps the smallest DCT scale that covers the shown size and decodes
+    // again only when that scale changes; a size within it is only re-scaled.
+    void jpegScreenCacheDecodesOnlyWhenTheScaleChanges()
+    {
+        TPicture picture;
+        picture.LoadFromFile(path("photo.jpg"));
+        struct Step
+        {
+            QSize shown;
+            QSize decoded;
+            int decodes;
+        };
+        const Step steps[] = {
+            {{100, 75}, {100, 75}, 1},   // 1/8
+            {{90, 70}, {100, 75}, 1},    // still 1/8: re-scaled only
+            {{100, 75}, {100, 75}, 1},
+            {{300, 200}, {400, 300}, 2}, // grows: 1/2
+            {{380, 290}, {400, 300}, 2},
+            {{1000, 700}, {800, 600}, 3}, // beyond natural: full
+            {{120, 90}, {200, 150}, 4},   // shrinks: 1/4 frees the full decode
+        };
+        for (const Step &step : steps) {
+            picture.prepare(step.shown);
+            QCOMPARE(picture.pixmapSize(), step.shown);
+            QCOMPARE(picture.decodedSize(), step.decoded);
+            QCOMPARE(picture.decodeCount(), step.decodes);
+        }
+        // Drawing uses the pixmap as it is.
+        QImage canvas(120, 90, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        picture.draw(painter, QRect(0, 0, 120, 90));
+        painter.end();
+        QCOMPARE(picture.decodeCount(), 4);
+        QVERIFY(qRed(canvas.pixel(10, 45)) > 180 && qBlue(canvas.pixel(10, 45)) < 80);
+        QVERIFY(qBlue(canvas.pixel(110, 45)) > 180 && qRed(canvas.pixel(110, 45)) < 80);
+    }
+
+    void bitmapIsDecodedAtTheShownSize()
+    {
+        TPicture picture;
+        picture.LoadFromFile(path("halves.bmp"));
+        picture.prepare(QSize(100, 50));
+        QCOMPARE(picture.decodedSize(), QSize(100, 50));
+        picture.prepare(QSize(600, 300)); // grows past its own size: decoded whole once
+        QCOMPARE(picture.decodedSize(), QSize(300, 150));
+        QCOMPARE(picture.decodeCount(), 2);
+    }
+
+    void failedLoadKeepsThePicture()
+    {
+        TPicture picture;
+        picture.LoadFromFile(path("halves.png"));
+        QVERIFY_THROWS_EXCEPTION(MivoraError, picture.LoadFromFile(path("missing.jpg")));
+        QCOMPARE(picture.fileName(), path("halves.png"));
+        QCOMPARE(picture.naturalSize(), QSize(40, 20));
+    }
+
+    void printingGetsTheFullJpeg()
+    {
+        const QImage full = LoadJpegAsBitmap(path("photo.jpg"));
+        QCOMPARE(full.size(), QSize(800, 600));
+    }
+
+    // Every row gives its message at once; a FIFO would block a plain open for ever.
+    void badPicturesGiveAClearMessage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("exact");
+        const QString missing = path("missing.jpg");
+        QTest::newRow("missing") << missing << QStringLiteral("Cannot open file %1").arg(missing) << true;
+        QTest::newRow("unknown extension")
+            << path("notes.xyz") << QStringLiteral("Unknown picture file extension (.xyz)") << true;
+        QTest::newRow("fifo") << path("pipe.jpg") << QStringLiteral("it is not a regular file") << false;
+        QTest::newRow("/dev/zero") << path("zero.bmp") << QStringLiteral("it is not a regular file") << false;
+        QTest::newRow("directory") << path("folder.jpg") << QStringLiteral("it is not a regular file") << false;
+        QTest::newRow("too large") << path("huge.jpg") << QStringLiteral("the limit is 256 MiB") << false;
+        QTest::newRow("empty jpeg") << path("empty.jpg") << QStringLiteral("Empty input file") << false;
+        QTest::newRow("65500 x 65500")
+            << path("claims.jpg") << QStringLiteral("the limit is 200 megapixels") << false;
+        QTest::newRow("bmp claiming 16000 x 14000")
+            << path("claims.bmp") << QStringLiteral("the limit is 200 megapixels") << false;
+        QTest::newRow("garbage bmp") << path("garbage.bmp") << QStringLiteral("cannot be read as a BMP picture")
+                                     << false;
+    }
+    void badPicturesGiveAClearMessage()
+    {
+        static bool made = false;
+        if (!made) {
+            made = true;
+            QVERIFY(::mkfifo(QFile::encodeName(path("pipe.jpg")).constData(), 0600) == 0);
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path("zero.bmp")));
+            QVERIFY(QDir().mkdir(path("folder.jpg")));
+            const int fd = ::open(QFile::encodeName(path("huge.jpg")).constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0 && ::ftruncate(fd, kMaxPictureFileBytes + 1) == 0); // sparse
+            ::close(fd);
+            QVERIFY(WriteFile(path("empty.jpg"), {}));
+            QVERIFY(WriteFile(path("claims.jpg"),
+                              WithClaimedSize(EncodeJpeg(TwoHalves(16, 16), JpegKind::Baseline), 65500, 65500)));
+            QByteArray bmp;
+            {
+                QBuffer buffer(&bmp);
+                buffer.open(QIODevice::WriteOnly);
+                QVERIFY(TwoHalves(8, 8).save(&buffer, "BMP"));
+            }
+            const qint32 wide = 16000, high = 14000;
+            bmp.replace(18, 4, reinterpret_cast<const char *>(&wide), 4); // little-endian width
+            bmp.replace(22, 4, reinterpret_cast<const char *>(&high), 4); // and height
+            QVERIFY(WriteFile(path("claims.bmp"), bmp));
+            QVERIFY(WriteFile(path("garbage.bmp"), QByteArray("BM this is not a bitmap at all")));
+        }
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(bool, exact);
+        TPicture picture;
+        QString got;
+        try {
+            picture.LoadFromFile(file);
+            picture.prepare(QSize(50, 50));
+        } catch (const MivoraError &e) {
+            got = e.message();
+        }
+        if (exact)
+            QCOMPARE(got, message);
+        else
+            QVERIFY2(got.contains(message) && got.contains(file), qPrintable(got));
+        QVERIFY(picture.isEmpty());
+    }
+};
+
+MIVORA_TEST(TestPicture)
+#include "TestPicture.moc"
