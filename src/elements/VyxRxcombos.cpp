@@ -113,6 +113,16 @@ void TVyxFontComboBox::setFontSourceOverride(FontSource source)
     fontSourceOverride() = std::move(source);
 }
 
+QSize TVyxFontComboBox::sizeHint() const
+{
+    return QComboBox::sizeHint() + QSize(IndentWithoutGlyph + 6, 0);
+}
+
+QSize TVyxFontComboBox::minimumSizeHint() const
+{
+    return QComboBox::minimumSizeHint() + QSize(IndentWithoutGlyph + 6, 0);
+}
+
 void TVyxFontComboBox::setDevice(TFontDevice device)
 {
     if (device == FDevice)

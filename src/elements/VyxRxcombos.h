@@ -59,6 +59,10 @@ public:
     // Tests replace Qt's font database; an empty function restores it.
     static void setFontSourceOverride(FontSource source);
 
+    // Room for the glyph column beside the longest name.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void OnChange();
     void OnClick();
