@@ -253,19 +253,19 @@ void TVyxImageElement::mousePressEvent(QMouseEvent *event)
 {
     FPressed = event->button() == Qt::LeftButton;
     const QPoint p = event->position().toPoint();
-    emit OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
+    emit OnMouseDown(this, event->button(), event->modifiers(), p);
 }
 
 void TVyxImageElement::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    emit OnMouseMove(this, event->modifiers(), p.x(), p.y());
+    emit OnMouseMove(this, event->modifiers(), p);
 }
 
 void TVyxImageElement::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    emit OnMouseUp(this, event->button(), event->modifiers(), p.x(), p.y());
+    emit OnMouseUp(this, event->button(), event->modifiers(), p);
     const bool click = FPressed && event->button() == Qt::LeftButton && rect().contains(p);
     FPressed = false;
     if (click)

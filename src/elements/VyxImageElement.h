@@ -83,16 +83,17 @@ public:
     QString PictureError() const { return FPictureError; }
 
 signals:
-    void OnChangingPos(QObject *sender);
-    void OnResizing(QObject *sender);
-    void OnFitting(QObject *sender);
-    void OnMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                     int y);
-    void OnMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int x, int y);
-    void OnMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                   int y);
-    void OnClick(QObject *sender);
-    void OnDblClick(QObject *sender);
+    // The same signatures as the text element's, so one handler serves both.
+    void OnChangingPos(QWidget *sender);
+    void OnResizing(QWidget *sender);
+    void OnFitting(QWidget *sender);
+    void OnMouseDown(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                     const QPoint &pos);
+    void OnMouseMove(QWidget *sender, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void OnMouseUp(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                   const QPoint &pos);
+    void OnClick(QWidget *sender);
+    void OnDblClick(QWidget *sender);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -114,8 +114,8 @@ private slots:
         TVyxImageElement element;
         QStringList events;
         connect(&element, &TVyxImageElement::OnChangingPos, this,
-                [&](QObject *sender) { events << "pos" + QString::number(sender == &element); });
-        connect(&element, &TVyxImageElement::OnResizing, this, [&](QObject *) {
+                [&](QWidget *sender) { events << "pos" + QString::number(sender == &element); });
+        connect(&element, &TVyxImageElement::OnResizing, this, [&](QWidget *) {
             // The position is already re-derived when the size is reported.
             events << QStringLiteral("size at x %1").arg(element.XPosInches());
         });
@@ -145,11 +145,10 @@ private slots:
         QSignalSpy down(&element, &TVyxImageElement::OnMouseDown);
         QTest::mousePress(&element, Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 9));
         QCOMPARE(down.count(), 1);
-        QCOMPARE(down.at(0).at(0).value<QObject *>(), &element);
+        QCOMPARE(down.at(0).at(0).value<QWidget *>(), &element);
         QCOMPARE(down.at(0).at(1).value<Qt::MouseButton>(), Qt::LeftButton);
         QCOMPARE(down.at(0).at(2).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
-        QCOMPARE(down.at(0).at(3).toInt(), 7);
-        QCOMPARE(down.at(0).at(4).toInt(), 9);
+        QCOMPARE(down.at(0).at(3).toPoint(), QPoint(7, 9));
     }
 
     // A shown element decodes when it is shown or resized, never while painting, and
