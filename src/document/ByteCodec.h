@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <bit>
+#include <cstring>
 #include <cstdint>
 
 #include "document/Windows1252.h"
@@ -34,10 +35,16 @@ public:
     // A length byte above the capacity is cut to the capacity.
     QString shortString(qsizetype offset, int capacity) const
     {
-        const int length = qMin(int(u8(offset)), capacity);
-        QByteArray bytes(length, Qt::Uninitialized);
-        for (int i = 0; i < length; ++i)
-            bytes[i] = char(u8(offset + 1 + i));
+        const qsizetype length = qMin(qsizetype(u8(offset)), qsizetype(capacity));
+        const qsizetype start = m_base + offset + 1;
+        const qsizetype present = start >= m_bytes.size() ? 0 : qMin(length, m_bytes.size() - start);
+        if (length == 0)
+            return QString();
+        if (present == length)
+            return FromWindows1252(m_bytes.sliced(start, length));
+        QByteArray bytes(length, '\0'); // cut off by the end of the buffer
+        if (present > 0)
+            std::memcpy(bytes.data(), m_bytes.data() + start, size_t(present));
         return FromWindows1252(bytes);
     }
 
@@ -49,9 +56,10 @@ private:
 class ByteWriter
 {
 public:
-    ByteWriter(QByteArray &bytes, qsizetype base) : m_bytes(bytes), m_base(base) {}
+    ByteWriter(QByteArray &bytes, qsizetype base) : m_data(bytes.data() + base) {}
 
-    void u8(qsizetype offset, quint8 value) { m_bytes[m_base + offset] = char(value); }
+    void u8(qsizetype offset, quint8 value) { m_data[offset] = char(value); }
+    void zero(qsizetype offset, qsizetype count) { std::memset(m_data + offset, 0, size_t(count)); }
     void u32(qsizetype offset, quint32 value)
     {
         for (int i = 0; i < 4; ++i)
@@ -67,11 +75,10 @@ public:
     {
         const QByteArray bytes = ToWindows1252(text).left(capacity);
         u8(offset, quint8(bytes.size()));
-        for (int i = 0; i < capacity; ++i)
-            u8(offset + 1 + i, i < bytes.size() ? quint8(bytes[i]) : 0);
+        std::memcpy(m_data + offset + 1, bytes.constData(), size_t(bytes.size()));
+        zero(offset + 1 + bytes.size(), capacity - bytes.size());
     }
 
 private:
-    QByteArray &m_bytes;
-    qsizetype m_base;
+    char *m_data; // detached once, not on every byte
 };

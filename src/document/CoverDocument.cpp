@@ -23,8 +23,7 @@ void EncodeTextSlotAt(const TextSlotRecord &slot, QByteArray &buffer, qsizetype 
 {
     Q_ASSERT(offset >= 0 && offset + T::Size <= buffer.size());
     ByteWriter w(buffer, offset);
-    for (int i = 0; i < T::Size; ++i)
-        w.u8(i, 0);
+    w.zero(0, T::Size);
     if (slot.isEmpty())
         return;
     w.shortString(T::Text, T::TextCapacity, slot.Text);
@@ -49,8 +48,7 @@ void EncodeImageSlotAt(const ImageSlotRecord &slot, QByteArray &buffer, qsizetyp
 {
     Q_ASSERT(offset >= 0 && offset + I::Size <= buffer.size());
     ByteWriter w(buffer, offset);
-    for (int i = 0; i < I::Size; ++i)
-        w.u8(i, 0);
+    w.zero(0, I::Size);
     if (slot.isEmpty())
         return;
     w.f32(I::XPosCm, slot.XPosCm);

@@ -338,6 +338,11 @@ QByteArray CoverDocumentToJson(const CoverDocument &document)
     WriteSlots(out, document.TextSlots, WriteText);
     out += ",\n \"images\": ";
     WriteSlots(out, document.ImageSlots, WriteImage);
+    // Our own files keep it empty; a foreign one that uses it still survives the trip.
+    if (!document.Reserved.isEmpty()) {
+        out += ",\n \"reserved\": ";
+        AppendString(out, document.Reserved);
+    }
     out += "}\n";
     return out;
 }
@@ -351,11 +356,12 @@ CoverDocument CoverDocumentFromJson(QByteArrayView json)
     if (!parsed.isObject())
         Fail(QString(), QStringLiteral("the JSON must be an object"));
     const QJsonObject top = parsed.object();
-    const ObjectReader r(top, QString(), {"version", "texts", "images"});
+    const ObjectReader r(top, QString(), {"version", "texts", "images", "reserved"});
 
     CoverDocument document;
     ClearDocumentSlots(document);
     document.Version = r.string("version", CoverDocumentLayout::VersionCapacity);
+    document.Reserved = r.string("reserved", CoverDocumentLayout::ReservedCapacity);
     ReadSlots(top, "texts", document.TextSlots, ReadText);
     ReadSlots(top, "images", document.ImageSlots, ReadImage);
     return document;

@@ -7,7 +7,7 @@
 
 // A JSON description of a cover record for scripts:
 //   {"version": "0.9", "texts": [{"slot": 7, "Text": ...}, ...], "images": [...]}
-// Only non-empty slots are listed, in slot order, with the field names of the record.
+// "reserved" follows when that string is not empty. Only non-empty slots are listed, in slot order, with the field names of the record.
 // Floats are written in the shortest form that reads back as the same 32-bit value
 // (non-finite ones as null); colours are the record's signed 32-bit numbers.
 QByteArray CoverDocumentToJson(const CoverDocument &document);
