@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QSignalSpy>
@@ -386,6 +387,7 @@ private slots:
         big.setPixelSize(30);
         box.setFont(big);
         QCOMPARE(box.ItemHeight(), QFontMetrics(big).height() + 1);
+        QCOMPARE(box.view()->sizeHintForRow(0), box.ItemHeight());
         QFont tiny = box.font();
         tiny.setPixelSize(4);
         box.setFont(tiny);
