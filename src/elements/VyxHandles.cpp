@@ -1,6 +1,53 @@
 #include "elements/VyxHandles.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
 #include <algorithm>
+
+#include "elements/DragFrameOverlay.h"
+
+using namespace HandleGeometry;
+
+namespace {
+
+// Lets a widget that received a forwarded press keep the mouse until the buttons are
+// up, as the widget under a real press would: the rubber band of a panel needs the
+// moves that follow a press between two selected elements.
+class GrabUntilButtonsUp : public QObject
+{
+public:
+    explicit GrabUntilButtonsUp(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+        widget->grabMouse();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (QWidget::mouseGrabber() == widget)
+                widget->releaseMouse();
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+bool IsHandleLayer(const QWidget *w)
+{
+    return qobject_cast<const TVyxStretchHandle *>(w) || qobject_cast<const DragFrameOverlay *>(w);
+}
+
+} // namespace
 
 TVyxStretchHandle::TVyxStretchHandle(QWidget *parent)
     : QWidget(parent)
@@ -8,9 +55,68 @@ TVyxStretchHandle::TVyxStretchHandle(QWidget *parent)
     resize(24, 24);
     setEnabled(false);
     setVisible(false);
+    setMouseTracking(true); // zone cursors need moves without a button
+    setFocusPolicy(Qt::ClickFocus);
 }
 
-TVyxStretchHandle::~TVyxStretchHandle() = default;
+TVyxStretchHandle::~TVyxStretchHandle()
+{
+    ReleaseGrab();
+    RemoveOverlay();
+}
+
+// --- targets -----------------------------------------------------------------
+
+void TVyxStretchHandle::AddTarget(QWidget *control)
+{
+    if (!control)
+        return;
+    if (control->isWindow())
+        throw EBadChild(QStringLiteral("Handles can not be attached to a Form!"));
+    const bool attached = std::any_of(FTargets.cbegin(), FTargets.cend(),
+                                      [control](const QPointer<QWidget> &t) { return t == control; });
+    if (attached)
+        return;
+    if (HasTargets() && control->parentWidget() != parentWidget())
+        ClearTargets();
+
+    if (!HasTargets()) {
+        if (parentWidget() != control->parentWidget())
+            setParent(control->parentWidget());
+        RemoveOverlay();
+        FDragFrame = QRect(0, 0, 0, 0);
+        setEnabled(true);
+        setVisible(true);
+        setGeometry(HandleBoundsFor(control->geometry()));
+    } else {
+        setGeometry(UnionHandleBounds(geometry(), control->geometry()));
+    }
+    FTargets.append(control);
+    connect(control, &QObject::destroyed, this, &TVyxStretchHandle::TargetDestroyed,
+            Qt::UniqueConnection);
+    FDragMode = hzMove;
+
+    raise();
+    GrabIfButtonDown();
+    TakeFocus();
+}
+
+void TVyxStretchHandle::ClearTargets()
+{
+    for (const QPointer<QWidget> &t : std::as_const(FTargets)) {
+        if (t)
+            disconnect(t, &QObject::destroyed, this, &TVyxStretchHandle::TargetDestroyed);
+    }
+    FTargets.clear();
+    FLocked = false;
+    FDragging = false;
+    RemoveOverlay();
+    FDragFrame = QRect(0, 0, 0, 0);
+    ReleaseGrab();
+    resize(24, 24);
+    setEnabled(false);
+    setVisible(false);
+}
 
 QWidget *TVyxStretchHandle::TargetAt(int index) const
 {
@@ -19,14 +125,72 @@ QWidget *TVyxStretchHandle::TargetAt(int index) const
     return FTargets.at(index);
 }
 
-void TVyxStretchHandle::ClearTargets()
+void TVyxStretchHandle::BringTargetsToFront()
 {
-    FTargets.clear();
-    FLocked = false;
-    resize(24, 24);
-    setEnabled(false);
-    setVisible(false);
+    if (!HasTargets() || FLocked)
+        return;
+    for (const QPointer<QWidget> &t : std::as_const(FTargets)) {
+        if (t)
+            t->raise();
+    }
+    raise();
+    TakeFocus();
 }
+
+void TVyxStretchHandle::SendTargetsToBack()
+{
+    if (!HasTargets() || FLocked)
+        return;
+    for (const QPointer<QWidget> &t : std::as_const(FTargets)) {
+        if (t)
+            t->lower();
+    }
+    raise();
+    TakeFocus();
+}
+
+void TVyxStretchHandle::TargetDestroyed(QObject *object)
+{
+    FTargets.removeIf([object](const QPointer<QWidget> &t) {
+        return t.isNull() || static_cast<QObject *>(t.data()) == object;
+    });
+    if (FTargets.isEmpty())
+        ClearTargets();
+    else
+        update();
+}
+
+void TVyxStretchHandle::SetBounds(int left, int top, int width, int height)
+{
+    if (FLocked)
+        return;
+    const QRect old = geometry();
+    for (const QPointer<QWidget> &t : std::as_const(FTargets)) {
+        if (!t)
+            continue;
+        t->setGeometry(t->x() + left - old.x(), t->y() + top - old.y(),
+                       t->width() + width - old.width(), t->height() + height - old.height());
+    }
+    setGeometry(left, top, width, height);
+}
+
+bool TVyxStretchHandle::PointOnTargets(const QPoint &parentPoint) const
+{
+    return HandleGeometry::PointOnTargets(parentPoint, TargetRects());
+}
+
+QList<QRect> TVyxStretchHandle::TargetRects() const
+{
+    QList<QRect> rects;
+    rects.reserve(FTargets.size());
+    for (const QPointer<QWidget> &t : FTargets) {
+        if (t)
+            rects.append(t->geometry());
+    }
+    return rects;
+}
+
+// --- properties --------------------------------------------------------------
 
 void TVyxStretchHandle::setColor(const QColor &color)
 {
@@ -54,4 +218,269 @@ void TVyxStretchHandle::setSnapToGrid(bool snap)
 {
     setGridX(snap ? 8 : 1);
     setGridY(snap ? 8 : 1);
+}
+
+// --- painting ----------------------------------------------------------------
+
+void TVyxStretchHandle::paintEvent(QPaintEvent *)
+{
+    const QList<QRect> targets = TargetRects();
+    if (targets.isEmpty())
+        return;
+    QPainter painter(this);
+    const QColor color = targets.size() == 1 ? FColor : FSecondaryColor;
+    for (const QRect &square : HandleSquares(geometry(), targets))
+        painter.fillRect(square, color);
+}
+
+// --- mouse -------------------------------------------------------------------
+
+void TVyxStretchHandle::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    event->accept();
+}
+
+void TVyxStretchHandle::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
+    event->accept();
+}
+
+void TVyxStretchHandle::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+    // A release ends the capture, whether or not a drag was running.
+    if (event->buttons() == Qt::NoButton)
+        ReleaseGrab();
+    event->accept();
+}
+
+void TVyxStretchHandle::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                  int y)
+{
+    const QPoint parentPoint(x + this->x(), y + this->y());
+    if (PointOnTargets(parentPoint)) {
+        if (button == Qt::LeftButton && !FLocked) {
+            FDragStart = QPoint(x, y);
+            FDragging = true;
+        }
+        SelectInnerControl(x, y);
+        emit OnMouseDown(button, shift, x, y);
+    } else {
+        setCursor(Qt::ArrowCursor);
+        ForwardMouseMessage(Forward::Press, button, parentPoint);
+    }
+}
+
+void TVyxStretchHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
+                                  int y)
+{
+    const bool leftDown = buttons.testFlag(Qt::LeftButton);
+    if (leftDown && !FDragging && !FLocked && HasTargets()) {
+        // The first move with the button down after AddTarget starts the drag here.
+        FDragStart = QPoint(x, y);
+        FDragging = true;
+        emit OnMouseMove(buttons, shift, x, y);
+        return;
+    }
+    if (!leftDown)
+        ReleaseGrab();
+
+    THandleZone zone = hzMove;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (TargetCount() == 1) {
+        zone = ZoneAt(x, y, width(), height());
+        shape = ZoneCursor(zone);
+    }
+    if (FLocked)
+        shape = Qt::ForbiddenCursor;
+    if (FDragging) {
+        const QPoint clamped = ClampToParent(QPoint(x, y), pos(),
+                                             parentWidget() ? parentWidget()->size() : QSize());
+        if (FDragMode == hzMove)
+            shape = FDragCursor;
+        setCursor(shape);
+        DrawDragFrame(clamped.x(), clamped.y(), true);
+    } else {
+        FDragMode = zone;
+        setCursor(shape);
+    }
+    emit OnMouseMove(buttons, shift, x, y);
+}
+
+void TVyxStretchHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                int y)
+{
+    if (!FDragging || button != Qt::LeftButton) {
+        ForwardMouseMessage(Forward::Release, button, QPoint(x + this->x(), y + this->y()));
+        return;
+    }
+    const QPoint clamped = ClampToParent(QPoint(x, y), pos(),
+                                         parentWidget() ? parentWidget()->size() : QSize());
+    if (clamped != FDragStart) {
+        update();
+        const QRect bounds = CalcDragBounds(clamped.x(), clamped.y());
+        SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    }
+    DrawDragFrame(0, 0, false);
+    TakeFocus();
+    FDragging = false;
+    setCursor(Qt::ArrowCursor);
+    ReleaseGrab();
+    emit OnMouseUp(button, shift, clamped.x(), clamped.y());
+}
+
+QRect TVyxStretchHandle::CalcDragBounds(int x, int y) const
+{
+    return HandleGeometry::CalcDragBounds(FDragMode, geometry(), x - FDragStart.x(),
+                                          y - FDragStart.y(), FGridX, FGridY);
+}
+
+void TVyxStretchHandle::DrawDragFrame(int x, int y, bool show)
+{
+    FDragFrame = QRect(0, 0, 0, 0);
+    QWidget *panel = parentWidget();
+    if (show && panel) {
+        const QRect bounds = CalcDragBounds(x, y);
+        if (!FOverlay)
+            FOverlay = new DragFrameOverlay(panel);
+        FOverlay->setFrame(DragFrameRect(bounds));
+        FDragFrame = bounds;
+        return;
+    }
+    RemoveOverlay();
+    if (panel)
+        panel->update();
+    update();
+}
+
+void TVyxStretchHandle::RemoveOverlay()
+{
+    delete FOverlay.data();
+}
+
+// --- passing the mouse on ----------------------------------------------------
+
+QWidget *TVyxStretchHandle::WidgetUnder(const QPoint &parentPoint) const
+{
+    QWidget *panel = parentWidget();
+    const QObjectList &children = panel->children();
+    // Topmost first: the widget the user sees under the point.
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto *w = qobject_cast<QWidget *>(*it);
+        if (!w || w->isWindow() || w->isHidden() || IsHandleLayer(w)
+            || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        if (w->geometry().contains(parentPoint)) {
+            QWidget *inner = w->childAt(w->mapFromParent(parentPoint));
+            return inner ? inner : w;
+        }
+    }
+    return panel;
+}
+
+void TVyxStretchHandle::ForwardMouseMessage(Forward kind, Qt::MouseButton button,
+                                            const QPoint &parentPoint, QWidget *receiver)
+{
+    QWidget *panel = parentWidget();
+    if (!panel)
+        return;
+    QPointer<QWidget> target = receiver ? receiver : WidgetUnder(parentPoint);
+    const QPointF local = target->mapFrom(panel, QPointF(parentPoint));
+    const QPointF scene = panel->mapTo(panel->window(), QPointF(parentPoint));
+    const QPointF global = panel->mapToGlobal(QPointF(parentPoint));
+    const bool press = kind == Forward::Press;
+    QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local,
+                      scene, global, button, press ? Qt::MouseButtons(button) : Qt::NoButton,
+                      Qt::NoModifier);
+    const int grabsBefore = m_grabSerial;
+    QCoreApplication::sendEvent(target, &event);
+
+    // If the receiver did not select an element (which moves the drag onto this handle),
+    // it gets the rest of the click, as it would have without the handle in the way.
+    if (press && target && grabsBefore == m_grabSerial
+        && QGuiApplication::mouseButtons().testFlag(button) && QWidget::mouseGrabber() != target)
+        new GrabUntilButtonsUp(target);
+}
+
+void TVyxStretchHandle::SelectInnerControl(int x, int y)
+{
+    if (TargetCount() != 1 || !FTargets.first())
+        return;
+    QWidget *outer = FTargets.first();
+    QWidget *panel = parentWidget();
+    const QPoint parentPoint(x + this->x(), y + this->y());
+
+    QList<QWidget *> candidates;
+    QList<QRect> rects;
+    for (QObject *child : panel->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w == outer || w->isWindow() || w->isHidden() || IsHandleLayer(w))
+            continue;
+        candidates.append(w);
+        rects.append(w->geometry());
+    }
+    const int found = FindInnerControl(parentPoint, outer->geometry(), rects);
+    if (found < 0)
+        return;
+    QPointer<QWidget> inner = candidates.at(found);
+
+    MouseUp(Qt::LeftButton, Qt::ShiftModifier, x, y);
+    ForwardMouseMessage(Forward::Release, Qt::LeftButton, parentPoint);
+    if (!inner)
+        return;
+    ClearTargets();
+    AddTarget(inner);
+    // Straight to the inner element: the point may also lie on the outer one, stacked
+    // above it.
+    if (inner)
+        ForwardMouseMessage(Forward::Press, Qt::LeftButton, parentPoint, inner);
+}
+
+// --- keyboard ----------------------------------------------------------------
+
+void TVyxStretchHandle::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
+        || key == Qt::Key_Down;
+    if (arrow && !FLocked) {
+        update();
+        const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+        const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+        SetBounds(x() + dx, y() + dy, width(), height());
+    }
+    emit OnKeyDown(key, event->modifiers());
+    if (arrow)
+        event->accept(); // never let a nudge scroll or move the focus further up
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// --- helpers -----------------------------------------------------------------
+
+void TVyxStretchHandle::TakeFocus()
+{
+    if (isVisible() && isEnabled())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TVyxStretchHandle::GrabIfButtonDown()
+{
+    // The capture exists so that a press on an element continues as a drag here. With
+    // no button down it would only swallow the next click, even one in another window.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton || !isVisible())
+        return;
+    grabMouse();
+    ++m_grabSerial;
+}
+
+void TVyxStretchHandle::ReleaseGrab()
+{
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
 }

@@ -3,9 +3,13 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include "common/MivoraError.h"
+#include "elements/HandleGeometry.h"
+
+class DragFrameOverlay;
 
 // Raised by AddTarget for a top-level window.
 class EBadChild : public MivoraError
@@ -14,21 +18,13 @@ public:
     using MivoraError::MivoraError;
 };
 
-// Which part of the handle the mouse is over, and so what a drag does.
-enum THandleZone : unsigned char {
-    hzMove = 0,
-    hzTopLeft,
-    hzTopRight,
-    hzBottomLeft,
-    hzBottomRight,
-    hzTop,
-    hzLeft,
-    hzBottom,
-    hzRight,
-};
-
 // The selection tool of the cover editor: laid over the selected elements of one cover
 // panel, it draws their squares and moves or sizes them with the mouse and the keyboard.
+//
+// It is a see-through child of the panel, stacked above the elements: it paints only
+// its squares but receives the mouse over its whole rectangle, and takes the focus for
+// the arrow keys. Presses and releases beside the targets are passed on, as real mouse
+// events, to whatever lies under the point.
 class TVyxStretchHandle : public QWidget
 {
     Q_OBJECT
@@ -37,7 +33,11 @@ public:
     ~TVyxStretchHandle() override;
 
     // --- targets -------------------------------------------------------------
+    // Throws EBadChild for a top-level window. A target that is destroyed while
+    // attached leaves the list by itself.
     void AddTarget(QWidget *control);
+    // Detaches: hidden, disabled and unlocked. The handle stays a child of its last
+    // panel, so that Qt still owns it and it never turns into a window of its own.
     void ClearTargets();
     int TargetCount() const { return int(FTargets.size()); }
     QWidget *TargetAt(int index) const;
@@ -45,9 +45,17 @@ public:
     void BringTargetsToFront();
     void SendTargetsToBack();
 
+    // Moves and sizes every target by the same amounts as the handle; nothing while
+    // Locked.
+    void SetBounds(int left, int top, int width, int height);
+
+    // Parent point on some target grown by 2 pixels.
+    bool PointOnTargets(const QPoint &parentPoint) const;
+
     // --- published properties ------------------------------------------------
     bool Locked() const { return FLocked; }
     void setLocked(bool locked) { FLocked = locked; }
+    // Stored only: sizing squares are offered whenever exactly one control is attached.
     bool Resizable() const { return FResizable; }
     void setResizable(bool resizable) { FResizable = resizable; }
     QColor Color() const { return FColor; }
@@ -60,13 +68,73 @@ public:
     void setGridY(int grid);
     bool SnapToGrid() const { return FGridX > 1 || FGridY > 1; }
     void setSnapToGrid(bool snap);
+    Qt::CursorShape DragCursor() const { return FDragCursor; }
+    void setDragCursor(Qt::CursorShape cursor) { FDragCursor = cursor; }
+
+    int SnapToGridX(int value) const { return HandleGeometry::SnapToGrid(value, FGridX); }
+    int SnapToGridY(int value) const { return HandleGeometry::SnapToGrid(value, FGridY); }
+
+    // --- drag state, read by the editor and by tests -------------------------
+    bool Dragging() const { return FDragging; }
+    THandleZone DragMode() const { return FDragMode; }
+    // Handle bounds whose drag frame is shown (parent coordinates); all zero when none.
+    QRect DragFrame() const { return FDragFrame; }
+    // The overlay that shows the frame during a drag, or null.
+    DragFrameOverlay *DragFrameWidget() const { return FOverlay; }
+    // New handle bounds if the running drag ended at client point (x, y).
+    QRect CalcDragBounds(int x, int y) const;
+
+signals:
+    // A button went down on the targets (not when the press was passed on).
+    void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Every mouse move over the handle or captured by it.
+    void OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    // Only at the end of a left-button drag, with the clamped point.
+    void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Every key, after the arrow keys have been handled.
+    void OnKeyDown(int key, Qt::KeyboardModifiers shift);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QList<QPointer<QWidget>> FTargets;
-    bool FLocked = false;
+    enum class Forward { Press, Release };
+
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void DrawDragFrame(int x, int y, bool show);
+    void ForwardMouseMessage(Forward kind, Qt::MouseButton button, const QPoint &parentPoint,
+                             QWidget *receiver = nullptr);
+    void SelectInnerControl(int x, int y);
+
+    QWidget *WidgetUnder(const QPoint &parentPoint) const;
+    QList<QRect> TargetRects() const;
+    void TakeFocus();
+    void GrabIfButtonDown();
+    void ReleaseGrab();
+    void TargetDestroyed(QObject *object);
+    void RemoveOverlay();
+
+    QPoint FDragStart;
+    THandleZone FDragMode = hzMove;
+    bool FDragging = false;
     bool FResizable = false;
+    QRect FDragFrame{0, 0, 0, 0};
+    bool FLocked = false;
     QColor FColor = Qt::black;
     QColor FSecondaryColor = QColor(128, 128, 128);
     int FGridX = 1;
     int FGridY = 1;
+    Qt::CursorShape FDragCursor = Qt::DragMoveCursor;
+    QList<QPointer<QWidget>> FTargets;
+
+    QPointer<DragFrameOverlay> FOverlay;
+    // Counts the grabs AddTarget made, so a forwarded press can tell whether its
+    // receiver selected an element (and so the drag continues here).
+    int m_grabSerial = 0;
 };
