@@ -1,0 +1,259 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "CoverTestData.h"
+#include "TestRegistry.h"
+#include "common/ChildMode.h"
+#include "common/MivoraError.h"
+#include "document/CoverFile.h"
+
+using namespace TestData;
+
+Q_DECLARE_METATYPE(CoverReadStatus)
+
+namespace {
+// Lets a test save as another user: "--write-sample-cover PATH" writes the sample cover.
+int WriteSampleCover(const QStringList &arguments)
+{
+    try {
+        WriteCoverFile(sampleDocument(), arguments.value(0));
+        return 0;
+    } catch (const MivoraError &) {
+        return 3;
+    }
+}
+const bool WriteSampleCoverRegistered = registerChildMode("--write-sample-cover", WriteSampleCover);
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray inflateAll(const QByteArray &stream)
+{
+    QByteArray out(1 << 20, '\0');
+    uLongf size = uLongf(out.size());
+    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
+                   reinterpret_cast<const Bytef *>(stream.constData()), uLong(stream.size())) != Z_OK)
+        return QByteArray("not zlib");
+    out.truncate(qsizetype(size));
+    return out;
+}
+} // namespace
+
+class TestCoverFile : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void writtenFileIsOneLevelOneStreamOfOneRecord()
+    {
+        const CoverDocument document = sampleDocument();
+        const QString file = path("sample.mvf");
+        WriteCoverFile(document, file);
+        const QByteArray bytes = readAll(file);
+        QCOMPARE(bytes.left(2), QByteArray("\x78\x01"));
+        const QByteArray record = inflateAll(bytes);
+        QCOMPARE(record.size(), 52944);
+        QCOMPARE(record, EncodeCoverDocument(document));
+
+        const CoverReadResult read = ReadCoverFile(file);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        QCOMPARE(read.document, document);
+        QCOMPARE(read.record, record);
+
+        // Same cover, same bytes; saving over an existing file replaces it.
+        WriteCoverFile(read.document, file);
+        QCOMPARE(readAll(file), bytes);
+        CoverDocument changed = document;
+        changed.TextSlots[7].Text = QStringLiteral("Changed");
+        WriteCoverFile(changed, file);
+        QCOMPARE(ReadCoverFile(file).document, changed);
+    }
+
+    void expandStopsAtTheLimit()
+    {
+        const QByteArray stream = zlibCompress(QByteArray(10000, 'a') + QByteArray(10000, 'b'), 6);
+        const InflateResult all = ExpandBytes(stream, 1 << 20);
+        QCOMPARE(all.status, InflateStatus::Complete);
+        QCOMPARE(all.data.size(), 20000);
+        const InflateResult first = ExpandBytes(stream, 10001);
+        QCOMPARE(first.status, InflateStatus::Complete);
+        QCOMPARE(first.data, QByteArray(10000, 'a') + "b");
+        // A stream cut just before its checksum is truncated, even at exactly the limit.
+        const InflateResult cut = ExpandBytes(QByteArrayView(stream).chopped(4), 20000);
+        QCOMPARE(cut.status, InflateStatus::Truncated);
+    }
+
+    // The bomb helper itself: a valid stream of exactly that many zeros.
+    void zeroBombIsAValidStream()
+    {
+        const QByteArray bomb = zeroBomb(3);
+        const InflateResult full = ExpandBytes(bomb, 3 << 20);
+        QCOMPARE(full.status, InflateStatus::Complete);
+        QCOMPARE(full.data, QByteArray(3 << 20, '\0'));
+        QByteArray bad = bomb;
+        bad[bad.size() - 1] = char(bad[bad.size() - 1] ^ 1);
+        QCOMPARE(ExpandBytes(bad, 4 << 20).status, InflateStatus::Corrupt);
+    }
+
+    void badFilesGiveClearOutcomes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<CoverReadStatus>("status");
+        QTest::addColumn<int>("inflated");
+        QTest::addColumn<QString>("message");
+
+        const QByteArray record = EncodeCoverDocument(sampleDocument());
+        const QByteArray good = CompressRecord(record);
+        auto make = [this](const char *name, const QByteArray &bytes) {
+            writeAll(path(QLatin1String(name)), bytes);
+            return path(QLatin1String(name));
+        };
+        QTest::newRow("garbage") << make("garbage.mvf", "This is no cover file at all")
+                                 << CoverReadStatus::NotCoverFile << 0 << "incorrect header check";
+        QTest::newRow("empty file") << make("empty.mvf", QByteArray())
+                                    << CoverReadStatus::NotCoverFile << 0 << "the file is empty";
+        QTest::newRow("truncated stream") << make("truncated.mvf", good.left(good.size() / 2))
+                                          << CoverReadStatus::NotCoverFile << 0 << "ends too early";
+        QTest::newRow("checksum missing") << make("nochecksum.mvf", good.chopped(4))
+                                          << CoverReadStatus::NotCoverFile << 0 << "ends too early";
+        QByteArray flipped = good;
+        flipped[flipped.size() - 2] = char(flipped[flipped.size() - 2] ^ 0x10);
+        QTest::newRow("bad checksum") << make("badsum.mvf", flipped)
+                                      << CoverReadStatus::NotCoverFile << 0 << "incorrect data check";
+        QTest::newRow("stream of 100 bytes") << make("short.mvf", zlibCompress(record.left(100)))
+                                             << CoverReadStatus::Short << 100 << "";
+        QTest::newRow("stream of 0 bytes") << make("nothing.mvf", zlibCompress(QByteArray()))
+                                           << CoverReadStatus::Empty << 0 << "";
+        QTest::newRow("longer than a record") << make("longer.mvf", zlibCompress(record + QByteArray(5000, 'x'), 9))
+                                              << CoverReadStatus::Record << 52944 << "";
+        QTest::newRow("data after the stream") << make("trailing.mvf", good + "trailing junk")
+                                               << CoverReadStatus::Record << 52944 << "";
+        QTest::newRow("1 GiB zlib bomb") << make("bomb.mvf", zeroBomb(1024))
+                                         << CoverReadStatus::Record << 52944 << "";
+        QTest::newRow("missing") << path("nope.mvf") << CoverReadStatus::CannotRead << 0 << "does not exist";
+        QTest::newRow("directory") << m_dir.path() << CoverReadStatus::CannotRead << 0 << "not a regular file";
+        const QString fifo = path("fifo.mvf");
+        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        QTest::newRow("fifo") << fifo << CoverReadStatus::CannotRead << 0 << "not a regular file";
+        QTest::newRow("/dev/zero") << "/dev/zero" << CoverReadStatus::CannotRead << 0 << "not a regular file";
+    }
+    void badFilesGiveClearOutcomes()
+    {
+        QFETCH(QString, file);
+        QFETCH(CoverReadStatus, status);
+        QFETCH(int, inflated);
+        QFETCH(QString, message);
+        const CoverReadResult read = ReadCoverFile(file);
+        QCOMPARE(read.status, status);
+        QCOMPARE(read.record.size(), inflated);
+        QVERIFY2(read.message.contains(message), qPrintable(read.message));
+        const QString sentence = DescribeCoverReadFailure(file, read);
+        QCOMPARE(sentence.isEmpty(), status == CoverReadStatus::Record);
+        if (!sentence.isEmpty())
+            QVERIFY(sentence.contains(file));
+    }
+
+    void storedValuesComeBackAsStored()
+    {
+        QByteArray record = EncodeCoverDocument(sampleDocument());
+        const int slot7 = 7 * 364;
+        putF32(record, slot7 + 256, std::numeric_limits<float>::quiet_NaN());
+        putF32(record, slot7 + 360, std::numeric_limits<float>::infinity());
+        putU8(record, slot7 + 352, 2);                // cover kind 2
+        putStr(record, slot7 + 276, "Arial", 200);    // font name length over capacity
+        putU8(record, 36764 + 272, 9);                // image type of image slot 0
+        putU8(record, 36764 + 296, 6);                // its fit style
+        const CoverReadResult read = ReadCoverBytes(CompressRecord(record));
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        const TextSlotRecord &t = read.document.TextSlots[7];
+        QVERIFY(std::isnan(t.XPosCm));
+        QVERIFY(std::isinf(t.zoom));
+        QCOMPARE(t.Cover, quint8(2));
+        QCOMPARE(t.FontName.size(), 50);
+        QVERIFY(t.FontName.startsWith(QLatin1String("Arial")));
+        QCOMPARE(read.document.ImageSlots[0].ImageType, quint8(9));
+        QVERIFY(!IsSane(t));
+        QVERIFY(!IsSane(read.document.ImageSlots[0]));
+        QVERIFY(IsSane(Sanitized(t)));
+        QVERIFY(IsSane(Sanitized(read.document.ImageSlots[0])));
+    }
+
+    void failedSaveIntoADirectoryKeepsIt()
+    {
+        const QString target = path("taken.mvf");
+        QVERIFY(QDir().mkpath(target + "/inside"));
+        try {
+            WriteCoverFile(sampleDocument(), target);
+            QFAIL("saving over a directory must fail");
+        } catch (const MivoraError &e) {
+            QVERIFY2(e.message().contains(target), qPrintable(e.message()));
+        }
+        QVERIFY(QFileInfo(target + "/inside").isDir());
+        QVERIFY(QDir(m_dir.path()).entryList({"taken.mvf.*"}).isEmpty()); // no stray temporary
+    }
+
+    // In a folder the writer may not write to, the save fails and the old file stays as
+    // it was. Root may write anywhere, so as root the writer runs as "nobody".
+    void failedSaveInAReadOnlyFolderKeepsTheOldFile()
+    {
+        QTemporaryDir shared(QDir::tempPath() + "/mivora-ro-XXXXXX");
+        QVERIFY(shared.isValid());
+        const QString folder = shared.filePath("covers");
+        QVERIFY(QDir().mkdir(folder));
+        const QString target = folder + "/old.mvf";
+        CoverDocument old = sampleDocument();
+        old.TextSlots[7].Text = QStringLiteral("Old");
+        WriteCoverFile(old, target);
+        const QByteArray before = readAll(target);
+        ::chmod(QFile::encodeName(target).constData(), 0666); // the file itself is writable
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        ::chmod(QFile::encodeName(shared.path()).constData(), 0755);
+
+        const auto runWriter = [&target]() -> int {
+            if (::geteuid() != 0)
+                return WriteSampleCover({target});
+            QProcess writer;
+            writer.start(QStandardPaths::findExecutable("setpriv"),
+                         {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                          QCoreApplication::applicationFilePath(), "--write-sample-cover", target});
+            return writer.waitForFinished(30000) ? writer.exitCode() : -1;
+        };
+        if (::geteuid() == 0 && QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("needs setpriv to write as an unprivileged user");
+
+        const int refused = runWriter();
+        QCOMPARE(refused, 3); // the writer reported the failure
+        QCOMPARE(readAll(target), before);
+        // The same writer succeeds once the folder is writable: the folder was the reason.
+        ::chmod(QFile::encodeName(folder).constData(), 0777);
+        QCOMPARE(runWriter(), 0);
+        QCOMPARE(ReadCoverFile(target).document, sampleDocument());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"old.mvf"});
+    }
+};
+
+MIVORA_TEST(TestCoverFile)
+#include "TestCoverFile.moc"
