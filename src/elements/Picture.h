@@ -64,6 +64,8 @@ public:
     // What the screen cache holds, for the editor's checks, tests and benchmarks.
     QSize decodedSize() const { return m_decoded.size(); }
     QSize pixmapSize() const { return m_pixmap.size(); }
+    // Whether drawing covers its whole target with opaque pixels.
+    bool drawsOpaque() const { return !m_pixmap.isNull() && !m_pixmap.hasAlphaChannel(); }
     int decodeCount() const { return m_decodes; }
 
     // The whole picture at its own full resolution, decoded anew. Throws MivoraError.

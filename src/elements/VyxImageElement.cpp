@@ -168,6 +168,7 @@ void TVyxImageElement::setStretch(bool on)
     if (on == FStretch)
         return;
     FStretch = on;
+    updateOpacity();
     refreshPicture();
     update();
 }
@@ -182,7 +183,19 @@ QSize TVyxImageElement::drawnSize() const
 void TVyxImageElement::PreparePicture()
 {
     FPictureError.clear();
-    FPicture->prepare(drawnSize());
+    try {
+        FPicture->prepare(drawnSize());
+    } catch (...) {
+        updateOpacity();
+        throw;
+    }
+    updateOpacity();
+}
+
+void TVyxImageElement::updateOpacity()
+{
+    // An opaque stretched picture hides what lies beneath it, so Qt need not paint that.
+    setAttribute(Qt::WA_OpaquePaintEvent, FStretch && FPicture->drawsOpaque());
 }
 
 void TVyxImageElement::refreshPicture()
@@ -204,6 +217,7 @@ void TVyxImageElement::refreshPicture()
 void TVyxImageElement::pictureChanged()
 {
     FPictureError.clear();
+    updateOpacity();
     if (FAutoSize && !FPicture->isEmpty())
         resize(FPicture->naturalSize());
     refreshPicture();

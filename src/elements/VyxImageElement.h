@@ -108,6 +108,7 @@ private:
     QSize drawnSize() const;
     void pictureChanged();
     void refreshPicture();
+    void updateOpacity();
 
     int FAngle = 0;
     int FLastLeft = 0;

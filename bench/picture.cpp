@@ -1,0 +1,298 @@
+// Picture element costs on screen, with generated 6000 x 4000 photographic JPEGs
+// (baseline and progressive), each figure a ratio measured in this one run:
+//  (a) loading a picture element at the front cover's fitted size and painting it once,
+//      against a bare libjpeg decode at the DCT scale that size needs (the floor) and
+//      against a full-size decode;
+//  (b) repainting a cover panel with three such pictures and 40 text elements, against
+//      the same panel without the pictures;
+//  (c) the peak resident memory of a process holding the three pictures on screen,
+//      against the same process without them (child processes, VmHWM).
+// Usage: bench_picture [folder for the generated files]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "common/ChildMode.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
+#include "elements/JpegDecoder.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr float kCoverZoom = 0.75f;
+constexpr float kFrontWidthInches = 4.8031497f;
+constexpr float kFrontHeightInches = 4.7637796f;
+
+QSize frontCoverPixels()
+{
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    return {InchesToScreenPixels(kFrontWidthInches, ppi, kCoverZoom),
+            InchesToScreenPixels(kFrontHeightInches, ppi, kCoverZoom)};
+}
+
+// Smooth light and shade with fine grain, so the encoder sees photo-like content.
+bool writePhoto(const char *path, bool progressive)
+{
+    FILE *out = std::fopen(path, "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = kWidth;
+    cinfo.image_height = kHeight;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(kWidth * 3);
+    unsigned seed = 12345;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int grain = int((seed >> 16) & 31) - 16;
+            const double fx = x / double(kWidth), fy = y / double(kHeight);
+            const int r = int(120 + 90 * fx - 40 * fy + 20 * ((x / 37 + y / 53) % 3));
+            const int g = int(90 + 80 * fy + 30 * ((x * x / 9000 + y) % 200) / 200.0);
+            const int b = int(160 - 100 * fx * fy + 25 * ((y / 17) % 4));
+            row[3 * x] = (unsigned char)std::clamp(r + grain, 0, 255);
+            row[3 * x + 1] = (unsigned char)std::clamp(g + grain, 0, 255);
+            row[3 * x + 2] = (unsigned char)std::clamp(b + grain, 0, 255);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(out) == 0;
+}
+
+// The floor: libjpeg alone, streamed from the file with a 64 KiB buffer, at a DCT
+// scale, into 32-bit pixels, 16 rows per call.
+void bareDecode(const char *path, int denominator)
+{
+    FILE *in = std::fopen(path, "rb");
+    if (!in)
+        std::abort();
+    std::setvbuf(in, nullptr, _IOFBF, 64 * 1024);
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(denominator);
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * 4;
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * cinfo.output_height]);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[16];
+        const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = pixels.get() + (cinfo.output_scanline + i) * stride;
+        jpeg_read_scanlines(&cinfo, rows, count);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(in);
+}
+
+template<typename F>
+double medianMs(int runs, F &&work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A front cover panel with 40 text elements, shown.
+QWidget *makePanel()
+{
+    auto *panel = new QWidget;
+    panel->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    panel->setAutoFillBackground(true);
+    panel->resize(frontCoverPixels());
+    for (int i = 0; i < 40; ++i) {
+        auto *label = new TVyxRotateLabel(panel);
+        label->setZoom(kCoverZoom);
+        label->setCaption(QStringLiteral("Track %1 - A song title").arg(i + 1));
+        label->setTransparent(true);
+        label->setAngle(i % 4 == 3 ? 90 : 360);
+        label->move((i % 2) * 170, (i / 2) * 17);
+        label->show();
+    }
+    panel->show();
+    return panel;
+}
+
+TVyxImageElement *addPicture(QWidget *panel, const QString &file, int shift)
+{
+    auto *element = new TVyxImageElement(panel);
+    element->hide();
+    element->setZoom(kCoverZoom);
+    element->setGeometry(QRect(QPoint(shift, shift), frontCoverPixels()));
+    element->setStretch(true);
+    element->Picture()->LoadFromFile(file);
+    element->lower(); // pictures lie behind the texts
+    element->show();
+    return element;
+}
+
+long vmHwmKb()
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    long kb = -1;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return kb;
+}
+
+// Child: a panel with 40 texts and n pictures on screen, painted; prints VmHWM.
+int rssChild(const QStringList &arguments)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "bench_picture";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const int count = arguments.value(0).toInt();
+    QWidget *panel = makePanel();
+    for (int i = 0; i < count; ++i)
+        addPicture(panel, arguments.value(1), i * 4);
+    for (int i = 0; i < 5; ++i) {
+        panel->repaint();
+        QApplication::processEvents();
+    }
+    std::printf("%ld\n", vmHwmKb());
+    delete panel;
+    return 0;
+}
+const bool rssChildRegistered = registerChildMode("--bench-picture-rss", rssChild);
+
+// The child's own VmHWM: ru_maxrss of a spawned child also counts the parent's pages
+// it shared before exec.
+long childPeakKb(int pictures, const QString &file)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--bench-picture-rss"), QString::number(pictures), file});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long kb = child.readAllStandardOutput().trimmed().toLong(&ok);
+    return ok ? kb : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int childExit = 0;
+    if (runChildModeIfRequested(argc, argv, childExit))
+        return childExit;
+    Q_UNUSED(rssChildRegistered);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir temp;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    struct Case
+    {
+        const char *name;
+        bool progressive;
+    };
+    const Case cases[] = {{"baseline", false}, {"progressive", true}};
+    const QSize front = frontCoverPixels();
+    const int d = JpegScaleDenominator(kWidth, kHeight, front.width(), front.height());
+    std::printf("front cover %d x %d px at %d ppi, zoom %.2f: DCT scale 1/%d\n", front.width(),
+                front.height(), ScreenMetrics::pixelsPerInch(), kCoverZoom, d);
+
+    for (const Case &c : cases) {
+        const QString file = folder + QStringLiteral("/photo-%1.jpg").arg(QLatin1String(c.name));
+        const QByteArray native = file.toLocal8Bit();
+        if (!writePhoto(native.constData(), c.progressive)) {
+            std::fprintf(stderr, "cannot write %s\n", native.constData());
+            return 1;
+        }
+        std::printf("\n%s, %d x %d, %.1f MB\n", c.name, kWidth, kHeight,
+                    QFileInfo(file).size() / 1e6);
+
+        // (a)
+        bareDecode(native.constData(), d); // warm the page cache
+        const double floor = medianMs(7, [&] { bareDecode(native.constData(), d); });
+        const double full = medianMs(5, [&] { bareDecode(native.constData(), 1); });
+        QWidget host;
+        host.resize(front);
+        host.show();
+        const double element = medianMs(7, [&] {
+            TVyxImageElement *e = addPicture(&host, file, 0);
+            host.repaint();
+            delete e;
+        });
+        std::printf("(a) floor 1/%d %.1f ms, full %.1f ms, element load+paint %.1f ms\n", d,
+                    floor, full, element);
+        std::printf("    element / floor = %.2f (goal <= 1.25); full / element = %.2f (goal >= 1.5)\n",
+                    element / floor, full / element);
+
+        // (b)
+        QWidget *panel = makePanel();
+        QApplication::processEvents();
+        const int repaints = 300;
+        const auto repaintAll = [&] {
+            for (int i = 0; i < repaints; ++i)
+                panel->repaint();
+        };
+        repaintAll();
+        const double bare = medianMs(5, repaintAll) / repaints;
+        for (int i = 0; i < 3; ++i)
+            addPicture(panel, file, i * 4);
+        panel->repaint();
+        const double withPictures = medianMs(5, repaintAll) / repaints;
+        std::printf("(b) panel repaint %.3f ms with 3 pictures, %.3f ms without: ratio %.2f (goal <= 1.5)\n",
+                    withPictures, bare, withPictures / bare);
+        delete panel;
+
+        // (c)
+        const long without = childPeakKb(0, file);
+        const long with = childPeakKb(3, file);
+        std::printf("(c) peak RSS %.1f MB with 3 pictures, %.1f MB without: %.1f MB above (goal <= 10)\n",
+                    with / 1024.0, without / 1024.0, (with - without) / 1024.0);
+    }
+    return 0;
+}
