@@ -51,7 +51,7 @@ int FoldAngle(int degrees)
 int ScreenFontSize(int realFontSize, float zoom)
 {
     const int size = Round(static_cast<long double>(zoom) * realFontSize);
-    return size < 1 ? 1 : size;
+    return size < 1 ? 1 : (size > MaxScreenFontSize ? MaxScreenFontSize : size);
 }
 
 int RealFontSizeFromScreen(int screenFontSize, float zoom)
@@ -95,4 +95,23 @@ int AlignRotatedBox(BoxAlignment alignment, int controlWidth, int boxWidth)
         break;
     }
     return 0;
+}
+
+AcceleratedText StripAccelerators(const QString &caption)
+{
+    AcceleratedText out;
+    out.text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i);
+        if (c != QLatin1Char('&')) {
+            out.text += c;
+            continue;
+        }
+        if (++i == caption.size())
+            break;
+        if (caption.at(i) != QLatin1Char('&') && out.underline < 0)
+            out.underline = int(out.text.size());
+        out.text += caption.at(i);
+    }
+    return out;
 }

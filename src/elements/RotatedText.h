@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Arithmetic of the text element: angle folding, screen and true font sizes, and where
 // turned text starts inside its box. Plain numbers in, plain numbers out; the widget
 // (TVyxRotateLabel) calls these and the tests check them by tables.
@@ -11,7 +13,9 @@
 int FoldAngle(int degrees);
 
 // Screen font size in points for a true size at a zoom: Round(realSize * zoom), half to
-// even, never below 1 point (a font cannot be 0 points tall on screen).
+// even, kept within 1 to MaxScreenFontSize points (a font cannot be 0 points tall, and
+// sizes from a damaged file must not reach the font engine, which overflows on them).
+constexpr int MaxScreenFontSize = 1000;
 int ScreenFontSize(int realFontSize, float zoom);
 
 // True font size derived back from a screen size: Round(screenSize / zoom), half to even.
@@ -34,3 +38,13 @@ RotatedPlacement CalcRotatedPlacement(int angle, int cx, int cy);
 // Horizontal shift of a turned box inside a control that does not size itself to it.
 enum class BoxAlignment { Left, Center, Right };
 int AlignRotatedBox(BoxAlignment alignment, int controlWidth, int boxWidth);
+
+// A caption with its accelerator prefixes resolved, as a label shows it: "&&" is one "&",
+// "&x" is an underlined x (the first such character is the one underlined), and a lone
+// "&" at the end is dropped.
+struct AcceleratedText
+{
+    QString text;
+    int underline = -1;
+};
+AcceleratedText StripAccelerators(const QString &caption);

@@ -74,6 +74,9 @@ private slots:
         QTest::newRow("13 at 0.75") << 13 << 0.75f << 10;
         QTest::newRow("1 at 0.25 stays visible") << 1 << 0.25f << 1;
         QTest::newRow("0") << 0 << 1.0f << 1;
+        QTest::newRow("negative") << -12 << 1.0f << 1;
+        QTest::newRow("1000 at 1") << 1000 << 1.0f << 1000;
+        QTest::newRow("int max") << INT_MAX << 0.75f << MaxScreenFontSize;
     }
     void screenFontSizeRoundsHalfToEven()
     {
