@@ -1,16 +1,12 @@
 #include "document/CoverJson.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
 
 #include "common/MivoraError.h"
+#include "document/JsonTree.h"
 #include "document/Windows1252.h"
 
 namespace {
@@ -19,24 +15,16 @@ namespace {
 // Writing
 // ---------------------------------------------------------------------------------------
 
+// The shortest digits that read back as the same float (JsonNumberToFloat rounds
+// straight to 32 bits, so no double rounding can move it).
 void AppendFloat(QByteArray &out, float value)
 {
     if (!std::isfinite(value)) {
         out += "null";
         return;
     }
-    if (value == 0 && std::signbit(value)) {
-        out += "-0.0"; // a plain "-0" would be read back as the integer 0
-        return;
-    }
-    char text[64];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    // The shortest float digits are read back through a double; in the rare case where
-    // rounding twice lands on the neighbouring float, write the exact double instead.
-    double back = 0;
-    std::from_chars(text, end, back);
-    if (float(back) != value)
-        end = std::to_chars(text, text + sizeof text, double(value)).ptr;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     out.append(text, end - text);
 }
 
@@ -152,33 +140,33 @@ void WriteSlots(QByteArray &out, const Slots &table, Write write)
     throw MivoraError(where.isEmpty() ? what : where + QStringLiteral(": ") + what);
 }
 
+using Kind = JsonNode::Kind;
+
 class ObjectReader
 {
 public:
-    ObjectReader(const QJsonObject &object, QString where, std::initializer_list<const char *> known)
+    ObjectReader(const JsonNode &object, QString where, std::initializer_list<const char *> known)
         : m_object(object), m_where(std::move(where))
     {
-        for (auto it = object.begin(); it != object.end(); ++it) {
+        for (const auto &member : object.members) {
             bool found = false;
             for (const char *name : known)
-                found = found || it.key() == QLatin1String(name);
+                found = found || member.first == QLatin1String(name);
             if (!found)
-                Fail(m_where, QStringLiteral("unknown field \"%1\"").arg(it.key()));
+                Fail(m_where, QStringLiteral("unknown field \"%1\"").arg(member.first));
         }
     }
 
-    const QString &where() const { return m_where; }
-
     qint64 integer(const char *name, qint64 min, qint64 max) const
     {
-        const QJsonValue v = m_object.value(QLatin1String(name));
-        if (v.isUndefined())
+        const JsonNode *v = m_object.member(QLatin1String(name));
+        if (!v)
             return 0;
-        const double d = v.toDouble(std::nan(""));
-        if (!v.isDouble() || d != std::floor(d) || d < double(min) || d > double(max))
+        qint64 value = 0;
+        if (v->kind != Kind::Number || !JsonNumberToInteger(v->number, min, max, value))
             Fail(m_where, QStringLiteral("\"%1\" must be a whole number from %2 to %3")
                               .arg(QLatin1String(name)).arg(min).arg(max));
-        return qint64(d);
+        return value;
     }
     qint32 int32(const char *name) const
     {
@@ -194,84 +182,73 @@ public:
 
     float number(const char *name) const
     {
-        const QJsonValue v = m_object.value(QLatin1String(name));
-        if (v.isUndefined())
+        const JsonNode *v = m_object.member(QLatin1String(name));
+        if (!v)
             return 0;
-        if (v.isNull())
+        if (v->kind == Kind::Null)
             return std::numeric_limits<float>::quiet_NaN();
-        const double d = v.toDouble();
-        // Beyond this, rounding to float would give infinity.
-        const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
-        if (!v.isDouble() || !(std::fabs(d) < limit))
+        float value = 0;
+        if (v->kind != Kind::Number || !JsonNumberToFloat(v->number, value))
             Fail(m_where, QStringLiteral("\"%1\" must be a 32-bit floating-point number or null")
                               .arg(QLatin1String(name)));
-        const double top = double(std::numeric_limits<float>::max());
-        return std::fabs(d) > top ? float(std::copysign(top, d)) : float(d);
+        return value;
     }
 
     bool boolean(const char *name) const
     {
-        const QJsonValue v = m_object.value(QLatin1String(name));
-        if (v.isUndefined())
+        const JsonNode *v = m_object.member(QLatin1String(name));
+        if (!v)
             return false;
-        if (!v.isBool())
+        if (v->kind != Kind::Bool)
             Fail(m_where, QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(name)));
-        return v.toBool();
+        return v->boolean;
     }
 
     QString string(const char *name, int capacity) const
     {
-        const QJsonValue v = m_object.value(QLatin1String(name));
-        if (v.isUndefined())
+        const JsonNode *v = m_object.member(QLatin1String(name));
+        if (!v)
             return QString();
-        if (!v.isString())
+        if (v->kind != Kind::String)
             Fail(m_where, QStringLiteral("\"%1\" must be a string").arg(QLatin1String(name)));
-        const QString s = v.toString();
-        if (ToWindows1252(s).size() > capacity)
+        if (ToWindows1252(v->string).size() > capacity)
             Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
                               .arg(QLatin1String(name)).arg(capacity));
-        return s;
+        return v->string;
     }
 
 private:
-    QJsonObject m_object;
+    const JsonNode &m_object;
     QString m_where;
 };
 
-QJsonArray ArrayOf(const QJsonObject &top, const char *name)
-{
-    const QJsonValue v = top.value(QLatin1String(name));
-    if (v.isUndefined())
-        return {};
-    if (!v.isArray())
-        Fail(QString(), QStringLiteral("\"%1\" must be an array").arg(QLatin1String(name)));
-    return v.toArray();
-}
-
 template<typename Slots, typename Read>
-void ReadSlots(const QJsonObject &top, const char *name, Slots &table, Read read)
+void ReadSlots(const JsonNode &top, const char *name, Slots &table, Read read)
 {
-    const QJsonArray entries = ArrayOf(top, name);
+    const JsonNode *entries = top.member(QLatin1String(name));
+    if (!entries)
+        return;
+    if (entries->kind != Kind::Array)
+        Fail(QString(), QStringLiteral("\"%1\" must be an array").arg(QLatin1String(name)));
     std::set<qint64> seen;
-    for (qsizetype n = 0; n < entries.size(); ++n) {
+    const qint64 last = qint64(table.size()) - 1;
+    for (size_t n = 0; n < entries->items.size(); ++n) {
         const QString where = QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(n);
-        if (!entries[n].isObject())
+        const JsonNode &object = entries->items[n];
+        if (object.kind != Kind::Object)
             Fail(where, QStringLiteral("must be an object"));
-        const QJsonObject object = entries[n].toObject();
-        const QJsonValue slotValue = object.value(QLatin1String("slot"));
-        const double d = slotValue.toDouble(-1);
-        const qint64 last = qint64(table.size()) - 1;
-        if (!slotValue.isUndefined()
-            && (!slotValue.isDouble() || d != std::floor(d) || d < 0 || d > double(last)))
+        qint64 slot = 0;
+        const JsonNode *slotValue = object.member(u"slot");
+        if (slotValue
+            && (slotValue->kind != Kind::Number || !JsonNumberToInteger(slotValue->number, 0, last, slot)))
             Fail(where, QStringLiteral("\"slot\" must be a slot number from 0 to %1").arg(last));
-        const qint64 slot = slotValue.isUndefined() ? 0 : qint64(d);
         if (!seen.insert(slot).second)
             Fail(where, QStringLiteral("slot %1 is given twice").arg(slot));
         table[size_t(slot)] = read(object, where);
     }
 }
 
-TextSlotRecord ReadText(const QJsonObject &object, const QString &where)
+TextSlotRecord ReadText(const JsonNode &object, const QString &where)
 {
     const ObjectReader r(object, where,
                          {"slot", "Text", "XPosCm", "YPosCm", "XPosInches", "YPosInches",
@@ -299,7 +276,7 @@ TextSlotRecord ReadText(const QJsonObject &object, const QString &where)
     return t;
 }
 
-ImageSlotRecord ReadImage(const QJsonObject &object, const QString &where)
+ImageSlotRecord ReadImage(const JsonNode &object, const QString &where)
 {
     const ObjectReader r(object, where,
                          {"slot", "XPosCm", "YPosCm", "XPosInches", "YPosInches", "ImageFileName",
@@ -349,13 +326,9 @@ QByteArray CoverDocumentToJson(const CoverDocument &document)
 
 CoverDocument CoverDocumentFromJson(QByteArrayView json)
 {
-    QJsonParseError error{};
-    const QJsonDocument parsed = QJsonDocument::fromJson(json.toByteArray(), &error);
-    if (error.error != QJsonParseError::NoError)
-        Fail(QString(), QStringLiteral("not valid JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
-    if (!parsed.isObject())
+    const JsonNode top = ParseJson(json);
+    if (top.kind != Kind::Object)
         Fail(QString(), QStringLiteral("the JSON must be an object"));
-    const QJsonObject top = parsed.object();
     const ObjectReader r(top, QString(), {"version", "texts", "images", "reserved"});
 
     CoverDocument document;
