@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "common/MivoraError.h"
+#include "elements/JpegChildDecoder.h"
 #include "elements/JpegDecoder.h"
 #include "elements/Picture.h"
 #include "elements/PictureFile.h"
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    SetJpegChildDecodingEnabled(false); // libFuzzer's main runs no child modes
     g_dir = new QTemporaryDir;
     return 0;
 }

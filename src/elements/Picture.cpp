@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/MivoraError.h"
+#include "elements/JpegChildDecoder.h"
 #include "elements/JpegDecoder.h"
 #include "elements/PictureFile.h"
 #include "elements/PictureLoading.h"
@@ -159,10 +160,12 @@ void TPicture::LoadFromFile(const QString &path)
         throw MivoraError(
             QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
     QSize natural;
+    bool progressive = false;
     switch (kind) {
     case PictureKind::Jpeg: {
         const JpegInfo info = ReadJpegInfo(path);
         natural = QSize(info.width, info.height);
+        progressive = info.progressive;
         break;
     }
     case PictureKind::Wmf:
@@ -177,6 +180,7 @@ void TPicture::LoadFromFile(const QString &path)
     m_path = path;
     m_readerFormat = readerFormatFor(kind, format);
     m_natural = natural;
+    m_jpegProgressive = progressive;
     m_decoded = QImage();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
@@ -193,6 +197,7 @@ void TPicture::setImage(const QImage &image)
     m_path.clear();
     m_readerFormat.clear();
     m_natural = image.size();
+    m_jpegProgressive = false;
     m_decoded = image;
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
@@ -206,6 +211,7 @@ void TPicture::Clear()
     m_path.clear();
     m_readerFormat.clear();
     m_natural = QSize();
+    m_jpegProgressive = false;
     m_decoded = QImage();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
@@ -226,6 +232,9 @@ QImage TPicture::decodeFor(const QSize &cover, int *jpegDenominator) const
         const int d = JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(),
                                            cover.height());
         *jpegDenominator = d;
+        // A progressive file needs whole-picture buffers however small it is shown.
+        if (m_jpegProgressive && JpegChildDecodingEnabled())
+            return DecodeJpegInChild(m_path, d);
         return DecodeJpeg(m_path, d);
     }
     case PictureKind::Wmf:

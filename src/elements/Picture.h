@@ -84,6 +84,7 @@ private:
     QSize m_natural;
     QImage m_decoded;          // at a scale covering the shown size
     int m_jpegDenominator = 0; // the DCT scale of m_decoded, for JPEG
+    bool m_jpegProgressive = false;
     QPixmap m_pixmap;          // m_decoded scaled to the shown size
     int m_decodes = 0;
 };

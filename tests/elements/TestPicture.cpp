@@ -12,6 +12,8 @@
 #include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
+#include "elements/JpegChildDecoder.h"
+#include "elements/JpegDecoder.h"
 #include "elements/Picture.h"
 #include "elements/PictureFile.h"
 #include "elements/PictureLoading.h"
@@ -119,6 +121,35 @@ private slots:
         QCOMPARE(picture.decodeCount(), 4);
         QVERIFY(qRed(canvas.pixel(10, 45)) > 180 && qBlue(canvas.pixel(10, 45)) < 80);
         QVERIFY(qBlue(canvas.pixel(110, 45)) > 180 && qRed(canvas.pixel(110, 45)) < 80);
+    }
+
+    // Progressive files are decoded for the screen by a child process; the picture is
+    // the same, and the child's refusal reaches the caller with its message.
+    void progressiveJpegComesBackFromTheChildIntact()
+    {
+        const QString file = path("progressive.jpg");
+        const QByteArray bytes = EncodeJpeg(TwoHalves(400, 300), JpegKind::Progressive);
+        QVERIFY(WriteFile(file, bytes));
+        TPicture picture;
+        picture.LoadFromFile(file);
+        QVERIFY(JpegChildDecodingEnabled());
+        picture.prepare(QSize(100, 75));
+        QCOMPARE(picture.decodedSize(), QSize(100, 75));
+        QImage canvas(100, 75, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        picture.draw(painter, canvas.rect());
+        painter.end();
+        QCOMPARE(canvas, DecodeJpeg(bytes, file, 4));
+
+        QVERIFY(WriteFile(file, bytes.left(bytes.size() / 2)));
+        QString message;
+        try {
+            picture.prepare(QSize(200, 150));
+        } catch (const MivoraError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("The picture file %1 is damaged (Premature end of JPEG file).").arg(file));
+        QVERIFY(picture.pixmapSize().isEmpty());
     }
 
     void bitmapIsDecodedAtTheShownSize()

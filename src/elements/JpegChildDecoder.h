@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Progressive JPEG files need libjpeg's coefficient buffers for the whole picture even
+// when they are shown small (about 72 MB for a 24-megapixel photo). Decoding them for the
+// screen in a child process of our own executable keeps that memory, and any fault of the
+// decoder, out of the editor: only the small decoded picture comes back.
+
+// Decodes at the DCT scale in the child; the limits of the child (address space, CPU
+// time, a wall-clock timeout) end a runaway decode with a clear message. Throws
+// MivoraError, with the decoder's own message when it refused the file.
+QImage DecodeJpegInChild(const QString &path, int scaleDenominator);
+
+// On by default; programs that cannot start children of themselves (fuzz targets) turn
+// it off, and the decoding then happens in-process.
+void SetJpegChildDecodingEnabled(bool enabled);
+bool JpegChildDecodingEnabled();
