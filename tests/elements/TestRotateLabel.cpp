@@ -471,6 +471,78 @@ private slots:
         QVERIFY(l.x() > 200);
     }
 
+    void uprightAutoSizeExpandsTabs()
+    {
+        Panel p;
+        TVyxRotateLabel &l = *p.label;
+        l.setCaption(QStringLiteral("a\tb"));
+        const QFontMetrics fm = l.fontMetrics();
+        QCOMPARE(l.width(), 8 * fm.averageCharWidth() + fm.horizontalAdvance(QLatin1Char('b')));
+    }
+
+    void fixedSizeElementPlacesItsTextByAlignment_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("alignment");
+        for (int angle : {0, 360, 90}) {
+            for (int a : {int(taLeftJustify), int(taCenter), int(taRightJustify)})
+                QTest::addRow("%d, %s", angle, a == taLeftJustify ? "left" : a == taCenter ? "centre" : "right")
+                    << angle << a;
+        }
+    }
+    void fixedSizeElementPlacesItsTextByAlignment()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, alignment);
+        Panel p;
+        TVyxRotateLabel &l = *p.label;
+        l.setRealFontSize(20);
+        l.setCaption(QStringLiteral("ab"));
+        l.setAutoSize(false);
+        l.resize(200, 120);
+        l.setColor(Qt::white);
+        l.setAngle(angle);
+        l.setAlignment(TAlignment(alignment));
+        p.widget->grab();
+        QCOMPARE(l.size(), QSize(200, 120)); // it does not size itself
+        const QRect ink = inkBounds(grabImage(&l), qRgb(255, 255, 255));
+        QVERIFY(ink.isValid());
+        const QFontMetrics fm = l.fontMetrics();
+        const int boxWidth = angle == 90 ? fm.height() : fm.horizontalAdvance(l.Caption());
+        const int shift = alignment == taLeftJustify ? 0
+                        : alignment == taCenter      ? (200 - boxWidth) / 2
+                                                     : 200 - boxWidth;
+        QVERIFY2(ink.left() >= shift && ink.right() < shift + boxWidth,
+                 qPrintable(QStringLiteral("ink from %1 to %2, box from %3 to %4")
+                                .arg(ink.left()).arg(ink.right()).arg(shift).arg(shift + boxWidth)));
+    }
+
+    // A new element that was never given RealFontSize takes it from its screen font at its
+    // first paint; one that was given it keeps it.
+    void firstPaintTakesTheTrueSizeFromAnUntouchedScreenFont()
+    {
+        Panel fresh, given;
+        fresh.widget->grab();
+        QCOMPARE(fresh.label->RealFontSize(), fresh.label->FontSize());
+        given.label->setRealFontSize(17);
+        given.widget->grab();
+        QCOMPARE(given.label->RealFontSize(), 17);
+        QCOMPARE(given.label->FontSize(), 17);
+    }
+
+    // On a panel on screen the turned element settles on its box by itself.
+    void shownTurnedElementSettlesOnItsBox()
+    {
+        Panel p;
+        TVyxRotateLabel &l = *p.label;
+        p.widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
+        l.setCaption(QStringLiteral("Spine text"));
+        l.setAngle(270);
+        const QFontMetrics fm = l.fontMetrics();
+        QTRY_COMPARE(l.size(), QSize(fm.height(), fm.horizontalAdvance(l.Caption())));
+    }
+
     // Drawn on an unclipped image, turned text must fill the box the control sizes itself
     // to: a clockwise turn or a baseline start would put the ink outside it.
     void turnedTextSitsInItsBox_data()

@@ -186,6 +186,31 @@ private slots:
         QFETCH(int, shift);
         QCOMPARE(AlignRotatedBox(BoxAlignment(alignment), controlWidth, boxWidth), shift);
     }
+
+    void stripAccelerators_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("underline");
+        QTest::newRow("none") << "Side A" << "Side A" << -1;
+        QTest::newRow("prefix") << "&Side" << "Side" << 0;
+        QTest::newRow("inner prefix") << "Si&de" << "Side" << 2;
+        QTest::newRow("doubled") << "R&&B" << "R&B" << -1;
+        QTest::newRow("first prefix wins") << "&a&b" << "ab" << 0;
+        QTest::newRow("doubled then prefix") << "&&&x" << "&x" << 1;
+        QTest::newRow("trailing") << "AB&" << "AB" << -1;
+        QTest::newRow("prefixed blank") << "& " << " " << 0;
+        QTest::newRow("empty") << "" << "" << -1;
+    }
+    void stripAccelerators()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(int, underline);
+        const AcceleratedText t = StripAccelerators(caption);
+        QCOMPARE(t.text, shown);
+        QCOMPARE(t.underline, underline);
+    }
 };
 
 MIVORA_TEST(TestRotatedText)
