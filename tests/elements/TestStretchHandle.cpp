@@ -65,6 +65,16 @@ void hover(QWidget *w, const QPoint &pos)
     QCoreApplication::sendEvent(w, &move);
 }
 
+// The offscreen platform cannot grab the pointer; Qt's own grab, which the tests
+// check, works all the same.
+QtMessageHandler previousHandler = nullptr;
+void quietAboutGrabs(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("This plugin does not support grabbing the mouse"))
+        return;
+    previousHandler(type, context, message);
+}
+
 QColor pixelAt(QWidget *w, const QPoint &p)
 {
     QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
@@ -94,6 +104,9 @@ class TestStretchHandle : public QObject
     QPoint inWindow(const QPoint &panelPoint) const { return panel->mapTo(window.get(), panelPoint); }
 
 private slots:
+    void initTestCase() { previousHandler = qInstallMessageHandler(quietAboutGrabs); }
+    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+
     void init()
     {
         window = std::make_unique<QWidget>();
