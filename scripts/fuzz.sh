@@ -29,11 +29,12 @@ if (( ${#targets[@]} == 0 )); then
 fi
 
 generator=()
-if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  CC=clang CXX=clang++ cmake -S "$here" -B "$build" "${generator[@]}" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORA_FUZZ=ON -DMIVORA_BENCH=OFF >/dev/null
+if [[ ! -f "$build/CMakeCache.txt" ]] && command -v ninja >/dev/null 2>&1; then
+  generator=(-G Ninja)
 fi
+# Configured every time: cheap, and it sees fuzz targets added since the last run.
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" "${generator[@]}" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVORA_FUZZ=ON -DMIVORA_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mivora-fuzz.XXXXXX")

@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 
+#include <climits>
+
 #include <zlib.h>
 
 #include "common/MivoraError.h"
@@ -46,6 +48,7 @@ QByteArray CompressRecord(QByteArrayView record)
 InflateResult ExpandBytes(QByteArrayView stream, qsizetype limit)
 {
     InflateResult result;
+    limit = qMax(limit, qsizetype(0));
     z_stream zs{};
     int code = inflateInit(&zs);
     if (code != Z_OK) {
