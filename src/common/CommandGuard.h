@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <type_traits>
+
+// Runs one command; a failure it raises is shown in the application's error box
+// (through the Dialogs seam) and the command simply stops. Returns whether the
+// command ran to its end. Every command entry point (menu, toolbar, control handler,
+// timer, drop) goes through here.
+bool RunGuarded(QWidget *parent, const std::function<void()> &command);
+
+// The message shown for the exception being handled (call inside a catch block).
+QString CurrentExceptionMessage();
+
+// Wraps a handler for connect(): the returned callable runs it guarded.
+template <typename F>
+auto Guarded(QWidget *parent, F handler)
+{
+    return [guardParent = QPointer<QWidget>(parent), handler](auto &&...args) {
+        RunGuarded(guardParent, [&] {
+            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
+    };
+}
+
+// The application object of the program: an exception that escapes an event handler
+// is caught in notify() and shown, so none ever crosses Qt's event dispatch.
+class MivoraApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    MivoraApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};

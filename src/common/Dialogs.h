@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// Every dialog and question the program puts to the user goes through this seam, so
+// that tests can answer them. Dialogs::current() is the Qt implementation unless a
+// test has installed another one.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A question with the given buttons; returns the button chosen (Cancel or the
+    // escape button when the box is closed).
+    virtual QMessageBox::StandardButton ask(QWidget *parent, const QString &caption,
+                                            const QString &text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::Icon icon) = 0;
+    // A notice with an OK button.
+    virtual void tell(QWidget *parent, const QString &caption, const QString &text,
+                      QMessageBox::Icon icon) = 0;
+    // The application's error box: caption the application title, stop icon.
+    virtual void showError(QWidget *parent, const QString &message) = 0;
+
+    // File names; empty when the user cancels.
+    virtual QString openFileName(QWidget *parent, const QString &caption,
+                                 const QString &folder, const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &caption,
+                                 const QString &folder, const QString &filter) = 0;
+    virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
+    virtual std::optional<QFont> font(QWidget *parent, const QFont &initial) = 0;
+
+    static Dialogs &current();
+    // Installs a replacement (not owned); nullptr restores the Qt dialogs.
+    static void install(Dialogs *dialogs);
+};
+
+// The real dialogs.
+class QtDialogs : public Dialogs
+{
+public:
+    QMessageBox::StandardButton ask(QWidget *parent, const QString &caption,
+                                    const QString &text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon) override;
+    void tell(QWidget *parent, const QString &caption, const QString &text,
+              QMessageBox::Icon icon) override;
+    void showError(QWidget *parent, const QString &message) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
+    std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
+};
+
+// A test double: answers from queues filled by the test (an empty queue answers
+// Cancel / nothing) and records every call as one line ("ask: <text>",
+// "error: <message>", "open: <folder>", ...). Installs itself while it lives.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    ScriptedDialogs() { Dialogs::install(this); }
+    ~ScriptedDialogs() override { Dialogs::install(nullptr); }
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+    QList<QMessageBox::StandardButton> answers;
+    QStringList fileNames; // for both open and save
+    QList<std::optional<QColor>> colors;
+    QList<std::optional<QFont>> fonts;
+
+    QStringList calls;
+    QStringList errors;
+
+    QMessageBox::StandardButton ask(QWidget *parent, const QString &caption,
+                                    const QString &text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon) override;
+    void tell(QWidget *parent, const QString &caption, const QString &text,
+              QMessageBox::Icon icon) override;
+    void showError(QWidget *parent, const QString &message) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
+    std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// The print options of the run (not saved): margins from the paper's edges in both
+// units, the number of copies, and the unit shown, kept equal to the chosen unit.
+struct TPrintSettings
+{
+    float MarginXCm = 3.0f;
+    float MarginYCm = 3.0f;
+    float MarginXInches = 1.181f;
+    float MarginYInches = 1.181f;
+    int Copies = 1;
+    bool UseInches = true;
+
+    bool operator==(const TPrintSettings &) const = default;
+};
