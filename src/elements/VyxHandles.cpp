@@ -69,7 +69,7 @@ TVyxStretchHandle::~TVyxStretchHandle()
 
 void TVyxStretchHandle::AddTarget(QWidget *control)
 {
-    if (!control)
+    if (!control || control == this)
         return;
     if (control->isWindow())
         throw EBadChild(QStringLiteral("Handles can not be attached to a Form!"));
@@ -85,9 +85,9 @@ void TVyxStretchHandle::AddTarget(QWidget *control)
             setParent(control->parentWidget());
         RemoveOverlay();
         FDragFrame = QRect(0, 0, 0, 0);
+        setGeometry(HandleBoundsFor(control->geometry()));
         setEnabled(true);
         setVisible(true);
-        setGeometry(HandleBoundsFor(control->geometry()));
     } else {
         setGeometry(UnionHandleBounds(geometry(), control->geometry()));
     }
@@ -287,8 +287,15 @@ void TVyxStretchHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         emit OnMouseMove(buttons, shift, x, y);
         return;
     }
-    if (!leftDown)
+    if (!leftDown) {
         ReleaseGrab();
+        // The release of a running drag went elsewhere (a popup took the mouse, say):
+        // drop the drag rather than let the frame follow a mouse with no button held.
+        if (FDragging) {
+            FDragging = false;
+            DrawDragFrame(0, 0, false);
+        }
+    }
 
     THandleZone zone = hzMove;
     Qt::CursorShape shape = Qt::ArrowCursor;

@@ -7,9 +7,8 @@
 #include <QWidget>
 
 #include "common/MivoraError.h"
+#include "elements/DragFrameOverlay.h"
 #include "elements/HandleGeometry.h"
-
-class DragFrameOverlay;
 
 // Raised by AddTarget for a top-level window.
 class EBadChild : public MivoraError

@@ -275,6 +275,23 @@ private slots:
         QCOMPARE(ups.at(0).at(0).value<Qt::MouseButton>(), Qt::LeftButton);
     }
 
+    void aDragWhoseReleaseWasLostIsDropped()
+    {
+        Recorder *a = element(QRect(100, 50, 40, 20));
+        sh->AddTarget(a);
+        QSignalSpy ups(sh, &TVyxStretchHandle::OnMouseUp);
+        QTest::mousePress(sh, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(sh, QPoint(30, 10));
+        QVERIFY(sh->DragFrameWidget());
+        hover(sh, QPoint(35, 12)); // a move with no button held: the release went elsewhere
+        QVERIFY(!sh->Dragging());
+        QVERIFY(!sh->DragFrameWidget());
+        QCOMPARE(sh->DragFrame(), QRect(0, 0, 0, 0));
+        QTest::mouseRelease(sh, Qt::LeftButton, {}, QPoint(35, 12));
+        QCOMPARE(a->pos(), QPoint(100, 50));
+        QCOMPARE(ups.count(), 0);
+    }
+
     void theDragFrameIsADottedOutline()
     {
         sh->AddTarget(element(QRect(100, 50, 40, 20)));
