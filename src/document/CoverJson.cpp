@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
 
@@ -148,12 +149,12 @@ public:
     ObjectReader(const JsonNode &object, QString where, std::initializer_list<const char *> known)
         : m_object(object), m_where(std::move(where))
     {
-        for (const auto &member : object.members) {
+        for (const QString &key : object.keys) {
             bool found = false;
             for (const char *name : known)
-                found = found || member.first == QLatin1String(name);
+                found = found || key == QLatin1String(name);
             if (!found)
-                Fail(m_where, QStringLiteral("unknown field \"%1\"").arg(member.first));
+                Fail(m_where, QStringLiteral("unknown field \"%1\"").arg(key));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "document/JsonTree.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -80,18 +81,21 @@ private:
             ++m_at;
             return;
         }
+        QSet<QString> seen; // a lookup per key keeps a huge object linear
         for (;;) {
             skipSpace();
             if (peek() != '"')
                 fail("a key was expected");
             QString key = string();
-            if (node.member(key))
+            if (seen.contains(key))
                 fail("a key is given twice");
+            seen.insert(key);
             skipSpace();
             if (peek() != ':')
                 fail("':' was expected");
             ++m_at;
-            node.members.emplace_back(std::move(key), value(depth + 1));
+            node.items.push_back(value(depth + 1));
+            node.keys.push_back(std::move(key));
             skipSpace();
             if (peek() == ',') {
                 ++m_at;
@@ -244,18 +248,18 @@ private:
 
 const JsonNode *JsonNode::member(QStringView name) const
 {
-    for (const auto &[key, value] : members) {
-        if (key == name)
-            return &value;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == name)
+            return &items[i];
     }
     return nullptr;
 }
 
 const JsonNode *JsonNode::member(QLatin1StringView name) const
 {
-    for (const auto &[key, value] : members) {
-        if (key == name)
-            return &value;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == name)
+            return &items[i];
     }
     return nullptr;
 }

@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 // A strict JSON reader (RFC 8259) for descriptions given on the command line. Unlike
@@ -18,8 +17,8 @@ struct JsonNode
     bool boolean = false;
     QByteArray number; // the number's text, as written
     QString string;
-    std::vector<JsonNode> items;
-    std::vector<std::pair<QString, JsonNode>> members; // in the order written
+    std::vector<JsonNode> items;  // of an array, or the values of an object
+    std::vector<QString> keys;    // of an object, in the order written, one per item
 
     const JsonNode *member(QStringView name) const;
     const JsonNode *member(QLatin1StringView name) const;
