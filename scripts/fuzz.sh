@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target of fuzz/ (clang, sanitizers) and runs each for N seconds
 # (first argument, default 60) on a temporary copy of its seed corpus fuzz/corpus/<name>/,
+# or only the targets named by further arguments (shell patterns: "document_*"),
 # several at once, up to the number of cores. Fails when any target finds a crash, a
 # leak, a timeout or runs out of memory, and prints the reproducer's path.
 #   MIVORA_FUZZ_BUILD_DIR  build folder (default build-fuzz)
@@ -18,17 +19,29 @@ main() {
   rss_mb=${MIVORA_FUZZ_RSS_MB:-2048}
 
   if ! [[ "$seconds" =~ ^[0-9]+$ ]] || (( seconds < 1 )); then
-    echo "usage: $0 [seconds per target]" >&2
+    echo "usage: $0 [seconds per target] [target pattern...]" >&2
     exit 2
   fi
 
+  shift || true
+  local patterns=("$@")
   targets=()
   for src in "$here"/fuzz/*.cpp; do
     [[ -e "$src" ]] || continue
-    targets+=("fuzz_$(basename "$src" .cpp)")
+    local name
+    name=$(basename "$src" .cpp)
+    if (( ${#patterns[@]} > 0 )); then
+      local wanted=0 p
+      for p in "${patterns[@]}"; do
+        # shellcheck disable=SC2053 # the pattern is meant to match
+        [[ "$name" == ${p#fuzz_} ]] && wanted=1
+      done
+      (( wanted )) || continue
+    fi
+    targets+=("fuzz_$name")
   done
   if (( ${#targets[@]} == 0 )); then
-    echo "fuzz.sh: no fuzz targets under fuzz/" >&2
+    echo "fuzz.sh: no fuzz targets under fuzz/${1:+ match $*}" >&2
     exit 1
   fi
 
