@@ -1,15 +1,69 @@
 #include "app/Application.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+
+#include "app/Artwork.h"
+#include "app/FileTypes.h"
+#include "app/MainWindow.h"
+#include "app/WelcomeWindow.h"
+#include "common/CommandGuard.h"
+#include "common/Dialogs.h"
+#include "common/Preferences.h"
+
+MivoraWindows::MivoraWindows() = default;
+MivoraWindows::~MivoraWindows() = default;
+
+std::unique_ptr<MivoraWindows> StartMivora()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Mivora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("mivora"));
+
+    auto run = std::make_unique<MivoraWindows>();
+    // No window exists yet to show a failure in: keep it for later. When the marker
+    // cannot be stored, nothing is registered.
+    try {
+        FirstRunCheck([] { RegisterFileTypes(); });
+    } catch (...) {
+        run->firstRunError = QStringLiteral("Mivora could not complete its first start:\n%1")
+                                 .arg(CurrentExceptionMessage());
+    }
+
+    run->frmMivora = std::make_unique<TfrmMivora>();
+    run->frmAboutBox = std::make_unique<TfrmAboutBox>();
+    run->frmSplash = std::make_unique<TfrmSplash>();
+    TfrmMivora *main = run->frmMivora.get();
+    TfrmSplash *splash = run->frmSplash.get();
+    MivoraWindows *windows = run.get();
+    main->setAboutBox(run->frmAboutBox.get());
+    main->setSettingsUnwritable(!run->firstRunError.isEmpty());
+
+    main->setEnabled(false);
+    main->show();
+    splash->show();
+    splash->raise();
+
+    QObject::connect(splash, &TfrmSplash::clicked, main, [main, splash, windows] {
+        main->setEnabled(true);
+        main->show();
+        splash->hide();
+        main->raise();
+        main->activateWindow();
+        main->FormActivate();
+        if (!windows->firstRunError.isEmpty()) {
+            const QString message = std::exchange(windows->firstRunError, QString());
+            QTimer::singleShot(0, main, [main, message] { Dialogs::current().showError(main, message); });
+        }
+    });
+    return run;
+}
 
 int runMivora(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Mivora"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Mivora"));
-    window.resize(640, 460);
-    window.show();
+    MivoraApplication app(argc, argv);
+    app.setWindowIcon(ApplicationIcon());
+    std::unique_ptr<MivoraWindows> run = StartMivora();
+    QObject::connect(run->frmMivora.get(), &TfrmMivora::formClosed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+// The commands of the main window: the main menu mnuWendral, the handle's pop-up menu
+// txtMenu and the toolbar, each item a QAction named after its component (mnuSave,
+// btnSave). A command stays disabled until its handler is connected.
+class CommandTable : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(QObject *sender)>;
+
+    explicit CommandTable(QMainWindow *window);
+
+    // The action of a component; nullptr for an unknown name.
+    QAction *action(const QString &name) const;
+    QMenu *menu(const QString &name) const;
+    QStringList names() const { return m_actions.keys(); }
+
+    // Connects a handler (run through the command guard, with the action as sender)
+    // and enables the command; the command-state timer may disable it again.
+    // Several components may share one handler; connect each by name.
+    void connectCommand(const QString &name, Handler handler);
+    bool isConnected(const QString &name) const { return m_connected.contains(name); }
+
+    // Enables a command when wanted and connected; writes only a changed state.
+    void setWanted(const QString &name, bool wanted);
+
+    QMenuBar *mnuWendral = nullptr;
+    QMenu *txtMenu = nullptr;
+    QToolBar *Toolbar971 = nullptr;
+
+private:
+    QAction *add(QMenu *menu, const char *name, const QString &caption, const QString &shortcut = {});
+    QAction *addButton(const char *name, const QString &hint);
+    QMenu *addMenu(QMenu *parent, const char *name, const QString &caption);
+
+    QMainWindow *m_window;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QSet<QString> m_connected;
+};

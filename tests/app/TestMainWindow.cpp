@@ -1,0 +1,474 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include <memory>
+
+#include "TestRegistry.h"
+#include "app/CommandTable.h"
+#include "app/MainWindow.h"
+#include "app/WelcomeWindow.h"
+#include "common/Dialogs.h"
+#include "common/MivoraError.h"
+#include "common/PreferenceStore.h"
+#include "common/ScreenMetrics.h"
+#include "editor/Workspace.h"
+#include "elements/VyxHandles.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmMivora> w;
+
+    Workspace &ws() { return w->workspace(); }
+    QAction *act(const char *name) { return w->commands().action(QLatin1String(name)); }
+    QString stored(const QString &name)
+    {
+        return QSettings(m_dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat)
+            .value(QStringLiteral("Preferences/") + name).toString();
+    }
+    QWidget *selectSomething()
+    {
+        auto *element = new QWidget(ws().pnlFrontCover);
+        element->setGeometry(10, 10, 20, 20);
+        element->show();
+        ws().SH->AddTarget(element);
+        return element;
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Mivora")); }
+    void init()
+    {
+        PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
+        QFile::remove(m_dir.filePath(QStringLiteral("p.ini")));
+        w = std::make_unique<TfrmMivora>();
+    }
+    void cleanup()
+    {
+        w.reset();
+        QGuiApplication::clipboard()->clear();
+        PreferenceStore::setFileOverride(QString());
+    }
+
+    void menuItemsHaveTheirCaptionsAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::newRow("mnuNew") << "mnuNew" << "&New" << QKeySequence(QKeySequence::New);
+        QTest::newRow("mnuSaveAs") << "mnuSaveAs" << "Save &As..." << QKeySequence(QKeySequence::SaveAs);
+        QTest::newRow("mnuEsci") << "mnuEsci" << "&Exit" << QKeySequence(QKeySequence::Quit);
+        QTest::newRow("mnuCut") << "mnuCut" << "Cu&t" << QKeySequence(QStringLiteral("Ctrl+X"));
+        QTest::newRow("mnuDelete") << "mnuDelete" << "&Delete" << QKeySequence(QStringLiteral("Ctrl+Del"));
+        QTest::newRow("mnuUseMivoraWizard") << "mnuUseMivoraWizard" << "Use Mivora &Wizard" << QKeySequence(QStringLiteral("Ctrl+W"));
+        QTest::newRow("mnuReassociate") << "mnuReassociate" << "&Reassociate file types" << QKeySequence();
+        QTest::newRow("Selectnone1") << "Selectnone1" << "&Select none" << QKeySequence();
+        QTest::newRow("mnuPopAlign") << "mnuPopAlign" << "&Align..." << QKeySequence();
+        QTest::newRow("mnuInformazioni") << "mnuInformazioni" << "&About Mivora..." << QKeySequence();
+    }
+    void menuItemsHaveTheirCaptionsAndShortcuts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        QAction *a = w->commands().action(name);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->shortcut(), shortcut);
+    }
+
+    void menuBarAndToolbarAreInTheirOrder()
+    {
+        QStringList menus;
+        for (QAction *a : w->commands().mnuWendral->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Insert", "&Align", "&?"}));
+
+        QStringList file;
+        for (QAction *a : w->commands().menu(QStringLiteral("mnuFile"))->actions())
+            file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(file, (QStringList{"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "-", "mnuPrinterSetup",
+                                    "mnuPrint", "-", "mnuPreferences", "-", "mnuEsci"}));
+
+        QStringList tools;
+        for (QAction *a : w->commands().Toolbar971->actions()) {
+            if (!a->isVisible())
+                continue;
+            tools << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'=' + a->toolTip());
+        }
+        QCOMPARE(tools, (QStringList{
+                            "btnNew=New", "btnOpen=Open", "btnSave=Save", "btnPrint=Print", "-",
+                            "btnInsertText=Insert text", "btnImage=Insert a new image", "-",
+                            "btnCut=Cut", "btnCopy=Copy", "btnPaste=Paste", "-",
+                            "bntSelectNone=Select none", "-",
+                            "btnLeft=Align to Left", "btnCenter=Center", "btnRight=Align to Right", "-",
+                            "btnTop=Align to Top", "btnMiddle=Align to Middle", "btnBottom=Align to Bottom", "-",
+                            "btnWizard=Create the cover using Mivora Wizard", "-", "btnHelp=Help"}));
+    }
+
+    void commandsWithoutAHandlerAreDisabled()
+    {
+        for (const char *name : {"mnuNew", "mnuOpen", "btnSave", "mnuPrint", "mnuContents",
+                                 "mnuKeywordSearch", "mnuDefaultstyles", "btnWizard", "mnuPopDelete"})
+            QVERIFY2(!act(name)->isEnabled(), name);
+        for (const char *name : {"mnuCm", "mnuInches", "mnuReassociate", "mnuEsci", "mnuInformazioni", "btnHelp"})
+            QVERIFY2(act(name)->isEnabled(), name);
+        QVERIFY(act("mnuCm")->isChecked());
+        QVERIFY(!act("mnuInches")->isChecked());
+    }
+
+    void windowStartsAsLaidOut()
+    {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Mivora"));
+        if (ScreenMetrics::pixelsPerInch() == 96)
+            QCOMPARE(w->size(), QSize(640, 460));
+        QCOMPARE(ws().pagEdit->count(), 2);
+        QCOMPARE(ws().pagEdit->tabText(0), QStringLiteral("Text"));
+        QCOMPARE(ws().pagEdit->tabText(1), QStringLiteral("Image"));
+        QCOMPARE(ws().pagCover->tabPosition(), QTabWidget::South);
+        QCOMPARE(ws().pagCover->tabText(2), QStringLiteral("CD Back Cover"));
+        QCOMPARE(ws().pagCover->currentIndex(), 0);
+        QVERIFY(!ws().SH->isEnabled());
+        QVERIFY(ws().SH->isHidden());
+        QCOMPARE(ws().SH->parentWidget()->objectName(), QStringLiteral("TabInsideCover"));
+        QVERIFY(!ws().SH->Resizable());
+        QVERIFY(ws().RectSel->isHidden());
+        QCOMPARE(ws().lengthSpinBoxCount(), 2);
+        QCOMPARE(ws().PrintSettings, TPrintSettings());
+    }
+
+    void coverPanelsAreDrawnToTrueScale()
+    {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const QByteArray expected = qgetenv("MIVORA_EXPECT_PPI");
+        if (!expected.isEmpty())
+            QCOMPARE(ppi, expected.toInt());
+        struct Sizes { QSize front, back; int left, right; };
+        const Sizes s = ppi == 120 ? Sizes{{432, 429}, {533, 418}, 21, 512}
+                                   : Sizes{{346, 343}, {427, 334}, 17, 410};
+        if (ppi != 96 && ppi != 120)
+            QSKIP("no table for this resolution");
+        QCOMPARE(ws().pnlFrontCover->size(), s.front);
+        QCOMPARE(ws().pnlInsideCover->size(), s.front);
+        QCOMPARE(ws().pnlBackCover->size(), s.back);
+        QCOMPARE(ws().LineLeft->geometry(), QRect(s.left, 0, 1, s.back.height()));
+        QCOMPARE(ws().LineRight->geometry(), QRect(s.right, 0, 1, s.back.height()));
+        // Centred on the sheet, fully visible, shadow 4 pixels right and down.
+        ws().pagCover->setCurrentIndex(2);
+        const QWidget *sheet = ws().pagCover->currentWidget();
+        QCOMPARE(sheet, ws().pnlBackCover->parentWidget());
+        QCOMPARE(ws().pnlBackCover->x(), (sheet->width() - s.back.width()) / 2);
+        QVERIFY(sheet->rect().contains(ws().pnlBackCover->geometry()));
+        const QWidget *shadow = sheet->findChild<QWidget *>(QStringLiteral("ShadowBackCover"));
+        QCOMPARE(shadow->geometry(), ws().pnlBackCover->geometry().translated(4, 4));
+    }
+
+    void unitSwitchSetsFormatsFlagAndStoredValue_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("cm") << false << 1 << 0.1 << "Cm";
+        QTest::newRow("inches") << true << 2 << 0.01 << "Inches";
+    }
+    void unitSwitchSetsFormatsFlagAndStoredValue()
+    {
+        QFETCH(bool, inches);
+        QFETCH(int, decimals);
+        QFETCH(double, step);
+        QFETCH(QString, stored);
+        // Start from the other unit.
+        inches ? w->mnuCmClick() : w->mnuInchesClick();
+        auto *later = new QDoubleSpinBox(w->TabImage());
+        ws().registerLengthSpinBox(later);
+        QWidget *element = selectSomething();
+
+        act(inches ? "mnuInches" : "mnuCm")->trigger();
+        QVERIFY(!ws().SH->HasTargets());
+        QCOMPARE(act("mnuInches")->isChecked(), inches);
+        QCOMPARE(act("mnuCm")->isChecked(), !inches);
+        QCOMPARE(ws().unitIsCm(), !inches);
+        QCOMPARE(ws().PrintSettings.UseInches, inches);
+        for (QDoubleSpinBox *spin : {w->SpinX(), w->SpinY(), later}) {
+            QCOMPARE(spin->decimals(), decimals);
+            QCOMPARE(spin->singleStep(), step);
+        }
+        QCOMPARE(this->stored(QStringLiteral("DefaultUdm")), stored);
+        QCOMPARE(element->pos(), QPoint(10, 10));
+    }
+
+    void firstActivationAppliesTheStoredUnitOnce_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("absent") << QString() << true << "Inches";
+        QTest::newRow("Cm") << "Cm" << false << "Cm";
+        QTest::newRow("cm") << "cm" << true << "Inches";
+        QTest::newRow("other word") << "Metres" << true << "Inches";
+    }
+    void firstActivationAppliesTheStoredUnitOnce()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, inches);
+        QFETCH(QString, after);
+        if (!before.isNull())
+            PreferenceStore::setValue(QStringLiteral("Preferences/DefaultUdm"), before);
+        w->FormActivate();
+        QCOMPARE(act("mnuInches")->isChecked(), inches);
+        QCOMPARE(stored(QStringLiteral("DefaultUdm")), after);
+        QVERIFY(!w->FirstActivation);
+        // Later activations do nothing.
+        PreferenceStore::setValue(QStringLiteral("Preferences/DefaultUdm"), inches ? "Cm" : "Inches");
+        w->FormActivate();
+        QCOMPARE(act("mnuInches")->isChecked(), inches);
+    }
+
+    void timerFollowsSelectionFocusAndClipboard()
+    {
+        int calls = 0;
+        for (const char *name : {"btnLeft", "mnuAlign", "mnuDelete", "btnCut", "mnuCopy", "btnPaste", "mnuPaste"})
+            w->commands().connectCommand(QLatin1String(name), [&](QObject *) { ++calls; });
+        auto *txtText = new QLineEdit(w->tabText());
+        w->tabText()->layout()->addWidget(txtText);
+        ws().txtText = txtText;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->SpinX()->setFocus();
+
+        const auto enabled = [&](std::initializer_list<const char *> names) {
+            QStringList on;
+            for (const char *n : names)
+                if (act(n)->isEnabled())
+                    on << QLatin1String(n);
+            return on;
+        };
+        QGuiApplication::clipboard()->clear();
+        w->tmrDisableTimer();
+        QCOMPARE(enabled({"btnLeft", "mnuAlignment", "mnuAlign", "mnuDelete", "btnCut", "mnuCopy", "btnPaste", "mnuPaste"}),
+                 QStringList());
+
+        selectSomething();
+        // The timer does the work within its interval.
+        QTRY_VERIFY_WITH_TIMEOUT(act("btnLeft")->isEnabled(), 1000);
+        QCOMPARE(enabled({"btnLeft", "mnuAlignment", "mnuAlign", "mnuDelete", "btnCut", "mnuCopy", "btnPaste"}),
+                 (QStringList{"btnLeft", "mnuAlignment", "mnuAlign", "mnuDelete", "btnCut", "mnuCopy"}));
+        // Without a handler a command stays disabled, whatever the rule says.
+        QVERIFY(!act("btnRight")->isEnabled());
+
+        txtText->setFocus();
+        QTRY_VERIFY(txtText->hasFocus());
+        txtText->setText(QStringLiteral("hello"));
+        txtText->deselect();
+        w->tmrDisableTimer();
+        QCOMPARE(enabled({"btnCut", "mnuCopy"}), QStringList());
+        txtText->setSelection(0, 2);
+        w->tmrDisableTimer();
+        QCOMPARE(enabled({"btnCut", "mnuCopy"}), (QStringList{"btnCut", "mnuCopy"}));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        w->tmrDisableTimer();
+        QCOMPARE(enabled({"btnPaste", "mnuPaste"}), (QStringList{"btnPaste", "mnuPaste"}));
+
+        ws().ElementMimeType = QStringLiteral("application/x-mivora-test");
+        auto *data = new QMimeData;
+        data->setData(ws().ElementMimeType, QByteArray(8, '\0'));
+        QGuiApplication::clipboard()->setMimeData(data);
+        w->tmrDisableTimer();
+        QCOMPARE(enabled({"btnPaste", "mnuPaste"}), (QStringList{"btnPaste", "mnuPaste"}));
+        QCOMPARE(calls, 0);
+    }
+
+    void fittedPictureLocksTheHandleOnTheImageTab()
+    {
+        auto *fit = new QComboBox(w->TabImage());
+        fit->addItems({"none", "front cover"});
+        auto *width = new QDoubleSpinBox(w->TabImage());
+        auto *height = new QDoubleSpinBox(w->TabImage());
+        ws().cmbFitTo = fit;
+        ws().SpinImgWidth = width;
+        ws().SpinImgHeight = height;
+        selectSomething();
+        ws().pagEdit->blockSignals(true); // no deselection for this test
+        ws().pagEdit->setCurrentIndex(1);
+        fit->setCurrentIndex(1);
+        w->tmrDisableTimer();
+        QVERIFY(ws().SH->Locked());
+        QVERIFY(width->isReadOnly() && height->isReadOnly());
+        fit->setCurrentIndex(0);
+        w->tmrDisableTimer();
+        QVERIFY(!width->isReadOnly() && !height->isReadOnly());
+        QVERIFY(ws().SH->Locked()); // the lock is left as it is
+    }
+
+    void changingThePropertyTabDeselects()
+    {
+        selectSomething();
+        ws().pagEdit->setCurrentIndex(1);
+        QVERIFY(!ws().SH->HasTargets());
+        QCOMPARE(ws().pagEdit->currentIndex(), 1);
+    }
+
+    void coverTabChangeDeselectsRefitsAndRaisesSpines()
+    {
+        QList<int> refitted;
+        ws().refitFrontInside = [&](TVyxImageElement *image, QWidget *panel) {
+            QCOMPARE(panel, ws().pnlInsideCover);
+            refitted << int(std::find(ws().ImageElements.begin(), ws().ImageElements.end(), image)
+                            - ws().ImageElements.begin());
+        };
+        for (int slot : {0, 30, 31, 50})
+            ws().ImageElements[slot] = new TVyxImageElement(ws().pnlInsideCover);
+        selectSomething();
+        ws().pagCover->setCurrentIndex(1);
+        QVERIFY(!ws().SH->HasTargets());
+        QCOMPARE(refitted, (QList<int>{0, 30}));
+
+        auto *onBack = new TVyxRotateLabel(ws().pnlBackCover);
+        onBack->raise();
+        ws().pagCover->setCurrentIndex(2);
+        const QObjectList order = ws().pnlBackCover->children();
+        QVERIFY(order.indexOf(ws().LineLeft) > order.indexOf(onBack));
+        QVERIFY(order.indexOf(ws().LineRight) > order.indexOf(onBack));
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("saveResult"); // 1 saved, 0 cancelled dialog, -1 error, -2 no save yet
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("unchanged") << false << int(QMessageBox::Cancel) << 1 << true << false << false;
+        QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << 1 << false << true << false;
+        QTest::newRow("no") << true << int(QMessageBox::No) << 1 << true << true << false;
+        QTest::newRow("yes, saved") << true << int(QMessageBox::Yes) << 1 << true << true << true;
+        QTest::newRow("yes, Save As cancelled") << true << int(QMessageBox::Yes) << 0 << false << true << true;
+        QTest::newRow("yes, save fails") << true << int(QMessageBox::Yes) << -1 << false << true << true;
+        QTest::newRow("yes, no save yet") << true << int(QMessageBox::Yes) << -2 << false << true << false;
+    }
+    void closeQuestion()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(int, saveResult);
+        QFETCH(bool, closes);
+        QFETCH(bool, asked);
+        QFETCH(bool, saved);
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::StandardButton(answer);
+        QObject *saveSender = nullptr;
+        if (saveResult != -2) {
+            ws().save = [&](QObject *sender) {
+                saveSender = sender;
+                if (saveResult < 0)
+                    throw MivoraError(QStringLiteral("Disk full"));
+                return saveResult == 1;
+            };
+        }
+        QPointer<TVyxRotateLabel> element = new TVyxRotateLabel(ws().pnlFrontCover);
+        ws().TextElements[7] = element;
+        ws().DocumentChanged = changed;
+        QSignalSpy closed(w.get(), &TfrmMivora::formClosed);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        QCOMPARE(w->close(), closes);
+        QCOMPARE(closed.count(), closes ? 1 : 0);
+        QCOMPARE(w->isVisible(), !closes);
+        QCOMPARE(dialogs.calls.contains(
+                     QStringLiteral("ask: The file has changed, do you want to save it before closing?")),
+                 asked);
+        QCOMPARE(saveSender != nullptr, saved);
+        if (saved)
+            QCOMPARE(saveSender->objectName(), QStringLiteral("btnSave"));
+        QCOMPARE(dialogs.errors, saveResult == -1 ? QStringList{"Disk full"} : QStringList());
+        // Closing removes every element and empties the tables.
+        QCOMPARE(element.isNull(), closes);
+        QCOMPARE(ws().TextElements[7] == nullptr, closes);
+        QVERIFY(ws().LineLeft && ws().RectSel);
+    }
+
+    void exitWithUnsavedChangesAsksFirst()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Cancel << QMessageBox::No;
+        ws().DocumentChanged = true;
+        QSignalSpy closed(w.get(), &TfrmMivora::formClosed);
+        w->show();
+        act("mnuEsci")->trigger();
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY(w->isVisible());
+        QCOMPARE(closed.count(), 0);
+        act("mnuEsci")->trigger();
+        QCOMPARE(dialogs.calls.size(), 2);
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void droppedFilesOpenTheFirstLocalFile()
+    {
+        QList<QPair<QString, QString>> opened;
+        ws().openFile = [&](QObject *sender, const QString &file) { opened << qMakePair(sender->objectName(), file); };
+        QMimeData data;
+        data.setUrls({QUrl(QStringLiteral("https://example.org/a.mvf")), QUrl::fromLocalFile("/tmp/first.txt"),
+                      QUrl::fromLocalFile("/tmp/second.mvf")});
+        // As from the window system: an enter, then the drop on the target it accepted.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &drop);
+        QCOMPARE(opened, (QList<QPair<QString, QString>>{{"DragDrop", "/tmp/first.txt"}}));
+    }
+
+    void failingCommandShowsTheErrorBox()
+    {
+        ScriptedDialogs dialogs;
+        w->commands().connectCommand(QStringLiteral("mnuNew"), [](QObject *) {
+            throw MivoraError(QStringLiteral("Cannot do that"));
+        });
+        act("mnuNew")->trigger();
+        QCOMPARE(dialogs.errors, QStringList{"Cannot do that"});
+    }
+
+    void aboutBoxHidesOnItsBackgroundOnly()
+    {
+        TfrmAboutBox about;
+        w->setAboutBox(&about);
+        act("btnHelp")->trigger();
+        QVERIFY(about.isVisible());
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Mivora"));
+        QWidget *picture = about.findChild<QWidget *>(QStringLiteral("imgProduct"));
+        QVERIFY(picture);
+        QTest::mouseClick(&about, Qt::LeftButton, {}, about.mapFromGlobal(picture->mapToGlobal(picture->rect().center())));
+        QVERIFY(about.isVisible());
+        QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!about.isVisible());
+    }
+};
+
+MIVORA_TEST(TestMainWindow)
+#include "TestMainWindow.moc"

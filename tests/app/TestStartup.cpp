@@ -1,0 +1,113 @@
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "app/Application.h"
+#include "app/CommandTable.h"
+#include "app/MainWindow.h"
+#include "app/WelcomeWindow.h"
+#include "common/Dialogs.h"
+#include "common/PreferenceStore.h"
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_dataHome;
+
+    QString ini() const { return m_dir->filePath(QStringLiteral("config/Mivora.conf")); }
+    QString dataHome() const { return m_dir->filePath(QStringLiteral("data")); }
+    QString stored(const QString &name) const
+    {
+        return QSettings(ini(), QSettings::IniFormat).value(QStringLiteral("Preferences/") + name).toString();
+    }
+    QString desktopEntry() const { return dataHome() + QStringLiteral("/applications/mivora.desktop"); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(m_dir->filePath(QStringLiteral("config")));
+        PreferenceStore::setFileOverride(ini());
+        m_dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    }
+    void cleanup()
+    {
+        PreferenceStore::setFileOverride(QString());
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    }
+
+    void firstStartRegistersAndOpensInInchesAfterTheClick()
+    {
+        ScriptedDialogs dialogs;
+        std::unique_ptr<MivoraWindows> run = StartMivora();
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Mivora"));
+        QCOMPARE(stored(QStringLiteral("NewInstall")), QStringLiteral("False"));
+        QVERIFY(QFile::exists(desktopEntry()));
+        QVERIFY(QFile::exists(dataHome() + QStringLiteral("/mime/packages/mivora.xml")));
+        QFile entry(desktopEntry());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains(QFile::encodeName(QCoreApplication::applicationFilePath())));
+
+        TfrmMivora *main = run->frmMivora.get();
+        TfrmSplash *splash = run->frmSplash.get();
+        QVERIFY(main->isVisible());
+        QVERIFY(!main->isEnabled());
+        QVERIFY(splash->isVisible());
+        QCOMPARE(splash->windowTitle(), QStringLiteral("Welcome to Mivora"));
+        QVERIFY(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!run->frmAboutBox->isVisible());
+        // Not yet started: the unit is the window's initial one.
+        QVERIFY(main->commands().action(QStringLiteral("mnuCm"))->isChecked());
+
+        QWidget *text = splash->findChild<QWidget *>(QStringLiteral("lblWelcome"));
+        QVERIFY(text);
+        // A click on the text reaches the window as on a real screen.
+        QTest::mouseClick(splash->windowHandle(), Qt::LeftButton, {},
+                          text->mapTo(splash, text->rect().center()));
+        QVERIFY(main->isEnabled());
+        QVERIFY(!splash->isVisible());
+        QVERIFY(main->commands().action(QStringLiteral("mnuInches"))->isChecked());
+        QCOMPARE(stored(QStringLiteral("DefaultUdm")), QStringLiteral("Inches"));
+        QCOMPARE(dialogs.calls, QStringList());
+    }
+
+    void lowerCaseTrueRegistersNothing()
+    {
+        PreferenceStore::setValue(QStringLiteral("Preferences/NewInstall"), QStringLiteral("true"));
+        std::unique_ptr<MivoraWindows> run = StartMivora();
+        QCOMPARE(stored(QStringLiteral("NewInstall")), QStringLiteral("true"));
+        QVERIFY(!QFile::exists(desktopEntry()));
+        QVERIFY(run->firstRunError.isEmpty());
+    }
+
+    void unwritableStoreStillStartsAndReportsOnce()
+    {
+        // A folder where the settings file should be: nothing can be stored.
+        QVERIFY(QDir().mkpath(ini()));
+        ScriptedDialogs dialogs;
+        std::unique_ptr<MivoraWindows> run = StartMivora();
+        QVERIFY(run->frmMivora);
+        QVERIFY(!QFile::exists(desktopEntry()));
+        QVERIFY(dialogs.errors.isEmpty()); // no window to report in yet
+        emit run->frmSplash->clicked();
+        QVERIFY(run->frmMivora->isEnabled());
+        const auto firstRunReports = [&] {
+            return dialogs.errors.filter(QStringLiteral("could not complete its first start")).size();
+        };
+        QTRY_COMPARE(firstRunReports(), 1);
+        QTest::qWait(50);
+        QCOMPARE(firstRunReports(), 1);
+        // The workspace still opens in inches although the unit could not be stored.
+        QVERIFY(run->frmMivora->commands().action(QStringLiteral("mnuInches"))->isChecked());
+    }
+};
+
+MIVORA_TEST(TestStartup)
+#include "TestStartup.moc"

@@ -1,0 +1,5 @@
+# The cover panels once more on a screen of 120 logical pixels per inch.
+add_test(NAME app_120dpi COMMAND ${TEST_EXE} coverPanelsAreDrawnToTrueScale)
+set_tests_properties(app_120dpi PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/app/dpi120.json;MIVORA_TEST_CLASS=TestMainWindow;MIVORA_EXPECT_PPI=120"
+  TIMEOUT 300)
