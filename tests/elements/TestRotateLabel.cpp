@@ -722,6 +722,49 @@ private slots:
         QCOMPARE(panelPresses.presses, 1);
     }
 
+    void doubleClickIsAlsoAMouseDown()
+    {
+        Panel p;
+        TVyxRotateLabel &l = *p.label;
+        l.setCaption(QStringLiteral("Twice"));
+        p.widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
+        QSignalSpy down(&l, &TVyxRotateLabel::OnMouseDown);
+        QSignalSpy dbl(&l, &TVyxRotateLabel::OnDblClick);
+        QTest::mouseDClick(p.widget->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(dbl.count(), 1);
+        QCOMPARE(down.count(), 2);
+    }
+
+    // Moved on a panel on screen (as the stretch handle moves it), the element reports
+    // the move once, through the paint that follows it.
+    void moveOnScreenIsReportedOnce_data()
+    {
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("opaque") << false;
+        QTest::newRow("transparent") << true;
+    }
+    void moveOnScreenIsReportedOnce()
+    {
+        QFETCH(bool, transparent);
+        Panel p;
+        TVyxRotateLabel &l = *p.label;
+        l.setCaption(QStringLiteral("Drag me"));
+        l.setTransparent(transparent);
+        l.setZoom(0.75f);
+        l.setXPosInches(1.0f);
+        QSignalSpy spy(&l, &TVyxRotateLabel::OnChangingPos);
+        p.widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
+        QTRY_COMPARE(spy.count(), 1); // the first paint after placing it
+        l.setGeometry(l.x() + 18, l.y() + 36, l.width(), l.height());
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(l.XPosInches(), 1.25f); // 90 px at 96 x 0.75
+        QCOMPARE(l.YPosInches(), 0.5f);
+        QTest::qWait(20);
+        QCOMPARE(spy.count(), 2);
+    }
+
     // Renders the four angles, raised and recessed, transparent and opaque, at the
     // workspace's zoom. With MIVORA_RENDER_DIR set, the sheet is written there as
     // rotate-label.png.
