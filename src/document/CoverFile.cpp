@@ -7,7 +7,6 @@
 #include <zlib.h>
 
 #include "common/MivoraError.h"
-#include "common/SafeFile.h"
 
 namespace {
 constexpr qsizetype InflatePiece = 4096;
@@ -121,6 +120,7 @@ CoverReadResult ReadCoverFile(const QString &path)
         return ReadCoverBytes(file.data);
     CoverReadResult result;
     result.status = CoverReadStatus::CannotRead;
+    result.fileStatus = file.status;
     switch (file.status) {
     case FileReadStatus::Missing: result.message = QStringLiteral("the file does not exist"); break;
     case FileReadStatus::NotRegular: result.message = QStringLiteral("it is not a regular file"); break;

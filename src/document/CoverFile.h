@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "common/SafeFile.h"
 #include "document/CoverDocument.h"
 
 // Cover files: one zlib stream whose content is one CoverDocument. Everything happens
@@ -44,6 +45,7 @@ struct CoverReadResult
     CoverDocument document;  // decoded as stored, when status is Record
     QByteArray record;       // the inflated bytes (CoverDocumentSize of them for Record)
     QString message;         // for NotCoverFile and CannotRead: the reason, in words
+    FileReadStatus fileStatus = FileReadStatus::Ok; // why CannotRead (Missing, NotRegular ...)
 };
 
 // Cover files larger than this are refused unread; a real one is a few kilobytes.

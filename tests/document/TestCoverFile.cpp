@@ -168,6 +168,8 @@ private slots:
         QFETCH(QString, message);
         const CoverReadResult read = ReadCoverFile(file);
         QCOMPARE(read.status, status);
+        if (status == CoverReadStatus::CannotRead)
+            QCOMPARE(read.fileStatus, message.contains("exist") ? FileReadStatus::Missing : FileReadStatus::NotRegular);
         QCOMPARE(read.record.size(), inflated);
         QVERIFY2(read.message.contains(message), qPrintable(read.message));
         const QString sentence = DescribeCoverReadFailure(file, read);
