@@ -311,7 +311,18 @@ private slots:
         QCOMPARE(image.pixelColor(topLeft + QPoint(39, 19)).alpha(), 255);
         QCOMPARE(image.pixelColor(topLeft + QPoint(10, 10)).alpha(), 0);
         QCOMPARE(image.pixelColor(topLeft + QPoint(40, 10)).alpha(), 0);
+
+        // In the window the frame lies above the element it crosses.
+        Recorder *a = static_cast<Recorder *>(sh->TargetAt(0));
+        a->setAutoFillBackground(true);
+        a->setPalette(QPalette(Qt::yellow));
+        const QImage shown = window->grab().toImage();
+        const QRgb onElement = shown.pixel(topLeft + QPoint(0, 7));
+        QVERIFY(onElement == qRgb(0, 0, 0) || onElement == qRgb(255, 255, 255));
+        QCOMPARE(shown.pixel(topLeft + QPoint(1, 7)), QColor(Qt::yellow).rgb());
         QTest::mouseRelease(sh, Qt::LeftButton, {}, QPoint(30, 10));
+        // The frame is gone and the element has landed where it was.
+        QCOMPARE(window->grab().toImage().pixel(topLeft + QPoint(0, 7)), QColor(Qt::yellow).rgb());
     }
 
     void sizingSquaresResizeTheSingleTarget_data()
