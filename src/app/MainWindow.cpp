@@ -251,6 +251,11 @@ QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
 {
     auto *tab = new QWidget(m_workspace->pagCover);
     tab->setObjectName(QLatin1String(tabName));
+    // A toned sheet, so that the white covers show their edges.
+    QPalette pal = tab->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Window).darker(108));
+    tab->setPalette(pal);
+    tab->setAutoFillBackground(true);
     *shadow = solidWidget(tab, shadowName, QColor(128, 128, 128));
     *panel = solidWidget(tab, panelName, Qt::white);
     tab->installEventFilter(this);
