@@ -212,7 +212,7 @@ void TfrmMivora::buildLayout()
     ws.pagCover->setObjectName(QStringLiteral("pagCover"));
     ws.pagCover->setTabPosition(QTabWidget::South);
     ws.pagCover->setMinimumSize(ppi > 96 ? 445 * ppi / 96 : 445, ppi > 96 ? 382 * ppi / 96 : 382);
-    QWidget *front = buildCoverTab("TabFrontCover", QStringLiteral("CD Front Cover"),
+    buildCoverTab("TabFrontCover", QStringLiteral("CD Front Cover"),
                                    "ShadowFrontCover", "pnlFrontCover", &ws.pnlFrontCover,
                                    &m_shadowFront);
     QWidget *inside = buildCoverTab("TabInsideCover", QStringLiteral("CD Inside Cover"),
@@ -229,7 +229,6 @@ void TfrmMivora::buildLayout()
     ws.RectSel->setObjectName(QStringLiteral("RectSel"));
     ws.RectSel->setAttribute(Qt::WA_TransparentForMouseEvents);
     ws.RectSel->hide();
-    (void)front;
 
     // The selection handle waits on the inside cover tab until it is first used.
     ws.SH = new TVyxStretchHandle(inside);

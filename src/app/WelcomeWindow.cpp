@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -67,6 +69,20 @@ TfrmSplash::TfrmSplash(QWidget *parent)
 void TfrmSplash::mousePressEvent(QMouseEvent *event)
 {
     // The labels pass their clicks on to here.
+    event->accept();
+    emit clicked();
+}
+
+// The main window waits behind this one: a keyboard user, or one who closes it through
+// the window manager, must not be left with a disabled program.
+void TfrmSplash::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    emit clicked();
+}
+
+void TfrmSplash::closeEvent(QCloseEvent *event)
+{
     event->accept();
     emit clicked();
 }

@@ -62,7 +62,6 @@ bool MivoraApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        (void)receiver;
         report(QApplication::activeWindow(), CurrentExceptionMessage());
         return true;
     }

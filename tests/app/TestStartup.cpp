@@ -78,6 +78,25 @@ private slots:
         QCOMPARE(dialogs.calls, QStringList());
     }
 
+    void closingOrAKeyOnTheWelcomeWindowAlsoStarts_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("closed") << false;
+        QTest::newRow("key") << true;
+    }
+    void closingOrAKeyOnTheWelcomeWindowAlsoStarts()
+    {
+        QFETCH(bool, byKey);
+        std::unique_ptr<MivoraWindows> run = StartMivora();
+        if (byKey)
+            QTest::keyClick(run->frmSplash.get(), Qt::Key_Escape);
+        else
+            run->frmSplash->close();
+        QVERIFY(run->frmMivora->isEnabled());
+        QVERIFY(!run->frmSplash->isVisible());
+        QVERIFY(!run->frmMivora->FirstActivation);
+    }
+
     void lowerCaseTrueRegistersNothing()
     {
         PreferenceStore::setValue(QStringLiteral("Preferences/NewInstall"), QStringLiteral("true"));
