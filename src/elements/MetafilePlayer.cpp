@@ -944,12 +944,15 @@ QFont GdiPlayer::deviceFont(double &rotationDegrees) const
     return font;
 }
 
-void GdiPlayer::textOut(QPointF reference, const QString &text, const std::vector<double> &dx,
+void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::vector<double> &dx,
                         quint32 options, const QRectF *rect)
 {
     const QTransform t = deviceTransform();
     if (m_inPath || !usable(t))
         return;
+    // GDI itself draws at most 8192 characters in one call.
+    const QString text = fullText.left(8192);
+    countPoints(text.size());
     applyClip();
     const bool updateCurrent = m_dc.textAlign & 1;
     if (updateCurrent)
