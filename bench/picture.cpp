@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -262,7 +263,7 @@ int main(int argc, char **argv)
         host.show();
         const double element = medianMs(7, [&] {
             TVyxImageElement *e = addPicture(&host, file, 0);
-            host.repaint();
+            e->repaint();
             delete e;
         });
         std::printf("(a) floor 1/%d %.1f ms, full %.1f ms, element load+paint %.1f ms\n", d,
@@ -274,9 +275,13 @@ int main(int argc, char **argv)
         QWidget *panel = makePanel();
         QApplication::processEvents();
         const int repaints = 300;
+        // The whole panel painted with its children into a ready target, as a repaint of
+        // the panel paints it (repaint() itself stops early on a panel that opaque
+        // pictures cover, and update() waits for the window's next frame).
+        QPixmap target(panel->size());
         const auto repaintAll = [&] {
             for (int i = 0; i < repaints; ++i)
-                panel->repaint();
+                panel->render(&target);
         };
         repaintAll();
         const double bare = medianMs(5, repaintAll) / repaints;

@@ -197,7 +197,34 @@ int jobDecode(JpegJob *job, unsigned char *pixels, size_t stride)
     j_decompress_ptr cinfo = &job->cinfo;
     if (setjmp(job->err.jump))
         return -1;
-    jpeg_start_decompress(cinfo);
+    // At 1/8 a component scaled to 1 x 1 per block needs only its DC coefficient, and a
+    // progressive file sends the DC early: decoding stops once every component has all
+    // the coefficients its reduced inverse DCT reads (a component scaled to more than
+    // 1 x 1, the chroma of 4:2:0 files, waits for all of them), so the pixels are exact.
+    const int earlyStop = job->progressive && job->scaleDenominator == 8;
+    if (earlyStop) {
+        cinfo->buffered_image = TRUE;
+        jpeg_start_decompress(cinfo);
+        for (;;) {
+            const int status = jpeg_consume_input(cinfo);
+            if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+                break;
+            if (status == JPEG_SCAN_COMPLETED) {
+                int complete = 1;
+                for (int c = 0; c < cinfo->num_components && complete; ++c) {
+                    const int needed = cinfo->comp_info[c].DCT_scaled_size == 1 ? 1 : DCTSIZE2;
+                    for (int k = 0; k < needed; ++k)
+                        if (cinfo->coef_bits[c][k] != 0)
+                            complete = 0;
+                }
+                if (complete)
+                    break;
+            }
+        }
+        jpeg_start_output(cinfo, cinfo->input_scan_number);
+    } else {
+        jpeg_start_decompress(cinfo);
+    }
     if (cinfo->output_components != 4 || int(cinfo->output_width) != job->outWidth
         || int(cinfo->output_height) != job->outHeight)
         ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
@@ -211,7 +238,12 @@ int jobDecode(JpegJob *job, unsigned char *pixels, size_t stride)
             rows[i] = pixels + size_t(first + i) * stride;
         jpeg_read_scanlines(cinfo, rows, count);
     }
-    jpeg_finish_decompress(cinfo);
+    if (earlyStop) {
+        jpeg_finish_output(cinfo);
+        jpeg_abort_decompress(cinfo); // the rest of the file is not needed
+    } else {
+        jpeg_finish_decompress(cinfo);
+    }
     return 0;
 }
 

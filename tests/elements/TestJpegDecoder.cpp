@@ -119,6 +119,46 @@ private slots:
         QVERIFY(got.contains(QStringLiteral("bad.jpg")));
     }
 
+    // At 1/8 a progressive file is decoded only up to the scans the reduced inverse DCT
+    // needs; the pixels must be those of a decode that reads every scan.
+    void progressiveEighthFromTheDcScansIsExact()
+    {
+        QImage photo(240, 160, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x * y) % 256));
+        const QByteArray bytes = EncodeJpeg(photo, JpegKind::Progressive);
+
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                     (unsigned long)bytes.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = 8;
+        jpeg_start_decompress(&cinfo);
+        QImage reference(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row[1] = {reference.scanLine(int(cinfo.output_scanline))};
+            jpeg_read_scanlines(&cinfo, row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+
+        const QImage got = DecodeJpeg(bytes, QStringLiteral("p.jpg"), 8);
+        QCOMPARE(got.size(), QSize(30, 20));
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                QCOMPARE(got.pixel(x, y), reference.pixel(x, y));
+        // Damage in the last scan does not matter for the eighth, but does for the rest.
+        const QByteArray cut = bytes.left(bytes.size() - 40);
+        QCOMPARE(DecodeJpeg(cut, QStringLiteral("p.jpg"), 8), got);
+        QVERIFY_THROWS_EXCEPTION(MivoraError, DecodeJpeg(cut, QStringLiteral("p.jpg"), 4));
+    }
+
     void streamsFromAFileLikeFromMemory()
     {
         QTemporaryDir dir;
