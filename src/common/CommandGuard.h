@@ -20,7 +20,7 @@ QString CurrentExceptionMessage();
 template <typename F>
 auto Guarded(QWidget *parent, F handler)
 {
-    return [guardParent = QPointer<QWidget>(parent), handler](auto &&...args) {
+    return [guardParent = QPointer<QWidget>(parent), handler](auto &&...args) mutable {
         RunGuarded(guardParent, [&] {
             if constexpr (std::is_invocable_v<F &, decltype(args)...>)
                 handler(args...);
