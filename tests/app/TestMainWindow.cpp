@@ -467,6 +467,13 @@ private slots:
         QVERIFY(about.isVisible());
         QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!about.isVisible());
+
+        // Another window taking the activation hides it too.
+        act("mnuInformazioni")->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        w->show();
+        w->activateWindow();
+        QTRY_VERIFY(!about.isVisible());
     }
 };
 
