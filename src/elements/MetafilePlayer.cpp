@@ -544,7 +544,7 @@ QPen GdiPlayer::devicePen(const QTransform &t) const
     const double width = s.cosmetic ? 0 : s.width * AxisScale(t, QPointF(1, 0));
     const bool thin = width <= 1.5;
     QPen pen(s.color);
-    pen.setWidthF(std::max(1.0, std::min(width, 1e6)));
+    pen.setWidthF(std::max(1.0, std::min(width, 32767.0))); // QPen refuses wider
     quint32 style = s.style & 0xF;
     if (s.legacy && !thin && style != PsInsideFrame)
         style = PsSolid; // GDI draws wide pens of the old kind solid
@@ -897,7 +897,7 @@ void GdiPlayer::frameRegion(const QPainterPath &logical, const BrushSpec &brush,
         return;
     applyClip();
     QPainterPathStroker stroker;
-    stroker.setWidth(std::max(1.0, 2 * std::abs(size.width()) * AxisScale(t, QPointF(1, 0))));
+    stroker.setWidth(std::clamp(2 * std::abs(size.width()) * AxisScale(t, QPointF(1, 0)), 1.0, 32767.0));
     const QPainterPath device = t.map(logical);
     fillDevice(stroker.createStroke(device).intersected(device), brush);
 }

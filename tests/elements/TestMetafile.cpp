@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <sys/stat.h>
 
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
@@ -361,6 +362,31 @@ private slots:
         });
         const QImage image = RenderMetafileBytes(wmf, QSize(192, 128), "skip.wmf");
         QCOMPARE(QColor(image.pixel(100, 100)), QColor(255, 0, 0));
+    }
+
+    void filesThatAreNotRegularAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("folder") << m_dir.path();
+        QTest::newRow("pipe") << "pipe.wmf";
+        QTest::newRow("missing") << "missing.emf";
+    }
+    void filesThatAreNotRegularAreRefusedAtOnce()
+    {
+        QFETCH(QString, path);
+        if (!path.startsWith('/')) {
+            path = m_dir.filePath(path);
+            if (path.endsWith("pipe.wmf") && !QFile::exists(path))
+                QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        }
+        try {
+            MetafileNaturalSize(path);
+            QFAIL("no error");
+        } catch (const MivoraError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file %1").arg(path)),
+                     qPrintable(e.message()));
+        }
     }
 
     void badMetafilesAreRefusedWithAClearMessage_data()
