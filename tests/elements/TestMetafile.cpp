@@ -345,6 +345,72 @@ private slots:
         QCOMPARE(QColor(image.pixel(175, 60)), QColor(Qt::white));
     }
 
+    void pieFollowsTheArcDirection_data()
+    {
+        QTest::addColumn<bool>("clockwise");
+        QTest::newRow("counter-clockwise") << false;
+        QTest::newRow("clockwise") << true;
+    }
+    void pieFollowsTheArcDirection()
+    {
+        QFETCH(bool, clockwise);
+        // From 3 o'clock to 12 o'clock: the upper right quarter, or the other three.
+        const QByteArray emf = Emf({
+            EmfRecord(57, {clockwise ? 2 : 1}), SolidBrush(1, 255, 0, 0), EmfRecord(37, {1}),
+            EmfRecord(37, {0x80000008}), EmfRecord(47, {0, 0, 96, 96, 96, 48, 48, 0}),
+        });
+        const QImage image = RenderMetafileBytes(emf, QSize(192, 96), "pie.emf");
+        const QColor red(255, 0, 0), white(Qt::white);
+        QCOMPARE(QColor(image.pixel(70, 25)), clockwise ? white : red);
+        QCOMPARE(QColor(image.pixel(25, 25)), clockwise ? red : white);
+        QCOMPARE(QColor(image.pixel(25, 70)), clockwise ? red : white);
+        QCOMPARE(QColor(image.pixel(70, 70)), clockwise ? red : white);
+    }
+
+    void textIsPlacedByItsAlignment_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QPoint>("reference");
+        QTest::newRow("centre, baseline") << (6 | 24) << QPoint(96, 60);
+        QTest::newRow("right, top") << 2 << QPoint(150, 10);
+        QTest::newRow("left, bottom") << 8 << QPoint(20, 90);
+    }
+    void textIsPlacedByItsAlignment()
+    {
+        QFETCH(int, align);
+        QFETCH(QPoint, reference);
+        QByteArray face = QByteArray("A\0r\0i\0a\0l\0", 10);
+        face.resize(64, '\0');
+        QByteArray string = QByteArray("H\0H\0H\0H\0", 8);
+        const QByteArray emf = Emf({
+            EmfRecord(82, {1, -40, 0, 0, 0, 400}, QByteArray(8, '\0') + face),
+            EmfRecord(37, {1}), EmfRecord(18, {1}), EmfRecord(22, {align}),
+            EmfRecord(84, {0, 0, 0, 0, 1, 0, 0, reference.x(), reference.y(), 4, 76, 0, 0, 0, 0,
+                           0, 0},
+                      string),
+        });
+        const QImage image = RenderMetafileBytes(emf, QSize(192, 96), "text.emf");
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(ink.width() > 60 && ink.height() > 20); // four H at 40 pixels
+        const int h = align & 6, v = align & 24;
+        if (h == 6)
+            QVERIFY2(std::abs(ink.center().x() - reference.x()) <= 3, qPrintable(QString::number(ink.center().x())));
+        else if (h == 2)
+            QVERIFY(ink.right() <= reference.x() && ink.right() >= reference.x() - 8);
+        else
+            QVERIFY(ink.left() >= reference.x() && ink.left() <= reference.x() + 8);
+        if (v == 24)
+            QVERIFY(std::abs(ink.bottom() - reference.y()) <= 1);
+        else if (v == 0)
+            QVERIFY(ink.top() >= reference.y() && ink.top() <= reference.y() + 12);
+        else
+            QVERIFY(ink.bottom() < reference.y() && ink.bottom() >= reference.y() - 14);
+    }
+
     void damagedRecordsAreSkipped()
     {
         // A polygon claiming 60000 points in a short record, an object selected that was
