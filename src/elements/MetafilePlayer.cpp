@@ -965,6 +965,15 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
 
     double angle = 0;
     const QFont font = deviceFont(angle);
+    if (!m_dc.world.isIdentity()) {
+        // Text turns with a rotating world transform; a page that counts y upwards turns
+        // the angle's sense round.
+        const QPointF axis = m_dc.world.map(QPointF(1, 0)) - m_dc.world.map(QPointF(0, 0));
+        double worldAngle = QLineF(QPointF(0, 0), axis).angle();
+        if (t.determinant() * m_dc.world.determinant() < 0)
+            worldAngle = -worldAngle;
+        angle += worldAngle;
+    }
     const QFontMetricsF metrics(font);
     const double scaleX = AxisScale(t, QPointF(1, 0));
     const bool perChar = !dx.empty() && dx.size() >= size_t(text.size());
