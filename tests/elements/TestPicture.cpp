@@ -20,6 +20,31 @@
 
 using namespace PictureFixtures;
 
+namespace {
+// A placeable WMF with an empty record list: its header, the metafile header, EOF.
+QByteArray PlaceableWmf(qint16 left, qint16 top, qint16 right, qint16 bottom, quint16 inch)
+{
+    QByteArray out;
+    const auto word = [&out](quint16 v) {
+        out.append(char(v & 0xFF));
+        out.append(char(v >> 8));
+    };
+    const quint16 head[10] = {0xCDD7, 0x9AC6, 0, quint16(left), quint16(top), quint16(right),
+                              quint16(bottom), inch, 0, 0};
+    quint16 checksum = 0;
+    for (quint16 w : head) {
+        word(w);
+        checksum ^= w;
+    }
+    word(checksum);
+    const quint16 meta[9] = {1, 9, 0x300, 12, 0, 0, 3, 0, 0}; // 12 words in all, largest record 3
+    for (quint16 w : meta)
+        word(w);
+    word(3), word(0), word(0); // EOF record
+    return out;
+}
+} // namespace
+
 class TestPicture : public QObject
 {
     Q_OBJECT
@@ -199,6 +224,10 @@ private slots:
             << path("claims.bmp") << QStringLiteral("the limit is 200 megapixels") << false;
         QTest::newRow("garbage bmp") << path("garbage.bmp") << QStringLiteral("cannot be read as a BMP picture")
                                      << false;
+        // The metafile route: only that it refuses them with a message naming the file.
+        QTest::newRow("wmf with Inch = 0") << path("inch0.wmf") << QString() << false;
+        QTest::newRow("wmf with a zero-height frame") << path("flat.wmf") << QString() << false;
+        QTest::newRow("garbage emf") << path("garbage.emf") << QString() << false;
     }
     void badPicturesGiveAClearMessage()
     {
@@ -225,6 +254,9 @@ private slots:
             bmp.replace(22, 4, reinterpret_cast<const char *>(&high), 4); // and height
             QVERIFY(WriteFile(path("claims.bmp"), bmp));
             QVERIFY(WriteFile(path("garbage.bmp"), QByteArray("BM this is not a bitmap at all")));
+            QVERIFY(WriteFile(path("inch0.wmf"), PlaceableWmf(0, 0, 1000, 500, 0)));
+            QVERIFY(WriteFile(path("flat.wmf"), PlaceableWmf(0, 100, 1000, 100, 1440)));
+            QVERIFY(WriteFile(path("garbage.emf"), QByteArray(200, char(0x5A))));
         }
         QFETCH(QString, file);
         QFETCH(QString, message);
