@@ -88,6 +88,27 @@ FontSpec ReadFont(ByteSpan p)
     return f;
 }
 
+// A region's scans: bands of equal top and bottom holding left-right pairs.
+QPainterPath Region(GdiPlayer &g, ByteSpan p)
+{
+    const int scans = p.i16(10);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    qsizetype at = 22;
+    for (int i = 0; i < scans; ++i) {
+        const int pairs = p.u16(at) / 2;
+        const int top = p.i16(at + 2), bottom = p.i16(at + 4);
+        g.countPoints(pairs * 2);
+        p.need(at + 6, qsizetype(pairs) * 4 + 2);
+        for (int k = 0; k < pairs; ++k) {
+            const int left = p.i16(at + 6 + 4 * k), right = p.i16(at + 8 + 4 * k);
+            path.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+        }
+        at += 6 + qsizetype(pairs) * 4 + 2;
+    }
+    return path;
+}
+
 class WmfRecords
 {
 public:
@@ -243,11 +264,17 @@ void WmfRecords::play(quint16 function, ByteSpan p)
         add(o);
         break;
     }
-    case 0x06FF: { // CREATEREGION: its bounding box
+    case 0x06FF: { // CREATEREGION
         GdiObject o;
         o.type = GdiObject::Region;
-        o.region.addRect(QRectF(QPointF(p.i16(14), p.i16(16)), QPointF(p.i16(18), p.i16(20)))
-                             .normalized());
+        try {
+            o.region = Region(g, p);
+        } catch (const RecordOverrun &) {
+            // The scans are broken; the bounding box stands in.
+            o.region = QPainterPath();
+            o.region.addRect(
+                QRectF(QPointF(p.i16(14), p.i16(16)), QPointF(p.i16(18), p.i16(20))).normalized());
+        }
         add(o);
         break;
     }

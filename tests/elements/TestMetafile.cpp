@@ -411,6 +411,25 @@ private slots:
             QVERIFY(ink.bottom() < reference.y() && ink.bottom() >= reference.y() - 14);
     }
 
+    void regionsFillOnlyTheirScans()
+    {
+        // A chequer of three rectangles in two bands, filled red.
+        const QByteArray wmf = Wmf({
+            WmfRecord(0x06FF, {0, 6, 0, 0, 0, 2, 2, 0, 0, 2880, 1920,
+                               4, 0, 960, 0, 960, 1920, 2880, 4,
+                               2, 960, 1920, 960, 1920, 2}),
+            WmfRecord(0x02FC, {0}, ColorRef(255, 0, 0) + QByteArray(2, '\0')),
+            WmfRecord(0x0228, {0, 1}),
+        });
+        const QImage image = RenderMetafileBytes(wmf, QSize(192, 128), "region.wmf");
+        const QColor red(255, 0, 0), white(Qt::white);
+        QCOMPARE(QColor(image.pixel(32, 32)), red);
+        QCOMPARE(QColor(image.pixel(96, 32)), white);
+        QCOMPARE(QColor(image.pixel(160, 32)), red);
+        QCOMPARE(QColor(image.pixel(96, 96)), red);
+        QCOMPARE(QColor(image.pixel(32, 96)), white);
+    }
+
     void damagedRecordsAreSkipped()
     {
         // A polygon claiming 60000 points in a short record, an object selected that was
