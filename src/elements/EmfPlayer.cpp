@@ -466,7 +466,19 @@ EmfInfo ScanEmf(ByteSpan data)
                               .arg(std::max(0.0, frame.height()))};
     }
     info.frame = frame;
-    WalkRecords(data, info, [](quint32, ByteSpan) {});
+    int index = 0;
+    bool plusOnly = false;
+    WalkRecords(data, info, [&](quint32 type, ByteSpan r) {
+        // The EMF+ header comment follows the header; without its dual flag there is no
+        // plain drawing to play.
+        if (++index == 2 && type == 70 && r.has(12, 8) && r.u32(12) == 0x2B464D45
+            && r.u16(16) == 0x4001 && !(r.u16(18) & 1))
+            plusOnly = true;
+    });
+    if (plusOnly)
+        throw Failure{Failure::CannotLoad,
+                      QStringLiteral("it holds only EMF+ drawing records, which are not "
+                                     "supported.")};
     return info;
 }
 

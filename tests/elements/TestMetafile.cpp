@@ -509,6 +509,12 @@ private slots:
             << "is damaged: its frame is empty (0 x 0 hundredths of a millimetre).";
         QTest::newRow("plain wmf without a window")
             << Wmf({}, 0, 0, false) << "cannot be loaded: it has no placeable header and sets no window";
+        QByteArray plusHeader;
+        for (qint64 v : std::initializer_list<qint64>{0x2B464D45, 0x4001, 28, 16, 0xDBC01002, 0, 96, 96})
+            Put32(plusHeader, v);
+        QTest::newRow("emf+ only")
+            << Emf({EmfRecord(70, {plusHeader.size()}, plusHeader)})
+            << "cannot be loaded: it holds only EMF+ drawing records, which are not supported.";
         QByteArray nested;
         for (int i = 0; i < 1100; ++i)
             nested += WmfRecord(0x001E, {});
