@@ -306,6 +306,8 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
         const int ppi = ScreenMetrics::pixelsPerInch();
         setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
         setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
+        // What the handler changes on this element must repaint as usual.
+        FInPaint = false;
         QPointer<TVyxRotateLabel> alive(this);
         emit OnChangingPos(this);
         if (!alive)

@@ -362,6 +362,26 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
+    // The editor's handler may change the element it is told about; that change repaints.
+    void changeMadeByTheMoveHandlerRepaints()
+    {
+        Panel p;
+        TVyxRotateLabel &l = *p.label;
+        l.setCaption(QStringLiteral("Moved"));
+        p.widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
+        QCoreApplication::processEvents();
+        PaintCounter counter(&l);
+        int paintsAtHandler = -1;
+        connect(&l, &TVyxRotateLabel::OnChangingPos, &l, [&] {
+            paintsAtHandler = counter.paints;
+            l.setColor(Qt::green);
+        });
+        l.move(30, 30);
+        QTRY_VERIFY(paintsAtHandler >= 0);
+        QTRY_VERIFY(counter.paints > paintsAtHandler);
+    }
+
     // A position typed in centimetres lands on the pixel grid at the first paint.
     void firstPaintSnapsThePositionToItsPixels()
     {
