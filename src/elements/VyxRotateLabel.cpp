@@ -227,7 +227,8 @@ void TVyxRotateLabel::AdjustBounds()
     setGeometry(left, y(), size.width(), size.height());
 }
 
-QSize TVyxRotateLabel::LayOutCaption(QTextLayout &layout, const QString &caption, int flags, int width)
+QSize TVyxRotateLabel::LayOutCaption(QTextLayout &layout, const QString &caption, int flags, int width,
+                                     int *underline)
 {
     // Lines are one character cell apart and as wide as their text, so that a one-line
     // caption measures exactly what the turned path measures (advance by cell height).
@@ -248,13 +249,10 @@ QSize TVyxRotateLabel::LayOutCaption(QTextLayout &layout, const QString &caption
     if (flags & Qt::TextExpandTabs)
         option.setTabStopDistance(8 * metrics.averageCharWidth());
     layout.setTextOption(option);
-    if (shown.underline >= 0) {
-        QTextLayout::FormatRange range;
-        range.start = shown.underline;
-        range.length = 1;
-        range.format.setFontUnderline(true);
-        layout.setFormats({range});
-    }
+    // The accelerator's underline is drawn over the laid-out text, not as a format:
+    // a format splits the text into runs whose rounded widths need not add up.
+    if (underline)
+        *underline = shown.underline;
 
     int lines = 0;
     int widest = 0;
@@ -351,7 +349,8 @@ void TVyxRotateLabel::DrawCaption(QPainter &canvas, const QRect &rect, int flags
 void TVyxRotateLabel::DrawFormattedText(QPainter &canvas, const QRect &rect, int flags, const QString &text)
 {
     QTextLayout layout(QString(), font(), this);
-    LayOutCaption(layout, text, flags, rect.width());
+    int underline = -1;
+    LayOutCaption(layout, text, flags, rect.width(), &underline);
     for (int i = 0; i < layout.lineCount(); ++i) {
         QTextLine line = layout.lineAt(i);
         const int spare = rect.width() - Round(line.naturalTextWidth());
@@ -361,6 +360,17 @@ void TVyxRotateLabel::DrawFormattedText(QPainter &canvas, const QRect &rect, int
     canvas.save();
     canvas.setClipRect(rect, Qt::IntersectClip);
     layout.draw(&canvas, rect.topLeft());
+    if (underline >= 0) {
+        const QTextLine line = layout.lineForTextPosition(underline);
+        if (line.isValid()) {
+            const QFontMetrics metrics = fontMetrics();
+            const qreal left = line.cursorToX(underline);
+            const qreal right = line.cursorToX(underline + 1);
+            const qreal y = line.y() + line.ascent() + metrics.underlinePos();
+            canvas.fillRect(QRectF(rect.x() + left, rect.y() + y, right - left, metrics.lineWidth()),
+                            canvas.pen().color());
+        }
+    }
     canvas.restore();
 }
 

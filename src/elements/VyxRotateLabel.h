@@ -114,8 +114,10 @@ private:
     void DrawCaption(QPainter &canvas, const QRect &rect, int flags, const QString &text);
     void DrawFormattedText(QPainter &canvas, const QRect &rect, int flags, const QString &text);
     // Lays the caption out as upright label text (lines, wrapping at width, tabs,
-    // prefixes as the flags say) and returns the size it takes.
-    QSize LayOutCaption(QTextLayout &layout, const QString &caption, int flags, int width);
+    // prefixes as the flags say) and returns the size it takes; underline receives the
+    // position of the accelerator character in the laid-out text, or -1.
+    QSize LayOutCaption(QTextLayout &layout, const QString &caption, int flags, int width,
+                        int *underline = nullptr);
     // Sizes the control to its caption measured upright, as a plain label does.
     void AdjustBounds();
     void invalidate();

@@ -460,6 +460,23 @@ private slots:
         QCOMPARE(p.label->size(), q.label->size());
     }
 
+    void uprightPrefixIsUnderlined()
+    {
+        Panel p, q;
+        for (Panel *each : {&p, &q}) {
+            each->label->setRealFontSize(20);
+            each->label->setColor(Qt::white);
+        }
+        p.label->setCaption(QStringLiteral("&WW"));
+        q.label->setCaption(QStringLiteral("WW"));
+        QCOMPARE(p.label->size(), q.label->size());
+        const QRect underlined = inkBounds(grabImage(p.label), qRgb(255, 255, 255));
+        const QRect plain = inkBounds(grabImage(q.label), qRgb(255, 255, 255));
+        QCOMPARE(underlined.left(), plain.left());
+        QVERIFY(underlined.bottom() > plain.bottom()); // the line under the first W
+        QVERIFY(underlined.right() == plain.right());
+    }
+
     void uprightAutoSizeBreaksLinesOnlyWhenAsked()
     {
         Panel p;
@@ -790,20 +807,17 @@ private slots:
     // rotate-label.png.
     void renderSheet()
     {
-        const int cellWidth = 110, header = 18;
         const int angles[] = {360, 90, 180, 270};
-        const int rowHeights[] = {32, 92, 32, 92};
         struct Column { TTextStyle style; bool transparent; const char *title; };
         const Column columns[] = {{tsRaised, true, "raised"}, {tsRaised, false, "raised, opaque"},
                                   {tsRecessed, true, "recessed"}, {tsRecessed, false, "recessed, opaque"}};
         QWidget sheet;
-        sheet.resize(4 * cellWidth, header + 32 + 92 + 32 + 92);
+        sheet.resize(800, 800);
         QPalette pal = sheet.palette();
         pal.setColor(QPalette::Window, QColor(0xd4, 0xd0, 0xc8));
         sheet.setPalette(pal);
         sheet.setAutoFillBackground(true);
-        QList<TVyxRotateLabel *> labels;
-        int top = header;
+        TVyxRotateLabel *labels[4][4];
         for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 4; ++col) {
                 auto *l = new TVyxRotateLabel(&sheet);
@@ -811,29 +825,48 @@ private slots:
                 l->setZoom(0.75f);
                 l->setRealFontSize(16);
                 l->setCaption(QStringLiteral("Side A %1\u00b0").arg(angles[row]));
-                l->move(col * cellWidth + 10, top + 6);
                 l->setAngle(angles[row]);
                 l->setColor(QColor(0xff, 0xf0, 0xa0));
                 l->setTransparent(columns[col].transparent);
                 l->setTextStyle(columns[col].style);
-                labels << l;
+                labels[row][col] = l;
             }
-            top += rowHeights[row];
         }
         sheet.grab(); // turned elements take their boxes at their first paint
-        for (TVyxRotateLabel *l : labels) {
-            const bool across = l->Angle() == 90 || l->Angle() == 270;
-            const int textWidth = l->fontMetrics().horizontalAdvance(l->Caption());
-            QCOMPARE(across ? l->height() : l->width(), textWidth);
-            QVERIFY(sheet.rect().contains(l->geometry()));
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                TVyxRotateLabel *l = labels[row][col];
+                const bool across = l->Angle() == 90 || l->Angle() == 270;
+                const QFontMetrics fm = l->fontMetrics();
+                const QSize turned(fm.height(), fm.horizontalAdvance(l->Caption()));
+                QCOMPARE(l->size(), across ? turned : turned.transposed());
+            }
         }
+
+        // Lay the settled elements out in a grid, one row per angle.
+        int cellWidth = 0;
+        for (auto &row : labels)
+            for (TVyxRotateLabel *l : row)
+                cellWidth = qMax(cellWidth, l->width() + 20);
+        const int header = 18;
+        int top = header;
+        for (auto &row : labels) {
+            int rowHeight = 0;
+            for (int col = 0; col < 4; ++col) {
+                row[col]->move(col * cellWidth + 10, top + 6);
+                rowHeight = qMax(rowHeight, row[col]->height() + 12);
+            }
+            top += rowHeight;
+        }
+        sheet.resize(4 * cellWidth, top);
         QImage image = grabImage(&sheet);
         {
             // Outline each element's bounds just outside it, to show the box it fills.
             QPainter overlay(&image);
             overlay.setPen(QPen(QColor(200, 40, 40), 1, Qt::DotLine));
-            for (TVyxRotateLabel *l : labels)
-                overlay.drawRect(l->geometry().adjusted(-1, -1, 0, 0));
+            for (auto &row : labels)
+                for (TVyxRotateLabel *l : row)
+                    overlay.drawRect(l->geometry().adjusted(-1, -1, 0, 0));
             overlay.setPen(Qt::black);
             QFont small(QStringLiteral("Arial"));
             small.setPointSize(7);
