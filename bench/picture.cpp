@@ -285,10 +285,15 @@ int main(int argc, char **argv)
         };
         repaintAll();
         const double bare = medianMs(5, repaintAll) / repaints;
+        const QImage textsOnly = target.toImage();
         for (int i = 0; i < 3; ++i)
             addPicture(panel, file, i * 4);
         panel->repaint();
         const double withPictures = medianMs(5, repaintAll) / repaints;
+        if (target.toImage() == textsOnly) {
+            std::fprintf(stderr, "the pictures were not drawn\n");
+            return 1;
+        }
         std::printf("(b) panel repaint %.3f ms with 3 pictures, %.3f ms without: ratio %.2f (goal <= 1.5)\n",
                     withPictures, bare, withPictures / bare);
         delete panel;
