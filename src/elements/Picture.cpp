@@ -288,9 +288,14 @@ void TPicture::prepare(const QSize &size)
         m_jpegDenominator = d;
     }
     m_pixmap = QPixmap();
-    if (m_decoded.size() == size)
-        m_pixmap = QPixmap::fromImage(m_decoded);
-    else
+    if (m_decoded.size() == size) {
+        // Shown at its decoded size (a photo at natural size): the pixmap takes the pixels
+        // and the image shares them back, so they are held once.
+        QImage pixels = std::move(m_decoded);
+        m_decoded = QImage();
+        m_pixmap = QPixmap::fromImage(std::move(pixels));
+        m_decoded = m_pixmap.toImage();
+    } else
         m_pixmap = QPixmap::fromImage(
             m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
