@@ -8,9 +8,9 @@
 
 #include <QFile>
 
-FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes)
+FileOpenResult OpenRegularFile(const QString &path, qint64 maxBytes)
 {
-    FileReadResult result;
+    FileOpenResult result;
     const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked next.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -22,34 +22,51 @@ FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes)
         result.systemError = QString::fromLocal8Bit(std::strerror(err));
         return result;
     }
-    struct FdCloser
-    {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         result.systemError = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
         result.status = FileReadStatus::NotRegular;
+        ::close(fd);
         return result;
     }
     result.fileSize = st.st_size;
     if (st.st_size > maxBytes) {
         result.status = FileReadStatus::TooLarge;
+        ::close(fd);
         return result;
     }
     // Back to blocking reads for a regular file.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    result.status = FileReadStatus::Ok;
+    result.fd = fd;
+    return result;
+}
+
+FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes)
+{
+    FileReadResult result;
+    const FileOpenResult opened = OpenRegularFile(path, maxBytes);
+    result.status = opened.status;
+    result.fileSize = opened.fileSize;
+    result.systemError = opened.systemError;
+    if (opened.status != FileReadStatus::Ok)
+        return result;
+    result.status = FileReadStatus::Unreadable;
+    struct FdCloser
+    {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{opened.fd};
 
     QByteArray data;
-    data.resize(qsizetype(st.st_size));
+    data.resize(qsizetype(opened.fileSize));
     qint64 done = 0;
-    while (done < st.st_size) {
-        const ssize_t n = ::read(fd, data.data() + done, size_t(st.st_size - done));
+    while (done < opened.fileSize) {
+        const ssize_t n = ::read(opened.fd, data.data() + done, size_t(opened.fileSize - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

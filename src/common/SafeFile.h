@@ -23,3 +23,15 @@ struct FileReadResult
 };
 
 FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes);
+
+// The same checks for a reader that streams: on Ok, fd is an open, blocking descriptor
+// of the regular file that the caller closes; on any other status fd is -1.
+struct FileOpenResult
+{
+    FileReadStatus status = FileReadStatus::Unreadable;
+    int fd = -1;
+    qint64 fileSize = 0;
+    QString systemError;
+};
+
+FileOpenResult OpenRegularFile(const QString &path, qint64 maxBytes);

@@ -1,11 +1,6 @@
 #include "elements/PictureFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <QFile>
 
 #include "common/MivoraError.h"
 
@@ -52,29 +47,11 @@ void CheckPicturePixels(const QString &path, qint64 width, qint64 height)
 
 PictureFile::PictureFile(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    // O_NONBLOCK: a FIFO must not wait for a writer; the type is checked right after.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        throw MivoraError(PictureFileMessage(
-            path, errno == EISDIR ? FileReadStatus::NotRegular : FileReadStatus::Missing, 0));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        throw MivoraError(PictureFileMessage(path, FileReadStatus::Unreadable, 0));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw MivoraError(PictureFileMessage(path, FileReadStatus::NotRegular, 0));
-    }
-    if (st.st_size > kMaxPictureFileBytes) {
-        ::close(fd);
-        throw MivoraError(PictureFileMessage(path, FileReadStatus::TooLarge, st.st_size));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    m_fd = fd;
-    m_size = st.st_size;
+    const FileOpenResult opened = OpenRegularFile(path, kMaxPictureFileBytes);
+    if (opened.status != FileReadStatus::Ok)
+        throw MivoraError(PictureFileMessage(path, opened.status, opened.fileSize));
+    m_fd = opened.fd;
+    m_size = opened.fileSize;
 }
 
 PictureFile::~PictureFile()

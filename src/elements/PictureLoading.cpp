@@ -4,10 +4,7 @@
 #include "elements/JpegDecoder.h"
 #include "elements/PictureFile.h"
 
-#if __has_include("elements/Metafile.h")
 #include "elements/Metafile.h"
-#define MIVORA_HAVE_METAFILE 1
-#endif
 
 QImage LoadJpegAsBitmap(const QString &fileName)
 {
@@ -18,31 +15,19 @@ QSize MetafilePictureSize(const QString &fileName)
 {
     // Our own checks first, so every picture kind refuses the same files the same way.
     { PictureFile check(fileName); }
-#ifdef MIVORA_HAVE_METAFILE
     const QSize size = MetafileNaturalSize(fileName);
     CheckPicturePixels(fileName, size.width(), size.height());
     return size;
-#else
-    throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: metafiles are not "
-                                     "supported by this build.")
-                          .arg(fileName));
-#endif
 }
 
 QImage RenderMetafilePicture(const QString &fileName, const QSize &size)
 {
     CheckPicturePixels(fileName, size.width(), size.height());
     { PictureFile check(fileName); }
-#ifdef MIVORA_HAVE_METAFILE
     QImage image = RenderMetafile(fileName, size);
     if (image.isNull())
         throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded.").arg(fileName));
     return image;
-#else
-    throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: metafiles are not "
-                                     "supported by this build.")
-                          .arg(fileName));
-#endif
 }
 
 QImage LoadMetafileAsBitmap(const QString &fileName)
