@@ -6,21 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzCheck.h"
 #include "common/MivoraError.h"
 #include "document/CoverDocument.h"
 #include "document/CoverFile.h"
 #include "document/CoverJson.h"
 
 namespace {
-// Names the broken property in the log before libFuzzer saves the input.
-#define Check(condition)                                                                   \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);  \
-            std::abort();                                                                  \
-        }                                                                                  \
-    } while (false)
-
 bool HasNonFinite(const CoverDocument &d)
 {
     for (const TextSlotRecord &t : d.TextSlots) {

@@ -6,18 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzCheck.h"
 #include "document/MivoraData.h"
 
 namespace {
-// Names the broken property in the log before libFuzzer saves the input.
-#define Check(condition)                                                                   \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);  \
-            std::abort();                                                                  \
-        }                                                                                  \
-    } while (false)
-
 void CheckBlock(QByteArrayView bytes)
 {
     const TMivoraData block = DecodeMivoraData(bytes);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FuzzCheck.h"
 #include "common/MivoraError.h"
 #include "elements/JpegChildDecoder.h"
 #include "elements/JpegDecoder.h"
@@ -16,14 +17,6 @@
 #include "elements/PictureFile.h"
 
 namespace {
-#define Check(condition)                                                                   \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);  \
-            std::abort();                                                                  \
-        }                                                                                  \
-    } while (false)
-
 QTemporaryDir *g_dir = nullptr;
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -9,18 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FuzzCheck.h"
 #include "common/PreferenceStore.h"
 #include "styles/DefaultStyles.h"
 
 namespace {
-#define Check(condition)                                                                   \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);  \
-            std::abort();                                                                  \
-        }                                                                                  \
-    } while (false)
-
 QTemporaryDir *g_dir = nullptr;
 } // namespace
 
