@@ -5,23 +5,14 @@
 #include <QPainter>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
+#include "FuzzCheck.h"
 #include "common/MivoraError.h"
 #include "elements/EmfPlayer.h"
 #include "elements/Metafile.h"
 #include "elements/WmfPlayer.h"
 
 namespace {
-#define Check(condition)                                                                   \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);  \
-            std::abort();                                                                  \
-        }                                                                                  \
-    } while (false)
-
 // Tighter than the program's, so that each input stays fast.
 metafile::Limits FuzzLimits()
 {
