@@ -1,7 +1,7 @@
 #include "elements/VyxImageElement.h"
 
-#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "common/MivoraError.h"
 #include "common/ScreenMetrics.h"
@@ -37,12 +37,10 @@ TVyxImageType ImageTypeForFileName(const QString &fileName, TVyxImageType curren
 }
 
 TVyxImageElement::TVyxImageElement(QWidget *parent)
-    : QWidget(parent)
+    : TVyxElement(parent)
     , FPicture(new TPicture(this))
 {
     setGeometry(0, 0, 105, 105);
-    FLastLeft = x();
-    FLastTop = y();
     FLastWidth = width();
     FLastHeight = height();
     connect(FPicture, &TPicture::changed, this, &TVyxImageElement::pictureChanged);
@@ -52,54 +50,18 @@ TVyxImageElement::~TVyxImageElement() = default;
 
 // --- setters ----------------------------------------------------------------------------
 
-void TVyxImageElement::setZoom(float value)
+void TVyxImageElement::zoomChanged()
 {
-    if (value == Fzoom)
-        return;
-    Fzoom = value;
-    const int ppi = ScreenMetrics::pixelsPerInch();
     // Each through its setter, in this order; the pixel bounds come out unchanged.
-    setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
-    setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
-    setWidthInches(ScreenPixelsToInches(width(), ppi, Fzoom));
-    setHeightInches(ScreenPixelsToInches(height(), ppi, Fzoom));
-    update();
+    rederivePosition();
+    rederiveSize();
 }
 
-void TVyxImageElement::setXPosCm(float value)
+void TVyxImageElement::rederiveSize()
 {
-    if (value == FXPosCm)
-        return;
-    FXPosCm = value;
-    setXPosInches(CmToInches(value));
-}
-
-void TVyxImageElement::setYPosCm(float value)
-{
-    if (value == FYPosCm)
-        return;
-    FYPosCm = value;
-    setYPosInches(CmToInches(value));
-}
-
-void TVyxImageElement::setXPosInches(float value)
-{
-    if (value == FXPosInches)
-        return;
-    FXPosInches = value;
-    FXPosCm = InchesToCm(value);
-    move(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom), y());
-    update();
-}
-
-void TVyxImageElement::setYPosInches(float value)
-{
-    if (value == FYPosInches)
-        return;
-    FYPosInches = value;
-    FYPosCm = InchesToCm(value);
-    move(x(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom));
-    update();
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
+    setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
 }
 
 void TVyxImageElement::setWidthCm(float value)
@@ -124,7 +86,7 @@ void TVyxImageElement::setWidthInches(float value)
         return;
     FWidthInches = value;
     FWidthCm = InchesToCm(value);
-    resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom), height());
+    resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()), height());
     update();
 }
 
@@ -134,7 +96,7 @@ void TVyxImageElement::setHeightInches(float value)
         return;
     FHeightInches = value;
     FHeightCm = InchesToCm(value);
-    resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom));
+    resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()));
     update();
 }
 
@@ -234,18 +196,14 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
         FPicture->draw(painter, target);
     }
 
-    const int ppi = ScreenMetrics::pixelsPerInch();
-    if (x() != FLastLeft || y() != FLastTop) {
-        setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
-        setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
-        emit OnChangingPos(this);
-        FLastLeft = x();
-        FLastTop = y();
-    }
+    if (!followPosition())
+        return;
     if (width() != FLastWidth || height() != FLastHeight) {
-        setWidthInches(ScreenPixelsToInches(width(), ppi, Fzoom));
-        setHeightInches(ScreenPixelsToInches(height(), ppi, Fzoom));
+        rederiveSize();
+        QPointer<TVyxImageElement> alive(this);
         emit OnResizing(this);
+        if (!alive)
+            return;
         FLastWidth = width();
         FLastHeight = height();
     }
@@ -261,34 +219,4 @@ void TVyxImageElement::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     refreshPicture();
-}
-
-void TVyxImageElement::mousePressEvent(QMouseEvent *event)
-{
-    FPressed = event->button() == Qt::LeftButton;
-    const QPoint p = event->position().toPoint();
-    emit OnMouseDown(this, event->button(), event->modifiers(), p);
-}
-
-void TVyxImageElement::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint p = event->position().toPoint();
-    emit OnMouseMove(this, event->modifiers(), p);
-}
-
-void TVyxImageElement::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint p = event->position().toPoint();
-    emit OnMouseUp(this, event->button(), event->modifiers(), p);
-    const bool click = FPressed && event->button() == Qt::LeftButton && rect().contains(p);
-    FPressed = false;
-    if (click)
-        emit OnClick(this);
-}
-
-void TVyxImageElement::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit OnDblClick(this);
 }

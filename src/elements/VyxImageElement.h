@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
 #include "elements/Picture.h"
+#include "elements/VyxElement.h"
 
 // The kind of picture an element shows, as stored in cover files.
 enum TVyxImageType : unsigned char { itNone = 0, itBmp, itWmf, itEmf, itJpg };
@@ -18,11 +18,11 @@ QString UpperCaseExtension(const QString &fileName);
 // extension is none of the known ones.
 TVyxImageType ImageTypeForFileName(const QString &fileName, TVyxImageType current);
 
-// A picture element on a cover panel. It keeps its place and size twice, at true size in
-// centimetres and inches, with the pixel bounds derived from the inches at the screen's
-// pixels per inch and the zoom. When it is moved or resized in pixels, it re-derives the
-// true-size values at its next paint and tells its owner (OnChangingPos, then OnResizing).
-class TVyxImageElement : public QWidget
+// A picture element on a cover panel. Like its position it keeps its size twice, at true
+// size in centimetres and inches, with the pixel size derived from the inches. When it is
+// moved or resized in pixels, it re-derives the true-size values at its next paint and
+// tells its owner (OnChangingPos, then OnResizing).
+class TVyxImageElement : public TVyxElement
 {
     Q_OBJECT
 public:
@@ -32,21 +32,9 @@ public:
     // --- published properties ------------------------------------------------
     int Angle() const { return FAngle; }
     void setAngle(int angle) { FAngle = angle; }
-    float zoom() const { return Fzoom; }
-    void setZoom(float value);
-    int ArrayIndex() const { return FArrayIndex; }
-    void setArrayIndex(int index) { FArrayIndex = index; }
     int Order() const { return FOrder; }
     void setOrder(int order) { FOrder = order; }
 
-    float XPosCm() const { return FXPosCm; }
-    void setXPosCm(float value);
-    float YPosCm() const { return FYPosCm; }
-    void setYPosCm(float value);
-    float XPosInches() const { return FXPosInches; }
-    void setXPosInches(float value);
-    float YPosInches() const { return FYPosInches; }
-    void setYPosInches(float value);
     float WidthCm() const { return FWidthCm; }
     void setWidthCm(float value);
     float HeightCm() const { return FHeightCm; }
@@ -83,46 +71,29 @@ public:
     QString PictureError() const { return FPictureError; }
 
 signals:
-    // The same signatures as the text element's, so one handler serves both.
-    void OnChangingPos(QWidget *sender);
     void OnResizing(QWidget *sender);
     void OnFitting(QWidget *sender);
-    void OnMouseDown(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                     const QPoint &pos);
-    void OnMouseMove(QWidget *sender, Qt::KeyboardModifiers shift, const QPoint &pos);
-    void OnMouseUp(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                   const QPoint &pos);
-    void OnClick(QWidget *sender);
-    void OnDblClick(QWidget *sender);
 
 protected:
+    // The size follows the new zoom after the position, each through its setter.
+    void zoomChanged() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Sets the inches (and so the centimetres) of the size from the pixels, width first.
+    void rederiveSize();
     QSize drawnSize() const;
     void pictureChanged();
     void refreshPicture();
     void updateOpacity();
 
     int FAngle = 0;
-    int FLastLeft = 0;
-    int FLastTop = 0;
     int FLastWidth = 0;
     int FLastHeight = 0;
-    int FArrayIndex = 0;
     int FOrder = 0;
     TFitStyle FFitStyle = fsNone;
-    float FXPosCm = 0;
-    float FYPosCm = 0;
-    float FXPosInches = 0;
-    float FYPosInches = 0;
-    float Fzoom = 1.0f;
     float FWidthCm = 0;
     float FHeightCm = 0;
     float FWidthInches = 0;
@@ -134,6 +105,5 @@ private:
     bool FAutoSize = false;
     bool FStretch = false;
     bool FTransparent = false;
-    bool FPressed = false;
     QString FPictureError;
 };

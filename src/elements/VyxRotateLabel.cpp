@@ -1,19 +1,15 @@
 #include "elements/VyxRotateLabel.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTextLayout>
-
-#include <cmath>
 
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "elements/RotatedText.h"
 
 TVyxRotateLabel::TVyxRotateLabel(QWidget *parent)
-    : QWidget(parent)
+    : TVyxElement(parent)
 {
     FColor = palette().color(QPalette::Window);
     resize(65, 17);
@@ -25,8 +21,6 @@ TVyxRotateLabel::TVyxRotateLabel(QWidget *parent)
     f.setResolveMask(QFont::AllPropertiesResolved);
     setFont(f);
     FAutoSize = true;
-    FLastLeft = x();
-    FLastTop = y();
 }
 
 // --- properties of the element ----------------------------------------------------
@@ -47,22 +41,13 @@ void TVyxRotateLabel::setTextStyle(TTextStyle value)
     invalidate();
 }
 
-void TVyxRotateLabel::setZoom(float value)
+void TVyxRotateLabel::zoomChanged()
 {
-    if (value == Fzoom)
-        return;
-    // A zero or broken zoom would turn every position into infinity.
-    if (!std::isfinite(value) || value <= 0)
-        return;
-    Fzoom = value;
-    setScreenFontSize(ScreenFontSize(FRealFontSize, value));
+    setScreenFontSize(ScreenFontSize(FRealFontSize, zoom()));
     // The screen size now follows the true size; without this the next paint would take
     // the rounded screen size for a direct change and rewrite RealFontSize from it.
     FLastFontSize = FontSize();
-    const int ppi = ScreenMetrics::pixelsPerInch();
-    setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
-    setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
-    invalidate();
+    rederivePosition();
 }
 
 void TVyxRotateLabel::setRealFontSize(int value)
@@ -70,44 +55,8 @@ void TVyxRotateLabel::setRealFontSize(int value)
     if (value == FRealFontSize)
         return;
     FRealFontSize = value;
-    setScreenFontSize(ScreenFontSize(value, Fzoom));
+    setScreenFontSize(ScreenFontSize(value, zoom()));
     FLastFontSize = FontSize();
-}
-
-void TVyxRotateLabel::setXPosCm(float value)
-{
-    if (value == FXPosCm)
-        return;
-    FXPosCm = value;
-    setXPosInches(CmToInches(value));
-}
-
-void TVyxRotateLabel::setYPosCm(float value)
-{
-    if (value == FYPosCm)
-        return;
-    FYPosCm = value;
-    setYPosInches(CmToInches(value));
-}
-
-void TVyxRotateLabel::setXPosInches(float value)
-{
-    if (value == FXPosInches)
-        return;
-    FXPosInches = value;
-    FXPosCm = InchesToCm(value);
-    move(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom), y());
-    invalidate();
-}
-
-void TVyxRotateLabel::setYPosInches(float value)
-{
-    if (value == FYPosInches)
-        return;
-    FYPosInches = value;
-    FYPosCm = InchesToCm(value);
-    move(x(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom));
-    invalidate();
 }
 
 // --- label properties -------------------------------------------------------------
@@ -196,13 +145,6 @@ void TVyxRotateLabel::setScreenFontSize(int size)
     setFont(f);
 }
 
-void TVyxRotateLabel::invalidate()
-{
-    // A setter called by paint's own follow-ups must not ask for yet another paint.
-    if (!FInPaint)
-        update();
-}
-
 // --- sizing -----------------------------------------------------------------------
 
 void TVyxRotateLabel::AdjustBounds()
@@ -271,6 +213,7 @@ QSize TVyxRotateLabel::LayOutCaption(QTextLayout &layout, const QString &caption
 
 void TVyxRotateLabel::paintEvent(QPaintEvent *)
 {
+    // The setters that paint's own follow-ups call must not ask for yet another paint.
     FInPaint = true;
     {
         QPainter canvas(this);
@@ -296,23 +239,12 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
     // Someone set the screen font size directly: take the true size from it.
     const int size = FontSize();
     if (size != FLastFontSize) {
-        FRealFontSize = RealFontSizeFromScreen(size, Fzoom);
+        FRealFontSize = RealFontSizeFromScreen(size, zoom());
         FLastFontSize = size;
     }
 
-    if (x() != FLastLeft || y() != FLastTop) {
-        const int ppi = ScreenMetrics::pixelsPerInch();
-        setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
-        setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
-        // What the handler changes on this element must repaint as usual.
-        FInPaint = false;
-        QPointer<TVyxRotateLabel> alive(this);
-        emit OnChangingPos(this);
-        if (!alive)
-            return;
-        FLastLeft = x();
-        FLastTop = y();
-    }
+    if (!followPosition())
+        return;
     FInPaint = false;
 }
 
@@ -420,39 +352,4 @@ void TVyxRotateLabel::moveEvent(QMoveEvent *event)
     // Always repaint after a move, even where Qt could copy the old pixels: the paint
     // is what brings the true-size position up to date.
     invalidate();
-}
-
-void TVyxRotateLabel::mousePressEvent(QMouseEvent *event)
-{
-    // The element handles its own clicks; the panel below would read one as "select none".
-    event->accept();
-    FPressed = true;
-    emit OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
-}
-
-void TVyxRotateLabel::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-    emit OnMouseMove(this, event->modifiers(), event->position().toPoint());
-}
-
-void TVyxRotateLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    const QPoint pos = event->position().toPoint();
-    const bool clicked = FPressed && rect().contains(pos);
-    FPressed = false;
-    QPointer<TVyxRotateLabel> alive(this);
-    if (clicked)
-        emit OnClick(this);
-    if (alive)
-        emit OnMouseUp(this, event->button(), event->modifiers(), pos);
-}
-
-void TVyxRotateLabel::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QPointer<TVyxRotateLabel> alive(this);
-    mousePressEvent(event);
-    if (alive)
-        emit OnDblClick(this);
 }

@@ -2,7 +2,8 @@
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
+
+#include "elements/VyxElement.h"
 
 class QPainter;
 class QTextLayout;
@@ -22,13 +23,10 @@ enum TAlignment : unsigned char {
 };
 
 // One text element of a cover: a window-less label that paints itself on its cover
-// panel, upright or turned, at the workspace's on-screen scale. It keeps its position in
-// centimetres and in inches and its font size at true and at screen size; the pixel
-// bounds are the working copy. After the element was moved or its screen font was
-// changed directly, the next paint re-derives the true-size values from the pixels and
-// reports a move through OnChangingPos: later placement code relies on this happening
-// at paint time and not at the moment of the move.
-class TVyxRotateLabel : public QWidget
+// panel, upright or turned, at the workspace's on-screen scale. Besides its position it
+// keeps its font size at true and at screen size; after the screen font was changed
+// directly, the next paint takes the true size from it.
+class TVyxRotateLabel : public TVyxElement
 {
     Q_OBJECT
 public:
@@ -40,22 +38,8 @@ public:
     void setAngle(int value);
     TTextStyle TextStyle() const { return FTextStyle; }
     void setTextStyle(TTextStyle value);
-    float zoom() const { return Fzoom; }
-    // Ignores a zoom that is not a finite number above 0.
-    void setZoom(float value);
     int RealFontSize() const { return FRealFontSize; }
     void setRealFontSize(int value);
-    int ArrayIndex() const { return FArrayIndex; }
-    void setArrayIndex(int value) { FArrayIndex = value; }
-
-    float XPosCm() const { return FXPosCm; }
-    void setXPosCm(float value);
-    float YPosCm() const { return FYPosCm; }
-    void setYPosCm(float value);
-    float XPosInches() const { return FXPosInches; }
-    void setXPosInches(float value);
-    float YPosInches() const { return FYPosInches; }
-    void setYPosInches(float value);
 
     // --- label properties --------------------------------------------------------
     // The font is QWidget::font(); its point size is the screen size ("Font.Size").
@@ -76,8 +60,6 @@ public:
     void setWordWrap(bool value);
     bool ShowAccelChar() const { return FShowAccelChar; }
     void setShowAccelChar(bool value);
-    // Shown unless hidden itself, whether or not its panel is on screen.
-    bool Visible() const { return !isHidden(); }
 
     // The screen font size in points, as the font now reads.
     int FontSize() const;
@@ -90,24 +72,12 @@ public:
     // AutoSize sets the control to the turned box, else shifts it by Alignment.
     void CalcRotatedOrigin(QRect &rect, int angle, const QString &text);
 
-signals:
-    void OnChangingPos(QWidget *sender);
-    void OnMouseDown(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                     const QPoint &pos);
-    void OnMouseMove(QWidget *sender, Qt::KeyboardModifiers shift, const QPoint &pos);
-    void OnMouseUp(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                   const QPoint &pos);
-    void OnClick(QWidget *sender);
-    void OnDblClick(QWidget *sender);
-
 protected:
+    // The screen font follows the new zoom before the position is re-derived.
+    void zoomChanged() override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void DrawLabelText(QPainter &canvas, const QRect &rect, int flags);
@@ -120,21 +90,12 @@ private:
                         int *underline = nullptr);
     // Sizes the control to its caption measured upright, as a plain label does.
     void AdjustBounds();
-    void invalidate();
     void setScreenFontSize(int size);
 
     int FAngle = 0;
-    int FLastLeft = 0;
-    int FLastTop = 0;
     int FLastFontSize = 0;
     TTextStyle FTextStyle = tsNone;
-    int FArrayIndex = 0;
     int FRealFontSize = 12;
-    float FXPosCm = 0;
-    float FYPosCm = 0;
-    float FXPosInches = 0;
-    float FYPosInches = 0;
-    float Fzoom = 1.0f;
 
     QString FCaption;
     QColor FFontColor = Qt::black;
@@ -144,7 +105,4 @@ private:
     TAlignment FAlignment = taLeftJustify;
     bool FWordWrap = false;
     bool FShowAccelChar = true;
-
-    bool FInPaint = false;
-    bool FPressed = false;
 };

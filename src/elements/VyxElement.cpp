@@ -1,0 +1,138 @@
+#include "elements/VyxElement.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <cmath>
+
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
+
+TVyxElement::TVyxElement(QWidget *parent)
+    : QWidget(parent)
+{
+    FLastLeft = x();
+    FLastTop = y();
+}
+
+// --- position -----------------------------------------------------------------------
+
+void TVyxElement::setZoom(float value)
+{
+    if (value == Fzoom)
+        return;
+    // A zero or broken zoom would turn every position into infinity.
+    if (!std::isfinite(value) || value <= 0)
+        return;
+    Fzoom = value;
+    zoomChanged();
+    invalidate();
+}
+
+void TVyxElement::zoomChanged()
+{
+    rederivePosition();
+}
+
+void TVyxElement::setXPosCm(float value)
+{
+    if (value == FXPosCm)
+        return;
+    FXPosCm = value;
+    setXPosInches(CmToInches(value));
+}
+
+void TVyxElement::setYPosCm(float value)
+{
+    if (value == FYPosCm)
+        return;
+    FYPosCm = value;
+    setYPosInches(CmToInches(value));
+}
+
+void TVyxElement::setXPosInches(float value)
+{
+    if (value == FXPosInches)
+        return;
+    FXPosInches = value;
+    FXPosCm = InchesToCm(value);
+    move(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom), y());
+    invalidate();
+}
+
+void TVyxElement::setYPosInches(float value)
+{
+    if (value == FYPosInches)
+        return;
+    FYPosInches = value;
+    FYPosCm = InchesToCm(value);
+    move(x(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom));
+    invalidate();
+}
+
+void TVyxElement::rederivePosition()
+{
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
+    setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
+}
+
+bool TVyxElement::followPosition()
+{
+    if (x() == FLastLeft && y() == FLastTop)
+        return true;
+    rederivePosition();
+    // What the handler changes on this element must repaint as usual.
+    FInPaint = false;
+    QPointer<TVyxElement> alive(this);
+    emit OnChangingPos(this);
+    if (!alive)
+        return false;
+    FLastLeft = x();
+    FLastTop = y();
+    return true;
+}
+
+void TVyxElement::invalidate()
+{
+    if (!FInPaint)
+        update();
+}
+
+// --- mouse --------------------------------------------------------------------------
+
+void TVyxElement::mousePressEvent(QMouseEvent *event)
+{
+    // The element handles its own clicks; the panel below would read one as "select none".
+    event->accept();
+    FPressed = true;
+    emit OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TVyxElement::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit OnMouseMove(this, event->modifiers(), event->position().toPoint());
+}
+
+void TVyxElement::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QPoint pos = event->position().toPoint();
+    const bool clicked = FPressed && rect().contains(pos);
+    FPressed = false;
+    // Either handler may delete the element.
+    QPointer<TVyxElement> alive(this);
+    if (clicked)
+        emit OnClick(this);
+    if (alive)
+        emit OnMouseUp(this, event->button(), event->modifiers(), pos);
+}
+
+void TVyxElement::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPointer<TVyxElement> alive(this);
+    mousePressEvent(event);
+    if (alive)
+        emit OnDblClick(this);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QWidget>
+
+// What every element of a cover shares, text or picture: a window-less control on a
+// cover panel that keeps its position twice, in centimetres and in inches at true size,
+// with its pixel place derived from the inches at the screen's pixels per inch and the
+// workspace's zoom. After it was moved in pixels, its next paint re-derives the inches
+// and reports the move once through OnChangingPos: later placement code relies on this
+// happening at paint time and not at the moment of the move. Mouse input is turned into
+// the same signals for every element, so one handler serves all of them.
+class TVyxElement : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TVyxElement(QWidget *parent = nullptr);
+
+    // Every position setter does nothing when given the value it already holds.
+    float zoom() const { return Fzoom; }
+    // Keeps the pixel place and re-derives the true-size values from it at the new scale.
+    // Ignores a zoom that is not a finite number above 0.
+    void setZoom(float value);
+    int ArrayIndex() const { return FArrayIndex; }
+    void setArrayIndex(int value) { FArrayIndex = value; }
+
+    float XPosCm() const { return FXPosCm; }
+    void setXPosCm(float value);
+    float YPosCm() const { return FYPosCm; }
+    void setYPosCm(float value);
+    float XPosInches() const { return FXPosInches; }
+    void setXPosInches(float value);
+    float YPosInches() const { return FYPosInches; }
+    void setYPosInches(float value);
+
+    // Shown unless hidden itself, whether or not its panel is on screen.
+    bool Visible() const { return !isHidden(); }
+
+signals:
+    void OnChangingPos(QWidget *sender);
+    void OnMouseDown(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                     const QPoint &pos);
+    void OnMouseMove(QWidget *sender, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void OnMouseUp(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                   const QPoint &pos);
+    void OnClick(QWidget *sender);
+    void OnDblClick(QWidget *sender);
+
+protected:
+    // Called by setZoom with the new zoom stored, before the repaint is asked for. The
+    // default re-derives the position; an element with more true-size values to follow
+    // does so here too.
+    virtual void zoomChanged();
+    // Sets the inches (and so the centimetres) from the current pixel place, x first.
+    void rederivePosition();
+    // The paint-time follow-up of a move: when the element stands elsewhere than at the
+    // last paint, re-derives the position and emits OnChangingPos. Returns false when
+    // the handler deleted the element; the caller must then return at once.
+    bool followPosition();
+    // Asks for a repaint, except from a setter that paint's own follow-ups call while
+    // FInPaint is set.
+    void invalidate();
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+    bool FInPaint = false;
+
+private:
+    int FLastLeft = 0;
+    int FLastTop = 0;
+    int FArrayIndex = 0;
+    float FXPosCm = 0;
+    float FYPosCm = 0;
+    float FXPosInches = 0;
+    float FYPosInches = 0;
+    float Fzoom = 1.0f;
+    bool FPressed = false;
+};
