@@ -7,9 +7,11 @@ set -euo pipefail
 runtime=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
-  zlib1g-dev libjpeg-dev libwmf-dev libemf2svg-dev
+  zlib1g-dev libjpeg-dev
   fonts-liberation shared-mime-info desktop-file-utils
 )
+# Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, and the
+# generator of the EMF test picture (libEMF).
 dev=(
   xvfb xauth clang libclang-rt-14-dev libemf-dev poppler-utils
 )
