@@ -105,7 +105,8 @@ void TVyxElement::mousePressEvent(QMouseEvent *event)
 {
     // The element handles its own clicks; the panel below would read one as "select none".
     event->accept();
-    FPressed = true;
+    // A click is the left button's; the right one opens menus.
+    FPressed = event->button() == Qt::LeftButton;
     emit OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
 }
 
@@ -133,6 +134,6 @@ void TVyxElement::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QPointer<TVyxElement> alive(this);
     mousePressEvent(event);
-    if (alive)
+    if (alive && event->button() == Qt::LeftButton)
         emit OnDblClick(this);
 }

@@ -726,13 +726,16 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::NoModifier);
-        QTest::newRow("shift right") << int(Qt::RightButton) << int(Qt::ShiftModifier);
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::NoModifier) << 1;
+        // A right press is still the element's (for its menu), but no click.
+        QTest::newRow("shift right") << int(Qt::RightButton) << int(Qt::ShiftModifier) << 0;
     }
     void clicksReachTheElementNotThePanel()
     {
         QFETCH(int, button);
         QFETCH(int, modifiers);
+        QFETCH(int, clicks);
         Panel p;
         TVyxRotateLabel &l = *p.label;
         l.setCaption(QStringLiteral("Click me"));
@@ -750,7 +753,7 @@ private slots:
         QCOMPARE(down.at(0).at(1).value<Qt::MouseButton>(), Qt::MouseButton(button));
         QCOMPARE(down.at(0).at(2).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(down.at(0).at(3).toPoint(), inLabel);
-        QCOMPARE(click.count(), 1);
+        QCOMPARE(click.count(), clicks);
         QCOMPARE(panelPresses.presses, 0);
 
         // Beside the element, the panel gets the click.

@@ -105,6 +105,8 @@ private slots:
             QTest::addRow("%s, double click", name)
                 << int(kind) << "double"
                 << QStringList{"down 3,4", "click", "up 3,4", "down 3,4", "double", "click", "up 3,4"};
+            QTest::addRow("%s, right click", name)
+                << int(kind) << "right" << QStringList{"down 3,4", "up 3,4"};
             // The handler of the click may delete the element: nothing follows then.
             QTest::addRow("%s, deleted by the click", name)
                 << int(kind) << "delete" << QStringList{"down 3,4", "click"};
@@ -122,17 +124,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
         PressCounter panelPresses(p.widget.get());
 
+        const Qt::MouseButton usedButton =
+            gesture == QLatin1String("right") ? Qt::RightButton : Qt::LeftButton;
         QStringList seen;
         const auto at = [](const QPoint &pos) { return QStringLiteral("%1,%2").arg(pos.x()).arg(pos.y()); };
         connect(e, &TVyxElement::OnMouseDown, this,
                 [&](QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
                     QCOMPARE(sender, static_cast<QWidget *>(e));
-                    QCOMPARE(button, Qt::LeftButton);
+                    QCOMPARE(button, usedButton);
                     seen << "down " + at(pos);
                 });
         connect(e, &TVyxElement::OnMouseUp, this,
                 [&](QWidget *, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
-                    QCOMPARE(button, Qt::LeftButton);
+                    QCOMPARE(button, usedButton);
                     seen << "up " + at(pos);
                 });
         connect(e, &TVyxElement::OnClick, this, [&](QWidget *sender) {
@@ -147,8 +151,8 @@ private slots:
         if (gesture == QLatin1String("double")) {
             QTest::mouseDClick(window, Qt::LeftButton, {}, inside);
         } else {
-            QTest::mousePress(window, Qt::LeftButton, {}, inside);
-            QTest::mouseRelease(window, Qt::LeftButton, {},
+            QTest::mousePress(window, usedButton, {}, inside);
+            QTest::mouseRelease(window, usedButton, {},
                                 gesture == QLatin1String("outside") ? QPoint(5, 5) : inside);
         }
         QCOMPARE(seen, events);
