@@ -296,17 +296,9 @@ void EmfRecords::play(quint32 type, ByteSpan r)
     }
     case 37: g.selectObject(r.u32(8)); break;
     case 40: g.deleteObject(r.u32(8)); break;
-    case 38: { // CREATEPEN
-        GdiObject o;
-        o.type = GdiObject::Pen;
-        o.pen.style = r.u32(12);
-        o.pen.null = (o.pen.style & 0xF) == 5;
-        o.pen.width = std::abs(r.i32(16));
-        o.pen.cosmetic = o.pen.width == 0;
-        o.pen.color = ColorFromRef(r.u32(24));
-        g.setObject(r.u32(8), o);
+    case 38: // CREATEPEN
+        g.setObject(r.u32(8), LogicalPen(r.u32(12), r.i32(16), r.u32(24)));
         break;
-    }
     case 95: { // EXTCREATEPEN
         GdiObject o;
         o.type = GdiObject::Pen;
@@ -323,18 +315,9 @@ void EmfRecords::play(quint32 type, ByteSpan r)
         g.setObject(r.u32(8), o);
         break;
     }
-    case 39: { // CREATEBRUSHINDIRECT
-        GdiObject o;
-        o.type = GdiObject::Brush;
-        const quint32 style = r.u32(12);
-        o.brush.style = style == 1 ? BrushSpec::Null
-            : style == 2           ? BrushSpec::Hatched
-                                   : BrushSpec::Solid;
-        o.brush.color = ColorFromRef(r.u32(16));
-        o.brush.hatch = int(std::min<quint32>(r.u32(20), 5));
-        g.setObject(r.u32(8), o);
+    case 39: // CREATEBRUSHINDIRECT
+        g.setObject(r.u32(8), LogicalBrush(r.u32(12), r.u32(16), r.u32(20)));
         break;
-    }
     case 93: case 94: { // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT
         GdiObject o;
         o.type = GdiObject::Brush;

@@ -46,6 +46,30 @@ QPainter::CompositionMode ModeForRop(quint32 rop, bool &invertSource)
 }
 } // namespace
 
+GdiObject LogicalPen(quint32 style, qint32 width, quint32 colorRef)
+{
+    GdiObject o;
+    o.type = GdiObject::Pen;
+    o.pen.style = style;
+    o.pen.null = (style & 0xF) == 5;
+    o.pen.width = std::abs(double(width)); // in double: abs of the lowest int overflows
+    o.pen.cosmetic = o.pen.width == 0;
+    o.pen.color = ColorFromRef(colorRef);
+    return o;
+}
+
+GdiObject LogicalBrush(quint32 style, quint32 colorRef, quint32 hatch)
+{
+    GdiObject o;
+    o.type = GdiObject::Brush;
+    o.brush.style = style == 1 ? BrushSpec::Null
+        : style == 2           ? BrushSpec::Hatched
+                               : BrushSpec::Solid;
+    o.brush.color = ColorFromRef(colorRef);
+    o.brush.hatch = int(std::min<quint32>(hatch, 5));
+    return o;
+}
+
 QColor ColorFromRef(quint32 c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

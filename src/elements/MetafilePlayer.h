@@ -155,6 +155,11 @@ struct GdiObject
     QPainterPath region; // logical units
 };
 
+// The pen and brush that the old GDI records describe by style, width and colour; the
+// WMF and EMF records differ only in field sizes.
+GdiObject LogicalPen(quint32 style, qint32 width, quint32 colorRef);
+GdiObject LogicalBrush(quint32 style, quint32 colorRef, quint32 hatch);
+
 enum MapMode { MmText = 1, MmLoMetric, MmHiMetric, MmLoEnglish, MmHiEnglish, MmTwips, MmIsotropic, MmAnisotropic };
 
 struct DcState

@@ -215,29 +215,12 @@ void WmfRecords::play(quint16 function, ByteSpan p)
     }
     case 0x012D: g.selectObject(p.u16(0)); break;
     case 0x01F0: g.deleteObject(p.u16(0)); break;
-    case 0x02FA: { // CREATEPENINDIRECT
-        GdiObject o;
-        o.type = GdiObject::Pen;
-        o.pen.style = p.u16(0);
-        o.pen.null = (o.pen.style & 0xF) == 5;
-        o.pen.width = std::abs(p.i16(2));
-        o.pen.cosmetic = o.pen.width == 0;
-        o.pen.color = ColorFromRef(p.u32(6));
-        add(o);
+    case 0x02FA: // CREATEPENINDIRECT
+        add(LogicalPen(p.u16(0), p.i16(2), p.u32(6)));
         break;
-    }
-    case 0x02FC: { // CREATEBRUSHINDIRECT
-        GdiObject o;
-        o.type = GdiObject::Brush;
-        const quint16 style = p.u16(0);
-        o.brush.style = style == 1 ? BrushSpec::Null
-            : style == 2           ? BrushSpec::Hatched
-                                   : BrushSpec::Solid;
-        o.brush.color = ColorFromRef(p.u32(2));
-        o.brush.hatch = p.u16(6);
-        add(o);
+    case 0x02FC: // CREATEBRUSHINDIRECT
+        add(LogicalBrush(p.u16(0), p.u32(2), p.u16(6)));
         break;
-    }
     case 0x02FB: {
         GdiObject o;
         o.type = GdiObject::Font;
