@@ -207,6 +207,11 @@ int jobDecode(JpegJob *job, unsigned char *pixels, size_t stride)
         jpeg_start_decompress(cinfo);
         for (;;) {
             const int status = jpeg_consume_input(cinfo);
+            // libjpeg calls the progress monitor only from its own input loops, not here.
+            if (cinfo->input_scan_number > job->maxScans) {
+                job->err.stop = StopScanLimit;
+                return -1;
+            }
             if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
                 break;
             if (status == JPEG_SCAN_COMPLETED) {

@@ -90,28 +90,35 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("scale");
         const QByteArray good = EncodeJpeg(TwoHalves(64, 64), JpegKind::Baseline);
         QByteArray corrupt = good;
         for (qsizetype i = corrupt.size() / 2; i < corrupt.size() / 2 + 40; ++i)
             corrupt[i] = char(0xFF);
-        QTest::newRow("empty") << QByteArray() << "cannot be read as a JPEG picture (Empty input file)";
+        QTest::newRow("empty") << QByteArray() << "cannot be read as a JPEG picture (Empty input file)" << 1;
         QTest::newRow("garbage") << QByteArray("GIF89a not a jpeg at all")
-                                 << "cannot be read as a JPEG picture (Not a JPEG file";
-        QTest::newRow("truncated") << good.left(good.size() * 2 / 3) << "is damaged (Premature end of JPEG file)";
-        QTest::newRow("corrupt") << corrupt << "is damaged (Corrupt JPEG data";
+                                 << "cannot be read as a JPEG picture (Not a JPEG file" << 1;
+        QTest::newRow("truncated") << good.left(good.size() * 2 / 3) << "is damaged (Premature end of JPEG file)" << 1;
+        QTest::newRow("corrupt") << corrupt << "is damaged (Corrupt JPEG data" << 1;
         QTest::newRow("65500 x 65500") << WithClaimedSize(good, 65500, 65500)
-                                       << "65500 x 65500 pixels (4290 megapixels); the limit is 200 megapixels";
+                                       << "65500 x 65500 pixels (4290 megapixels); the limit is 200 megapixels" << 1;
         QTest::newRow("many scans") << EncodeJpeg(TwoHalves(16, 16), JpegKind::ManyScans)
-                                    << "more than 500 scans";
+                                    << "more than 500 scans" << 1;
+        // At 1/8 the DC scans alone would do, but this file completes the DC only in its
+        // last scan; cut short, only a limit checked as the scans come in names the scans.
+        const QByteArray lateDc = EncodeJpeg(TwoHalves(16, 16), JpegKind::ManyScansLateDc);
+        QTest::newRow("many scans before the DC, at 1/8")
+            << lateDc.left(lateDc.size() * 9 / 10) << "more than 500 scans" << 8;
     }
     void refusesBadFilesWithAClearMessage()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
+        QFETCH(int, scale);
         QString got;
         try {
             ReadJpegInfo(bytes, QStringLiteral("bad.jpg"));
-            DecodeJpeg(bytes, QStringLiteral("bad.jpg"), 1);
+            DecodeJpeg(bytes, QStringLiteral("bad.jpg"), scale);
         } catch (const MivoraError &e) {
             got = e.message();
         }

@@ -16,7 +16,7 @@
 
 namespace PictureFixtures {
 
-enum class JpegKind { Baseline, Progressive, Grey, Cmyk, ManyScans };
+enum class JpegKind { Baseline, Progressive, Grey, Cmyk, ManyScans, ManyScansLateDc };
 
 // An image of two halves: left red, right blue (grey: dark and light).
 inline QImage TwoHalves(int width, int height)
@@ -41,7 +41,7 @@ inline QByteArray EncodeJpeg(const QImage &source, JpegKind kind)
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = JDIMENSION(image.width());
     cinfo.image_height = JDIMENSION(image.height());
-    const bool grey = kind == JpegKind::Grey || kind == JpegKind::ManyScans;
+    const bool grey = kind == JpegKind::Grey || kind == JpegKind::ManyScans || kind == JpegKind::ManyScansLateDc;
     cinfo.input_components = grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -49,14 +49,18 @@ inline QByteArray EncodeJpeg(const QImage &source, JpegKind kind)
     if (kind == JpegKind::Progressive)
         jpeg_simple_progression(&cinfo);
     std::vector<jpeg_scan_info> scans;
-    if (kind == JpegKind::ManyScans) {
-        // Valid but absurd: every AC coefficient in its own band, refined bit by bit.
-        scans.push_back({1, {0}, 0, 0, 0, 0});
+    if (kind == JpegKind::ManyScans || kind == JpegKind::ManyScansLateDc) {
+        // Valid but absurd: every AC coefficient in its own band, refined bit by bit. The
+        // late-DC kind sends the DC's last bit only at the very end.
+        const bool lateDc = kind == JpegKind::ManyScansLateDc;
+        scans.push_back({1, {0}, 0, 0, 0, lateDc ? 1 : 0});
         for (int k = 1; k <= 63; ++k) {
             scans.push_back({1, {0}, k, k, 0, 9});
             for (int al = 8; al >= 0; --al)
                 scans.push_back({1, {0}, k, k, al + 1, al});
         }
+        if (lateDc)
+            scans.push_back({1, {0}, 0, 0, 1, 0});
         cinfo.scan_info = scans.data();
         cinfo.num_scans = int(scans.size());
     }
