@@ -82,7 +82,7 @@ bool JpegChildDecodingEnabled()
     return g_enabled && g_registered && QCoreApplication::instance() != nullptr;
 }
 
-QImage DecodeJpegInChild(const QString &path, int scaleDenominator)
+QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize)
 {
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
@@ -126,6 +126,15 @@ QImage DecodeJpegInChild(const QString &path, int scaleDenominator)
         stopChild();
         fail(path, timedOut ? QStringLiteral("decoding it took longer than %1 s").arg(kWallClockMs / 1000)
                             : QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
+    }
+    if (QSize(size[0], size[1]) != expectedSize) {
+        stopChild();
+        fail(path, QStringLiteral("its decoder gave a picture of %1 x %2 pixels instead of %3 x %4 "
+                                  "(the file may have changed since it was loaded)")
+                       .arg(size[0])
+                       .arg(size[1])
+                       .arg(expectedSize.width())
+                       .arg(expectedSize.height()));
     }
     if (size[0] <= 0 || size[1] <= 0 || qint64(size[0]) * size[1] > kMaxPicturePixels) {
         stopChild();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // Progressive JPEG files need libjpeg's coefficient buffers for the whole picture even
@@ -9,9 +10,11 @@
 // decoder, out of the editor: only the small decoded picture comes back.
 
 // Decodes at the DCT scale in the child; the limits of the child (address space, CPU
-// time, a wall-clock timeout) end a runaway decode with a clear message. Throws
-// MivoraError, with the decoder's own message when it refused the file.
-QImage DecodeJpegInChild(const QString &path, int scaleDenominator);
+// time, a wall-clock timeout) end a runaway decode with a clear message. The child's
+// picture must have expectedSize (the scaled size of the header read at loading), or it is
+// refused before anything is allocated for it. Throws MivoraError, with the decoder's
+// own message when it refused the file.
+QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize);
 
 // On by default; programs that cannot start children of themselves (fuzz targets) turn
 // it off, and the decoding then happens in-process.

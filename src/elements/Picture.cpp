@@ -234,7 +234,7 @@ QImage TPicture::decodeFor(const QSize &cover, int *jpegDenominator) const
         *jpegDenominator = d;
         // A progressive file needs whole-picture buffers however small it is shown.
         if (m_jpegProgressive && JpegChildDecodingEnabled())
-            return DecodeJpegInChild(m_path, d);
+            return DecodeJpegInChild(m_path, d, JpegScaledSize(m_natural.width(), m_natural.height(), d));
         return DecodeJpeg(m_path, d);
     }
     case PictureKind::Wmf:

@@ -166,8 +166,20 @@ private slots:
         painter.end();
         QCOMPARE(canvas, DecodeJpeg(bytes, file, 4));
 
-        QVERIFY(WriteFile(file, bytes.left(bytes.size() / 2)));
+        // The child's picture must have the size the loaded header gives at that scale.
+        QVERIFY(WriteFile(file, EncodeJpeg(TwoHalves(480, 300), JpegKind::Progressive)));
         QString message;
+        try {
+            picture.prepare(QSize(50, 37));
+        } catch (const MivoraError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("gave a picture of 60 x 38 pixels instead of 50 x 38")),
+                 qPrintable(message));
+        QVERIFY(picture.pixmapSize().isEmpty());
+
+        QVERIFY(WriteFile(file, bytes.left(bytes.size() / 2)));
+        message.clear();
         try {
             picture.prepare(QSize(200, 150));
         } catch (const MivoraError &e) {
