@@ -184,6 +184,7 @@ void TPicture::LoadFromFile(const QString &path)
     m_decoded = QImage();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_failure = nullptr;
     emit changed();
 }
 
@@ -201,6 +202,7 @@ void TPicture::setImage(const QImage &image)
     m_decoded = image;
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_failure = nullptr;
     emit changed();
 }
 
@@ -215,6 +217,7 @@ void TPicture::Clear()
     m_decoded = QImage();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_failure = nullptr;
     if (!wasEmpty)
         emit changed();
 }
@@ -266,9 +269,13 @@ void TPicture::prepare(const QSize &size)
         CheckPicturePixels(m_path, cover.width(), cover.height());
 
     bool decode = m_kind != PictureKind::Memory && !decodedCovers(cover);
+    // What a decode depends on besides the file: the DCT scale of a JPEG (damage in a late
+    // progressive scan does not matter at 1/8), nothing for the others.
+    int decodeScale = 0;
     if (m_kind == PictureKind::Jpeg) {
         const int d = JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(),
                                            cover.height());
+        decodeScale = d;
         // Also when it shrinks to a smaller DCT scale: that decode is cheap and frees memory.
         decode = decode || d != m_jpegDenominator;
     } else if (!decode && m_kind != PictureKind::Memory
@@ -281,8 +288,20 @@ void TPicture::prepare(const QSize &size)
         m_decoded = QImage();
         m_pixmap = QPixmap();
         m_jpegDenominator = 0;
+        // A file that failed to decode fails the same way again: do not read it anew at
+        // every step of a resize, only once it is loaded again.
+        if (m_failure && m_failedScale == decodeScale)
+            std::rethrow_exception(m_failure);
         int d = 0;
-        QImage image = decodeFor(cover, &d);
+        QImage image;
+        try {
+            image = decodeFor(cover, &d);
+        } catch (...) {
+            m_failure = std::current_exception();
+            m_failedScale = decodeScale;
+            throw;
+        }
+        m_failure = nullptr;
         ++m_decodes;
         m_decoded = std::move(image);
         m_jpegDenominator = d;

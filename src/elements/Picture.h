@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <exception>
+
 class QPainter;
 class QRect;
 
@@ -55,7 +57,9 @@ public:
     int Height() const { return m_natural.height(); }
 
     // Makes the screen cache for drawing at size. Throws MivoraError when the file can no
-    // longer be decoded; the cache is empty then.
+    // longer be decoded; the cache is empty then. A failed decode is not tried again (at
+    // the same DCT scale, for a JPEG) until the picture is loaded again: the same error
+    // comes at once.
     void prepare(const QSize &size);
     bool isPreparedFor(const QSize &size) const;
     // Draws the cached pixmap into target (same size as prepared: no scaling here).
@@ -87,4 +91,6 @@ private:
     bool m_jpegProgressive = false;
     QPixmap m_pixmap;          // m_decoded scaled to the shown size
     int m_decodes = 0;
+    std::exception_ptr m_failure; // the last decode's failure, until loaded again
+    int m_failedScale = 0;         // the DCT scale it failed at (JPEG)
 };

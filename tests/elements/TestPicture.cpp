@@ -200,6 +200,41 @@ private slots:
         QCOMPARE(picture.decodeCount(), 2);
     }
 
+    // A resize asks for the picture at every step; a file that failed is not read again
+    // each time, only at another DCT scale or once it is loaded anew.
+    void failedDecodeIsNotRepeatedUntilLoadedAgain()
+    {
+        const QString file = path("damaged-later.jpg");
+        const QByteArray good = EncodeJpeg(TwoHalves(800, 600), JpegKind::Baseline);
+        QVERIFY(WriteFile(file, good));
+        TPicture picture;
+        picture.LoadFromFile(file);
+        QVERIFY(WriteFile(file, good.left(good.size() / 2)));
+        QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file)); // reading it now would say "not a regular file"
+        for (const QSize &size : {QSize(100, 75), QSize(95, 70)}) {
+            QString message;
+            try {
+                picture.prepare(size);
+            } catch (const MivoraError &e) {
+                message = e.message();
+            }
+            QVERIFY2(message.contains(QStringLiteral("is damaged")), qPrintable(message));
+            QVERIFY(picture.pixmapSize().isEmpty());
+        }
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(WriteFile(file, good));
+        picture.prepare(QSize(200, 150)); // another scale: read again
+        QCOMPARE(picture.decodeCount(), 1);
+        QVERIFY(WriteFile(file, good.left(good.size() / 2)));
+        QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
+        QVERIFY(WriteFile(file, good));
+        picture.LoadFromFile(file);
+        picture.prepare(QSize(100, 75));
+        QCOMPARE(picture.decodeCount(), 2);
+    }
+
     void failedLoadKeepsThePicture()
     {
         TPicture picture;
