@@ -112,7 +112,8 @@ QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize 
         child.waitForFinished(1000);
     };
 
-    char magic[4];
+    // Zeroed: a child that died before its first byte leaves it unread.
+    char magic[4] = {};
     if (readExactly(magic, 4) && std::memcmp(magic, kErrorMagic, 4) == 0) {
         QByteArray text;
         while (text.size() < 4096 && (child.bytesAvailable() > 0 || child.waitForReadyRead(int(deadline.remainingTime()))))
