@@ -119,6 +119,9 @@ QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize 
         while (text.size() < 4096 && (child.bytesAvailable() > 0 || child.waitForReadyRead(int(deadline.remainingTime()))))
             text += child.read(4096 - text.size());
         stopChild();
+        // A child that died while writing its message must not leave an empty message box.
+        if (text.isEmpty())
+            fail(path, QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
         throw MivoraError(QString::fromUtf8(text));
     }
     qint32 size[2] = {0, 0};
