@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -50,6 +51,47 @@ protected:
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+};
+
+// Both page controls tell a change of page the user asked for (tab clicked, keys,
+// wheel) from one made in code: only the user's change runs the change handlers, so
+// that showing the page of an element being selected or fitted does not deselect it.
+class UserTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+    bool inUserInput = false;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const QScopedValueRollback<bool> during(
+            inUserInput, inUserInput || event->isInputEvent() || event->type() == QEvent::Shortcut);
+        return QTabBar::event(event);
+    }
+};
+
+class UserTabs : public QTabWidget
+{
+public:
+    explicit UserTabs(QWidget *parent)
+        : QTabWidget(parent), m_bar(new UserTabBar(this))
+    {
+        setTabBar(m_bar);
+    }
+    bool userChanging() const { return m_inKey || m_bar->inUserInput; }
+
+protected:
+    // Ctrl+Tab and Ctrl+Page Up/Down, also when they come up from a control on a page.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QScopedValueRollback<bool> during(m_inKey, true);
+        QTabWidget::keyPressEvent(event);
+    }
+
+private:
+    UserTabBar *m_bar;
+    bool m_inKey = false;
 };
 
 QWidget *solidWidget(QWidget *parent, const char *name, const QColor &color)
@@ -137,16 +179,20 @@ TfrmMivora::TfrmMivora(QWidget *parent)
     for (const char *name : {"mnuPreferences", "mnuMetrics"})
         c.action(QLatin1String(name))->setEnabled(true);
 
-    connect(ws.pagCover, &QTabWidget::currentChanged, this,
-            Guarded(this, [this] { pagCoverChange(); }));
+    connect(ws.pagCover, &QTabWidget::currentChanged, this, Guarded(this, [this] {
+                if (static_cast<UserTabs *>(m_workspace->pagCover)->userChanging())
+                    pagCoverChange();
+            }));
     // A click on a tab arrives before the change; the keyboard changes the tab at once,
     // so the change itself is watched as well.
     connect(ws.pagEdit->tabBar(), &QTabBar::tabBarClicked, this, Guarded(this, [this](int index) {
                 if (index != m_workspace->pagEdit->currentIndex())
                     pagEditChanging();
             }));
-    connect(ws.pagEdit, &QTabWidget::currentChanged, this,
-            Guarded(this, [this] { pagEditChanging(); }));
+    connect(ws.pagEdit, &QTabWidget::currentChanged, this, Guarded(this, [this] {
+                if (static_cast<UserTabs *>(m_workspace->pagEdit)->userChanging())
+                    pagEditChanging();
+            }));
 
     setAcceptDrops(true);
     tmrDisable->setInterval(100);
@@ -172,7 +218,7 @@ void TfrmMivora::buildLayout()
     left->setFixedWidth(ppi > 96 ? 184 * ppi / 96 : 184);
     auto *leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
-    ws.pagEdit = new QTabWidget(left);
+    ws.pagEdit = new UserTabs(left);
     ws.pagEdit->setObjectName(QStringLiteral("pagEdit"));
     m_tabText = new QWidget(ws.pagEdit);
     m_tabText->setObjectName(QStringLiteral("tabText"));
@@ -208,7 +254,7 @@ void TfrmMivora::buildLayout()
     row->addWidget(left);
 
     // Right: the cover pages, tabs at the bottom.
-    ws.pagCover = new QTabWidget(central);
+    ws.pagCover = new UserTabs(central);
     ws.pagCover->setObjectName(QStringLiteral("pagCover"));
     ws.pagCover->setTabPosition(QTabWidget::South);
     ws.pagCover->setMinimumSize(ppi > 96 ? 445 * ppi / 96 : 445, ppi > 96 ? 382 * ppi / 96 : 382);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,21 @@ class TestMainWindow : public QObject
         element->show();
         ws().SH->AddTarget(element);
         return element;
+    }
+
+    // Changes the shown page the way the user does, or from code.
+    static void switchTab(QTabWidget *tabs, int index, const QString &how)
+    {
+        QTabBar *bar = tabs->tabBar();
+        if (how == QLatin1String("click"))
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        else if (how == QLatin1String("arrow"))
+            QTest::keyClick(bar, tabs->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
+        else if (how == QLatin1String("ctrl+tab"))
+            QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+        else
+            tabs->setCurrentIndex(index);
+        QCOMPARE(tabs->currentIndex(), index);
     }
 
 private slots:
@@ -323,11 +339,25 @@ private slots:
         QVERIFY(ws().SH->Locked()); // the lock is left as it is
     }
 
+    void changingThePropertyTabDeselects_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("deselects");
+        QTest::newRow("tab clicked") << "click" << true;
+        QTest::newRow("arrow key on the tabs") << "arrow" << true;
+        QTest::newRow("Ctrl+Tab") << "ctrl+tab" << true;
+        // A page shown by code (the page of an element being selected) keeps the selection.
+        QTest::newRow("in code") << "code" << false;
+    }
     void changingThePropertyTabDeselects()
     {
+        QFETCH(QString, how);
+        QFETCH(bool, deselects);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         selectSomething();
-        ws().pagEdit->setCurrentIndex(1);
-        QVERIFY(!ws().SH->HasTargets());
+        switchTab(ws().pagEdit, 1, how);
+        QCOMPARE(ws().SH->HasTargets(), !deselects);
         QCOMPARE(ws().pagEdit->currentIndex(), 1);
     }
 
@@ -341,14 +371,22 @@ private slots:
         };
         for (int slot : {0, 30, 31, 50})
             ws().ImageElements[slot] = new TVyxImageElement(ws().pnlInsideCover);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         selectSomething();
+        // Showing a cover's page from code runs none of this.
         ws().pagCover->setCurrentIndex(1);
+        QVERIFY(ws().SH->HasTargets());
+        QCOMPARE(refitted, QList<int>());
+        ws().pagCover->setCurrentIndex(0);
+
+        switchTab(ws().pagCover, 1, QStringLiteral("click"));
         QVERIFY(!ws().SH->HasTargets());
         QCOMPARE(refitted, (QList<int>{0, 30}));
 
         auto *onBack = new TVyxRotateLabel(ws().pnlBackCover);
         onBack->raise();
-        ws().pagCover->setCurrentIndex(2);
+        switchTab(ws().pagCover, 2, QStringLiteral("arrow"));
         const QObjectList order = ws().pnlBackCover->children();
         QVERIFY(order.indexOf(ws().LineLeft) > order.indexOf(onBack));
         QVERIFY(order.indexOf(ws().LineRight) > order.indexOf(onBack));
