@@ -21,9 +21,15 @@ std::unique_ptr<MivoraWindows> StartMivora()
 
     auto run = std::make_unique<MivoraWindows>();
     // No window exists yet to show a failure in: keep it for later. When the marker
-    // cannot be stored, nothing is registered.
+    // cannot be stored, nothing is registered. Only a store that failed makes the
+    // main window put up with later failures of the store unreported.
+    bool storeWritten = false;
     try {
-        FirstRunCheck([] { RegisterFileTypes(); });
+        FirstRunCheck([&storeWritten] {
+            storeWritten = true;
+            RegisterFileTypes();
+        });
+        storeWritten = true;
     } catch (...) {
         run->firstRunError = QStringLiteral("Mivora could not complete its first start:\n%1")
                                  .arg(CurrentExceptionMessage());
@@ -36,7 +42,7 @@ std::unique_ptr<MivoraWindows> StartMivora()
     TfrmSplash *splash = run->frmSplash.get();
     MivoraWindows *windows = run.get();
     main->setAboutBox(run->frmAboutBox.get());
-    main->setSettingsUnwritable(!run->firstRunError.isEmpty());
+    main->setSettingsUnwritable(!storeWritten);
 
     main->setEnabled(false);
     main->show();

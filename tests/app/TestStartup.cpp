@@ -126,6 +126,28 @@ private slots:
         // The workspace still opens in inches although the unit could not be stored.
         QVERIFY(run->frmMivora->commands().action(QStringLiteral("mnuInches"))->isChecked());
     }
+
+    void failedRegistrationLeavesLaterStoreFailuresReported()
+    {
+        // A file where the data folder should be: the file types cannot be written,
+        // the settings can.
+        QFile block(dataHome());
+        QVERIFY(block.open(QIODevice::WriteOnly));
+        block.close();
+        ScriptedDialogs dialogs;
+        std::unique_ptr<MivoraWindows> run = StartMivora();
+        QCOMPARE(stored(QStringLiteral("NewInstall")), QStringLiteral("False"));
+        emit run->frmSplash->clicked();
+        QTRY_COMPARE(dialogs.errors.filter(QStringLiteral("could not complete its first start")).size(), 1);
+        QCOMPARE(stored(QStringLiteral("DefaultUdm")), QStringLiteral("Inches"));
+
+        // The settings become unwritable later: choosing a unit says so.
+        QVERIFY(QFile::remove(ini()));
+        QVERIFY(QDir().mkpath(ini()));
+        dialogs.errors.clear();
+        run->frmMivora->commands().action(QStringLiteral("mnuCm"))->trigger();
+        QCOMPARE(dialogs.errors, QStringList{QStringLiteral("Failed to set data for 'DefaultUdm'")});
+    }
 };
 
 MIVORA_TEST(TestStartup)
