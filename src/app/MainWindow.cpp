@@ -183,12 +183,8 @@ TfrmMivora::TfrmMivora(QWidget *parent)
                 if (static_cast<UserTabs *>(m_workspace->pagCover)->userChanging())
                     pagCoverChange();
             }));
-    // A click on a tab arrives before the change; the keyboard changes the tab at once,
-    // so the change itself is watched as well.
-    connect(ws.pagEdit->tabBar(), &QTabBar::tabBarClicked, this, Guarded(this, [this](int index) {
-                if (index != m_workspace->pagEdit->currentIndex())
-                    pagEditChanging();
-            }));
+    // Watched on the change itself: the tab bar reports a click with any button and off
+    // the tabs too, which would deselect without a change of page.
     connect(ws.pagEdit, &QTabWidget::currentChanged, this, Guarded(this, [this] {
                 if (static_cast<UserTabs *>(m_workspace->pagEdit)->userChanging())
                     pagEditChanging();

@@ -58,15 +58,15 @@ class TestMainWindow : public QObject
     static void switchTab(QTabWidget *tabs, int index, const QString &how)
     {
         QTabBar *bar = tabs->tabBar();
-        if (how == QLatin1String("click"))
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        if (how == QLatin1String("click") || how == QLatin1String("right-click"))
+            QTest::mouseClick(bar, how == QLatin1String("click") ? Qt::LeftButton : Qt::RightButton,
+                              {}, bar->tabRect(index).center());
         else if (how == QLatin1String("arrow"))
             QTest::keyClick(bar, tabs->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
         else if (how == QLatin1String("ctrl+tab"))
             QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
         else
             tabs->setCurrentIndex(index);
-        QCOMPARE(tabs->currentIndex(), index);
     }
 
 private slots:
@@ -342,23 +342,27 @@ private slots:
     void changingThePropertyTabDeselects_data()
     {
         QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("page");
         QTest::addColumn<bool>("deselects");
-        QTest::newRow("tab clicked") << "click" << true;
-        QTest::newRow("arrow key on the tabs") << "arrow" << true;
-        QTest::newRow("Ctrl+Tab") << "ctrl+tab" << true;
+        QTest::newRow("tab clicked") << "click" << 1 << true;
+        // The right button shows no page, so nothing changes.
+        QTest::newRow("tab right-clicked") << "right-click" << 0 << false;
+        QTest::newRow("arrow key on the tabs") << "arrow" << 1 << true;
+        QTest::newRow("Ctrl+Tab") << "ctrl+tab" << 1 << true;
         // A page shown by code (the page of an element being selected) keeps the selection.
-        QTest::newRow("in code") << "code" << false;
+        QTest::newRow("in code") << "code" << 1 << false;
     }
     void changingThePropertyTabDeselects()
     {
         QFETCH(QString, how);
+        QFETCH(int, page);
         QFETCH(bool, deselects);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         selectSomething();
         switchTab(ws().pagEdit, 1, how);
+        QCOMPARE(ws().pagEdit->currentIndex(), page);
         QCOMPARE(ws().SH->HasTargets(), !deselects);
-        QCOMPARE(ws().pagEdit->currentIndex(), 1);
     }
 
     void coverTabChangeDeselectsRefitsAndRaisesSpines()
@@ -381,12 +385,14 @@ private slots:
         ws().pagCover->setCurrentIndex(0);
 
         switchTab(ws().pagCover, 1, QStringLiteral("click"));
+        QCOMPARE(ws().pagCover->currentIndex(), 1);
         QVERIFY(!ws().SH->HasTargets());
         QCOMPARE(refitted, (QList<int>{0, 30}));
 
         auto *onBack = new TVyxRotateLabel(ws().pnlBackCover);
         onBack->raise();
         switchTab(ws().pagCover, 2, QStringLiteral("arrow"));
+        QCOMPARE(ws().pagCover->currentIndex(), 2);
         const QObjectList order = ws().pnlBackCover->children();
         QVERIFY(order.indexOf(ws().LineLeft) > order.indexOf(onBack));
         QVERIFY(order.indexOf(ws().LineRight) > order.indexOf(onBack));
