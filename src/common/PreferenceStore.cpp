@@ -27,9 +27,10 @@ std::optional<QString> PreferenceStore::value(const QString &keyPath)
     if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray
         && v.typeId() != QMetaType::QStringList)
         throw MivoraError(QStringLiteral("Invalid data type for '%1'").arg(keyPath.section(u'/', -1)));
-    // An INI value with commas comes back as a list; it is still the text that was stored.
+    // A hand-edited INI value with bare commas comes back as a list; rejoin it as it most
+    // likely stood (a folder such as "/home/a,b/" has no blank after its comma).
     if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QStringLiteral(", "));
+        return v.toStringList().join(u',');
     return v.toString();
 }
 

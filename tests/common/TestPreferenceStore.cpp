@@ -35,10 +35,13 @@ private slots:
         PreferenceStore::setValue(QStringLiteral("Preferences/DefaultUdm"), QStringLiteral("Cm"));
         QFile file(ini);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[Preferences]\nDefaultUdm=Inches\n");
+        file.write("[Preferences]\nDefaultUdm=Inches\nFileOpenDir=/home/a,b/\n");
         file.close();
         QCOMPARE(PreferenceStore::value(QStringLiteral("Preferences/DefaultUdm")),
                  std::optional<QString>(QStringLiteral("Inches")));
+        // A bare comma typed into the file does not change the folder.
+        QCOMPARE(PreferenceStore::value(QStringLiteral("Preferences/FileOpenDir")),
+                 std::optional<QString>(QStringLiteral("/home/a,b/")));
     }
 
     void aStoreThatCannotBeWrittenRaises()
