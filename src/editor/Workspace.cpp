@@ -3,8 +3,12 @@
 #include <QDoubleSpinBox>
 #include <QTabWidget>
 
+#include <utility>
+
 #include "common/CoverGeometry.h"
 #include "elements/VyxHandles.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
 
 Workspace::Workspace(QObject *parent)
     : QObject(parent)
@@ -26,19 +30,12 @@ void Workspace::RemoveAllElements()
 {
     if (SH)
         SH->ClearTargets();
-    const QList<QWidget *> keep = {LineLeft, LineRight, RectSel, SH};
-    for (QWidget *panel : {pnlFrontCover, pnlInsideCover, pnlBackCover}) {
-        if (!panel)
-            continue;
-        const QList<QWidget *> children =
-            panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-        for (QWidget *child : children) {
-            if (!keep.contains(child))
-                delete child;
-        }
-    }
-    TextElements.fill(nullptr);
-    ImageElements.fill(nullptr);
+    // The slots own the elements; one may have no panel (a picture that could not be
+    // found), and the panels hold other widgets (spine lines, the rubber band) that stay.
+    for (TVyxRotateLabel *&element : TextElements)
+        delete std::exchange(element, nullptr);
+    for (TVyxImageElement *&element : ImageElements)
+        delete std::exchange(element, nullptr);
 }
 
 void Workspace::setUnitInches(bool inches)

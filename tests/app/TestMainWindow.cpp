@@ -435,6 +435,10 @@ private slots:
         }
         QPointer<TVyxRotateLabel> element = new TVyxRotateLabel(ws().pnlFrontCover);
         ws().TextElements[7] = element;
+        // A picture that could not be found keeps its slot without a panel.
+        QPointer<TVyxImageElement> lost = new TVyxImageElement(w.get());
+        lost->hide();
+        ws().ImageElements[3] = lost;
         ws().DocumentChanged = changed;
         QSignalSpy closed(w.get(), &TfrmMivora::formClosed);
         w->show();
@@ -453,6 +457,8 @@ private slots:
         // Closing removes every element and empties the tables.
         QCOMPARE(element.isNull(), closes);
         QCOMPARE(ws().TextElements[7] == nullptr, closes);
+        QCOMPARE(lost.isNull(), closes);
+        QCOMPARE(ws().ImageElements[3] == nullptr, closes);
         QVERIFY(ws().LineLeft && ws().RectSel);
     }
 
