@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "PressCounter.h"
 #include "TestRegistry.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
@@ -25,22 +26,6 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++paints;
-        return false;
-    }
-};
-
-// Counts mouse presses that reach a widget itself.
-class PressCounter : public QObject
-{
-public:
-    explicit PressCounter(QWidget *watched) { watched->installEventFilter(this); }
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            ++presses;
         return false;
     }
 };

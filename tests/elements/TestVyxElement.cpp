@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "PressCounter.h"
 #include "TestRegistry.h"
 #include "common/ScreenMetrics.h"
 #include "elements/VyxImageElement.h"
@@ -13,22 +14,6 @@
 namespace {
 
 enum Kind { Text, Image };
-
-// Counts mouse presses that reach a widget itself.
-class PressCounter : public QObject
-{
-public:
-    explicit PressCounter(QWidget *watched) { watched->installEventFilter(this); }
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            ++presses;
-        return false;
-    }
-};
 
 // A cover panel with one element of the given kind on it.
 struct Panel
