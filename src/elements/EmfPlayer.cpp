@@ -17,13 +17,9 @@ void WalkRecords(ByteSpan data, const EmfInfo &info, Play &&play)
         const quint32 type = data.u32(at);
         const quint32 size = data.u32(at + 4);
         if (size < 8)
-            throw Failure{Failure::Damaged,
-                          QStringLiteral("the record at byte %1 has an impossible size.").arg(at)};
+            throw ImpossibleRecordSize(at);
         if (size > quint64(data.size() - at))
-            throw Failure{Failure::Damaged,
-                          QStringLiteral("it is cut short: the record at byte %1 runs past the "
-                                         "end of the file.")
-                              .arg(at)};
+            throw RecordPastEnd(at);
         if (type == 14) {
             ended = true;
             break;
@@ -32,11 +28,7 @@ void WalkRecords(ByteSpan data, const EmfInfo &info, Play &&play)
         at += qsizetype(size);
     }
     if (!ended && info.declaredBytes > data.size())
-        throw Failure{Failure::Damaged,
-                      QStringLiteral("it is cut short: its header announces %1 bytes, the file "
-                                     "has %2.")
-                          .arg(info.declaredBytes)
-                          .arg(data.size())};
+        throw ShorterThanAnnounced(info.declaredBytes, data.size());
 }
 
 QRectF Rect(ByteSpan r, qsizetype at)

@@ -46,6 +46,26 @@ QPainter::CompositionMode ModeForRop(quint32 rop, bool &invertSource)
 }
 } // namespace
 
+Failure ImpossibleRecordSize(qsizetype at)
+{
+    return {Failure::Damaged, QStringLiteral("the record at byte %1 has an impossible size.").arg(at)};
+}
+
+Failure RecordPastEnd(qsizetype at)
+{
+    return {Failure::Damaged,
+            QStringLiteral("it is cut short: the record at byte %1 runs past the end of the file.")
+                .arg(at)};
+}
+
+Failure ShorterThanAnnounced(qint64 announced, qsizetype size)
+{
+    return {Failure::Damaged,
+            QStringLiteral("it is cut short: its header announces %1 bytes, the file has %2.")
+                .arg(announced)
+                .arg(size)};
+}
+
 GdiObject LogicalPen(quint32 style, qint32 width, quint32 colorRef)
 {
     GdiObject o;

@@ -41,6 +41,11 @@ struct Failure
     QString reason;
 };
 
+// The framing faults both record walkers report, worded once.
+Failure ImpossibleRecordSize(qsizetype at);
+Failure RecordPastEnd(qsizetype at);
+Failure ShorterThanAnnounced(qint64 announced, qsizetype size);
+
 // A read past the end of one record: that record is skipped, as GDI skips a record it
 // cannot play.
 struct RecordOverrun

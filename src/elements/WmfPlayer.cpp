@@ -30,14 +30,10 @@ void WalkRecords(ByteSpan data, const WmfInfo &info, Play &&play)
         const quint32 words = data.u32(at);
         const quint16 function = data.u16(at + 4);
         if (words < 3)
-            throw Failure{Failure::Damaged,
-                          QStringLiteral("the record at byte %1 has an impossible size.").arg(at)};
+            throw ImpossibleRecordSize(at);
         const qint64 bytes = qint64(words) * 2;
         if (bytes > data.size() - at)
-            throw Failure{Failure::Damaged,
-                          QStringLiteral("it is cut short: the record at byte %1 runs past the "
-                                         "end of the file.")
-                              .arg(at)};
+            throw RecordPastEnd(at);
         if (function == 0) {
             ended = true;
             break;
@@ -46,11 +42,7 @@ void WalkRecords(ByteSpan data, const WmfInfo &info, Play &&play)
         at += qsizetype(bytes);
     }
     if (!ended && info.declaredBytes > data.size())
-        throw Failure{Failure::Damaged,
-                      QStringLiteral("it is cut short: its header announces %1 bytes, the file "
-                                     "has %2.")
-                          .arg(info.declaredBytes)
-                          .arg(data.size())};
+        throw ShorterThanAnnounced(info.declaredBytes, data.size());
 }
 
 QRectF Box(ByteSpan p, qsizetype at) // bottom, right, top, left
