@@ -461,6 +461,11 @@ TImportedList ParseM3u(const QByteArray &bytes, const QString &name, const QStri
         if (pending && !extinf.title.isEmpty()) {
             track = extinf;
             fromExtinf << int(list.tracks.size());
+            if (track.seconds < 0) {
+                const int ms = AudioLengthMs(LocalEntryPath(line, folder));
+                if (ms > 0)
+                    track.seconds = (ms + 500) / 1000;
+            }
         } else {
             track = EntryTrack(line, folder);
             if (pending && track.seconds < 0)
@@ -580,7 +585,7 @@ TImportedList ReadTrackSource(const QString &path)
         throw MivoraError(QStringLiteral("%1 does not exist.").arg(Native(path)));
     if (info.isDir()) {
         QDir dir(path);
-        const QStringList cues = dir.entryList({QStringLiteral("*.cue"), QStringLiteral("*.CUE")}, QDir::Files);
+        const QStringList cues = dir.entryList({QStringLiteral("*.cue")}, QDir::Files);
         // An album ripped to one image file comes with its CUE sheet: that has the tracks.
         if (cues.size() == 1)
             return ReadTrackSource(dir.filePath(cues.first()));

@@ -184,11 +184,12 @@ private slots:
         // Windows-style relative entries, a missing file and an address: their names.
         WriteText(dir.filePath("list.m3u"), "music\\a.mp3\r\nmissing/Not Here.mp3\r\n"
                                             "#EXTINF:61,Other - Given Title\r\nhttp://host.invalid/x/Stream%20One.mp3\r\n"
-                                            "http://host.invalid/x/Stream%20Two.ogg\r\n");
+                                            "http://host.invalid/x/Stream%20Two.ogg\r\n"
+                                            "#EXTINF:-1,Length From The File\r\nmusic/a.mp3\r\n");
         const TTrackImportResult r = ImportTracks({dir.filePath("list.m3u")}, {false, true});
         QCOMPARE(r.author, QString());
         QCOMPARE(r.lines, (QStringList{"Someone - Tagged Title (0:01)", "Not Here", "Other - Given Title (1:01)",
-                                       "Stream Two"}));
+                                       "Stream Two", "Length From The File (0:01)"}));
     }
 
     void plsPlaylist()
