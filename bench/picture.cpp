@@ -28,9 +28,9 @@
 #include "common/ChildMode.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
-#include "elements/JpegDecoder.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
+#include "pictures/JpegDecoder.h"
 
 namespace {
 

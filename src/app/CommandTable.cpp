@@ -9,7 +9,7 @@
 #include <QToolBar>
 
 #include "app/Artwork.h"
-#include "common/CommandGuard.h"
+#include "ui/CommandGuard.h"
 
 CommandTable::CommandTable(QMainWindow *window)
     : QObject(window), m_window(window)

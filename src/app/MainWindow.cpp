@@ -28,14 +28,14 @@
 #include "app/CommandState.h"
 #include "app/CommandTable.h"
 #include "app/FileTypes.h"
-#include "common/CommandGuard.h"
 #include "common/CoverGeometry.h"
-#include "common/Dialogs.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
 #include "editor/Workspace.h"
 #include "elements/VyxHandles.h"
+#include "ui/CommandGuard.h"
+#include "ui/Dialogs.h"
 
 namespace {
 // The dotted rubber band of the front panel.

@@ -38,7 +38,7 @@ TVyxImageType ImageTypeForFileName(const QString &fileName, TVyxImageType curren
 
 TVyxImageElement::TVyxImageElement(QWidget *parent)
     : TVyxElement(parent)
-    , FPicture(new TPicture(this))
+    , FPicture(new TPicture(ScreenMetrics::pixelsPerInch(), this))
 {
     setGeometry(0, 0, 105, 105);
     FLastWidth = width();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "elements/Picture.h"
+#include "pictures/Picture.h"
 #include "elements/VyxElement.h"
 
 // The kind of picture an element shows, as stored in cover files.

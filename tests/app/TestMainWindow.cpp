@@ -23,7 +23,6 @@
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
-#include "common/Dialogs.h"
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
 #include "common/ScreenMetrics.h"
@@ -31,6 +30,7 @@
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
+#include "ui/Dialogs.h"
 
 class TestMainWindow : public QObject
 {

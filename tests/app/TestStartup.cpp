@@ -11,8 +11,8 @@
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
-#include "common/Dialogs.h"
 #include "common/PreferenceStore.h"
+#include "ui/Dialogs.h"
 
 class TestStartup : public QObject
 {

@@ -1,6 +1,5 @@
 #include "TestRegistry.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +9,14 @@
 #include <vector>
 
 #include "common/ChildMode.h"
+
+#ifdef MIVORA_TEST_WITHOUT_WIDGETS
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
 
 namespace {
 struct Entry
@@ -55,7 +62,7 @@ int main(int argc, char **argv)
         setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
     }
 
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     const QByteArray only = qgetenv("MIVORA_TEST_CLASS");
     int failed = 0;
     int ran = 0;

@@ -1,9 +1,9 @@
-#include "common/CommandGuard.h"
+#include "ui/CommandGuard.h"
 
 #include <exception>
 
-#include "common/Dialogs.h"
 #include "common/MivoraError.h"
+#include "ui/Dialogs.h"
 
 namespace {
 // An error box is modal and runs its own event loop; a timer failing every 100 ms

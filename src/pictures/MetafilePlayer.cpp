@@ -1,4 +1,4 @@
-#include "elements/MetafilePlayer.h"
+#include "pictures/MetafilePlayer.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -8,8 +8,8 @@
 #include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
-#include "elements/JpegDecoder.h"
-#include "elements/Picture.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/Picture.h"
 
 using namespace PictureFixtures;
 

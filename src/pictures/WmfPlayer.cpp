@@ -1,4 +1,4 @@
-#include "elements/WmfPlayer.h"
+#include "pictures/WmfPlayer.h"
 
 #include <cmath>
 

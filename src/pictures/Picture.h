@@ -34,12 +34,13 @@ QString PictureDialogFilter();
 // JPEG's header, a bitmap's header, a metafile's frame). For the screen it keeps the
 // picture decoded at the scale the shown size needs and a pixmap of exactly that size;
 // it decodes again, from the file, only when the shown size outgrows the decoded one.
-// Full resolution is decoded only on request, for printing.
+// Full resolution is decoded only on request, for printing. A metafile's natural size is
+// its frame at the pixels per inch given on construction (the screen's for an element).
 class TPicture : public QObject
 {
     Q_OBJECT
 public:
-    explicit TPicture(QObject *parent = nullptr);
+    explicit TPicture(int pixelsPerInch, QObject *parent = nullptr);
     ~TPicture() override;
 
     // Throws MivoraError ("Unknown picture file extension (.%s)", "Cannot open file %s",
@@ -82,6 +83,7 @@ private:
     QImage decodeFor(const QSize &cover, int *jpegDenominator) const;
     bool decodedCovers(const QSize &cover) const;
 
+    int m_pixelsPerInch;
     PictureKind m_kind = PictureKind::None;
     QString m_path;
     QByteArray m_readerFormat;

@@ -1,4 +1,4 @@
-#include "elements/PictureFile.h"
+#include "pictures/PictureFile.h"
 
 #include <unistd.h>
 

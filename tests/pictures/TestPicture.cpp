@@ -12,11 +12,11 @@
 #include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
-#include "elements/JpegChildDecoder.h"
-#include "elements/JpegDecoder.h"
-#include "elements/Picture.h"
-#include "elements/PictureFile.h"
-#include "elements/PictureLoading.h"
+#include "pictures/JpegChildDecoder.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureFile.h"
+#include "pictures/PictureLoading.h"
 
 using namespace PictureFixtures;
 
@@ -103,7 +103,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QSize, natural);
-        TPicture picture;
+        TPicture picture(96);
         picture.LoadFromFile(path(name));
         QCOMPARE(picture.naturalSize(), natural);
         QCOMPARE(picture.decodeCount(), 0);
@@ -114,7 +114,7 @@ private slots:
     // again only when that scale changes; a size within it is only re-scaled.
     void jpegScreenCacheDecodesOnlyWhenTheScaleChanges()
     {
-        TPicture picture;
+        TPicture picture(96);
         picture.LoadFromFile(path("photo.jpg"));
         struct Step
         {
@@ -155,7 +155,7 @@ private slots:
         const QString file = path("progressive.jpg");
         const QByteArray bytes = EncodeJpeg(TwoHalves(400, 300), JpegKind::Progressive);
         QVERIFY(WriteFile(file, bytes));
-        TPicture picture;
+        TPicture picture(96);
         picture.LoadFromFile(file);
         QVERIFY(JpegChildDecodingEnabled());
         picture.prepare(QSize(100, 75));
@@ -191,7 +191,7 @@ private slots:
 
     void bitmapIsDecodedAtTheShownSize()
     {
-        TPicture picture;
+        TPicture picture(96);
         picture.LoadFromFile(path("halves.bmp"));
         picture.prepare(QSize(100, 50));
         QCOMPARE(picture.decodedSize(), QSize(100, 50));
@@ -207,7 +207,7 @@ private slots:
         const QString file = path("damaged-later.jpg");
         const QByteArray good = EncodeJpeg(TwoHalves(800, 600), JpegKind::Baseline);
         QVERIFY(WriteFile(file, good));
-        TPicture picture;
+        TPicture picture(96);
         picture.LoadFromFile(file);
         QVERIFY(WriteFile(file, good.left(good.size() / 2)));
         QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
@@ -237,7 +237,7 @@ private slots:
 
     void failedLoadKeepsThePicture()
     {
-        TPicture picture;
+        TPicture picture(96);
         picture.LoadFromFile(path("halves.png"));
         QVERIFY_THROWS_EXCEPTION(MivoraError, picture.LoadFromFile(path("missing.jpg")));
         QCOMPARE(picture.fileName(), path("halves.png"));
@@ -308,7 +308,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, message);
         QFETCH(bool, exact);
-        TPicture picture;
+        TPicture picture(96);
         QString got;
         try {
             picture.LoadFromFile(file);

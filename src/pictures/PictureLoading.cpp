@@ -1,21 +1,21 @@
-#include "elements/PictureLoading.h"
+#include "pictures/PictureLoading.h"
 
 #include "common/MivoraError.h"
-#include "elements/JpegDecoder.h"
-#include "elements/PictureFile.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureFile.h"
 
-#include "elements/Metafile.h"
+#include "pictures/Metafile.h"
 
 QImage LoadJpegAsBitmap(const QString &fileName)
 {
     return DecodeJpeg(fileName, 1);
 }
 
-QSize MetafilePictureSize(const QString &fileName)
+QSize MetafilePictureSize(const QString &fileName, int pixelsPerInch)
 {
     // Our own checks first, so every picture kind refuses the same files the same way.
     { PictureFile check(fileName); }
-    const QSize size = MetafileNaturalSize(fileName);
+    const QSize size = MetafileNaturalSize(fileName, pixelsPerInch);
     CheckPicturePixels(fileName, size.width(), size.height());
     return size;
 }
@@ -30,7 +30,7 @@ QImage RenderMetafilePicture(const QString &fileName, const QSize &size)
     return image;
 }
 
-QImage LoadMetafileAsBitmap(const QString &fileName)
+QImage LoadMetafileAsBitmap(const QString &fileName, int pixelsPerInch)
 {
-    return RenderMetafilePicture(fileName, MetafilePictureSize(fileName));
+    return RenderMetafilePicture(fileName, MetafilePictureSize(fileName, pixelsPerInch));
 }

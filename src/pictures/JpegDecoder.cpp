@@ -1,4 +1,4 @@
-#include "elements/JpegDecoder.h"
+#include "pictures/JpegDecoder.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -13,7 +13,7 @@
 // clang-format on
 
 #include "common/MivoraError.h"
-#include "elements/PictureFile.h"
+#include "pictures/PictureFile.h"
 
 namespace {
 

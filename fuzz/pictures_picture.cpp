@@ -11,10 +11,10 @@
 
 #include "FuzzCheck.h"
 #include "common/MivoraError.h"
-#include "elements/JpegChildDecoder.h"
-#include "elements/JpegDecoder.h"
-#include "elements/Picture.h"
-#include "elements/PictureFile.h"
+#include "pictures/JpegChildDecoder.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureFile.h"
 
 namespace {
 QTemporaryDir *g_dir = nullptr;
@@ -28,7 +28,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 void throughPicture(const QString &path)
 {
-    TPicture picture;
+    TPicture picture(96);
     try {
         picture.LoadFromFile(path);
     } catch (const MivoraError &) {

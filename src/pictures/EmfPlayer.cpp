@@ -1,4 +1,4 @@
-#include "elements/EmfPlayer.h"
+#include "pictures/EmfPlayer.h"
 
 #include <cmath>
 

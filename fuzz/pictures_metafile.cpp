@@ -8,9 +8,9 @@
 
 #include "FuzzCheck.h"
 #include "common/MivoraError.h"
-#include "elements/EmfPlayer.h"
-#include "elements/Metafile.h"
-#include "elements/WmfPlayer.h"
+#include "pictures/EmfPlayer.h"
+#include "pictures/Metafile.h"
+#include "pictures/WmfPlayer.h"
 
 namespace {
 // Tighter than the program's, so that each input stays fast.
@@ -104,7 +104,7 @@ void Exercise(const QByteArray &bytes)
 {
     QSize natural;
     try {
-        natural = MetafileNaturalSizeOfBytes(bytes, QStringLiteral("fuzz.wmf"));
+        natural = MetafileNaturalSizeOfBytes(bytes, QStringLiteral("fuzz.wmf"), 96);
         Check(natural.width() >= 1 && natural.height() >= 1);
     } catch (const MivoraError &e) {
         Check(!e.message().isEmpty());

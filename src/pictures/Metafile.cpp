@@ -1,4 +1,4 @@
-#include "elements/Metafile.h"
+#include "pictures/Metafile.h"
 
 #include <QPainter>
 
@@ -6,11 +6,10 @@
 #include <new>
 
 #include "common/MivoraError.h"
-#include "common/ScreenMetrics.h"
 #include "common/Units.h"
-#include "elements/EmfPlayer.h"
-#include "elements/PictureFile.h"
-#include "elements/WmfPlayer.h"
+#include "pictures/EmfPlayer.h"
+#include "pictures/PictureFile.h"
+#include "pictures/WmfPlayer.h"
 
 namespace {
 using namespace metafile;
@@ -60,9 +59,8 @@ auto Guarded(const QString &name, Body &&body)
     }
 }
 
-QSize SizeOf(const QRectF &frame, double unitsPerInch)
+QSize SizeOf(const QRectF &frame, double unitsPerInch, int ppi)
 {
-    const int ppi = ScreenMetrics::pixelsPerInch();
     const int width = MetafileLengthToPixels(frame.width(), unitsPerInch, ppi);
     const int height = MetafileLengthToPixels(frame.height(), unitsPerInch, ppi);
     if (width < 0 || height < 0)
@@ -93,14 +91,15 @@ int MetafileLengthToPixels(double length, double unitsPerInch, int pixelsPerInch
     return std::max(1, Round(pixels));
 }
 
-QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name)
+QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name,
+                                 int pixelsPerInch)
 {
     return Guarded(name, [&] {
         const ByteSpan data = SpanOf(bytes);
         if (FormatOf(data) == Format::Emf)
-            return SizeOf(ScanEmf(data).frame, 2540);
+            return SizeOf(ScanEmf(data).frame, 2540, pixelsPerInch);
         const WmfInfo info = ScanWmf(data);
-        return SizeOf(info.frame, info.unitsPerInch);
+        return SizeOf(info.frame, info.unitsPerInch, pixelsPerInch);
     });
 }
 
@@ -132,9 +131,9 @@ void DrawMetafile(QPainter &painter, const QRectF &target, const QByteArray &byt
     });
 }
 
-QSize MetafileNaturalSize(const QString &path)
+QSize MetafileNaturalSize(const QString &path, int pixelsPerInch)
 {
-    return MetafileNaturalSizeOfBytes(ReadPictureFile(path), path);
+    return MetafileNaturalSizeOfBytes(ReadPictureFile(path), path, pixelsPerInch);
 }
 
 QImage RenderMetafile(const QString &path, const QSize &size)

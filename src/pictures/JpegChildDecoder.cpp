@@ -1,4 +1,4 @@
-#include "elements/JpegChildDecoder.h"
+#include "pictures/JpegChildDecoder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,8 +11,8 @@
 
 #include "common/ChildMode.h"
 #include "common/MivoraError.h"
-#include "elements/JpegDecoder.h"
-#include "elements/PictureFile.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureFile.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 // A JPEG decoded at full size.
 QImage LoadJpegAsBitmap(const QString &fileName);
-// A WMF or EMF drawn at its natural size in screen pixels.
-QImage LoadMetafileAsBitmap(const QString &fileName);
+// A WMF or EMF drawn at its natural size in pixels at pixelsPerInch.
+QImage LoadMetafileAsBitmap(const QString &fileName, int pixelsPerInch);
 
 // The metafile route behind the picture checks (regular file, size cap): the natural
-// size in screen pixels, and a rendering of exactly the given size.
-QSize MetafilePictureSize(const QString &fileName);
+// size in pixels at pixelsPerInch, and a rendering of exactly the given size.
+QSize MetafilePictureSize(const QString &fileName, int pixelsPerInch);
 QImage RenderMetafilePicture(const QString &fileName, const QSize &size);

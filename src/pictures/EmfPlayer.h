@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/MetafilePlayer.h"
+#include "pictures/MetafilePlayer.h"
 
 namespace metafile {
 

@@ -8,9 +8,9 @@
 
 #include "TestRegistry.h"
 #include "common/ChildMode.h"
-#include "common/CommandGuard.h"
-#include "common/Dialogs.h"
 #include "common/MivoraError.h"
+#include "ui/CommandGuard.h"
+#include "ui/Dialogs.h"
 
 namespace {
 class Thrower : public QObject

@@ -1,4 +1,4 @@
-#include "elements/Picture.h"
+#include "pictures/Picture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "common/MivoraError.h"
-#include "elements/JpegChildDecoder.h"
-#include "elements/JpegDecoder.h"
-#include "elements/PictureFile.h"
-#include "elements/PictureLoading.h"
+#include "pictures/JpegChildDecoder.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureFile.h"
+#include "pictures/PictureLoading.h"
 
 namespace {
 
@@ -145,8 +145,9 @@ QString PictureDialogFilter()
     return PictureDialogFilter(QImageReader::supportedImageFormats());
 }
 
-TPicture::TPicture(QObject *parent)
+TPicture::TPicture(int pixelsPerInch, QObject *parent)
     : QObject(parent)
+    , m_pixelsPerInch(pixelsPerInch)
 {
 }
 
@@ -170,7 +171,7 @@ void TPicture::LoadFromFile(const QString &path)
     }
     case PictureKind::Wmf:
     case PictureKind::Emf:
-        natural = MetafilePictureSize(path);
+        natural = MetafilePictureSize(path, m_pixelsPerInch);
         break;
     default:
         natural = readerNaturalSize(path, readerFormatFor(kind, format));
@@ -341,7 +342,7 @@ QImage TPicture::FullResolution() const
         return LoadJpegAsBitmap(m_path);
     case PictureKind::Wmf:
     case PictureKind::Emf:
-        return LoadMetafileAsBitmap(m_path);
+        return LoadMetafileAsBitmap(m_path, m_pixelsPerInch);
     case PictureKind::Bmp:
     case PictureKind::Other:
         return readerDecode(m_path, m_readerFormat, m_natural, QSize());

@@ -9,9 +9,8 @@
 
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
-#include "common/ScreenMetrics.h"
-#include "elements/Metafile.h"
-#include "elements/PictureLoading.h"
+#include "pictures/Metafile.h"
+#include "pictures/PictureLoading.h"
 
 namespace {
 
@@ -159,8 +158,6 @@ private:
     }
 
 private slots:
-    void cleanup() { ScreenMetrics::setPixelsPerInchOverride(0); }
-
     void lengthToPixels_data()
     {
         QTest::addColumn<double>("length");
@@ -185,7 +182,7 @@ private slots:
         QCOMPARE(MetafileLengthToPixels(length, unitsPerInch, ppi), pixels);
     }
 
-    void naturalSizeIsTheFrameAtScreenResolution_data()
+    void naturalSizeIsTheFrameAtTheGivenResolution_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("ppi");
@@ -195,13 +192,12 @@ private slots:
         QTest::newRow("wmf 120") << "picture.wmf" << 120 << QSize(240, 160);
         QTest::newRow("emf 120") << "picture.emf" << 120 << QSize(240, 160);
     }
-    void naturalSizeIsTheFrameAtScreenResolution()
+    void naturalSizeIsTheFrameAtTheGivenResolution()
     {
         QFETCH(QString, file);
         QFETCH(int, ppi);
         QFETCH(QSize, size);
-        ScreenMetrics::setPixelsPerInchOverride(ppi);
-        QCOMPARE(MetafileNaturalSize(Fixture(file)), size);
+        QCOMPARE(MetafileNaturalSize(Fixture(file), ppi), size);
     }
 
     void naturalSizeOfOtherLayouts()
@@ -209,9 +205,9 @@ private slots:
         // No placeable header: the window extent, taken as twips.
         const QByteArray plain = Wmf({WmfRecord(0x020B, {0, 0}), WmfRecord(0x020C, {720, 1440})},
                                      0, 0, false);
-        QCOMPARE(MetafileNaturalSizeOfBytes(plain, "plain.wmf"), QSize(96, 48));
+        QCOMPARE(MetafileNaturalSizeOfBytes(plain, "plain.wmf", 96), QSize(96, 48));
         // The format is found from the content, whatever the extension says.
-        QCOMPARE(MetafileNaturalSize(write("renamed.wmf", ReadAll(Fixture("picture.emf")))),
+        QCOMPARE(MetafileNaturalSize(write("renamed.wmf", ReadAll(Fixture("picture.emf"))), 96),
                  QSize(192, 128));
     }
 
@@ -292,8 +288,7 @@ private slots:
 
     void printLoadingRoutineGivesTheNaturalSize()
     {
-        ScreenMetrics::setPixelsPerInchOverride(96);
-        const QImage image = LoadMetafileAsBitmap(Fixture("picture.wmf"));
+        const QImage image = LoadMetafileAsBitmap(Fixture("picture.wmf"), 96);
         QCOMPARE(image.size(), QSize(192, 128));
         QCOMPARE(QColor(image.pixel(48, 33)), QColor(255, 0, 0));
     }
@@ -466,7 +461,7 @@ private slots:
                 QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         }
         try {
-            MetafileNaturalSize(path);
+            MetafileNaturalSize(path, 96);
             QFAIL("no error");
         } catch (const MivoraError &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file %1").arg(path)),
@@ -546,7 +541,7 @@ private slots:
         for (int pass = 0; pass < 2; ++pass) {
             try {
                 if (pass == 0)
-                    MetafileNaturalSize(path);
+                    MetafileNaturalSize(path, 96);
                 else
                     RenderMetafile(path, QSize(64, 48));
                 // The size needs only the framing; some faults show only when drawing.
