@@ -44,6 +44,12 @@ int main(int argc, char **argv)
     if (runChildModeIfRequested(argc, argv, childExit))
         return childExit;
 
+    // Run by hand the same as under CTest: the fixtures of this checkout, offscreen, and a
+    // failure reported at once instead of a stack dump that can stop in a debugger.
+    setenv("MIVORA_FIXTURES", MIVORA_FIXTURES_DIR, 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QTEST_DISABLE_STACK_DUMP", "1", 0);
+
     // Tests never see the user's settings, desktop files or caches.
     QTemporaryDir home;
     if (!home.isValid())
