@@ -13,17 +13,6 @@ ElementStore::ElementStore(QObject *parent)
 {
 }
 
-ElementStore::~ElementStore()
-{
-    // The panels delete the elements; only stop hearing about it.
-    for (const auto &e : m_text)
-        if (e)
-            disconnect(e, nullptr, this, nullptr);
-    for (const auto &e : m_image)
-        if (e)
-            disconnect(e, nullptr, this, nullptr);
-}
-
 TVyxRotateLabel *ElementStore::TextElement(int slot) const
 {
     return slot >= 0 && slot < TextSlots ? m_text[std::size_t(slot)].data() : nullptr;

@@ -34,7 +34,6 @@ public:
     static constexpr int ImageSlots = ImageSlotCount;
 
     explicit ElementStore(QObject *parent = nullptr);
-    ~ElementStore() override;
 
     // --- the tables ----------------------------------------------------------------
     // nullptr for an empty or out-of-range slot.

@@ -8,7 +8,8 @@
 
 // The selection of the cover editor: the stretch handle SH over the selected elements
 // of one cover panel, and the rubber band RectSel. Code that changes what is selected
-// goes through here, so that selectionChanged reaches everyone who shows it.
+// goes through here, so that selectionChanged reaches everyone who shows it (a change
+// made on SH() directly, or a selected element being deleted, is not signalled).
 class Selection : public QObject
 {
     Q_OBJECT
