@@ -50,12 +50,23 @@ QSize LayOutCaption(QTextLayout &layout, const QString &caption, const QFont &fo
         shown = StripAccelerators(text);
 
     layout.setText(shown.text);
-    layout.setFont(font);
+    // Resolved for the device, or the layout would measure at the screen's resolution.
+    layout.setFont(device ? QFont(font, device) : font);
     QTextOption option;
     const bool wrap = flags & Qt::TextWordWrap;
     option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    if (flags & Qt::TextExpandTabs)
-        option.setTabStopDistance(8 * metrics.averageCharWidth());
+    if (flags & Qt::TextExpandTabs) {
+        // The layout scales tab stops by the font's resolution over the default one (a
+        // new image's), in steps of 1/64, so a device of another resolution gets its
+        // tabs where the screen has them.
+        qreal scale = 1;
+        if (device) {
+            const int defaultDpi = QImage(1, 1, QImage::Format_Mono).logicalDpiY();
+            if (defaultDpi > 0 && device->logicalDpiY() != defaultDpi)
+                scale = 64.0 / qRound(64.0 * device->logicalDpiY() / defaultDpi);
+        }
+        option.setTabStopDistance(8 * metrics.averageCharWidth() * scale);
+    }
     layout.setTextOption(option);
     // The accelerator's underline is drawn over the laid-out text, not as a format:
     // a format splits the text into runs whose rounded widths need not add up.
@@ -169,7 +180,7 @@ QSize TextElementUprightSize(const TextElementData &data, const QFont &font, con
         flags |= Qt::TextWordWrap;
     if (data.ShowAccelChar)
         flags |= Qt::TextShowMnemonic;
-    QTextLayout layout(QString(), font, const_cast<QPaintDevice *>(device));
+    QTextLayout layout(QString(), font, device);
     return LayOutCaption(layout, text, font, device, flags, width);
 }
 
@@ -184,6 +195,9 @@ void DrawTextElementWithFont(QPainter &painter, const TextElementData &data, con
                              const ElementColors &colors)
 {
     painter.save();
+    // Nothing leaves the element's box, as on screen: not the shifted copies of raised
+    // text, not an italic overhang, not a turned caption wider than a fixed box.
+    painter.setClipRect(rect, Qt::IntersectClip);
     if (!data.Transparent)
         painter.fillRect(rect, data.Color);
     const int flags = LabelFlags(data);

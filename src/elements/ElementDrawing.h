@@ -45,8 +45,8 @@ RotatedPlacement TextElementTurnedBox(const TextElementData &data, const QFont &
 
 // Draws a text element into rect (its box in device pixels): the background unless
 // transparent, the raised or recessed copies, then the caption upright (laid out, wrapped,
-// aligned, accelerators shown) or turned by data.Angle from its start point. The painter's
-// state is kept.
+// aligned, accelerators shown) or turned by data.Angle from its start point, clipped to
+// rect. The painter's state is kept.
 void DrawTextElement(QPainter &painter, const TextElementData &data, const QRect &rect, int ppi, float zoom,
                      const ElementColors &colors = {});
 // The same with a font already made (the control draws with its own).
