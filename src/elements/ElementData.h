@@ -48,8 +48,9 @@ struct TextElementData : ElementPlace
     bool StrikeOut = false;
     // The true font size in points, as printed.
     int RealFontSize = 12;
-    // The size the font is shown at on screen, in points (the true size at the zoom, or
-    // what it was set to directly).
+    // The size the control's font is shown at, in points (the true size at its zoom, or
+    // what it was set to directly). For reading only: drawing and setData() take the
+    // size from RealFontSize and the zoom.
     int FontSize = 12;
     QColor FontColor = Qt::black;
     // Background fill, used unless Transparent.

@@ -6,6 +6,7 @@
 
 #include "TestRegistry.h"
 #include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "elements/ElementDrawing.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
@@ -197,6 +198,59 @@ private slots:
         }
         QVERIFY(inkPixels(screen) > 50);
         QCOMPARE(differingPixels(page, screen), 0);
+    }
+
+    void recordsCarryEveryValue()
+    {
+        // What one control holds, applied to another, gives the same record: the way a
+        // copy, an undo step or a print-out takes an element.
+        QWidget panel;
+        TVyxRotateLabel text(&panel);
+        text.setZoom(0.75f);
+        text.setRealFontSize(18);
+        QFont f = text.font();
+        f.setFamily(QStringLiteral("DejaVu Serif"));
+        f.setUnderline(true);
+        f.setStrikeOut(true);
+        text.setFont(f);
+        text.setCaption(QStringLiteral("Side A"));
+        text.setFontColor(Qt::red);
+        text.setColor(Qt::yellow);
+        text.setTransparent(true);
+        text.setAngle(-90);
+        text.setTextStyle(tsRecessed);
+        text.setAlignment(taCenter);
+        text.setWordWrap(true);
+        text.setShowAccelChar(false);
+        text.setAutoSize(false);
+        text.setXPosCm(2.5f);
+        text.setYPosInches(1.25f);
+        text.setArrayIndex(7);
+        QCOMPARE(text.data().Angle, 270);
+        QCOMPARE(text.data().FontFamily, QStringLiteral("DejaVu Serif"));
+        QVERIFY(text.data().Underline && text.data().StrikeOut);
+        QCOMPARE(text.data().FontSize, ScreenFontSize(18, 0.75f));
+        TVyxRotateLabel textCopy(&panel);
+        textCopy.setZoom(0.75f);
+        textCopy.setData(text.data());
+        QCOMPARE(textCopy.data(), text.data());
+
+        TVyxImageElement picture(&panel);
+        picture.setImageFileName(QStringLiteral("/covers/front.JPEG"));
+        picture.setFitStyle(fsFrontInside);
+        picture.setOrder(3);
+        picture.setAngle(90);
+        picture.setTransparent(true);
+        picture.setWidthCm(12);
+        picture.setHeightInches(4.75f);
+        picture.setXPosInches(0.5f);
+        picture.setArrayIndex(4);
+        QCOMPARE(picture.data().ImageType, itJpg);
+        QCOMPARE(picture.data().WidthInches, CmToInches(12));
+        TVyxImageElement pictureCopy(&panel);
+        pictureCopy.setData(picture.data());
+        QCOMPARE(pictureCopy.data(), picture.data());
+        QCOMPARE(pictureCopy.geometry(), picture.geometry());
     }
 
     void pictureDrawsAsOnScreen_data()
