@@ -69,6 +69,7 @@ public:
     // What the screen cache holds, for the editor's checks, tests and benchmarks.
     QSize decodedSize() const { return m_decoded.size(); }
     QSize pixmapSize() const { return m_pixmap.size(); }
+    const QPixmap &shownPixmap() const { return m_pixmap; }
     // Whether drawing covers its whole target with opaque pixels.
     bool drawsOpaque() const { return !m_pixmap.isNull() && !m_pixmap.hasAlphaChannel(); }
     int decodeCount() const { return m_decodes; }
