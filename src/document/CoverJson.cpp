@@ -186,6 +186,7 @@ public:
         return v->boolean;
     }
 
+    // A capacity of 0 takes strings of any length (kept whole beyond the record).
     QString string(const char *name, int capacity) const
     {
         const JsonNode *v = m_object.member(QLatin1String(name));
@@ -193,7 +194,7 @@ public:
             return QString();
         if (v->kind != Kind::String)
             Fail(m_where, QStringLiteral("\"%1\" must be a string").arg(QLatin1String(name)));
-        if (ToWindows1252(v->string).size() > capacity)
+        if (capacity > 0 && ToWindows1252(v->string).size() > capacity)
             Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
                               .arg(QLatin1String(name)).arg(capacity));
         return v->string;
@@ -243,7 +244,9 @@ void ReadFieldsJson(const ObjectReader &r, const std::array<RecordField<Record>,
         case FieldKind::Colour: f.template of<qint32>(record) = r.colour(f.name); break;
         case FieldKind::Byte: f.template of<quint8>(record) = r.byte(f.name); break;
         case FieldKind::Bool: f.template of<bool>(record) = r.boolean(f.name); break;
-        case FieldKind::String: f.template of<QString>(record) = r.string(f.name, f.capacity); break;
+        case FieldKind::String:
+            f.template of<QString>(record) = r.string(f.name, f.flags & FieldFlag::Extensible ? 0 : f.capacity);
+            break;
         }
     }
 }
@@ -265,7 +268,7 @@ Record ReadSlot(const JsonNode &object, const QString &where)
     const ObjectReader r(object, where, known);
     // Emptiness first: a slot without its string is refused before its other fields.
     const RecordField<Record> &presence = PresenceField<Record>();
-    if (r.string(presence.name, presence.capacity).isEmpty())
+    if (r.string(presence.name, 0).isEmpty())
         Fail(where, QStringLiteral("\"%1\" is empty, and %2 is not stored")
                         .arg(QLatin1String(presence.name), QLatin1String(SlotTraits<Record>::Without)));
     Record record;

@@ -23,6 +23,7 @@ enum class FieldKind : quint8 {
 namespace FieldFlag {
 constexpr quint8 Presence = 1;         // the string whose emptiness means "empty slot"
 constexpr quint8 OmittedWhenEmpty = 2; // JSON leaves it out while it is empty
+constexpr quint8 Extensible = 4;       // kept whole beyond the record (CoverExtension.h)
 } // namespace FieldFlag
 
 template<typename Record>
@@ -60,7 +61,7 @@ constexpr RecordField<R> Colour(const char *name, int offset, qint32 R::*m)
     return {name, offset, FieldKind::Colour, m};
 }
 template<typename R>
-constexpr RecordField<R> Byte(const char *name, int offset, quint8 R::*m)
+constexpr RecordField<R> EnumByte(const char *name, int offset, quint8 R::*m)
 {
     return {name, offset, FieldKind::Byte, m};
 }
@@ -82,20 +83,20 @@ inline constexpr std::array<RecordField<TextSlotRecord>, 16> TextSlotFields = []
     namespace L = TextSlotLayout;
     using R = TextSlotRecord;
     return std::array<RecordField<R>, 16>{{
-        Short("Text", L::Text, &R::Text, L::TextCapacity, FieldFlag::Presence),
+        Short("Text", L::Text, &R::Text, L::TextCapacity, FieldFlag::Presence | FieldFlag::Extensible),
         Single("XPosCm", L::XPosCm, &R::XPosCm),
         Single("YPosCm", L::YPosCm, &R::YPosCm),
         Single("XPosInches", L::XPosInches, &R::XPosInches),
         Single("YPosInches", L::YPosInches, &R::YPosInches),
         Integer("RealFontSize", L::RealFontSize, &R::RealFontSize),
-        Short("FontName", L::FontName, &R::FontName, L::FontNameCapacity),
+        Short("FontName", L::FontName, &R::FontName, L::FontNameCapacity, FieldFlag::Extensible),
         Integer("FontSize", L::FontSize, &R::FontSize),
-        Byte("FontStyle", L::FontStyle, &R::FontStyle),
+        EnumByte("FontStyle", L::FontStyle, &R::FontStyle),
         Colour("FontColor", L::FontColor, &R::FontColor),
         Integer("Angle", L::Angle, &R::Angle),
         Flag("Transparent", L::Transparent, &R::Transparent),
         Colour("BackColor", L::BackColor, &R::BackColor),
-        Byte("Cover", L::Cover, &R::Cover),
+        EnumByte("Cover", L::Cover, &R::Cover),
         Integer("ArrayIndex", L::ArrayIndex, &R::ArrayIndex),
         Single("zoom", L::zoom, &R::zoom),
     }};
@@ -111,15 +112,15 @@ inline constexpr std::array<RecordField<ImageSlotRecord>, 16> ImageSlotFields = 
         Single("XPosInches", L::XPosInches, &R::XPosInches),
         Single("YPosInches", L::YPosInches, &R::YPosInches),
         Short("ImageFileName", L::ImageFileName, &R::ImageFileName, L::ImageFileNameCapacity,
-              FieldFlag::Presence),
-        Byte("ImageType", L::ImageType, &R::ImageType),
+              FieldFlag::Presence | FieldFlag::Extensible),
+        EnumByte("ImageType", L::ImageType, &R::ImageType),
         Single("WidthCm", L::WidthCm, &R::WidthCm),
         Single("HeightCm", L::HeightCm, &R::HeightCm),
         Single("WidthInches", L::WidthInches, &R::WidthInches),
         Single("HeightInches", L::HeightInches, &R::HeightInches),
         Integer("Angle", L::Angle, &R::Angle),
-        Byte("FitStyle", L::FitStyle, &R::FitStyle),
-        Byte("Cover", L::Cover, &R::Cover),
+        EnumByte("FitStyle", L::FitStyle, &R::FitStyle),
+        EnumByte("Cover", L::Cover, &R::Cover),
         Integer("ArrayIndex", L::ArrayIndex, &R::ArrayIndex),
         Integer("Order", L::Order, &R::Order),
         Single("zoom", L::zoom, &R::zoom),
