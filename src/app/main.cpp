@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "common/ChildMode.h"
 #include "document/CoverCommandLine.h"
+#include "printing/ExportCommandLine.h"
 
 int main(int argc, char **argv)
 {
@@ -8,6 +9,8 @@ int main(int argc, char **argv)
     if (runChildModeIfRequested(argc, argv, exitCode))
         return exitCode;
     if (runCoverCommandLine(argc, argv, exitCode))
+        return exitCode;
+    if (runExportCommandLine(argc, argv, exitCode))
         return exitCode;
     return runMivora(argc, argv);
 }
