@@ -122,7 +122,8 @@ private slots:
         for (QAction *a : w->commands().menu(QStringLiteral("mnuFile"))->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QCOMPARE(file, (QStringList{"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "-", "mnuPrinterSetup",
-                                    "mnuPrint", "-", "mnuPreferences", "-", "mnuEsci"}));
+                                    "mnuPrint", "mnuPrintPreview", "mnuPrinterCalibration", "-",
+                                    "mnuPreferences", "-", "mnuEsci"}));
 
         QStringList tools;
         for (QAction *a : w->commands().Toolbar971->actions()) {
