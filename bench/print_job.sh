@@ -83,12 +83,15 @@ pdfinfo "$work/job.pdf" | grep -E '^(Pages|Page size)'
 
 if command -v glabels-3-batch >/dev/null 2>&1; then
   (cd "$peers" && /usr/bin/python3 scripts/make_glabels.py >/dev/null)
+  # gLabels keeps the documents' custom template under $HOME: give it a private one.
+  mkdir -p "$work/home"
   glabels_job() {
-    glabels-3-batch -o "$work/g1.pdf" "$peers/out/glabels/exact_p1.glabels" &&
-    glabels-3-batch -o "$work/g2.pdf" "$peers/out/glabels/exact_p2.glabels"
+    HOME=$work/home glabels-3-batch -o "$work/g1.pdf" "$peers/out/glabels/exact_p1.glabels" &&
+    HOME=$work/home glabels-3-batch -o "$work/g2.pdf" "$peers/out/glabels/exact_p2.glabels"
   }
   export -f glabels_job; export peers work
   measure glabels_exact_job bash -c glabels_job
+  printf 'gLabels PDFs: %.1f MB\n' "$(echo "($(stat -c %s "$work/g1.pdf") + $(stat -c %s "$work/g2.pdf"))/1000000" | bc -l)"
   printf 'gLabels / Mivora wall: %.1f x\n' "$(echo "$(cat "$work/glabels_exact_job.wall") / $(cat "$work/mivora_export_pdf.wall")" | bc -l)"
 else
   echo "glabels-3-batch is not installed: no side-by-side figure (the peers' RESULTS.md gives 11.5 s, 443 MiB, 193 MB)"
