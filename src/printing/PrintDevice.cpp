@@ -230,21 +230,31 @@ void PdfFileDevice::end()
         return;
     m_painter.end();
     m_writer.reset();
-    QByteArray pdf = m_buffer->data();
+    const QByteArray pdf = m_buffer->data();
     m_buffer.reset();
-    if (!m_embedded.empty()) {
-        std::vector<PdfJpegReplacement> replacements;
-        for (const Embedded &e : m_embedded) {
-            QByteArray bytes = ReadPictureFile(e.path);
-            const JpegInfo info = ReadJpegInfo(bytes, e.path);
-            if (info.width != e.width || info.height != e.height || info.components != 3 || info.cmyk)
-                throw MivoraError(QStringLiteral("The picture file %1 changed while it was printed.").arg(e.path));
-            replacements.push_back({e.tagWidth, e.tagHeight, info.width, info.height, std::move(bytes)});
-        }
-        pdf = ReplacePdfImageStreams(pdf, replacements);
+    std::vector<PdfJpegReplacement> replacements;
+    for (const Embedded &e : m_embedded) {
+        const QString path = e.path;
+        const int width = e.width, height = e.height;
+        PictureFile file(path); // the checks of every picture file, and its size now
+        replacements.push_back({e.tagWidth, e.tagHeight, width, height, file.size(), [path, width, height] {
+                                    QByteArray bytes = ReadPictureFile(path);
+                                    const JpegInfo info = ReadJpegInfo(bytes, path);
+                                    if (info.width != width || info.height != height || info.components != 3 || info.cmyk)
+                                        throw MivoraError(QStringLiteral("The picture file %1 changed while it was printed.").arg(path));
+                                    return bytes;
+                                }});
     }
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        throw MivoraError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_fileName, file.errorString()));
+    if (replacements.empty()) {
+        if (file.write(pdf) != pdf.size())
+            throw MivoraError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_fileName, file.errorString()));
+    } else {
+        WritePdfWithJpegs(pdf, replacements, file);
+    }
+    if (!file.commit())
         throw MivoraError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_fileName, file.errorString()));
 }
 
@@ -271,7 +281,7 @@ struct PdfObject
 };
 } // namespace
 
-QByteArray ReplacePdfImageStreams(const QByteArray &pdf, const std::vector<PdfJpegReplacement> &replacements)
+void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplacement> &replacements, QIODevice &out)
 {
     // The writer's layout: a header, "N 0 obj" objects, one classic cross-reference
     // table, the trailer and "startxref". Objects are cut apart at the table's offsets,
@@ -303,29 +313,39 @@ QByteArray ReplacePdfImageStreams(const QByteArray &pdf, const std::vector<PdfJp
     if (objects.empty() || objects.front().offset <= 0)
         Unexpected("no objects");
 
-    std::map<int, QByteArray> bodies; // by object number
+    // Each object is its text, or its text cut around one picture's bytes.
+    struct Body
+    {
+        QByteArray head;
+        int picture = -1; // index into replacements
+        QByteArray tail;
+    };
+    std::map<int, Body> bodies; // by object number
     for (size_t i = 0; i < objects.size(); ++i) {
         const qint64 from = objects[i].offset;
         const qint64 to = i + 1 < objects.size() ? objects[i + 1].offset : xrefAt;
         if (from >= to || to > pdf.size())
             Unexpected("object offsets");
-        bodies[objects[i].number] = pdf.mid(from, to - from);
+        bodies[objects[i].number].head = pdf.mid(from, to - from);
     }
 
-    for (const PdfJpegReplacement &r : replacements) {
+    for (size_t n = 0; n < replacements.size(); ++n) {
+        const PdfJpegReplacement &r = replacements[n];
         const QByteArray key = "/Subtype /Image\n/Width " + QByteArray::number(r.tagWidth) + "\n/Height "
                                + QByteArray::number(r.tagHeight) + "\n";
         bool found = false;
         for (auto &[number, body] : bodies) {
-            const qsizetype at = body.indexOf(key);
+            if (body.picture >= 0)
+                continue;
+            const qsizetype at = body.head.indexOf(key);
             if (at < 0)
                 continue;
-            const qsizetype dictEnd = body.indexOf(">>\nstream\n", at);
+            const qsizetype dictEnd = body.head.indexOf(">>\nstream\n", at);
             const qsizetype dataFrom = dictEnd + 10;
-            const qsizetype dataTo = body.lastIndexOf("\nendstream");
+            const qsizetype dataTo = body.head.lastIndexOf("\nendstream");
             if (dictEnd < 0 || dataTo < dataFrom)
                 Unexpected("image stream");
-            QByteArray dict = body.left(dictEnd);
+            QByteArray dict = body.head.left(dictEnd);
             if (!dict.contains("/Filter /DCTDecode") || !dict.contains("/ColorSpace /DeviceRGB")
                 || dict.contains("/SMask") || dict.contains("/Mask"))
                 Unexpected("stand-in image kind");
@@ -337,14 +357,15 @@ QByteArray ReplacePdfImageStreams(const QByteArray &pdf, const std::vector<PdfJp
                 Unexpected("stream length reference");
             const int lengthObject = lenRef[0].toInt();
             auto lenIt = bodies.find(lengthObject);
-            if (lenIt == bodies.end())
+            if (lenIt == bodies.end() || lenIt->second.picture >= 0)
                 Unexpected("stream length object");
             dict.replace(at, key.size(),
                          "/Subtype /Image\n/Width " + QByteArray::number(r.width) + "\n/Height "
                              + QByteArray::number(r.height) + "\n");
-            body = dict + ">>\nstream\n" + r.jpeg + body.mid(dataTo);
-            lenIt->second = QByteArray::number(lengthObject) + " 0 obj\n" + QByteArray::number(r.jpeg.size())
-                            + "\nendobj\n";
+            body.tail = body.head.mid(dataTo);
+            body.head = dict + ">>\nstream\n";
+            body.picture = int(n);
+            lenIt->second.head = QByteArray::number(lengthObject) + " 0 obj\n" + QByteArray::number(r.size) + "\nendobj\n";
             found = true;
             break;
         }
@@ -352,27 +373,36 @@ QByteArray ReplacePdfImageStreams(const QByteArray &pdf, const std::vector<PdfJp
             Unexpected("stand-in image not found");
     }
 
-    QByteArray out;
-    qsizetype total = objects.front().offset + trailer.size() + qsizetype(count) * 20 + 64;
-    for (const auto &[number, body] : bodies)
-        total += body.size();
-    out.reserve(total);
-    out += pdf.left(objects.front().offset);
+    qint64 written = 0;
+    const auto put = [&](const QByteArray &bytes) {
+        if (out.write(bytes) != bytes.size())
+            throw MivoraError(QStringLiteral("The PDF output could not be written: %1").arg(out.errorString()));
+        written += bytes.size();
+    };
+    put(pdf.left(objects.front().offset));
     std::vector<qint64> offsets(size_t(count), -1);
     for (const PdfObject &o : objects) {
-        offsets[size_t(o.number)] = out.size();
-        out += bodies[o.number];
-    }
-    const qint64 newXref = out.size();
-    out += "xref\n0 " + QByteArray::number(count) + "\n";
-    for (int i = 0; i < count; ++i) {
-        if (offsets[size_t(i)] < 0) {
-            out += "0000000000 65535 f \n";
-        } else {
-            out += QByteArray::number(offsets[size_t(i)]).rightJustified(10, '0') + " 00000 n \n";
+        offsets[size_t(o.number)] = written;
+        const Body &body = bodies[o.number];
+        put(body.head);
+        if (body.picture >= 0) {
+            const PdfJpegReplacement &r = replacements[size_t(body.picture)];
+            const QByteArray bytes = r.bytes();
+            if (bytes.size() != r.size)
+                throw MivoraError(QStringLiteral("A picture file changed while it was printed."));
+            put(bytes);
+            put(body.tail);
         }
     }
-    out += trailer;
-    out += "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
-    return out;
+    const qint64 newXref = written;
+    QByteArray table = "xref\n0 " + QByteArray::number(count) + "\n";
+    for (int i = 0; i < count; ++i) {
+        if (offsets[size_t(i)] < 0)
+            table += "0000000000 65535 f \n";
+        else
+            table += QByteArray::number(offsets[size_t(i)]).rightJustified(10, '0') + " 00000 n \n";
+    }
+    put(table);
+    put(trailer);
+    put("startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n");
 }

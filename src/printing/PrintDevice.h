@@ -9,12 +9,14 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPrinter;
 class QPdfWriter;
 class QBuffer;
+class QIODevice;
 
 // What the print-out needs from a printer: resolutions, where the printable area lies
 // on the paper, pages and a painter whose origin is the printable area's top-left
@@ -168,15 +170,18 @@ private:
     QHash<QString, QImage> m_standIns; // one stand-in per file, drawn as often as needed
 };
 
-// The PDF bytes with each stand-in image stream (found by its unique size) replaced by
-// a JPEG file's bytes, the cross-reference table rebuilt. Exposed for tests; throws
-// MivoraError when the PDF is not laid out as the writer lays it out.
+// Writes the PDF with each stand-in image stream (found by its unique size) replaced by
+// a JPEG file's bytes, the cross-reference table rebuilt. The JPEG bytes are fetched one
+// picture at a time while writing, so that only one of them is in memory. Throws
+// MivoraError when the PDF is not laid out as the writer lays it out, when a picture's
+// bytes differ in size from what was announced, or when out cannot be written.
 struct PdfJpegReplacement
 {
     int tagWidth;
     int tagHeight;
     int width;
     int height;
-    QByteArray jpeg;
+    qint64 size;                       // of the JPEG bytes
+    std::function<QByteArray()> bytes; // exactly size bytes
 };
-QByteArray ReplacePdfImageStreams(const QByteArray &pdf, const std::vector<PdfJpegReplacement> &replacements);
+void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplacement> &replacements, QIODevice &out);

@@ -336,6 +336,7 @@ void TfrmPrinting::FormActivate()
     const TPrintSettings &s = *h.settings;
     rbPrintAll->setChecked(true);
     const bool cm = h.unitIsCm ? h.unitIsCm() : !s.UseInches;
+    m_shownInCm = cm;
     const TLengthSpinFormat format = LengthSpinFormat(!cm);
     for (TMarginSpinEdit *spin : {SpinXMargin, SpinYMargin}) {
         spin->setShownDecimals(format.decimals);
@@ -388,7 +389,8 @@ void TfrmPrinting::btnPrintClick()
 {
     TPrintSettings &s = *m_jobs.hooks().settings;
     const TPageGeometry g = m_jobs.pageGeometry();
-    const double f = s.UseInches ? 1.0 : 2.54;
+    // The margins are read in the unit they are shown in.
+    const double f = m_shownInCm ? 2.54 : 1.0;
     // A margin that is the edge itself, after a round trip through the unit, is not
     // below it.
     constexpr double slack = 1e-6;
@@ -416,7 +418,7 @@ void TfrmPrinting::btnPrintClick()
     const TOverflow over = CoversOverflow(kind, ComputePageOrigin(marginX, marginY, g), float(printable.width()),
                                           float(printable.height()), CoverDimensions());
     if (!over.fits()) {
-        const bool cm = !s.UseInches;
+        const bool cm = m_shownInCm;
         QStringList beyond;
         if (over.right > 0)
             beyond << QStringLiteral("%1 beyond its right edge").arg(Length(over.right, cm));

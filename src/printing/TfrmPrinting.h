@@ -139,6 +139,7 @@ protected:
 
 private:
     PrintJobs &m_jobs;
+    bool m_shownInCm = true;
 };
 
 // Connects the print commands of the main window: mnuPrint and btnPrint show the
