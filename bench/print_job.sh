@@ -81,6 +81,13 @@ echo "photos in the PDF (pdfimages -list):"
 pdfimages -list "$work/job.pdf" | awk 'NR<=2 || /image/ {print "  " $0}'
 pdfinfo "$work/job.pdf" | grep -E '^(Pages|Page size)'
 
+if [[ -x $build/bench_print ]]; then
+  echo "the same job on the other devices, in process (bench_print):"
+  for mode in pdf printer preview; do
+    printf '  '; "$build/bench_print" "$mode" "$work/job.mvf" "$work/$mode.pdf"
+  done
+fi
+
 if command -v glabels-3-batch >/dev/null 2>&1; then
   (cd "$peers" && /usr/bin/python3 scripts/make_glabels.py >/dev/null)
   # gLabels keeps the documents' custom template under $HOME: give it a private one.

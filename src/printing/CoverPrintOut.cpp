@@ -33,6 +33,15 @@ QSize NeededPixels(const QRect &target, int dpiX, int dpiY, int maxDpi)
     return need.expandedTo(QSize(1, 1));
 }
 
+// A picture much larger than the device needs is brought to the needed pixels first:
+// the device would only scale it there anyway, and a printer's spool file stays small.
+QImage FittedTo(QImage image, const QSize &need)
+{
+    if (image.width() > need.width() * 5 / 4 && image.height() > need.height() * 5 / 4)
+        image = image.scaled(need, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 bool IsJpeg(const ImageSlotRecord &picture)
 {
     if (picture.ImageType == itJpg)
@@ -139,12 +148,14 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
             if (denominator == 1 && info.components == 3 && !info.cmyk
                 && device.drawJpegFile(target, path, info.width, info.height))
                 return true;
-            StretchBitmapToPrinter(page.canvas, target, DecodeJpeg(path, denominator));
+            StretchBitmapToPrinter(page.canvas, target, FittedTo(DecodeJpeg(path, denominator), need));
             return true;
         }
         TPicture loaded;
         loaded.LoadFromFile(path);
-        StretchBitmapToPrinter(page.canvas, target, loaded.FullResolution());
+        StretchBitmapToPrinter(page.canvas, target,
+                               FittedTo(loaded.FullResolution(),
+                                        NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi)));
         return true;
     } catch (const MivoraError &e) {
         page.skipped << e.message();

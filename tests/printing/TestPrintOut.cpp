@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -215,6 +216,30 @@ private slots:
         const qsizetype sx = pdf.lastIndexOf("startxref\n");
         const qint64 xref = pdf.mid(sx + 10).split('\n').value(0).toLongLong();
         QVERIFY(pdf.mid(xref).startsWith("xref\n"));
+    }
+
+    void pdfNotLaidOutAsExpectedIsRefused()
+    {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        const std::vector<PdfJpegReplacement> one{{5, 3, 10, 10, 4, [] { return QByteArray("abcd"); }}};
+        QVERIFY_THROWS_EXCEPTION(MivoraError, WritePdfWithJpegs("%PDF-1.4\nnothing here", one, out));
+    }
+
+    void photoChangedBeforeTheEndIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString photo = WriteJpeg(dir.filePath("photo.jpg"), {3000, 2000}, Qt::gray);
+        CoverDocument doc;
+        doc.ImageSlots[0] = FittedPicture(photo, CoverKind::Front, 1);
+        PdfFileDevice device(dir.filePath("out.pdf"), QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        device.begin(QStringLiteral("t"));
+        TPrintOptions options;
+        TPrintPage page{device, device.painter(), doc, options, CoverDimensions(), {}};
+        DrawCoverPage(page, cpFront, 1, 1);
+        WriteJpeg(photo, {2000, 3000}, Qt::gray);
+        QVERIFY_THROWS_EXCEPTION(MivoraError, device.end());
+        QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
     }
 };
 
