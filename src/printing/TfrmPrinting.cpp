@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -227,33 +228,41 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     setObjectName(QStringLiteral("frmPrinting"));
     setWindowTitle(QStringLiteral("Printing options"));
     setModal(false);
-    setFixedSize(409, 247);
+    // The layout is drawn for an 8-point dialog font; with the desktop's larger font
+    // everything grows alike, so that no caption is cut.
+    m_scale = std::max(1.0, QFontMetricsF(font()).horizontalAdvance(QStringLiteral("Horizontal margin:")) / 84.0);
+    const auto S = [this](QRect r) {
+        return QRect(qRound(r.x() * m_scale), qRound(r.y() * m_scale), qRound(r.width() * m_scale),
+                     qRound(r.height() * m_scale));
+    };
+    const auto P = [this](QPoint p) { return QPoint(qRound(p.x() * m_scale), qRound(p.y() * m_scale)); };
+    setFixedSize(S(QRect(0, 0, 409, 247)).size());
 
-    const auto frame = [this](const char *name, QRect r, QFrame::Shape shape, QFrame::Shadow shadow) {
+    const auto frame = [this, S](const char *name, QRect r, QFrame::Shape shape, QFrame::Shadow shadow) {
         auto *f = new QFrame(this);
         f->setObjectName(QLatin1String(name));
         f->setFrameShape(shape);
         f->setFrameShadow(shadow);
-        f->setGeometry(r);
+        f->setGeometry(S(r));
         return f;
     };
-    const auto label = [this](const char *name, QPoint at, const QString &text) {
+    const auto label = [this, P](const char *name, QPoint at, const QString &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
-        l->move(at);
+        l->move(P(at));
         l->adjustSize();
         return l;
     };
-    const auto radio = [this](const char *name, int top, const QString &text) {
+    const auto radio = [this, S](const char *name, int top, const QString &text) {
         auto *r = new QRadioButton(text, this);
         r->setObjectName(QLatin1String(name));
-        r->setGeometry(159, top, 223, 16);
+        r->setGeometry(S(QRect(159, top, 223, 16)));
         return r;
     };
-    const auto button = [this](const char *name, int left, const QString &text) {
+    const auto button = [this, S](const char *name, int left, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(left, 214, 82, 21);
+        b->setGeometry(S(QRect(left, 214, 82, 21)));
         b->setAutoDefault(false);
         return b;
     };
@@ -277,12 +286,12 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     lblXMargin = label("lblXMargin", QPoint(151, 138), QStringLiteral("Horizontal margin:"));
     SpinXMargin = new TMarginSpinEdit(this);
     SpinXMargin->setObjectName(QStringLiteral("SpinXMargin"));
-    SpinXMargin->setGeometry(238, 134, 48, 21);
+    SpinXMargin->setGeometry(S(QRect(238, 134, 48, 21)));
     lblUdm1 = label("lblUdm1", QPoint(292, 138), QStringLiteral("cm"));
     lblYMargin = label("lblYMargin", QPoint(151, 163), QStringLiteral("Vertical margin:"));
     SpinYMargin = new TMarginSpinEdit(this);
     SpinYMargin->setObjectName(QStringLiteral("SpinYMargin"));
-    SpinYMargin->setGeometry(238, 159, 48, 21);
+    SpinYMargin->setGeometry(S(QRect(238, 159, 48, 21)));
     lblUdm2 = label("lblUdm2", QPoint(293, 163), QStringLiteral("cm"));
     for (TMarginSpinEdit *s : {SpinXMargin, SpinYMargin}) {
         s->setSingleStep(1);
@@ -293,7 +302,7 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     Label1 = label("Label1", QPoint(347, 133), QStringLiteral("Copies:"));
     SpinCopies = new QSpinBox(this);
     SpinCopies->setObjectName(QStringLiteral("SpinCopies"));
-    SpinCopies->setGeometry(343, 155, 44, 21);
+    SpinCopies->setGeometry(S(QRect(343, 155, 44, 21)));
     SpinCopies->setRange(0, 999);
     SpinCopies->setValue(1);
 

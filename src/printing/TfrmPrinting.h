@@ -133,6 +133,8 @@ public:
 
     // The kind of the checked radio button.
     TCoverPrintKind checkedKind() const;
+    // How much the layout grew for the desktop's font (1 for an 8-point font).
+    double layoutScale() const { return m_scale; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -140,6 +142,7 @@ protected:
 private:
     PrintJobs &m_jobs;
     bool m_shownInCm = true;
+    double m_scale = 1;
 };
 
 // Connects the print commands of the main window: mnuPrint and btnPrint show the

@@ -80,7 +80,12 @@ private slots:
         Fixture f;
         TfrmPrinting &d = *f.dialog;
         QCOMPARE(d.windowTitle(), QStringLiteral("Printing options"));
-        QCOMPARE(d.size(), QSize(409, 247));
+        // Laid out as drawn, grown alike for a font larger than 8 points.
+        const double k = d.layoutScale();
+        const auto S = [k](QRect r) {
+            return QRect(qRound(r.x() * k), qRound(r.y() * k), qRound(r.width() * k), qRound(r.height() * k));
+        };
+        QCOMPARE(d.size(), S(QRect(0, 0, 409, 247)).size());
         QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!d.isModal());
         QCOMPARE(d.rbPrintAll->text(), QStringLiteral("Print the front/inside and the back covers"));
@@ -88,16 +93,20 @@ private slots:
         QCOMPARE(d.rbPrintFront->text(), QStringLiteral("Print the front cover"));
         QCOMPARE(d.rbPrintInside->text(), QStringLiteral("Print the inside cover"));
         QCOMPARE(d.rbPrintBack->text(), QStringLiteral("Print the back cover"));
-        QCOMPARE(d.rbPrintBack->geometry(), QRect(159, 96, 223, 16));
+        QCOMPARE(d.rbPrintBack->geometry(), S(QRect(159, 96, 223, 16)));
         QCOMPARE(d.lblXMargin->text(), QStringLiteral("Horizontal margin:"));
         QCOMPARE(d.lblYMargin->text(), QStringLiteral("Vertical margin:"));
         QCOMPARE(d.Label1->text(), QStringLiteral("Copies:"));
-        QCOMPARE(d.SpinXMargin->geometry(), QRect(238, 134, 48, 21));
-        QCOMPARE(d.SpinCopies->geometry(), QRect(343, 155, 44, 21));
+        QCOMPARE(d.SpinXMargin->geometry(), S(QRect(238, 134, 48, 21)));
+        QCOMPARE(d.SpinCopies->geometry(), S(QRect(343, 155, 44, 21)));
         QCOMPARE(d.btnSetup->text(), QStringLiteral("&Setup"));
         QCOMPARE(d.btnPrint->text(), QStringLiteral("&Print"));
         QCOMPARE(d.btnCancel->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(d.btnPrint->geometry(), QRect(164, 214, 82, 21));
+        QCOMPARE(d.btnPrint->geometry(), S(QRect(164, 214, 82, 21)));
+        // Every caption fits its control.
+        for (QLabel *l : {d.lblXMargin, d.lblYMargin})
+            QVERIFY(l->geometry().right() < d.SpinXMargin->x());
+        QVERIFY(d.rbPrintAll->sizeHint().width() <= d.rbPrintAll->width());
         QCOMPARE(d.imgPrinting->pixmap().size(), QSize(120, 173));
     }
 
@@ -254,7 +263,7 @@ private slots:
         QCOMPARE(jobs->printer().pageLayout().orientation(), QPageLayout::Landscape);
         // The dialog's background and its Setup button run the same set-up.
         ran = false;
-        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(140, 205));
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(qRound(140 * dialog->layoutScale()), qRound(205 * dialog->layoutScale())));
         QVERIFY(ran);
         jobs->runSetupDialog = [](QPrinter &, QWidget *) -> bool { throw MivoraError(QStringLiteral("driver")); };
         dialog->btnSetupClick(); // errors of the set-up are ignored
