@@ -112,7 +112,7 @@ TfrmCalibration::TfrmCalibration(PrintJobs &jobs, QWidget *parent)
 
 QString TfrmCalibration::printerName() const
 {
-    return m_jobs.printer().printerName();
+    return m_jobs.currentPrinterName();
 }
 
 void TfrmCalibration::showDialog()
@@ -120,7 +120,7 @@ void TfrmCalibration::showDialog()
     m_stored = LoadPrinterCalibration(printerName());
     lblPrinter->setText(printerName().isEmpty() ? QStringLiteral("No printer is set up: PDF files need no calibration.")
                                                 : QStringLiteral("Printer: %1").arg(printerName()));
-    const bool printer = !printerName().isEmpty() && m_jobs.printer().outputFormat() == QPrinter::NativeFormat;
+    const bool printer = !printerName().isEmpty();
     for (QWidget *w : std::initializer_list<QWidget *>{btnPrintPage, SpinTargetX, SpinTargetY, SpinRulerX, SpinRulerY, btnSave, btnReset})
         w->setEnabled(printer);
     SpinTargetX->setValue(CalibrationTargetMm);

@@ -118,6 +118,15 @@ std::unique_ptr<PrintDevice> PrintJobs::makeDevice()
     return std::make_unique<QPrinterDevice>(p);
 }
 
+QString PrintJobs::currentPrinterName()
+{
+    if (deviceOverride) {
+        const auto device = deviceOverride();
+        return device->isPrinter() ? device->printerName() : QString();
+    }
+    return m_printer->outputFormat() == QPrinter::NativeFormat ? m_printer->printerName() : QString();
+}
+
 TPageGeometry PrintJobs::pageGeometry()
 {
     m_printer->setPageOrientation(QPageLayout::Landscape);

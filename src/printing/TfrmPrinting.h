@@ -64,6 +64,8 @@ public:
     // (no print queue, or "Print to file" chosen); nullptr when the user cancelled the
     // choice of a PDF file name.
     std::unique_ptr<PrintDevice> makeDevice();
+    // The name of the print queue jobs go to now; empty when they go to a PDF file.
+    QString currentPrinterName();
     // Geometry of the printer as it is set up now.
     TPageGeometry pageGeometry();
     // Printable width and height in inches.

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -139,6 +140,18 @@ private slots:
         QVERIFY(ink);
         for (int y = 1200; y < 1300; ++y)
             QVERIFY(!Inked(back, 1400, y));
+    }
+
+    void printShopOptionsAreTaken()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("shop.pdf");
+        const Run run = Export({QStringLiteral("--export-pdf"), WriteCoverSet(dir), pdf, QStringLiteral("--covers"),
+                                QStringLiteral("front"), QStringLiteral("--crop-marks"), QStringLiteral("--no-outlines"),
+                                QStringLiteral("--bleed"), QStringLiteral("3"), QStringLiteral("--unit"), QStringLiteral("in"),
+                                QStringLiteral("--margins"), QStringLiteral("1.5,1")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void pngOfOneCoverAtTrueSize()

@@ -36,6 +36,8 @@ public:
     QPainter &painter() override { return t.painter(); }
     void end() override { t.end(); }
     void abort() noexcept override { t.abort(); }
+    bool isPrinter() const override { return t.isPrinter(); }
+    QString printerName() const override { return t.printerName(); }
 
 private:
     PrintDevice &t;
@@ -331,6 +333,41 @@ private slots:
         QVERIFY(qAbs(c.offsetXMm - offset) < 1e-9);
         QVERIFY(qAbs(c.scaleXPercent - scale) < 1e-9);
         QCOMPARE(c.offsetYMm, 0.0);
+    }
+
+    void calibrationWindowSavesTheMeasuredCorrection()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        f.page.setPrinter(QStringLiteral("Office"));
+        TfrmCalibration window(*f.jobs, &f.window);
+        window.showDialog();
+        QVERIFY(window.btnSave->isEnabled());
+        window.SpinTargetX->setValue(61.5);
+        window.SpinRulerY->setValue(99.0);
+        window.btnSaveClick();
+        const TPrinterCalibration saved = LoadPrinterCalibration(QStringLiteral("Office"));
+        QVERIFY(qAbs(saved.offsetXMm + 1.5) < 1e-9);
+        QVERIFY(qAbs(saved.scaleYPercent - 100.0 * 100.0 / 99.0) < 1e-6);
+        // The next job on that printer is moved 1.5 mm left (15 pixels at 100 dpi less
+        // 6 of them: the outline starts 0.931 inch in, at 93, and lands at 87).
+        f.dialog->showDialog();
+        f.dialog->rbPrintFront->setChecked(true);
+        f.dialog->btnPrintClick();
+        QVERIFY(IsDark(f.page.pixelAt(0, 93 - 6, 300)));
+        QVERIFY(!IsDark(f.page.pixelAt(0, 93, 300)));
+        window.btnResetClick();
+        QCOMPARE(LoadPrinterCalibration(QStringLiteral("Office")), TPrinterCalibration());
+    }
+
+    void calibrationWindowRefusesWildLengths()
+    {
+        Fixture f;
+        f.page.setPrinter(QStringLiteral("Office"));
+        TfrmCalibration window(*f.jobs, &f.window);
+        window.showDialog();
+        window.SpinRulerX->setValue(30.0); // a 333 % scale is a mistyped length
+        QVERIFY_THROWS_EXCEPTION(MivoraError, window.btnSaveClick());
     }
 
     void calibrationPageHasItsTarget()
