@@ -10,10 +10,13 @@ runtime=(
   zlib1g-dev libjpeg-dev libtag1-dev
   fonts-liberation shared-mime-info desktop-file-utils
 )
-# Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, and the
+# Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, a private
+# print queue for the printing tests (CUPS with cups-pdf), the print benchmark's peer
+# (glabels) and timer (time), and the
 # generator of the EMF test picture (libEMF).
 dev=(
   xvfb xauth clang libclang-rt-14-dev libemf-dev poppler-utils
+  cups printer-driver-cups-pdf glabels time
 )
 
 wanted=("${runtime[@]}")
