@@ -67,12 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(parts.record.size() == CoverDocumentSize);
     Check(EncodeCoverDocument(DecodeCoverDocument(parts.record)) == parts.record);
 
-    const CoverReadResult read = ReadCoverBytes(EncodeCoverFile(document));
-    Check(read.status == CoverReadStatus::Record);
-    Check(read.record == parts.record);
-    Check(read.extension.stale == 0);
-    Check(FileParts(read.document) == parts);
-
+    // The file trip and the JSON trip each cost as much as the rest: each input takes
+    // one of them (chosen by the input itself, so a finding reproduces).
+    if (data[size - 1] % 2 == 0) {
+        const CoverReadResult read = ReadCoverBytes(EncodeCoverFile(document));
+        Check(read.status == CoverReadStatus::Record);
+        Check(read.record == parts.record);
+        Check(read.extension.stale == 0);
+        Check(FileParts(read.document) == parts);
+        return 0;
+    }
     if (HasNonFinite(document.TextSlots) || HasNonFinite(document.ImageSlots))
         return 0; // null reads back as one quiet NaN, not the stored infinity or NaN
     try {

@@ -107,9 +107,8 @@ std::optional<QString> StrictUtf8(QByteArrayView bytes)
 
 bool FitsRecord(const QString &text, int capacity)
 {
-    // One byte per code point, so a string of more UTF-16 units never fits; the round
-    // trip catches characters without a byte and the ones that stand for another.
-    return text.size() <= capacity && FromWindows1252(ToWindows1252(text)) == text;
+    // One byte per code point, so a string of more UTF-16 units never fits.
+    return text.size() <= capacity && IsWindows1252(text);
 }
 
 QByteArray EncodeCoverExtension(const CoverDocument &document)
