@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 3)
         return 0;
-    // The input's bytes (up to 1 KB) placed into a record at an offset taken from the first two
-    // bytes, so that short inputs reach every slot and the tail; the third byte says
-    // how many of the last bytes are also a whole string (UTF-8) for a text slot's
-    // text, font name or an image's file name.
+    // The input's bytes (up to 1 KB) placed into a record at an offset taken from the
+    // first two bytes, so that short inputs reach every slot and the tail; the third
+    // byte says how many of the last bytes are also a whole string (UTF-8) for a text
+    // slot's text, font name or an image's file name.
     const int offset = (data[0] | data[1] << 8) % CoverDocumentSize;
     const size_t wholeLength = std::min<size_t>(data[2], size - 3);
     QByteArray record(CoverDocumentSize, '\0');
