@@ -15,6 +15,7 @@ build=${1:-$here/build}
 peers=${2:-/tmp/mivora-peers}
 runs=${RUNS:-5}
 mivora=$build/mivora
+"$here/scripts/install-deps.sh" --bench
 
 if [[ ! -s $peers/data/photo3.jpg ]]; then
   rm -rf "$peers"
