@@ -120,6 +120,25 @@ void paintGlyph(QPainter &p, const QString &name)
         p.setFont(f);
         p.setPen(Paper);
         p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, QStringLiteral("?"));
+    } else if (name == QLatin1String("btnUndo") || name == QLatin1String("btnRedo")) {
+        // A curved arrow turning back (undo) or forward (redo).
+        const bool back = name == QLatin1String("btnUndo");
+        p.save();
+        if (!back) {
+            p.translate(16, 0);
+            p.scale(-1, 1);
+        }
+        p.setPen(QPen(Blue, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath arc;
+        arc.moveTo(4, 7);
+        arc.cubicTo(QPointF(8, 3), QPointF(14, 5), QPointF(12.5, 11));
+        arc.cubicTo(QPointF(12, 13), QPointF(10, 14), QPointF(8, 14));
+        p.drawPath(arc);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Blue);
+        p.drawPolygon(QPolygonF({QPointF(1, 8.5), QPointF(6.5, 2.5), QPointF(7.5, 10)}));
+        p.restore();
     } else if (name == QLatin1String("btnShadow")) {
         p.fillRect(QRectF(5, 5, 9, 9), QColor(128, 128, 128));
         p.setBrush(Paper);

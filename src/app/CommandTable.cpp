@@ -47,6 +47,10 @@ CommandTable::CommandTable(QMainWindow *window)
     add(file, "mnuEsci", QStringLiteral("&Exit"), std(QKeySequence::Quit));
 
     QMenu *edit = addMenu(nullptr, "mnuModifica", QStringLiteral("&Edit"));
+    add(edit, "mnuUndo", QStringLiteral("&Undo"), std(QKeySequence::Undo));
+    add(edit, "mnuRedo", QStringLiteral("&Redo"), QStringLiteral("Ctrl+Shift+Z"))
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    edit->addSeparator();
     add(edit, "mnuCut", QStringLiteral("Cu&t"), QStringLiteral("Ctrl+X"));
     add(edit, "mnuCopy", QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"));
     add(edit, "mnuPaste", QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"));
@@ -98,6 +102,9 @@ CommandTable::CommandTable(QMainWindow *window)
     addButton("btnOpen", QStringLiteral("Open"));
     addButton("btnSave", QStringLiteral("Save"));
     addButton("btnPrint", QStringLiteral("Print"));
+    Toolbar971->addSeparator();
+    addButton("btnUndo", QStringLiteral("Undo"));
+    addButton("btnRedo", QStringLiteral("Redo"));
     Toolbar971->addSeparator();
     addButton("btnInsertText", QStringLiteral("Insert text"));
     addButton("btnImage", QStringLiteral("Insert a new image"));

@@ -4,6 +4,7 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
+#include "editor/UndoStack.h"
 #include "editor/UnitSystem.h"
 #include "printing/TfrmPrinting.h"
 #include "ui/CommandRegistry.h"
@@ -29,4 +30,5 @@ void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *
 void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, QWidget *window)
 {
     ConnectPrinting(editor, commands, window);
+    ConnectUndoCommands(editor, commands);
 }

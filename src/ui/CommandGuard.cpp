@@ -1,5 +1,7 @@
 #include "ui/CommandGuard.h"
 
+#include <QKeyEvent>
+
 #include <exception>
 
 #include "common/MivoraError.h"
@@ -43,6 +45,9 @@ QString CurrentExceptionMessage()
 
 namespace {
 int g_commandDepth = 0;
+QString g_commandName;
+QEvent::Type g_inputType = QEvent::None;
+int g_inputKey = 0;
 
 // Listeners must not turn a finished command into a failed one.
 void tell(void (CommandEvents::*signal)())
@@ -66,11 +71,36 @@ bool CommandEvents::inCommand()
     return g_commandDepth > 0;
 }
 
+void CommandEvents::nameCommand(const QString &id)
+{
+    if (g_commandDepth > 0 && g_commandName.isEmpty())
+        g_commandName = id;
+}
+
+QString CommandEvents::commandName()
+{
+    return g_commandName;
+}
+
+QEvent::Type CommandEvents::inputType()
+{
+    return g_inputType;
+}
+
+int CommandEvents::inputKey()
+{
+    return g_inputKey;
+}
+
 bool RunGuarded(QWidget *parent, const std::function<void()> &command)
 {
     const bool outermost = g_commandDepth == 0;
-    if (outermost)
+    if (outermost) {
+        g_commandName.clear();
+        g_inputType = QEvent::None;
+        g_inputKey = 0;
         tell(&CommandEvents::commandStarting);
+    }
     ++g_commandDepth;
     bool ran = true;
     try {
@@ -90,12 +120,48 @@ MivoraApplication::MivoraApplication(int &argc, char **argv)
 {
 }
 
+namespace {
+bool isUserInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool MivoraApplication::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        report(QApplication::activeWindow(), CurrentExceptionMessage());
-        return true;
-    }
+    const auto dispatch = [&] {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            report(QApplication::activeWindow(), CurrentExceptionMessage());
+            return true;
+        }
+    };
+    // An event passed on to a parent or sent on by a handler is part of the first one.
+    if (g_commandDepth > 0 || !isUserInput(event) || !receiver || !receiver->isWidgetType())
+        return dispatch();
+    g_commandName.clear();
+    g_inputType = event->type();
+    g_inputKey = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+                     ? static_cast<const QKeyEvent *>(event)->key()
+                     : 0;
+    tell(&CommandEvents::commandStarting);
+    ++g_commandDepth;
+    const bool result = dispatch();
+    --g_commandDepth;
+    tell(&CommandEvents::commandFinished);
+    g_inputType = QEvent::None;
+    g_inputKey = 0;
+    return result;
 }

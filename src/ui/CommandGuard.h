@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,6 +34,10 @@ auto Guarded(QWidget *parent, F handler)
 // Told around every outermost guarded command (a nested one is part of its caller),
 // whether it failed or not: what follows every change to the cover set (its changed
 // state, undo) hangs here rather than on a call each handler must remember.
+//
+// A user input event (key, mouse button, wheel, drop) that reaches the application at
+// the outermost level counts as a command of its own, so typing into a box, a drag or
+// an arrow nudge is told like a menu command even where no handler guards it.
 class CommandEvents : public QObject
 {
     Q_OBJECT
@@ -40,6 +45,15 @@ public:
     static CommandEvents &instance();
     // Whether a guarded command is running now.
     static bool inCommand();
+
+    // The outermost command's id (the component name of the menu item or button that
+    // ran it), given by the first nameCommand() inside it; empty for an unnamed one.
+    static void nameCommand(const QString &id);
+    static QString commandName();
+    // For a command that is a user input event: its type and key (Qt::Key, 0 for none);
+    // QEvent::None for any other command. Valid until commandFinished has been told.
+    static QEvent::Type inputType();
+    static int inputKey();
 
 signals:
     void commandStarting();

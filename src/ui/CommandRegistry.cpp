@@ -40,7 +40,10 @@ void CommandRegistry::connect(const QString &id, Handler handler)
         throw std::logic_error("command connected twice: " + id.toStdString());
     m_connected.insert(id);
     QObject::connect(a, &QAction::triggered, a, [guard = m_guardParent, a, handler] {
-        RunGuarded(guard, [&] { handler(a); });
+        RunGuarded(guard, [&] {
+            CommandEvents::nameCommand(a->objectName());
+            handler(a);
+        });
     });
     a->setEnabled(true);
 }

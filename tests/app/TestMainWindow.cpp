@@ -94,6 +94,8 @@ private slots:
         QTest::newRow("mnuNew") << "mnuNew" << "&New" << QKeySequence(QKeySequence::New);
         QTest::newRow("mnuSaveAs") << "mnuSaveAs" << "Save &As..." << QKeySequence(QKeySequence::SaveAs);
         QTest::newRow("mnuEsci") << "mnuEsci" << "&Exit" << QKeySequence(QKeySequence::Quit);
+        QTest::newRow("mnuUndo") << "mnuUndo" << "&Undo" << QKeySequence(QKeySequence::Undo);
+        QTest::newRow("mnuRedo") << "mnuRedo" << "&Redo" << QKeySequence(QStringLiteral("Ctrl+Shift+Z"));
         QTest::newRow("mnuCut") << "mnuCut" << "Cu&t" << QKeySequence(QStringLiteral("Ctrl+X"));
         QTest::newRow("mnuDelete") << "mnuDelete" << "&Delete" << QKeySequence(QStringLiteral("Ctrl+Del"));
         QTest::newRow("mnuUseMivoraWizard") << "mnuUseMivoraWizard" << "Use Mivora &Wizard" << QKeySequence(QStringLiteral("Ctrl+W"));
@@ -127,6 +129,13 @@ private slots:
                                     "mnuPrint", "mnuPrintPreview", "mnuPrinterCalibration", "-",
                                     "mnuPreferences", "-", "mnuEsci"}));
 
+        QStringList edit;
+        for (QAction *a : w->commands().menu(QStringLiteral("mnuModifica"))->actions())
+            edit << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(edit.mid(0, 4), (QStringList{"mnuUndo", "mnuRedo", "-", "mnuCut"}));
+        QCOMPARE(w->commands().action(QStringLiteral("mnuRedo"))->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
+
         QStringList tools;
         for (QAction *a : w->commands().Toolbar971->actions()) {
             if (!a->isVisible())
@@ -135,6 +144,7 @@ private slots:
         }
         QCOMPARE(tools, (QStringList{
                             "btnNew=New", "btnOpen=Open", "btnSave=Save", "btnPrint=Print", "-",
+                            "btnUndo=Undo", "btnRedo=Redo", "-",
                             "btnInsertText=Insert text", "btnImage=Insert a new image", "-",
                             "btnCut=Cut", "btnCopy=Copy", "btnPaste=Paste", "-",
                             "bntSelectNone=Select none", "-",

@@ -1,0 +1,521 @@
+#include "editor/UndoStack.h"
+
+#include <QAction>
+#include <QHash>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+#include "ui/CommandGuard.h"
+#include "ui/CommandRegistry.h"
+
+namespace {
+
+std::array<QWidget *, 3> panelsOf(const EditorContext &editor)
+{
+    const CoverView &covers = editor.covers();
+    return {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()};
+}
+
+StackEntry entryOf(const ElementStore &store, QWidget *widget)
+{
+    StackEntry entry;
+    const int slot = store.SlotOf(widget);
+    if (slot >= 0) {
+        entry.table = qobject_cast<TVyxRotateLabel *>(widget) ? 0 : 1;
+        entry.slot = slot;
+    } else {
+        entry.other = widget;
+    }
+    return entry;
+}
+
+QWidget *widgetOf(const ElementStore &store, const StackEntry &entry)
+{
+    if (!entry.isElement())
+        return entry.other;
+    return entry.table == 0 ? static_cast<QWidget *>(store.TextElement(entry.slot))
+                            : static_cast<QWidget *>(store.ImageElement(entry.slot));
+}
+
+bool sameElements(const QList<StackEntry> &a, const QList<StackEntry> &b)
+{
+    auto ai = a.cbegin(), bi = b.cbegin();
+    for (;;) {
+        while (ai != a.cend() && !ai->isElement())
+            ++ai;
+        while (bi != b.cend() && !bi->isElement())
+            ++bi;
+        if (ai == a.cend() || bi == b.cend())
+            return ai == a.cend() && bi == b.cend();
+        if (ai->table != bi->table || ai->slot != bi->slot)
+            return false;
+        ++ai;
+        ++bi;
+    }
+}
+
+qsizetype stringBytes(const QString &s)
+{
+    return s.capacity() * qsizetype(sizeof(QChar));
+}
+
+bool samePlace(float a, float b) { return a == b; }
+
+// What changed in one slot, as a step name.
+QString textChange(const TextSlotRecord &a, const TextSlotRecord &b)
+{
+    if (a.isEmpty() != b.isEmpty())
+        return a.isEmpty() ? QStringLiteral("Insert") : QStringLiteral("Delete");
+    TextSlotRecord moved = a;
+    moved.XPosCm = b.XPosCm;
+    moved.YPosCm = b.YPosCm;
+    moved.XPosInches = b.XPosInches;
+    moved.YPosInches = b.YPosInches;
+    if (moved == b)
+        return QStringLiteral("Move");
+    TextSlotRecord typed = a;
+    typed.Text = b.Text;
+    if (typed == b)
+        return QStringLiteral("Typing");
+    return QStringLiteral("Change");
+}
+
+QString imageChange(const ImageSlotRecord &a, const ImageSlotRecord &b)
+{
+    if (a.isEmpty() != b.isEmpty())
+        return a.isEmpty() ? QStringLiteral("Insert") : QStringLiteral("Delete");
+    if (a.ImageFileName != b.ImageFileName)
+        return QStringLiteral("Change Image");
+    if (a.FitStyle != b.FitStyle)
+        return QStringLiteral("Fit");
+    ImageSlotRecord moved = a;
+    moved.XPosCm = b.XPosCm;
+    moved.YPosCm = b.YPosCm;
+    moved.XPosInches = b.XPosInches;
+    moved.YPosInches = b.YPosInches;
+    if (moved == b)
+        return QStringLiteral("Move");
+    moved.WidthCm = b.WidthCm;
+    moved.HeightCm = b.HeightCm;
+    moved.WidthInches = b.WidthInches;
+    moved.HeightInches = b.HeightInches;
+    if (moved == b)
+        return QStringLiteral("Resize");
+    if (moved.Order != b.Order) {
+        moved.Order = b.Order;
+        if (moved == b)
+            return QStringLiteral("Order");
+    }
+    return QStringLiteral("Change");
+}
+
+// The names of the commands that change the cover set, by component; a command not
+// listed here is named by what it changed.
+QString commandStepName(const QString &id)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("mnuNew"), QStringLiteral("New")},
+        {QStringLiteral("btnNew"), QStringLiteral("New")},
+        {QStringLiteral("mnuCut"), QStringLiteral("Cut")},
+        {QStringLiteral("btnCut"), QStringLiteral("Cut")},
+        {QStringLiteral("mnuPaste"), QStringLiteral("Paste")},
+        {QStringLiteral("btnPaste"), QStringLiteral("Paste")},
+        {QStringLiteral("mnuDelete"), QStringLiteral("Delete")},
+        {QStringLiteral("mnuPopDelete"), QStringLiteral("Delete")},
+        {QStringLiteral("mnuBringtofront"), QStringLiteral("Bring to Front")},
+        {QStringLiteral("mnuPopBringtoFront"), QStringLiteral("Bring to Front")},
+        {QStringLiteral("mnuSendtoBack"), QStringLiteral("Send to Back")},
+        {QStringLiteral("mnuPopSendtoBack"), QStringLiteral("Send to Back")},
+        {QStringLiteral("mnuAlign"), QStringLiteral("Align")},
+        {QStringLiteral("mnuPopAlign"), QStringLiteral("Align")},
+        {QStringLiteral("mnuInsertText"), QStringLiteral("Insert Text")},
+        {QStringLiteral("btnInsertText"), QStringLiteral("Insert Text")},
+        {QStringLiteral("mnuInsertImage"), QStringLiteral("Insert Image")},
+        {QStringLiteral("btnImage"), QStringLiteral("Insert Image")},
+        {QStringLiteral("mnuUseMivoraWizard"), QStringLiteral("Wizard")},
+        {QStringLiteral("btnWizard"), QStringLiteral("Wizard")},
+        {QStringLiteral("mnuLeft"), QStringLiteral("Align Left")},
+        {QStringLiteral("btnLeft"), QStringLiteral("Align Left")},
+        {QStringLiteral("mnuCenter"), QStringLiteral("Center")},
+        {QStringLiteral("btnCenter"), QStringLiteral("Center")},
+        {QStringLiteral("mnuRight"), QStringLiteral("Align Right")},
+        {QStringLiteral("btnRight"), QStringLiteral("Align Right")},
+        {QStringLiteral("mnuTop"), QStringLiteral("Align Top")},
+        {QStringLiteral("btnTop"), QStringLiteral("Align Top")},
+        {QStringLiteral("mnuMiddle"), QStringLiteral("Align Middle")},
+        {QStringLiteral("btnMiddle"), QStringLiteral("Align Middle")},
+        {QStringLiteral("mnuBottom"), QStringLiteral("Align Bottom")},
+        {QStringLiteral("btnBottom"), QStringLiteral("Align Bottom")},
+    };
+    return names.value(id);
+}
+
+bool isArrowKey(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+QString selectionKey(const QList<StackEntry> &selection)
+{
+    QString key;
+    for (const StackEntry &e : selection)
+        key += QStringLiteral("%1:%2 ").arg(e.table).arg(e.slot);
+    return key;
+}
+
+} // namespace
+
+// --- the state ---------------------------------------------------------------------------
+
+bool CoverState::sameContent(const CoverState &other) const
+{
+    if (!(document == other.document))
+        return false;
+    for (std::size_t i = 0; i < stacking.size(); ++i) {
+        if (!sameElements(stacking[i], other.stacking[i]))
+            return false;
+    }
+    return true;
+}
+
+qsizetype CoverState::memoryBytes() const
+{
+    qsizetype bytes = qsizetype(sizeof(CoverState));
+    for (const TextSlotRecord &t : document.TextSlots)
+        bytes += stringBytes(t.Text) + stringBytes(t.FontName);
+    for (const ImageSlotRecord &i : document.ImageSlots)
+        bytes += stringBytes(i.ImageFileName);
+    for (const QList<StackEntry> &list : stacking)
+        bytes += list.capacity() * qsizetype(sizeof(StackEntry));
+    bytes += selection.capacity() * qsizetype(sizeof(StackEntry)) + stringBytes(fileName);
+    return bytes;
+}
+
+CoverState CaptureCoverState(const EditorContext &editor)
+{
+    CoverState state;
+    FillDocument(editor, state.document);
+    const ElementStore &store = editor.elements();
+    const std::array<QWidget *, 3> panels = panelsOf(editor);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        if (!panels[i])
+            continue;
+        for (QObject *child : panels[i]->children()) {
+            if (child->isWidgetType())
+                state.stacking[i].append(entryOf(store, static_cast<QWidget *>(child)));
+        }
+    }
+    for (QWidget *selected : editor.selection().SelectedElements()) {
+        const StackEntry entry = entryOf(store, selected);
+        if (entry.isElement())
+            state.selection.append(entry);
+    }
+    state.fileName = store.CurrentFileName();
+    return state;
+}
+
+void RestoreCoverState(EditorContext &editor, const CoverState &state)
+{
+    ElementStore &store = editor.elements();
+    editor.selection().Clear();
+    const CoverDocument now = FillDocument(editor);
+    const QString coverFile = store.CurrentFileName();
+    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+        const ImageSlotRecord &want = state.document.ImageSlots[std::size_t(j)];
+        if (now.ImageSlots[std::size_t(j)] == want && (store.ImageElement(j) || want.isEmpty()))
+            continue;
+        if (QWidget *old = store.ImageElement(j))
+            store.Remove(old);
+        if (want.isEmpty())
+            continue;
+        ImageSlotRecord slot = Sanitized(want);
+        slot.ArrayIndex = j;
+        TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFile);
+        if (store.AddImage(e, j) < 0)
+            delete e;
+    }
+    for (int i = 0; i < ElementStore::TextSlots; ++i) {
+        const TextSlotRecord &want = state.document.TextSlots[std::size_t(i)];
+        if (now.TextSlots[std::size_t(i)] == want && (store.TextElement(i) || want.isEmpty()))
+            continue;
+        if (QWidget *old = store.TextElement(i))
+            store.Remove(old);
+        if (want.isEmpty())
+            continue;
+        TextSlotRecord slot = Sanitized(want);
+        slot.ArrayIndex = i;
+        TVyxRotateLabel *e = TextElementFromSlot(slot, editor.covers());
+        if (store.AddText(e, i) < 0)
+            delete e;
+    }
+
+    // Stacking: raise in the stored order what is still on that panel, then what came
+    // since (the handle moved here, say), so that it stays on top.
+    const std::array<QWidget *, 3> panels = panelsOf(editor);
+    for (std::size_t p = 0; p < panels.size(); ++p) {
+        QWidget *panel = panels[p];
+        if (!panel)
+            continue;
+        QList<QWidget *> current;
+        for (QObject *child : panel->children()) {
+            if (child->isWidgetType())
+                current.append(static_cast<QWidget *>(child));
+        }
+        QList<QWidget *> order;
+        for (const StackEntry &entry : state.stacking[p]) {
+            QWidget *w = widgetOf(store, entry);
+            if (w && w->parentWidget() == panel && !order.contains(w))
+                order.append(w);
+        }
+        for (QWidget *w : current) {
+            if (!order.contains(w))
+                order.append(w);
+        }
+        if (order == current)
+            continue;
+        for (QWidget *w : order)
+            w->raise();
+    }
+    for (const StackEntry &entry : state.selection) {
+        if (QWidget *w = widgetOf(store, entry))
+            editor.selection().Add(w);
+    }
+    store.CheckChanged();
+}
+
+// --- the history -------------------------------------------------------------------------
+
+UndoHistory::UndoHistory(EditorContext &editor, QObject *parent)
+    : QObject(parent), m_editor(editor), m_current(CaptureCoverState(editor))
+{
+    setObjectName(QStringLiteral("UndoHistory"));
+}
+
+QString UndoHistory::undoName() const
+{
+    return m_undo.empty() ? QString() : m_undo.back().name;
+}
+
+QString UndoHistory::redoName() const
+{
+    return m_redo.empty() ? QString() : m_redo.back().name;
+}
+
+qsizetype UndoHistory::memoryBytes() const
+{
+    qsizetype bytes = m_current.memoryBytes();
+    for (const auto *list : {&m_undo, &m_redo}) {
+        for (const Step &s : *list)
+            bytes += s.before.memoryBytes() + s.after.memoryBytes() + qsizetype(sizeof(Step));
+    }
+    return bytes;
+}
+
+void UndoHistory::setLimits(int steps, qsizetype bytes)
+{
+    m_stepLimit = std::max(1, steps);
+    m_memoryLimit = bytes;
+    trim();
+    emit historyChanged();
+}
+
+void UndoHistory::trim()
+{
+    while (!m_undo.empty() && int(m_undo.size()) > m_stepLimit)
+        m_undo.pop_front();
+    while (m_undo.size() > 1 && memoryBytes() > m_memoryLimit)
+        m_undo.pop_front();
+}
+
+void UndoHistory::clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+    m_runOpen = false;
+    m_current = CaptureCoverState(m_editor);
+    emit historyChanged();
+}
+
+void UndoHistory::apply(const CoverState &state)
+{
+    ++m_restoring;
+    try {
+        RestoreCoverState(m_editor, state);
+    } catch (...) {
+        --m_restoring;
+        m_current = CaptureCoverState(m_editor);
+        throw;
+    }
+    --m_restoring;
+    m_current = CaptureCoverState(m_editor);
+    m_runOpen = false;
+}
+
+void UndoHistory::undo()
+{
+    if (m_undo.empty())
+        return;
+    Step step = std::move(m_undo.back());
+    m_undo.pop_back();
+    const CoverState before = step.before;
+    m_redo.push_back(std::move(step));
+    apply(before);
+    emit historyChanged();
+}
+
+void UndoHistory::redo()
+{
+    if (m_redo.empty())
+        return;
+    Step step = std::move(m_redo.back());
+    m_redo.pop_back();
+    const CoverState after = step.after;
+    m_undo.push_back(std::move(step));
+    apply(after);
+    emit historyChanged();
+}
+
+void UndoHistory::commandStarting()
+{
+    if (m_restoring)
+        return;
+    // The step a command makes starts from what was selected when it began.
+    m_current.selection.clear();
+    const ElementStore &store = m_editor.elements();
+    for (QWidget *selected : m_editor.selection().SelectedElements()) {
+        const StackEntry entry = entryOf(store, selected);
+        if (entry.isElement())
+            m_current.selection.append(entry);
+    }
+}
+
+QString UndoHistory::nameOf(const CoverState &before, const CoverState &after, QString *runKey) const
+{
+    runKey->clear();
+    const QString byCommand = commandStepName(CommandEvents::commandName());
+    if (!byCommand.isEmpty())
+        return byCommand;
+    QStringList kinds;
+    int typedSlot = -1;
+    for (int i = 0; i < ElementStore::TextSlots; ++i) {
+        const TextSlotRecord &a = before.document.TextSlots[std::size_t(i)];
+        const TextSlotRecord &b = after.document.TextSlots[std::size_t(i)];
+        if (!(a == b)) {
+            kinds << textChange(a, b);
+            typedSlot = i;
+        }
+    }
+    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+        const ImageSlotRecord &a = before.document.ImageSlots[std::size_t(j)];
+        const ImageSlotRecord &b = after.document.ImageSlots[std::size_t(j)];
+        if (!(a == b))
+            kinds << imageChange(a, b);
+    }
+    kinds.removeDuplicates();
+    QString name;
+    if (kinds.isEmpty())
+        name = QStringLiteral("Order");
+    else if (kinds.size() == 1)
+        name = kinds.first();
+    else
+        name = QStringLiteral("Change");
+    if (name == QLatin1String("Typing") && typedSlot >= 0 && before.document.TextSlots[std::size_t(typedSlot)].isEmpty() == false)
+        *runKey = QStringLiteral("typing %1").arg(typedSlot);
+    else if (name == QLatin1String("Move") && CommandEvents::inputType() == QEvent::KeyPress
+             && isArrowKey(CommandEvents::inputKey()))
+        *runKey = QStringLiteral("nudge ") + selectionKey(after.selection);
+    return name;
+}
+
+void UndoHistory::commandFinished()
+{
+    if (m_restoring)
+        return;
+    CoverState now = CaptureCoverState(m_editor);
+    const ElementStore &store = m_editor.elements();
+    // Another cover file was opened: its history starts here.
+    if (now.fileName != m_current.fileName && !now.fileName.isEmpty() && !store.isChanged()) {
+        m_undo.clear();
+        m_redo.clear();
+        m_runOpen = false;
+        m_current = std::move(now);
+        emit historyChanged();
+        return;
+    }
+    if (now.sameContent(m_current)) {
+        m_current.selection = now.selection;
+        m_current.fileName = now.fileName;
+        return;
+    }
+    QString runKey;
+    const QString name = nameOf(m_current, now, &runKey);
+    m_redo.clear();
+    if (m_runOpen && !runKey.isEmpty() && !m_undo.empty() && m_undo.back().runKey == runKey) {
+        Step &top = m_undo.back();
+        top.after = now;
+        if (top.after.sameContent(top.before)) {
+            m_undo.pop_back();
+            m_runOpen = false;
+        }
+    } else {
+        m_undo.push_back(Step{m_current, now, name, runKey});
+        m_runOpen = !runKey.isEmpty();
+    }
+    m_current = std::move(now);
+    trim();
+    emit historyChanged();
+}
+
+UndoHistory *UndoHistoryOf(EditorContext &editor)
+{
+    return editor.findChild<UndoHistory *>(QStringLiteral("UndoHistory"), Qt::FindDirectChildrenOnly);
+}
+
+void ConnectUndoCommands(EditorContext &editor, CommandRegistry &commands)
+{
+    auto *history = new UndoHistory(editor, &editor);
+    CommandEvents &events = CommandEvents::instance();
+    QObject::connect(&events, &CommandEvents::commandStarting, history, &UndoHistory::commandStarting);
+    QObject::connect(&events, &CommandEvents::commandFinished, history, &UndoHistory::commandFinished);
+
+    const auto undo = [history](QObject *) { history->undo(); };
+    const auto redo = [history](QObject *) { history->redo(); };
+    commands.connect(QStringLiteral("mnuUndo"), undo);
+    commands.connect(QStringLiteral("btnUndo"), undo);
+    commands.connect(QStringLiteral("mnuRedo"), redo);
+    commands.connect(QStringLiteral("btnRedo"), redo);
+
+    const QPointer<QAction> actions[] = {commands.action(QStringLiteral("mnuUndo")),
+                                         commands.action(QStringLiteral("btnUndo")),
+                                         commands.action(QStringLiteral("mnuRedo")),
+                                         commands.action(QStringLiteral("btnRedo"))};
+    const auto show = [history, actions] {
+        const QString undoName = history->undoName();
+        const QString redoName = history->redoName();
+        const QString undoText = undoName.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + undoName;
+        const QString redoText = redoName.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + redoName;
+        if (actions[0]) {
+            actions[0]->setText(u'&' + undoText);
+            actions[0]->setEnabled(history->canUndo());
+        }
+        if (actions[1]) {
+            actions[1]->setToolTip(undoText);
+            actions[1]->setEnabled(history->canUndo());
+        }
+        if (actions[2]) {
+            actions[2]->setText(u'&' + redoText);
+            actions[2]->setEnabled(history->canRedo());
+        }
+        if (actions[3]) {
+            actions[3]->setToolTip(redoText);
+            actions[3]->setEnabled(history->canRedo());
+        }
+    };
+    QObject::connect(history, &UndoHistory::historyChanged, history, show);
+    show();
+}
