@@ -196,6 +196,19 @@ qsizetype CoverState::memoryBytes() const
     return bytes;
 }
 
+void FollowPendingGeometry(EditorContext &editor)
+{
+    const ElementStore &store = editor.elements();
+    for (int i = 0; i < ElementStore::TextSlots; ++i) {
+        if (TVyxRotateLabel *e = store.TextElement(i))
+            e->FollowGeometryNow();
+    }
+    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+        if (TVyxImageElement *e = store.ImageElement(j))
+            e->FollowGeometryNow();
+    }
+}
+
 CoverState CaptureCoverState(const EditorContext &editor)
 {
     CoverState state;
@@ -382,7 +395,7 @@ void UndoHistory::redo()
 
 void UndoHistory::commandStarting()
 {
-    if (m_restoring)
+    if (m_restoring || m_finishing)
         return;
     // The step a command makes starts from what was selected when it began.
     m_current.selection.clear();
@@ -426,7 +439,8 @@ QString UndoHistory::nameOf(const CoverState &before, const CoverState &after, Q
         name = QStringLiteral("Change");
     if (name == QLatin1String("Typing") && typedSlot >= 0 && before.document.TextSlots[std::size_t(typedSlot)].isEmpty() == false)
         *runKey = QStringLiteral("typing %1").arg(typedSlot);
-    else if (name == QLatin1String("Move") && CommandEvents::inputType() == QEvent::KeyPress
+    else if (name == QLatin1String("Move")
+             && (CommandEvents::inputType() == QEvent::KeyPress || CommandEvents::inputType() == QEvent::KeyRelease)
              && isArrowKey(CommandEvents::inputKey()))
         *runKey = QStringLiteral("nudge ") + selectionKey(after.selection);
     return name;
@@ -434,8 +448,13 @@ QString UndoHistory::nameOf(const CoverState &before, const CoverState &after, Q
 
 void UndoHistory::commandFinished()
 {
-    if (m_restoring)
+    if (m_restoring || m_finishing)
         return;
+    // A move in pixels reaches the element's values at its next paint; this step must
+    // hold it. The paint may run guarded handlers (OnChangingPos) of its own.
+    ++m_finishing;
+    FollowPendingGeometry(m_editor);
+    --m_finishing;
     CoverState now = CaptureCoverState(m_editor);
     const ElementStore &store = m_editor.elements();
     // Another cover file was opened: its history starts here.

@@ -40,6 +40,9 @@ struct CoverState
 };
 
 CoverState CaptureCoverState(const EditorContext &editor);
+// Takes moves and resizes made in pixels into the elements' values (see
+// TVyxElement::FollowGeometryNow), so that a capture holds them.
+void FollowPendingGeometry(EditorContext &editor);
 // Brings the elements to `state`: only the slots whose stored form differs are built
 // anew (pictures through the decoded-picture cache), then the stacking and the
 // selection are restored.
@@ -100,6 +103,7 @@ private:
     CoverState m_current;
     bool m_runOpen = false;
     int m_restoring = 0;
+    int m_finishing = 0;
     int m_stepLimit = DefaultStepLimit;
     qsizetype m_memoryLimit = DefaultMemoryLimit;
 };

@@ -38,6 +38,17 @@ public:
     // Shown unless hidden itself, whether or not its panel is on screen.
     bool Visible() const { return !isHidden(); }
 
+    // Whether a move (or resize) in pixels has not yet been taken back into the
+    // true-size values, which paint does.
+    virtual bool geometryPending() const { return x() != FLastLeft || y() != FLastTop; }
+    // Takes such a move into the values now, by painting at once; nothing when none is
+    // pending or the element is not on screen.
+    void FollowGeometryNow()
+    {
+        if (geometryPending() && isVisible())
+            repaint();
+    }
+
 signals:
     void OnChangingPos(QWidget *sender);
     void OnMouseDown(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,

@@ -72,6 +72,11 @@ public:
     // Applies every value through its setter; the picture itself is not loaded here.
     void setData(const ImageElementData &value);
 
+    bool geometryPending() const override
+    {
+        return TVyxElement::geometryPending() || width() != FLastWidth || height() != FLastHeight;
+    }
+
 signals:
     void OnResizing(QWidget *sender);
     void OnFitting(QWidget *sender);

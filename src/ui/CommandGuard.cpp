@@ -138,19 +138,11 @@ bool isUserInput(const QEvent *event)
 }
 } // namespace
 
-bool MivoraApplication::notify(QObject *receiver, QEvent *event)
+bool NotifyAsCommand(QObject *receiver, QEvent *event, const std::function<bool()> &deliver)
 {
-    const auto dispatch = [&] {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (...) {
-            report(QApplication::activeWindow(), CurrentExceptionMessage());
-            return true;
-        }
-    };
     // An event passed on to a parent or sent on by a handler is part of the first one.
     if (g_commandDepth > 0 || !isUserInput(event) || !receiver || !receiver->isWidgetType())
-        return dispatch();
+        return deliver();
     g_commandName.clear();
     g_inputType = event->type();
     g_inputKey = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
@@ -158,10 +150,31 @@ bool MivoraApplication::notify(QObject *receiver, QEvent *event)
                      : 0;
     tell(&CommandEvents::commandStarting);
     ++g_commandDepth;
-    const bool result = dispatch();
+    bool result = true;
+    try {
+        result = deliver();
+    } catch (...) {
+        --g_commandDepth;
+        tell(&CommandEvents::commandFinished);
+        g_inputType = QEvent::None;
+        g_inputKey = 0;
+        throw;
+    }
     --g_commandDepth;
     tell(&CommandEvents::commandFinished);
     g_inputType = QEvent::None;
     g_inputKey = 0;
     return result;
+}
+
+bool MivoraApplication::notify(QObject *receiver, QEvent *event)
+{
+    return NotifyAsCommand(receiver, event, [&] {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            report(QApplication::activeWindow(), CurrentExceptionMessage());
+            return true;
+        }
+    });
 }

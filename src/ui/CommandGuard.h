@@ -60,6 +60,11 @@ signals:
     void commandFinished();
 };
 
+// Delivers an event through `deliver`; a user input event that arrives at the outermost
+// level (no command running) is run as a command of its own: told through
+// CommandEvents, with its type and key. The application object's notify() calls it.
+bool NotifyAsCommand(QObject *receiver, QEvent *event, const std::function<bool()> &deliver);
+
 // The application object of the program: an exception that escapes an event handler
 // is caught in notify() and shown, so none ever crosses Qt's event dispatch.
 class MivoraApplication : public QApplication

@@ -12,13 +12,30 @@
 
 #ifdef MIVORA_TEST_WITHOUT_WIDGETS
 #include <QGuiApplication>
-using TestApplication = QGuiApplication;
+using TestApplicationBase = QGuiApplication;
 #else
 #include <QApplication>
-using TestApplication = QApplication;
+using TestApplicationBase = QApplication;
 #endif
 
 namespace {
+TestRegistry::NotifyHook &notifyHook()
+{
+    static TestRegistry::NotifyHook hook;
+    return hook;
+}
+
+class TestApplication : public TestApplicationBase
+{
+public:
+    using TestApplicationBase::TestApplicationBase;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!notifyHook())
+            return TestApplicationBase::notify(receiver, event);
+        return notifyHook()(receiver, event, [&] { return TestApplicationBase::notify(receiver, event); });
+    }
+};
 struct Entry
 {
     const char *name;
@@ -36,6 +53,11 @@ bool TestRegistry::add(const char *name, Factory factory)
 {
     entries().push_back({name, factory});
     return true;
+}
+
+void TestRegistry::setNotifyHook(NotifyHook hook)
+{
+    notifyHook() = std::move(hook);
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,340 @@
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "TestRegistry.h"
+#include "app/CommandTable.h"
+#include "app/MainWindow.h"
+#include "common/PreferenceStore.h"
+#include "document/CoverFile.h"
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "editor/UndoStack.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+#include "ui/CommandGuard.h"
+#include "ui/CommandRegistry.h"
+
+// A session of changes of every kind, each through the path the user takes (a command,
+// typing into a box, keys on the handle), then undone step by step and redone.
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmMivora> w;
+
+    EditorContext &ed() { return w->editor(); }
+    UndoHistory &history() { return *UndoHistoryOf(ed()); }
+    QByteArray bytes() { return EncodeCoverFile(FillDocument(ed())); }
+    QAction *act(const char *name) { return w->commands().action(QLatin1String(name)); }
+
+    // A command as a menu item runs it: guarded and named by its component.
+    void command(const char *id, const std::function<void()> &body)
+    {
+        RunGuarded(w.get(), [&] {
+            CommandEvents::nameCommand(QLatin1String(id));
+            body();
+        });
+    }
+
+    QString picture(const QString &name, QColor color)
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = m_dir.filePath(name);
+        image.save(path);
+        return path;
+    }
+
+    static TextSlotRecord textSlot(const QString &text, float x, float y, quint8 cover = CoverKind::Front)
+    {
+        TextSlotRecord t;
+        t.Text = text;
+        t.XPosCm = x;
+        t.YPosCm = y;
+        t.XPosInches = x / 2.54f;
+        t.YPosInches = y / 2.54f;
+        t.RealFontSize = 12;
+        t.FontSize = 12;
+        t.FontName = QStringLiteral("Arial");
+        t.FontColor = 0;
+        t.BackColor = 0xFFFFFF;
+        t.Transparent = true;
+        t.Cover = cover;
+        t.zoom = 0.75f;
+        return t;
+    }
+
+    ImageSlotRecord imageSlot(const QString &path, float x, float y, int order)
+    {
+        ImageSlotRecord i;
+        i.ImageFileName = path;
+        i.ImageType = 2;
+        i.XPosCm = x;
+        i.YPosCm = y;
+        i.XPosInches = x / 2.54f;
+        i.YPosInches = y / 2.54f;
+        i.WidthCm = 3;
+        i.HeightCm = 2;
+        i.WidthInches = 3 / 2.54f;
+        i.HeightInches = 2 / 2.54f;
+        i.Cover = CoverKind::Front;
+        i.Order = order;
+        i.zoom = 0.75f;
+        return i;
+    }
+
+    // Opens a cover the way the files code does: built from the record, then taken as
+    // the saved state.
+    void open(const CoverDocument &document, const QString &fileName)
+    {
+        RunGuarded(w.get(), [&] {
+            ed().selection().Clear();
+            ed().elements().RemoveAllElements();
+            ed().elements().setCurrentFileName(fileName);
+            LoadDocument(ed(), document, fileName);
+            ed().elements().setChanged(false);
+        });
+    }
+
+    QStringList frontStacking()
+    {
+        QStringList order;
+        for (QObject *child : ed().covers().pnlFrontCover()->children()) {
+            const int slot = ed().elements().SlotOf(qobject_cast<QWidget *>(child));
+            if (slot >= 0)
+                order << (qobject_cast<TVyxRotateLabel *>(child) ? u't' : u'i') + QString::number(slot);
+        }
+        return order;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mivora"));
+        TestRegistry::setNotifyHook(NotifyAsCommand);
+    }
+    void cleanupTestCase() { TestRegistry::setNotifyHook({}); }
+    void init()
+    {
+        PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
+        w = std::make_unique<TfrmMivora>();
+        w->setEnabled(true);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        ed().covers().pagCover()->setCurrentIndex(0);
+        ed().elements().setSnapshot([this] { return bytes(); });
+    }
+    void cleanup()
+    {
+        w.reset();
+        PreferenceStore::setFileOverride(QString());
+    }
+
+    void sessionUndoesToTheOpenedBytesAndRedoesToTheLast()
+    {
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("Title"), 1, 1);
+        doc.TextSlots[1] = textSlot(QStringLiteral("Artist"), 1, 3);
+        doc.ImageSlots[0] = imageSlot(picture(QStringLiteral("a.png"), Qt::red), 2, 2, 0);
+        doc.ImageSlots[1] = imageSlot(picture(QStringLiteral("b.png"), Qt::blue), 4, 4, 1);
+        open(doc, m_dir.filePath(QStringLiteral("cover.mvf")));
+        QVERIFY(!history().canUndo());
+        QVERIFY(!ed().elements().isChanged());
+        QVERIFY(!act("mnuUndo")->isEnabled());
+
+        QList<QByteArray> states{bytes()};
+        QStringList names;
+        QList<QStringList> stackings{frontStacking()};
+        const auto step = [&](const QString &name) {
+            QCOMPARE(history().undoName(), name);
+            QCOMPARE(act("mnuUndo")->text(), QStringLiteral("&Undo ") + name);
+            QVERIFY(bytes() != states.last() || frontStacking() != stackings.last());
+            states << bytes();
+            stackings << frontStacking();
+            names << name;
+            QCOMPARE(history().undoCount(), names.size());
+        };
+
+        // Insert.
+        command("mnuInsertText", [&] {
+            TVyxRotateLabel *e = TextElementFromSlot(textSlot(QStringLiteral("New"), 5, 5), ed().covers());
+            ed().elements().AddText(e);
+        });
+        step(QStringLiteral("Insert Text"));
+
+        // Typing into a box that writes the caption: a run of keys is one step.
+        auto *box = new QLineEdit(w.get());
+        box->show();
+        TVyxRotateLabel *title = ed().elements().TextElement(0);
+        connect(box, &QLineEdit::textEdited, title, [&](const QString &t) {
+            if (TVyxRotateLabel *e = ed().elements().TextElement(0))
+                e->setCaption(t);
+        });
+        box->setText(title->Caption());
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral(" One"));
+        QCOMPARE(ed().elements().TextElement(0)->Caption(), QStringLiteral("Title One"));
+        step(QStringLiteral("Typing"));
+
+        // Arrow keys on the handle: a run of nudges is one step.
+        ed().selection().Add(ed().elements().TextElement(1));
+        TVyxStretchHandle *sh = ed().selection().SH();
+        sh->setFocus();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(sh, Qt::Key_Right);
+        QTest::keyClick(sh, Qt::Key_Down);
+        step(QStringLiteral("Move"));
+
+        // Another key run on another element is a step of its own.
+        ed().selection().Clear();
+        ed().selection().Add(ed().elements().TextElement(0));
+        QTest::keyClick(sh, Qt::Key_Left);
+        step(QStringLiteral("Move"));
+
+        // Restacking.
+        command("mnuBringtofront", [&] { ed().elements().ImageElement(0)->raise(); });
+        step(QStringLiteral("Bring to Front"));
+
+        // A resize of a picture by its size boxes (an unnamed guarded handler).
+        RunGuarded(w.get(), [&] {
+            TVyxImageElement *e = ed().elements().ImageElement(1);
+            e->setWidthCm(5);
+            e->setHeightCm(4);
+        });
+        step(QStringLiteral("Resize"));
+
+        // Change image.
+        const QString other = picture(QStringLiteral("c.png"), Qt::green);
+        RunGuarded(w.get(), [&] { ed().elements().ImageElement(1)->setImageFileName(other); });
+        step(QStringLiteral("Change Image"));
+
+        // Delete, with the deleted element selected before.
+        ed().selection().Clear();
+        ed().selection().Add(ed().elements().TextElement(1));
+        command("mnuDelete", [&] {
+            ed().selection().Clear();
+            ed().elements().Remove(ed().elements().TextElement(1));
+        });
+        step(QStringLiteral("Delete"));
+
+        // A command that changes nothing is no step.
+        command("mnuCopy", [] {});
+        QCOMPARE(history().undoCount(), names.size());
+
+        // New clears the cover set in one step.
+        command("mnuNew", [&] {
+            ed().selection().Clear();
+            ed().elements().RemoveAllElements();
+            ed().elements().setCurrentFileName(QString());
+            ed().elements().setChanged(false);
+        });
+        step(QStringLiteral("New"));
+        QCOMPARE(ed().elements().TextCount(), 0);
+
+        // Undo all of it, step by step, through the menu item.
+        for (int i = names.size() - 1; i >= 0; --i) {
+            QCOMPARE(history().undoName(), names[i]);
+            act("mnuUndo")->trigger();
+            QCOMPARE(bytes(), states[i]);
+            QCOMPARE(frontStacking(), stackings[i]);
+            QCOMPARE(act("mnuRedo")->text(), QStringLiteral("&Redo ") + names[i]);
+        }
+        QVERIFY(!history().canUndo());
+        QVERIFY(!act("mnuUndo")->isEnabled());
+        QCOMPARE(act("mnuUndo")->text(), QStringLiteral("&Undo"));
+        // The selection of that time is back: text 1 was selected before the delete.
+        act("mnuRedo")->trigger();
+        act("mnuRedo")->trigger();
+        act("mnuRedo")->trigger();
+        QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{ed().elements().TextElement(1)});
+        // Redo all of it, through the button.
+        for (int i = 3; i < names.size(); ++i) {
+            act("btnRedo")->trigger();
+            QCOMPARE(bytes(), states[i + 1]);
+            QCOMPARE(frontStacking(), stackings[i + 1]);
+        }
+        QVERIFY(!history().canRedo());
+        QCOMPARE(bytes(), states.last());
+    }
+
+    void changedFollowsUndoBackToTheSavedState()
+    {
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("Title"), 1, 1);
+        open(doc, m_dir.filePath(QStringLiteral("saved.mvf")));
+        QSignalSpy changed(&ed().elements(), &ElementStore::changedStateChanged);
+        command("mnuDelete", [&] { ed().elements().Remove(ed().elements().TextElement(0)); });
+        ed().elements().CheckChanged();
+        QVERIFY(ed().elements().isChanged());
+        act("btnUndo")->trigger();
+        QVERIFY(!ed().elements().isChanged());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(act("btnUndo")->toolTip(), QStringLiteral("Undo"));
+        QCOMPARE(act("btnRedo")->toolTip(), QStringLiteral("Redo Delete"));
+        act("btnRedo")->trigger();
+        QVERIFY(ed().elements().isChanged());
+
+        // A new change after an undo drops what could be redone.
+        act("mnuUndo")->trigger();
+        command("mnuInsertText", [&] {
+            ed().elements().AddText(TextElementFromSlot(textSlot(QStringLiteral("X"), 2, 2), ed().covers()));
+        });
+        QVERIFY(!history().canRedo());
+        QCOMPARE(history().undoCount(), 1);
+
+        // Opening another cover file starts its own history.
+        open(doc, m_dir.filePath(QStringLiteral("other.mvf")));
+        QVERIFY(!history().canUndo());
+    }
+
+    void shortcutsReachUndoAndRedo()
+    {
+        command("mnuInsertText", [&] {
+            ed().elements().AddText(TextElementFromSlot(textSlot(QStringLiteral("X"), 2, 2), ed().covers()));
+        });
+        QCOMPARE(ed().elements().TextCount(), 1);
+        w->activateWindow();
+        w->setFocus();
+        QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ed().elements().TextCount(), 0);
+        QTest::keyClick(w.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ed().elements().TextCount(), 1);
+        QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ed().elements().TextCount(), 1);
+        // The keys themselves made no step.
+        QCOMPARE(history().undoCount(), 1);
+    }
+
+    void oldestStepsGoBeyondTheLimit()
+    {
+        history().setLimits(100, UndoHistory::DefaultMemoryLimit);
+        for (int i = 0; i < 130; ++i) {
+            command("mnuInsertText", [&] {
+                if (TVyxRotateLabel *e = ed().elements().TextElement(0))
+                    e->setCaption(QString::number(i));
+                else
+                    ed().elements().AddText(TextElementFromSlot(textSlot(QStringLiteral("0"), 2, 2), ed().covers()));
+            });
+        }
+        QCOMPARE(history().undoCount(), 100);
+        QVERIFY(history().memoryBytes() < 8 * 1024 * 1024);
+        for (int i = 0; i < 100; ++i)
+            history().undo();
+        QCOMPARE(ed().elements().TextElement(0)->Caption(), QStringLiteral("29"));
+        // A memory bound smaller than two states keeps the last step only.
+        history().redo();
+        history().setLimits(100, 1);
+        QCOMPARE(history().undoCount(), 1);
+    }
+};
+
+MIVORA_TEST(TestUndo)
+#include "TestUndo.moc"
