@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <QTextStream>
 #include <QTimer>
 
 #include "app/Artwork.h"
@@ -7,6 +8,10 @@
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
 #include "common/Preferences.h"
+#include "document/CoverJson.h"
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "editor/Recovery.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -64,11 +69,59 @@ std::unique_ptr<MivoraWindows> StartMivora()
     return run;
 }
 
+namespace {
+
+// MIVORA_TEST_SESSION drives a run for the crash-recovery test: "edit:TEXT" starts the
+// main window, inserts a text TEXT, writes the recovery file and keeps running (to be
+// killed); "recover" starts it, takes what is offered and prints the cover set as JSON.
+void RunTestSession(MivoraWindows &run, const QString &session)
+{
+    TfrmMivora *main = run.frmMivora.get();
+    TfrmSplash *splash = run.frmSplash.get();
+    if (session.startsWith(QLatin1String("edit:"))) {
+        QTimer::singleShot(0, main, [main, splash, text = session.mid(5)] {
+            emit splash->clicked();
+            EditorContext &ed = main->editor();
+            RunGuarded(main, [&] {
+                TextSlotRecord slot;
+                slot.Text = text;
+                slot.XPosCm = 1;
+                slot.YPosCm = 1;
+                slot.XPosInches = 1 / 2.54f;
+                slot.YPosInches = 1 / 2.54f;
+                slot.RealFontSize = 12;
+                slot.FontName = QStringLiteral("Arial");
+                slot.zoom = ed.covers().CoverZoom();
+                ed.elements().AddText(TextElementFromSlot(slot, ed.covers()));
+                ed.elements().setChanged(true);
+            });
+            WriteRecoveryNow(ed);
+            QTextStream(stdout) << "edited" << Qt::endl;
+        });
+    } else if (session == QLatin1String("recover")) {
+        static ScriptedDialogs dialogs;
+        dialogs.answers = {QMessageBox::Yes};
+        QTimer::singleShot(0, main, [main, splash] {
+            emit splash->clicked();
+            EditorContext &ed = main->editor();
+            QTextStream out(stdout);
+            out << (ed.elements().isChanged() ? "changed " : "unchanged ") << dialogs.calls.join(u' ') << '\n';
+            out << CoverDocumentToJson(FillDocument(ed)) << Qt::endl;
+            QCoreApplication::exit(0);
+        });
+    }
+}
+
+} // namespace
+
 int runMivora(int argc, char **argv)
 {
     MivoraApplication app(argc, argv);
     app.setWindowIcon(ApplicationIcon());
     std::unique_ptr<MivoraWindows> run = StartMivora();
+    const QString session = qEnvironmentVariable("MIVORA_TEST_SESSION");
+    if (!session.isEmpty())
+        RunTestSession(*run, session);
     QObject::connect(run->frmMivora.get(), &TfrmMivora::formClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     return app.exec();

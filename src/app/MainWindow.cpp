@@ -28,6 +28,7 @@
 #include "app/CommandTable.h"
 #include "app/FileTypes.h"
 #include "app/Subsystems.h"
+#include "editor/Recovery.h"
 #include "ui/CommandGuard.h"
 #include "common/CoverGeometry.h"
 #include "common/MivoraError.h"
@@ -375,6 +376,7 @@ void TfrmMivora::FormActivate()
         else
             mnuInchesClick();
     });
+    RunGuarded(this, [this] { OfferRecoveredCovers(*m_editor, this); });
     const QString coverFile = StartupCoverFile(QCoreApplication::arguments());
     if (!coverFile.isEmpty() && m_editor->hasOpenHandler())
         RunGuarded(this, [&] { m_editor->requestOpen(this, coverFile); });

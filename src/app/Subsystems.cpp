@@ -4,6 +4,7 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
+#include "editor/Recovery.h"
 #include "editor/UndoStack.h"
 #include "editor/UnitSystem.h"
 #include "printing/TfrmPrinting.h"
@@ -31,4 +32,5 @@ void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, 
 {
     ConnectPrinting(editor, commands, window);
     ConnectUndoCommands(editor, commands);
+    ConnectRecovery(editor);
 }

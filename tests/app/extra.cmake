@@ -3,3 +3,7 @@ add_test(NAME app_120dpi COMMAND ${TEST_EXE} coverPanelsAreDrawnToTrueScale)
 set_tests_properties(app_120dpi PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/app/dpi120.json;MIVORA_TEST_CLASS=TestMainWindow;MIVORA_EXPECT_PPI=120"
   TIMEOUT 300)
+
+# The program killed with SIGKILL after an edit finds the edit at its next start.
+add_test(NAME app_recovery_crash COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/recovery-crash.sh $<TARGET_FILE:mivora>)
+set_tests_properties(app_recovery_crash PROPERTIES TIMEOUT 120)

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+#include "document/CoverDocument.h"
+
+class EditorContext;
+class QLockFile;
+class QWidget;
+
+// Recovery after a crash. While the cover set has unsaved changes it is written every
+// 30 seconds (and at once when asked, before a risky step such as printing) to a file
+// of its own in the user's state folder; a clean save, New or the end of the run
+// removes it. Each running copy has its own file, named by its process id, and holds a
+// lock beside it for its whole run, so a live copy's file is never offered to another.
+
+// $XDG_STATE_HOME/Mivora, or ~/.local/state/Mivora.
+QString RecoveryFolder();
+
+// What a recovery file holds.
+struct RecoveredCovers
+{
+    QString path;         // the recovery file
+    QString originalFile; // the cover file it was opened from; empty for a new one
+    QDateTime written;    // when it was written (local time)
+    CoverDocument document;
+};
+
+// The bytes of a recovery file, and back; Read returns false for anything else.
+QByteArray EncodeRecoveryFile(const CoverDocument &document, const QString &originalFile,
+                              const QDateTime &written);
+bool DecodeRecoveryFile(const QByteArray &bytes, RecoveredCovers &out);
+
+// Writes the recovery file of one running copy.
+class RecoveryKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int IntervalMs = 30 * 1000;
+
+    // `id` names the files (the process id unless a test gives one).
+    RecoveryKeeper(EditorContext &editor, const QString &folder, const QString &id,
+                   QObject *parent = nullptr);
+    ~RecoveryKeeper() override;
+
+    QString filePath() const;
+    // Writes the cover set now when it has unsaved changes, else removes the file.
+    // A failure to write is reported as a warning only: it must never stop an edit.
+    void writeNow();
+    // Removes the file (the cover set was saved, cleared or the run ends).
+    void remove();
+
+private:
+    EditorContext &m_editor;
+    QString m_folder;
+    QString m_id;
+    QTimer m_timer;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// The recovery files left by copies that are no longer running, oldest first. Each
+// one's lock is taken while it is listed, so two starting copies never both offer it.
+class RecoveredList
+{
+public:
+    explicit RecoveredList(const QString &folder);
+    ~RecoveredList();
+    RecoveredList(const RecoveredList &) = delete;
+    RecoveredList &operator=(const RecoveredList &) = delete;
+
+    const QList<RecoveredCovers> &covers() const { return m_covers; }
+    // Removes a listed file with its lock.
+    void discard(const RecoveredCovers &covers);
+
+private:
+    QList<RecoveredCovers> m_covers;
+    QList<std::shared_ptr<QLockFile>> m_locks;
+};
+
+// Opens a recovered cover set in the editor: as changed, under its original file name
+// (compared with that file as it is on disk, when it can be read).
+void OpenRecoveredCovers(EditorContext &editor, const RecoveredCovers &covers);
+
+// At start: offers each recovered cover set (original name and time); taking one opens
+// it as changed, declining removes it. Shown over `parent` through the dialog seam.
+void OfferRecoveredCovers(EditorContext &editor, QWidget *parent, const QString &folder = RecoveryFolder());
+
+// The keeper of the editor (made by ConnectRecovery), or nullptr.
+RecoveryKeeper *RecoveryKeeperOf(EditorContext &editor);
+// Makes the editor's keeper for this process. Run once with the main window.
+void ConnectRecovery(EditorContext &editor);
+// Writes the recovery file at once; for the print commands to call before printing.
+void WriteRecoveryNow(EditorContext &editor);
