@@ -32,6 +32,7 @@
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "pictures/JpegDecoder.h"
+#include "pictures/PictureCache.h"
 
 namespace {
 
@@ -231,6 +232,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Every load here must decode: the cache of decoded pictures is for undo and redo.
+    DecodedPictureCache::instance().setLimit(0);
 
     QTemporaryDir temp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();

@@ -11,6 +11,7 @@
 #include "common/MivoraError.h"
 #include "pictures/JpegChildDecoder.h"
 #include "pictures/JpegDecoder.h"
+#include "pictures/PictureCache.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureLoading.h"
 
@@ -270,6 +271,7 @@ void TPicture::prepare(const QSize &size)
         CheckPicturePixels(m_path, cover.width(), cover.height());
 
     bool decode = m_kind != PictureKind::Memory && !decodedCovers(cover);
+    QString decodedVariant; // set when this call decoded the file
     // What a decode depends on besides the file: the DCT scale of a JPEG (damage in a late
     // progressive scan does not matter at 1/8), nothing for the others.
     int decodeScale = 0;
@@ -295,15 +297,25 @@ void TPicture::prepare(const QSize &size)
             std::rethrow_exception(m_failure);
         int d = 0;
         QImage image;
+        // A JPEG's decode depends on its DCT scale, the others' on the size drawn at.
+        const QString variant = m_kind == PictureKind::Jpeg
+                                    ? QStringLiteral("1/%1").arg(decodeScale)
+                                    : QStringLiteral("%1x%2").arg(cover.width()).arg(cover.height());
         try {
-            image = decodeFor(cover, &d);
+            image = DecodedPictureCache::instance().find(m_path, variant);
+            if (!image.isNull()) {
+                d = decodeScale;
+            } else {
+                image = decodeFor(cover, &d);
+                ++m_decodes;
+                decodedVariant = variant;
+            }
         } catch (...) {
             m_failure = std::current_exception();
             m_failedScale = decodeScale;
             throw;
         }
         m_failure = nullptr;
-        ++m_decodes;
         m_decoded = std::move(image);
         m_jpegDenominator = d;
     }
@@ -318,6 +330,9 @@ void TPicture::prepare(const QSize &size)
     } else
         m_pixmap = QPixmap::fromImage(
             m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Kept once the pixmap is made, so that the cache shares the pixels held here.
+    if (!decodedVariant.isEmpty())
+        DecodedPictureCache::instance().insert(m_path, decodedVariant, m_decoded);
 }
 
 bool TPicture::isPreparedFor(const QSize &size) const

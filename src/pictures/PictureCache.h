@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The pictures decoded for the screen, by file and decode size, so that an element built
+// anew for a file just shown (undo, redo, paste) does not decode it again. An entry is
+// used only while the file keeps its size and times; the least recently used go first
+// beyond the byte limit. Images are shared with their users, so a picture on screen
+// costs its pixels once more at most.
+class DecodedPictureCache
+{
+public:
+    static constexpr qsizetype DefaultLimit = 96 * 1024 * 1024;
+
+    static DecodedPictureCache &instance();
+
+    // `variant` names what the decode depended on besides the file (a JPEG's DCT scale,
+    // the size a metafile was drawn at). A null image when there is none.
+    QImage find(const QString &path, const QString &variant);
+    void insert(const QString &path, const QString &variant, const QImage &image);
+
+    void setLimit(qsizetype bytes);
+    qsizetype bytes() const { return m_bytes; }
+    int hits() const { return m_hits; }
+    void clear();
+
+private:
+    struct Entry;
+    DecodedPictureCache();
+    ~DecodedPictureCache();
+    void trim();
+
+    struct Store;
+    Store *m_store;
+    qsizetype m_bytes = 0;
+    qsizetype m_limit = DefaultLimit;
+    int m_hits = 0;
+};

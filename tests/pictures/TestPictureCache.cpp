@@ -1,0 +1,77 @@
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureCache.h"
+
+// A picture loaded again from the same file is not decoded again; a changed file is.
+class TestPictureCache : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString write(const QString &name, QColor color, const char *format)
+    {
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = m_dir.filePath(name);
+        image.save(path, format);
+        return path;
+    }
+
+private slots:
+    void init() { DecodedPictureCache::instance().clear(); }
+
+    void sameFileAndSizeDecodeOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("jpeg") << "a.jpg" << QByteArray("JPEG");
+        QTest::newRow("png") << "a.png" << QByteArray("PNG");
+    }
+    void sameFileAndSizeDecodeOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        const QString path = write(name, Qt::red, format.constData());
+        TPicture first(96);
+        first.LoadFromFile(path);
+        first.prepare(QSize(40, 30));
+        QCOMPARE(first.decodeCount(), 1);
+
+        TPicture again(96);
+        again.LoadFromFile(path);
+        again.prepare(QSize(40, 30));
+        QCOMPARE(again.decodeCount(), 0);
+        QCOMPARE(DecodedPictureCache::instance().hits(), 1);
+        QCOMPARE(again.shownPixmap().toImage(), first.shownPixmap().toImage());
+
+        // Rewritten with other pixels: decoded anew.
+        QTest::qWait(5);
+        write(name, Qt::blue, format.constData());
+        TPicture changed(96);
+        changed.LoadFromFile(path);
+        changed.prepare(QSize(40, 30));
+        QCOMPARE(changed.decodeCount(), 1);
+        QVERIFY(changed.shownPixmap().toImage() != first.shownPixmap().toImage());
+    }
+
+    void bytesStayWithinTheLimit()
+    {
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
+        cache.setLimit(3 * 80 * 60 * 4);
+        for (int i = 0; i < 6; ++i) {
+            TPicture p(96);
+            p.LoadFromFile(write(QStringLiteral("p%1.png").arg(i), Qt::green, "PNG"));
+            p.prepare(QSize(80, 60));
+        }
+        QVERIFY(cache.bytes() <= 3 * 80 * 60 * 4);
+        QVERIFY(cache.bytes() > 0);
+        cache.setLimit(DecodedPictureCache::DefaultLimit);
+    }
+};
+
+MIVORA_TEST(TestPictureCache)
+#include "TestPictureCache.moc"
