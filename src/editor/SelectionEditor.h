@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QMenu>
+
+#include "editor/SelectionOps.h"
+
+class QAction;
+class QDoubleSpinBox;
+class QMenu;
+class TextPage;
+class TVyxElement;
+class TVyxImageElement;
+class Workspace;
+
+// What selecting means on the covers, and the commands on the selection as a whole:
+// select none, element clicks with and without Shift/Ctrl, the rubber band, moving by
+// typed coordinates, delete, bring to front, send to back and the lock. The selection
+// itself is the ordered target list of the stretch handle SH.
+class SelectionEditor : public QObject
+{
+    Q_OBJECT
+public:
+    // imagePage is the Image tab (enabled, disabled and shown from here).
+    SelectionEditor(Workspace &workspace, TextPage &textPage, QDoubleSpinBox *spinX,
+                    QDoubleSpinBox *spinY, QWidget *imagePage, QObject *parent = nullptr);
+
+    // The lock item (checkable) and the element pop-up menu; both may come later.
+    void setLockAction(QAction *mnuLockcomponents);
+    void setPopupMenu(QMenu *txtMenu);
+
+    // Connects an element's mouse and menu events; every text and picture put on a
+    // cover goes through here once.
+    void hookElement(TVyxElement *element);
+    // Watches the three cover panels for clicks and the rubber band.
+    void watchPanel(QWidget *panel);
+
+    // --- handlers ------------------------------------------------------------------
+    void pnlFrontCoverClick();
+    void VyxRotateLabelMouseDown(QWidget *element, Qt::KeyboardModifiers shift);
+    TSelectionKind SelectionKind() const;
+    void ReselectAll();
+    void pnlFrontCoverMouseDown(QWidget *panel, const QPoint &point);
+    void pnlFrontCoverMouseMove(const QPoint &point);
+    void pnlFrontCoverMouseUp();
+    void SpinXChange();
+    void mnuPopDeleteClick();
+    void mnuPopBringtoFrontClick();
+    void mnuPopSendtoBackClick();
+    void ReorderImages(TVyxImageElement *picture, TReorderMode mode);
+    void mnuLockcomponentsClick();
+    void shKeyDown(int key);
+    void shMouseDown(Qt::MouseButton button);
+    void shMouseUp();
+
+    bool BandActive() const { return m_bandActive; }
+
+signals:
+    // The image page fills these: a picture became the only or first selected element,
+    // and the image page is to be emptied.
+    void ShowImgInfos(TVyxImageElement *picture);
+    void EmptyImgInfos();
+    // The selection was made, changed or ended.
+    void selectionChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool lockChecked() const;
+    void markChanged();
+    QList<QRect> targetRects() const;
+    void rememberPlaces();
+    void refitHandle();
+
+    Workspace &m_ws;
+    TextPage &m_text;
+    QDoubleSpinBox *m_spinX;
+    QDoubleSpinBox *m_spinY;
+    QPointer<QWidget> m_imagePage;
+    QPointer<QAction> m_lock;
+    QPointer<QMenu> m_popup;
+
+    bool m_bandActive = false;
+    QPoint m_bandStart;
+    QPoint m_bandEnd;
+    // Where the targets stood when the last drag began, to tell a move from a click.
+    QList<QRect> m_placesBefore;
+};
