@@ -24,6 +24,7 @@ SelectionEditor::SelectionEditor(Workspace &workspace, TextPage &textPage, QDoub
     : QObject(parent), m_ws(workspace), m_text(textPage), m_spinX(spinX), m_spinY(spinY),
       m_imagePage(imagePage)
 {
+    qRegisterMetaType<TVyxImageElement *>();
     m_text.setSelection(this);
     QWidget *guardParent = m_text.tabText;
     for (QDoubleSpinBox *spin : {m_spinX, m_spinY})
@@ -100,9 +101,13 @@ bool SelectionEditor::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     case QEvent::MouseButtonRelease:
-        // A click on the panel selects none; the band's own end then selects none again.
-        RunGuarded(panel, [&] { pnlFrontCoverClick(); });
-        RunGuarded(panel, [&] { pnlFrontCoverMouseUp(); });
+        // Pressed and released on the panel, it is a click, which selects none; the
+        // band's own end then selects none again. A release alone (a locked handle
+        // passes on the end of a press it kept) is neither.
+        if (m_bandActive) {
+            RunGuarded(panel, [&] { pnlFrontCoverClick(); });
+            RunGuarded(panel, [&] { pnlFrontCoverMouseUp(); });
+        }
         return true;
     default:
         return QObject::eventFilter(watched, event);
