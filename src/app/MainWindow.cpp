@@ -34,6 +34,8 @@
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
+#include "editor/CoverEditing.h"
+#include "editor/SelectionEditor.h"
 #include "editor/Workspace.h"
 #include "elements/VyxHandles.h"
 
@@ -169,6 +171,13 @@ TfrmMivora::TfrmMivora(QWidget *parent)
 
     // Handlers of this window.
     CommandTable &c = *m_commands;
+    // The text page, selection and stacking connect their own commands.
+    const CoverEditing editing = SetUpCoverEditing(ws, m_tabText, m_tabImage, m_spinX, m_spinY, this);
+    editing.selection->setLockAction(c.action(QStringLiteral("mnuLockcomponents")));
+    editing.selection->setPopupMenu(c.txtMenu);
+    ConnectCoverEditingCommands(editing, [&c](const QString &name, std::function<void(QObject *)> handler) {
+        c.connectCommand(name, std::move(handler));
+    });
     c.connectCommand(QStringLiteral("mnuCm"), [this](QObject *) { mnuCmClick(); });
     c.connectCommand(QStringLiteral("mnuInches"), [this](QObject *) { mnuInchesClick(); });
     c.connectCommand(QStringLiteral("mnuReassociate"), [this](QObject *) { mnuReassociateClick(); });

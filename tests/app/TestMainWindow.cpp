@@ -143,7 +143,7 @@ private slots:
     void commandsWithoutAHandlerAreDisabled()
     {
         for (const char *name : {"mnuNew", "mnuOpen", "btnSave", "mnuPrint", "mnuContents",
-                                 "mnuKeywordSearch", "mnuDefaultstyles", "btnWizard", "mnuPopDelete"})
+                                 "mnuKeywordSearch", "mnuDefaultstyles", "btnWizard", "mnuPopAlign"})
             QVERIFY2(!act(name)->isEnabled(), name);
         for (const char *name : {"mnuCm", "mnuInches", "mnuReassociate", "mnuEsci", "mnuInformazioni", "btnHelp"})
             QVERIFY2(act(name)->isEnabled(), name);
