@@ -631,11 +631,17 @@ void TextPage::VyxRotateLabelChangingPos(QWidget *)
     if (!first)
         return;
     const QScopedValueRollback<bool> quiet(m_ws.UpdatingPanel, true);
+    // A box that already shows the place is left alone, so that a number being typed
+    // into it is not rewritten under the cursor when the element follows it.
+    const auto show = [](QDoubleSpinBox *box, float value) {
+        if (QString::number(value, 'f', box->decimals()).toDouble() != box->value())
+            box->setValue(value);
+    };
     if (m_ws.unitIsCm()) {
-        SpinX->setValue(first->XPosCm());
-        SpinY->setValue(first->YPosCm());
+        show(SpinX, first->XPosCm());
+        show(SpinY, first->YPosCm());
     } else {
-        SpinX->setValue(first->XPosInches());
-        SpinY->setValue(first->YPosInches());
+        show(SpinX, first->XPosInches());
+        show(SpinY, first->YPosInches());
     }
 }

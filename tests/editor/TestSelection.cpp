@@ -216,6 +216,23 @@ private slots:
         QVERIFY(f->ws.DocumentChanged);
     }
 
+    void typingAPositionIsNotRewrittenWhileTheElementFollows()
+    {
+        f->ws.setUnitInches(true);
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        QLineEdit *edit = f->spinX->findChild<QLineEdit *>();
+        f->spinX->setFocus();
+        edit->selectAll();
+        for (const char key : {'3', '.', '1'}) {
+            QTest::keyClick(edit, key);
+            a->repaint(); // the element reports its new place at each step
+        }
+        QCOMPARE(f->spinX->value(), 3.1);
+        QCOMPARE(a->x(), 223); // round(3.1 x 96 x 0.75)
+        QCOMPARE(f->ws.SH->geometry(), HandleGeometry::HandleBoundsFor(a->geometry()));
+    }
+
     void aClickWithoutMovingIsNoChange()
     {
         TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
