@@ -2,6 +2,7 @@
 
 #include "editor/SelectionEditor.h"
 #include "editor/TextPage.h"
+#include "editor/Workspace.h"
 
 CoverEditing SetUpCoverEditing(Workspace &workspace, QWidget *tabText, QWidget *tabImage,
                                QDoubleSpinBox *spinX, QDoubleSpinBox *spinY, QObject *owner)
@@ -9,6 +10,8 @@ CoverEditing SetUpCoverEditing(Workspace &workspace, QWidget *tabText, QWidget *
     CoverEditing editing;
     editing.text = new TextPage(workspace, tabText, spinX, spinY, owner);
     editing.selection = new SelectionEditor(workspace, *editing.text, spinX, spinY, tabImage, owner);
+    // Every command of the shell that deselects (unit, tabs, files) gets the real select none.
+    workspace.selectNone = [selection = editing.selection] { selection->pnlFrontCoverClick(); };
     editing.text->LoadStyles();
     editing.text->SetStartValues();
     return editing;
