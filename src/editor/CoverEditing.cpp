@@ -1,30 +1,46 @@
 #include "editor/CoverEditing.h"
 
+#include <QAction>
+#include <QMenu>
+
+#include <initializer_list>
+
+#include "editor/EditorContext.h"
 #include "editor/SelectionEditor.h"
 #include "editor/TextPage.h"
-#include "editor/Workspace.h"
+#include "ui/CommandRegistry.h"
 
-CoverEditing SetUpCoverEditing(Workspace &workspace, QWidget *tabText, QWidget *tabImage,
-                               QDoubleSpinBox *spinX, QDoubleSpinBox *spinY, QObject *owner)
+namespace {
+// The pop-up menu that holds a command's action, if any.
+QMenu *menuHolding(QAction *action)
+{
+    if (!action)
+        return nullptr;
+    for (QObject *o : action->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(o))
+            return menu;
+    }
+    return nullptr;
+}
+} // namespace
+
+CoverEditing ConnectCoverEditingCommands(EditorContext &editor, CommandRegistry &commands)
 {
     CoverEditing editing;
-    editing.text = new TextPage(workspace, tabText, spinX, spinY, owner);
-    editing.selection = new SelectionEditor(workspace, *editing.text, spinX, spinY, tabImage, owner);
-    // Every command of the shell that deselects (unit, tabs, files) gets the real select none.
-    workspace.selectNone = [selection = editing.selection] { selection->pnlFrontCoverClick(); };
+    editing.text = new TextPage(editor, &editor);
+    editing.selection = new SelectionEditor(editor, *editing.text, &editor);
     editing.text->LoadStyles();
     editing.text->SetStartValues();
-    return editing;
-}
 
-void ConnectCoverEditingCommands(const CoverEditing &editing, const CommandConnector &connect)
-{
     TextPage *text = editing.text;
     SelectionEditor *selection = editing.selection;
-    const auto each = [&](std::initializer_list<const char *> names,
-                          const std::function<void(QObject *)> &handler) {
-        for (const char *name : names)
-            connect(QLatin1String(name), handler);
+    editing.selection->setLockAction(commands.action(QStringLiteral("mnuLockcomponents")));
+    editing.selection->setPopupMenu(menuHolding(commands.action(QStringLiteral("mnuPopDelete"))));
+
+    const auto each = [&](std::initializer_list<const char *> ids,
+                          const CommandRegistry::Handler &handler) {
+        for (const char *id : ids)
+            commands.connect(QLatin1String(id), handler);
     };
     each({"btnInsertText", "mnuInsertText"}, [text](QObject *) { text->btnInsertTextClick(); });
     each({"bntSelectNone", "Selectnone1"}, [selection](QObject *) { selection->pnlFrontCoverClick(); });
@@ -34,4 +50,5 @@ void ConnectCoverEditingCommands(const CoverEditing &editing, const CommandConne
     each({"mnuSendtoBack", "mnuPopSendtoBack"},
          [selection](QObject *) { selection->mnuPopSendtoBackClick(); });
     each({"mnuLockcomponents"}, [selection](QObject *) { selection->mnuLockcomponentsClick(); });
+    return editing;
 }

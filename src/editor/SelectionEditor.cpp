@@ -10,26 +10,25 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 
-#include "common/CommandGuard.h"
+#include "ui/CommandGuard.h"
 #include "editor/TextPage.h"
 #include "editor/TextPanelOps.h"
-#include "editor/Workspace.h"
+#include "editor/EditorContext.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 
-SelectionEditor::SelectionEditor(Workspace &workspace, TextPage &textPage, QDoubleSpinBox *spinX,
-                                 QDoubleSpinBox *spinY, QWidget *imagePage, QObject *parent)
-    : QObject(parent), m_ws(workspace), m_text(textPage), m_spinX(spinX), m_spinY(spinY),
-      m_imagePage(imagePage)
+SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QObject *parent)
+    : QObject(parent), m_ctx(context), m_text(textPage), m_spinX(context.pages().SpinX()),
+      m_spinY(context.pages().SpinY()), m_imagePage(context.pages().TabImage())
 {
     qRegisterMetaType<TVyxImageElement *>();
     m_text.setSelection(this);
     QWidget *guardParent = m_text.tabText;
     for (QDoubleSpinBox *spin : {m_spinX, m_spinY})
         connect(spin, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinXChange(); }));
-    if (TVyxStretchHandle *sh = m_ws.SH) {
+    if (TVyxStretchHandle *sh = m_ctx.selection().SH()) {
         connect(sh, &TVyxStretchHandle::OnKeyDown, this,
                 Guarded(guardParent, [this](int key, Qt::KeyboardModifiers) { shKeyDown(key); }));
         connect(sh, &TVyxStretchHandle::OnMouseDown, this,
@@ -38,8 +37,12 @@ SelectionEditor::SelectionEditor(Workspace &workspace, TextPage &textPage, QDoub
                 }));
         connect(sh, &TVyxStretchHandle::OnMouseUp, this, Guarded(guardParent, [this] { shMouseUp(); }));
     }
-    for (QWidget *panel : {m_ws.pnlFrontCover, m_ws.pnlInsideCover, m_ws.pnlBackCover})
+    for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover()})
         watchPanel(panel);
+    // Whoever selects none (this editor, the unit switch, a tab change, the files code),
+    // the panel is reset the same way.
+    connect(&m_ctx.selection(), &Selection::aboutToSelectNone, this,
+            Guarded(guardParent, [this] { selectedNone(); }));
 }
 
 void SelectionEditor::setLockAction(QAction *mnuLockcomponents)
@@ -56,7 +59,7 @@ bool SelectionEditor::lockChecked() const
 
 void SelectionEditor::markChanged()
 {
-    m_ws.DocumentChanged = true;
+    m_ctx.elements().setChanged(true);
 }
 
 void SelectionEditor::hookElement(TVyxElement *element)
@@ -69,7 +72,7 @@ void SelectionEditor::hookElement(TVyxElement *element)
     element->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(element, &QWidget::customContextMenuRequested, this,
             [this, element](const QPoint &pos) {
-                TVyxStretchHandle *sh = m_ws.SH;
+                TVyxStretchHandle *sh = m_ctx.selection().SH();
                 if (m_popup && sh && sh->HasTargets())
                     m_popup->popup(element->mapToGlobal(pos));
             });
@@ -84,8 +87,8 @@ void SelectionEditor::watchPanel(QWidget *panel)
 bool SelectionEditor::eventFilter(QObject *watched, QEvent *event)
 {
     auto *panel = qobject_cast<QWidget *>(watched);
-    if (!panel || (panel != m_ws.pnlFrontCover && panel != m_ws.pnlInsideCover
-                   && panel != m_ws.pnlBackCover))
+    if (!panel || (panel != m_ctx.covers().pnlFrontCover() && panel != m_ctx.covers().pnlInsideCover()
+                   && panel != m_ctx.covers().pnlBackCover()))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -118,9 +121,13 @@ bool SelectionEditor::eventFilter(QObject *watched, QEvent *event)
 
 void SelectionEditor::pnlFrontCoverClick()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
-    if (sh && sh->HasTargets())
-        sh->ClearTargets();
+    m_ctx.selection().SelectNone();
+}
+
+void SelectionEditor::selectedNone()
+{
+    m_ctx.selection().Clear();
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (sh)
         sh->setResizable(false);
     m_text.EmptyTxtInfos();
@@ -133,12 +140,11 @@ void SelectionEditor::pnlFrontCoverClick()
         EnableTabSheet(m_imagePage, true);
     if (!m_text.tabText->isEnabled())
         EnableTabSheet(m_text.tabText, true);
-    emit selectionChanged();
 }
 
 TSelectionKind SelectionEditor::SelectionKind() const
 {
-    const TVyxStretchHandle *sh = m_ws.SH;
+    const TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return skEmpty;
     int texts = 0;
@@ -150,23 +156,23 @@ TSelectionKind SelectionEditor::SelectionKind() const
 
 void SelectionEditor::VyxRotateLabelMouseDown(QWidget *element, Qt::KeyboardModifiers shift)
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!element || !sh)
         return;
     {
-        const QScopedValueRollback<bool> quiet(m_ws.UpdatingPanel, true);
+        const ElementStore::UpdatingPanel quiet(m_ctx.elements());
         const bool add = sh->HasTargets()
                          && (shift & (Qt::ShiftModifier | Qt::ControlModifier));
         if (sh->HasTargets() && !add)
             pnlFrontCoverClick();
-        sh->AddTarget(element);
+        m_ctx.selection().Add(element);
         sh->setLocked(lockChecked());
         sh->setResizable(false);
         if (add) {
             switch (SelectionKind()) {
             case skImages:
-                if (m_imagePage && m_ws.pagEdit)
-                    m_ws.pagEdit->setCurrentWidget(m_imagePage);
+                if (m_imagePage && m_ctx.pages().pagEdit())
+                    m_ctx.pages().pagEdit()->setCurrentWidget(m_imagePage);
                 emit EmptyImgInfos();
                 EnableTabSheet(m_imagePage, false);
                 m_spinX->setEnabled(false);
@@ -198,12 +204,11 @@ void SelectionEditor::VyxRotateLabelMouseDown(QWidget *element, Qt::KeyboardModi
     }
     sh->update();
     rememberPlaces();
-    emit selectionChanged();
 }
 
 void SelectionEditor::ReselectAll()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
     if (QWidget *panel = sh->TargetAt(0)->parentWidget())
@@ -222,10 +227,10 @@ void SelectionEditor::ReselectAll()
     pnlFrontCoverClick();
     for (const Noted &n : std::as_const(noted)) {
         QWidget *e = nullptr;
-        if (n.text && n.index >= 0 && n.index < Workspace::TextSlotCount)
-            e = m_ws.TextElements[size_t(n.index)];
-        else if (!n.text && n.index >= 0 && n.index < Workspace::ImageSlotCount)
-            e = m_ws.ImageElements[size_t(n.index)];
+        if (n.text)
+            e = m_ctx.elements().TextElement(n.index);
+        else
+            e = m_ctx.elements().ImageElement(n.index);
         if (e)
             VyxRotateLabelMouseDown(e, Qt::ShiftModifier);
     }
@@ -239,8 +244,8 @@ void SelectionEditor::pnlFrontCoverMouseDown(QWidget *panel, const QPoint &point
     m_bandStart = point;
     m_bandEnd = point;
     m_bandActive = true;
-    QWidget *band = m_ws.RectSel;
-    QWidget *shown = m_ws.ActiveCoverPanel();
+    QWidget *band = m_ctx.selection().RectSel();
+    QWidget *shown = m_ctx.covers().ActiveCoverPanel();
     if (!band || !shown)
         return;
     if (band->parentWidget() != shown)
@@ -255,7 +260,7 @@ void SelectionEditor::pnlFrontCoverMouseMove(const QPoint &point)
     if (!m_bandActive)
         return;
     m_bandEnd = point;
-    if (QWidget *band = m_ws.RectSel) {
+    if (QWidget *band = m_ctx.selection().RectSel()) {
         const TEdges e = NormalizedBand(m_bandStart, m_bandEnd);
         band->setGeometry(e.left, e.top, e.right - e.left, e.bottom - e.top);
         band->show();
@@ -267,12 +272,12 @@ void SelectionEditor::pnlFrontCoverMouseUp()
     if (!m_bandActive)
         return;
     m_bandActive = false;
-    QWidget *band = m_ws.RectSel;
+    QWidget *band = m_ctx.selection().RectSel();
     if (band)
         band->hide();
     pnlFrontCoverClick();
     const TEdges edges = NormalizedBand(m_bandStart, m_bandEnd);
-    QWidget *panel = band ? band->parentWidget() : m_ws.ActiveCoverPanel();
+    QWidget *panel = band ? band->parentWidget() : m_ctx.covers().ActiveCoverPanel();
     if (!panel)
         return;
     QList<QWidget *> texts;
@@ -291,7 +296,7 @@ void SelectionEditor::pnlFrontCoverMouseUp()
 
 void SelectionEditor::refitHandle()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
     QRect bounds = HandleGeometry::HandleBoundsFor(sh->TargetAt(0)->geometry());
@@ -303,13 +308,13 @@ void SelectionEditor::refitHandle()
 
 void SelectionEditor::SpinXChange()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
-    if (!sh || !sh->HasTargets() || !m_spinX->isEnabled() || m_ws.UpdatingPanel)
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets() || !m_spinX->isEnabled() || m_ctx.elements().isUpdatingPanel())
         return;
     auto *first = qobject_cast<TVyxElement *>(sh->TargetAt(0));
     if (!first)
         return;
-    if (m_ws.unitIsCm()) {
+    if (m_ctx.units().unitIsCm()) {
         first->setXPosCm(float(m_spinX->value()));
         first->setYPosCm(float(m_spinY->value()));
     } else {
@@ -325,9 +330,10 @@ void SelectionEditor::SpinXChange()
 
 void SelectionEditor::mnuPopDeleteClick()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
+    ElementStore &store = m_ctx.elements();
     QList<int> texts;
     QList<int> pictures;
     for (int i = 0; i < sh->TargetCount(); ++i) {
@@ -339,14 +345,14 @@ void SelectionEditor::mnuPopDeleteClick()
             texts << text->ArrayIndex();
         }
     }
-    sh->ClearTargets();
+    m_ctx.selection().Clear();
     for (int index : std::as_const(texts)) {
-        if (index >= 0 && index < Workspace::TextSlotCount)
-            delete std::exchange(m_ws.TextElements[size_t(index)], nullptr);
+        if (TVyxRotateLabel *e = store.TextElement(index))
+            store.Remove(e);
     }
     for (int index : std::as_const(pictures)) {
-        if (index >= 0 && index < Workspace::ImageSlotCount)
-            delete std::exchange(m_ws.ImageElements[size_t(index)], nullptr);
+        if (TVyxImageElement *e = store.ImageElement(index))
+            store.Remove(e);
     }
     pnlFrontCoverClick();
     markChanged();
@@ -359,7 +365,8 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
     QWidget *panel = picture->parentWidget();
     QList<TVyxImageElement *> cover;
     int moved = -1;
-    for (TVyxImageElement *e : m_ws.ImageElements) {
+    for (int slot = 0; slot < ElementStore::ImageSlots; ++slot) {
+        TVyxImageElement *e = m_ctx.elements().ImageElement(slot);
         if (!e || e->parentWidget() != panel)
             continue;
         if (e == picture)
@@ -380,7 +387,7 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
 
 void SelectionEditor::mnuPopBringtoFrontClick()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
     QWidget *first = sh->TargetAt(0);
@@ -397,7 +404,7 @@ void SelectionEditor::mnuPopBringtoFrontClick()
 
 void SelectionEditor::mnuPopSendtoBackClick()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
     QWidget *first = sh->TargetAt(0);
@@ -410,7 +417,8 @@ void SelectionEditor::mnuPopSendtoBackClick()
         ReorderImages(picture, roToBack);
     // Fitted pictures stay behind everything else on their cover.
     QWidget *panel = first->parentWidget();
-    for (TVyxImageElement *e : m_ws.ImageElements) {
+    for (int slot = 0; slot < ElementStore::ImageSlots; ++slot) {
+        TVyxImageElement *e = m_ctx.elements().ImageElement(slot);
         if (e && e->Visible() && !e->ImageFileName().isEmpty() && e->FitStyle() != fsNone
             && e->parentWidget() == panel)
             e->lower();
@@ -421,7 +429,7 @@ void SelectionEditor::mnuPopSendtoBackClick()
 
 void SelectionEditor::mnuLockcomponentsClick()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh)
         return;
     sh->setLocked(!sh->Locked());
@@ -434,7 +442,7 @@ void SelectionEditor::mnuLockcomponentsClick()
 QList<QRect> SelectionEditor::targetRects() const
 {
     QList<QRect> rects;
-    if (const TVyxStretchHandle *sh = m_ws.SH) {
+    if (const TVyxStretchHandle *sh = m_ctx.selection().SH()) {
         for (int i = 0; i < sh->TargetCount(); ++i)
             rects << sh->TargetAt(i)->geometry();
     }
@@ -448,7 +456,7 @@ void SelectionEditor::rememberPlaces()
 
 void SelectionEditor::shKeyDown(int key)
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
         mnuPopDeleteClick();
         return;
@@ -463,7 +471,7 @@ void SelectionEditor::shKeyDown(int key)
 
 void SelectionEditor::shMouseDown(Qt::MouseButton button)
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (button == Qt::LeftButton && sh)
         sh->setCursor(Qt::SizeAllCursor);
     rememberPlaces();
@@ -471,7 +479,7 @@ void SelectionEditor::shMouseDown(Qt::MouseButton button)
 
 void SelectionEditor::shMouseUp()
 {
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh)
         return;
     sh->unsetCursor();

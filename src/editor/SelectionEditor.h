@@ -15,7 +15,7 @@ class QMenu;
 class TextPage;
 class TVyxElement;
 class TVyxImageElement;
-class Workspace;
+class EditorContext;
 
 // What selecting means on the covers, and the commands on the selection as a whole:
 // select none, element clicks with and without Shift/Ctrl, the rubber band, moving by
@@ -25,9 +25,9 @@ class SelectionEditor : public QObject
 {
     Q_OBJECT
 public:
-    // imagePage is the Image tab (enabled, disabled and shown from here).
-    SelectionEditor(Workspace &workspace, TextPage &textPage, QDoubleSpinBox *spinX,
-                    QDoubleSpinBox *spinY, QWidget *imagePage, QObject *parent = nullptr);
+    // The Image tab is enabled, disabled and shown from here; its controls are filled
+    // and emptied by the image page, through ShowImgInfos and EmptyImgInfos.
+    SelectionEditor(EditorContext &context, TextPage &textPage, QObject *parent = nullptr);
 
     // The lock item (checkable) and the element pop-up menu; both may come later.
     void setLockAction(QAction *mnuLockcomponents);
@@ -60,24 +60,25 @@ public:
     bool BandActive() const { return m_bandActive; }
 
 signals:
-    // The image page fills these: a picture became the only or first selected element,
-    // and the image page is to be emptied.
+    // The image page fills these: a picture became the only selected element, and the
+    // image page is to be emptied (at select none, and when several pictures or a mix
+    // are selected).
     void ShowImgInfos(TVyxImageElement *picture);
     void EmptyImgInfos();
-    // The selection was made, changed or ended.
-    void selectionChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The rest of select none, once the handle is emptied: the pages and boxes reset.
+    void selectedNone();
     bool lockChecked() const;
     void markChanged();
     QList<QRect> targetRects() const;
     void rememberPlaces();
     void refitHandle();
 
-    Workspace &m_ws;
+    EditorContext &m_ctx;
     TextPage &m_text;
     QDoubleSpinBox *m_spinX;
     QDoubleSpinBox *m_spinY;

@@ -19,13 +19,13 @@
 #include <QVBoxLayout>
 
 #include "common/Colors.h"
-#include "common/CommandGuard.h"
-#include "common/Dialogs.h"
+#include "ui/CommandGuard.h"
+#include "ui/Dialogs.h"
 #include "common/MivoraError.h"
 #include "editor/SelectionEditor.h"
 #include "editor/SelectionOps.h"
 #include "editor/TextPanelOps.h"
-#include "editor/Workspace.h"
+#include "editor/EditorContext.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxRotateLabel.h"
 
@@ -155,19 +155,15 @@ void TTextFontPicker::placeMissingItem()
 
 // --- the page ----------------------------------------------------------------------
 
-TextPage::TextPage(Workspace &workspace, QWidget *page, QDoubleSpinBox *spinX,
-                   QDoubleSpinBox *spinY, QObject *parent)
-    : QObject(parent), tabText(page), SpinX(spinX), SpinY(spinY), m_ws(workspace)
+TextPage::TextPage(EditorContext &context, QObject *parent)
+    : QObject(parent), tabText(context.pages().tabText()), SpinX(context.pages().SpinX()),
+      SpinY(context.pages().SpinY()), m_ctx(context)
 {
     buildControls();
-    m_ws.txtText = txtText;
+    m_ctx.pages().setTextControls(txtText);
 }
 
-TextPage::~TextPage()
-{
-    if (m_ws.txtText == txtText)
-        m_ws.txtText = nullptr;
-}
+TextPage::~TextPage() = default;
 
 void TextPage::guarded(const std::function<void()> &handler)
 {
@@ -309,34 +305,35 @@ void TextPage::LoadStyles()
 
 void TextPage::SetStartValues()
 {
-    const QScopedValueRollback<bool> quiet(m_ws.UpdatingPanel, true);
-    cmbFontName->showFontName(QStringLiteral("Arial"));
-    cmbFontSize->setCurrentText(QStringLiteral("12"));
-    rbAngle[0]->setChecked(true);
-    btnBold->setChecked(true);
-    shColor->setColor(Qt::black);
-    chkTransparent->setChecked(true);
-    shBackColor->setColor(Qt::white);
-    if (cmbStyle->count() > 0)
-        cmbStyle->setCurrentIndex(0);
+    {
+        const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+        cmbFontName->showFontName(QStringLiteral("Arial"));
+        cmbFontSize->setCurrentText(QStringLiteral("12"));
+        rbAngle[0]->setChecked(true);
+        btnBold->setChecked(true);
+        shColor->setColor(Qt::black);
+        chkTransparent->setChecked(true);
+        shBackColor->setColor(Qt::white);
+        if (cmbStyle->count() > 0)
+            cmbStyle->setCurrentIndex(0);
+    }
     // The first default style, as if the user had picked it.
-    m_ws.UpdatingPanel = false;
     cmbStyleClick();
 }
 
 bool TextPage::selected() const
 {
-    return m_ws.SH && m_ws.SH->HasTargets();
+    return m_ctx.selection().SH() && m_ctx.selection().SH()->HasTargets();
 }
 
 void TextPage::markChanged()
 {
-    m_ws.DocumentChanged = true;
+    m_ctx.elements().setChanged(true);
 }
 
 QWidget *TextPage::ActiveCoverPanel() const
 {
-    return m_ws.ActiveCoverPanel();
+    return m_ctx.covers().ActiveCoverPanel();
 }
 
 int TextPage::CheckedAngle() const
@@ -351,7 +348,7 @@ void TextPage::btnInsertTextClick()
 {
     if (selected() && m_selection)
         m_selection->pnlFrontCoverClick();
-    if (auto *tabs = m_ws.pagEdit; tabs && tabs->currentWidget() != tabText)
+    if (auto *tabs = m_ctx.pages().pagEdit(); tabs && tabs->currentWidget() != tabText)
         tabs->setCurrentWidget(tabText);
     if (txtText->text().isEmpty()) {
         txtText->setFocus(Qt::OtherFocusReason);
@@ -363,17 +360,17 @@ void TextPage::btnInsertTextClick()
 
 void TextPage::txtTextChange()
 {
-    if (m_ws.UpdatingPanel)
+    if (m_ctx.elements().isUpdatingPanel())
         return;
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (sh && sh->TargetCount() == 1) {
         RepaintElement(txtText);
         // An empty box deleted the element; otherwise the handle takes its new size.
         if (sh->HasTargets()) {
             QWidget *first = sh->TargetAt(0);
             const bool locked = sh->Locked();
-            sh->ClearTargets();
-            sh->AddTarget(first);
+            m_ctx.selection().Clear();
+            m_ctx.selection().Add(first);
             sh->setLocked(locked);
         }
         txtText->setFocus(Qt::OtherFocusReason);
@@ -413,10 +410,10 @@ TVyxRotateLabel *TextPage::NewTextElement()
     f.setStrikeOut(btnStrikeout->isChecked());
     element->setFont(f);
     element->setFontColor(shColor->Color());
-    element->setZoom(m_ws.CoverZoom);
+    element->setZoom(m_ctx.covers().CoverZoom());
     element->setRealFontSize(size);
     element->setCaption(txtText->text());
-    if (m_ws.unitIsCm()) {
+    if (m_ctx.units().unitIsCm()) {
         element->setXPosCm(float(SpinX->value()));
         element->setYPosCm(float(SpinY->value()));
     } else {
@@ -433,9 +430,9 @@ TVyxRotateLabel *TextPage::NewTextElement()
 
 int TextPage::FindFreeTextSlot() const
 {
-    QList<bool> taken(Workspace::TextSlotCount);
-    for (int i = 0; i < Workspace::TextSlotCount; ++i) {
-        const TVyxRotateLabel *e = m_ws.TextElements[i];
+    QList<bool> taken(ElementStore::TextSlots);
+    for (int i = 0; i < ElementStore::TextSlots; ++i) {
+        const TVyxRotateLabel *e = m_ctx.elements().TextElement(i);
         taken[i] = e && !e->isHidden();
     }
     return FirstFreeSlot(taken);
@@ -448,21 +445,22 @@ void TextPage::AddTextElement(TVyxRotateLabel *element)
         delete element;
         throw MivoraError(QStringLiteral("The covers already hold %1 texts, as many as a cover "
                                          "set can keep. Delete a text to make room for a new one.")
-                              .arg(Workspace::TextSlotCount));
+                              .arg(ElementStore::TextSlots));
     }
     // A hidden element in the slot is dropped rather than left behind unlisted.
-    delete std::exchange(m_ws.TextElements[index], element);
-    element->setArrayIndex(index);
+    ElementStore &store = m_ctx.elements();
+    if (TVyxRotateLabel *hidden = store.TextElement(index))
+        store.Remove(hidden);
+    store.AddText(element, index);
     connect(element, &TVyxElement::OnChangingPos, this,
             [this](QWidget *sender) { guarded([this, sender] { VyxRotateLabelChangingPos(sender); }); });
     if (m_selection)
         m_selection->hookElement(element);
     element->setEnabled(true);
     element->show();
-    TVyxStretchHandle *sh = m_ws.SH;
-    if (sh->HasTargets())
-        sh->ClearTargets();
-    sh->AddTarget(element);
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    m_ctx.selection().Clear();
+    m_ctx.selection().Add(element);
     emit textElementAdded(element);
 }
 
@@ -506,7 +504,7 @@ void TextPage::writeProperty(TVyxRotateLabel *e, QObject *sender, int size)
 
 void TextPage::RepaintElement(QObject *sender)
 {
-    if (m_ws.UpdatingPanel)
+    if (m_ctx.elements().isUpdatingPanel())
         return;
     if (txtText->text().isEmpty()) {
         if (selected() && m_selection)
@@ -517,7 +515,7 @@ void TextPage::RepaintElement(QObject *sender)
         return;
     // The size is read once, so that a bad one changes no element.
     const int size = sender == cmbFontSize ? ParseFontSize(cmbFontSize->currentText()) : 0;
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     for (int i = 0; i < sh->TargetCount(); ++i) {
         if (auto *e = qobject_cast<TVyxRotateLabel *>(sh->TargetAt(i)))
             writeProperty(e, sender, size);
@@ -567,7 +565,7 @@ void TextPage::cmbStyleClick()
     senders << chkTransparent << shBackColor;
     for (QObject *sender : senders)
         RepaintElement(sender);
-    TVyxStretchHandle *sh = m_ws.SH;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh->HasTargets())
         return;
     if (QWidget *panel = sh->parentWidget())
@@ -581,8 +579,8 @@ void TextPage::cmbStyleClick()
 
 void TextPage::ShowTxtInfos(TVyxRotateLabel *element)
 {
-    const QScopedValueRollback<bool> quiet(m_ws.UpdatingPanel, true);
-    if (auto *tabs = m_ws.pagEdit; tabs && tabs->currentWidget() != tabText)
+    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+    if (auto *tabs = m_ctx.pages().pagEdit(); tabs && tabs->currentWidget() != tabText)
         tabs->setCurrentWidget(tabText);
     txtText->setText(element->Caption());
     ShowFontInfos(element->font(), element->FontColor());
@@ -590,7 +588,7 @@ void TextPage::ShowTxtInfos(TVyxRotateLabel *element)
     ShowAngleInfo(element->Angle());
     chkTransparent->setChecked(element->Transparent());
     shBackColor->setColor(element->Color());
-    if (m_ws.unitIsCm()) {
+    if (m_ctx.units().unitIsCm()) {
         SpinX->setValue(element->XPosCm());
         SpinY->setValue(element->YPosCm());
     } else {
@@ -627,17 +625,17 @@ void TextPage::VyxRotateLabelChangingPos(QWidget *)
 {
     if (!selected())
         return;
-    const auto *first = qobject_cast<const TVyxElement *>(m_ws.SH->TargetAt(0));
+    const auto *first = qobject_cast<const TVyxElement *>(m_ctx.selection().SH()->TargetAt(0));
     if (!first)
         return;
-    const QScopedValueRollback<bool> quiet(m_ws.UpdatingPanel, true);
+    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
     // A box that already shows the place is left alone, so that a number being typed
     // into it is not rewritten under the cursor when the element follows it.
     const auto show = [](QDoubleSpinBox *box, float value) {
         if (QString::number(value, 'f', box->decimals()).toDouble() != box->value())
             box->setValue(value);
     };
-    if (m_ws.unitIsCm()) {
+    if (m_ctx.units().unitIsCm()) {
         show(SpinX, first->XPosCm());
         show(SpinY, first->YPosCm());
     } else {

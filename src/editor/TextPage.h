@@ -21,7 +21,7 @@ class QRadioButton;
 class QToolButton;
 class SelectionEditor;
 class TVyxRotateLabel;
-class Workspace;
+class EditorContext;
 
 // A colour swatch: a filled square inside a sunken frame. A press asks for a colour.
 class TColorSwatch : public QFrame
@@ -72,9 +72,8 @@ class TextPage : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the controls into tabText. spinX and spinY are the shared position boxes.
-    TextPage(Workspace &workspace, QWidget *tabText, QDoubleSpinBox *spinX,
-             QDoubleSpinBox *spinY, QObject *parent = nullptr);
+    // Builds the controls into the Text tab of the property pages.
+    explicit TextPage(EditorContext &context, QObject *parent = nullptr);
     ~TextPage() override;
 
     void setSelection(SelectionEditor *selection) { m_selection = selection; }
@@ -148,7 +147,7 @@ private:
     void writeProperty(TVyxRotateLabel *element, QObject *sender, int size);
     void guarded(const std::function<void()> &handler);
 
-    Workspace &m_ws;
+    EditorContext &m_ctx;
     QPointer<SelectionEditor> m_selection;
     DefaultStyleTable m_styles;
 };

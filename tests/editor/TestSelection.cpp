@@ -57,20 +57,20 @@ private slots:
         QFETCH(QPoint, to);
         TVyxRotateLabel *inside = f->textAt(QRect(20, 20, 50, 30));
         TVyxRotateLabel *onEdge = f->textAt(QRect(10, 20, 50, 30));
-        drag(f->ws.pnlFrontCover, from, to);
-        QCOMPARE(targets(f->ws.SH), QList<QWidget *>{inside});
-        QVERIFY(!targets(f->ws.SH).contains(onEdge));
-        QVERIFY(f->ws.RectSel->isHidden());
+        drag(f->front(), from, to);
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{inside});
+        QVERIFY(!targets(f->sh()).contains(onEdge));
+        QVERIFY(f->ctx.selection().RectSel()->isHidden());
         QVERIFY(!f->selection->BandActive());
     }
 
     void plainClickSelectsNothing()
     {
         TVyxRotateLabel *e = f->textAt(QRect(20, 20, 50, 30));
-        drag(f->ws.pnlFrontCover, QPoint(10, 10), QPoint(100, 80));
-        QCOMPARE(f->ws.SH->TargetCount(), 1);
-        QTest::mouseClick(f->ws.pnlFrontCover, Qt::LeftButton, {}, QPoint(200, 200));
-        QVERIFY(!f->ws.SH->HasTargets());
+        drag(f->front(), QPoint(10, 10), QPoint(100, 80));
+        QCOMPARE(f->sh()->TargetCount(), 1);
+        QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(200, 200));
+        QVERIFY(!f->sh()->HasTargets());
         Q_UNUSED(e);
     }
 
@@ -78,8 +78,8 @@ private slots:
     {
         TVyxImageElement *p = f->pictureAt(QRect(15, 15, 20, 20), 1);
         TVyxRotateLabel *t = f->textAt(QRect(50, 50, 30, 20));
-        drag(f->ws.pnlFrontCover, QPoint(5, 5), QPoint(150, 150));
-        QCOMPARE(targets(f->ws.SH), (QList<QWidget *>{t, p}));
+        drag(f->front(), QPoint(5, 5), QPoint(150, 150));
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{t, p}));
         QCOMPARE(f->selection->SelectionKind(), skMixed);
         QVERIFY(!f->tabText->isEnabled());
         QVERIFY(!f->tabImage->isEnabled());
@@ -101,21 +101,21 @@ private slots:
         TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
         TVyxRotateLabel *c = f->textAt(QRect(10, 100, 40, 20));
         QTest::mouseClick(a, Qt::LeftButton);
-        QCOMPARE(targets(f->ws.SH), QList<QWidget *>{a});
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{a});
         // A single click raises the text above the others of its cover.
-        QCOMPARE(stacking(f->ws.pnlFrontCover).last(), a);
+        QCOMPARE(stacking(f->front()).last(), a);
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
         f->selection->VyxRotateLabelMouseDown(c, Qt::ControlModifier);
-        QCOMPARE(targets(f->ws.SH), (QList<QWidget *>{a, b, c}));
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{a, b, c}));
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
-        QCOMPARE(targets(f->ws.SH), (QList<QWidget *>{a, b, c}));
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{a, b, c}));
         // Typing in the X box moves only the first.
         const QPoint bAt = b->pos();
         f->spinX->setValue(2.0);
         QCOMPARE(a->XPosCm(), 2.0f);
         QCOMPARE(b->pos(), bAt);
         f->selection->VyxRotateLabelMouseDown(b, {});
-        QCOMPARE(targets(f->ws.SH), QList<QWidget *>{b});
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{b});
     }
 
     void picturesAddedToAPictureDisableTheImagePage()
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         f->selection->VyxRotateLabelMouseDown(q, Qt::ShiftModifier);
         QCOMPARE(f->selection->SelectionKind(), skImages);
-        QCOMPARE(f->ws.pagEdit->currentWidget(), f->tabImage);
+        QCOMPARE(f->ctx.pages().pagEdit()->currentWidget(), f->tabImage);
         QVERIFY(!f->tabImage->isEnabled());
         QVERIFY(f->tabText->isEnabled());
         QVERIFY(!f->spinX->isEnabled());
@@ -142,11 +142,11 @@ private slots:
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->mnuPopBringtoFrontClick();
         QCOMPARE((QList<int>{a->Order(), b->Order(), c->Order()}), (QList<int>{3, 1, 2}));
-        QCOMPARE(stacking(f->ws.pnlFrontCover).last(), a);
-        QVERIFY(!f->ws.SH->HasTargets());
+        QCOMPARE(stacking(f->front()).last(), a);
+        QVERIFY(!f->sh()->HasTargets());
         f->selection->VyxRotateLabelMouseDown(c, {});
         f->selection->mnuPopDeleteClick();
-        QVERIFY(!f->ws.ImageElements[2]);
+        QVERIFY(!f->ctx.elements().ImageElement(2));
         QCOMPARE((QList<int>{a->Order(), b->Order()}), (QList<int>{2, 1}));
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->mnuPopSendtoBackClick();
@@ -166,15 +166,15 @@ private slots:
         QCOMPARE(bg->Order(), 0);
         f->selection->VyxRotateLabelMouseDown(text, {});
         f->selection->mnuPopSendtoBackClick();
-        QCOMPARE(stacking(f->ws.pnlFrontCover).first(), bg);
-        QCOMPARE(stacking(f->ws.pnlFrontCover).at(1), text);
+        QCOMPARE(stacking(f->front()).first(), bg);
+        QCOMPARE(stacking(f->front()).at(1), text);
         // A fitted picture's own restacking does nothing.
         f->selection->VyxRotateLabelMouseDown(bg, {});
-        QVERIFY(f->ws.SH->Locked());
+        QVERIFY(f->sh()->Locked());
         f->selection->mnuPopBringtoFrontClick();
         QCOMPARE(bg->Order(), 0);
-        QCOMPARE(stacking(f->ws.pnlFrontCover).first(), bg);
-        QVERIFY(f->ws.SH->HasTargets());
+        QCOMPARE(stacking(f->front()).first(), bg);
+        QVERIFY(f->sh()->HasTargets());
     }
 
     void changesToTheCover_data()
@@ -194,8 +194,8 @@ private slots:
         TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
-        f->ws.DocumentChanged = false;
-        TVyxStretchHandle *sh = f->ws.SH;
+        f->ctx.elements().setChanged(false);
+        TVyxStretchHandle *sh = f->sh();
         if (command == QLatin1String("Delete") || command == QLatin1String("Backspace")) {
             QTest::keyClick(sh, command == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace);
             QCOMPARE(f->textCount(), 0);
@@ -213,12 +213,12 @@ private slots:
             QTest::mouseRelease(sh, Qt::LeftButton, {}, on + QPoint(30, 5));
             QVERIFY(a->x() > 10);
         }
-        QVERIFY(f->ws.DocumentChanged);
+        QVERIFY(f->changed());
     }
 
     void typingAPositionIsNotRewrittenWhileTheElementFollows()
     {
-        f->ws.setUnitInches(true);
+        f->ctx.units().setUnitInches(true);
         TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
         QLineEdit *edit = f->spinX->findChild<QLineEdit *>();
@@ -230,17 +230,17 @@ private slots:
         }
         QCOMPARE(f->spinX->value(), 3.1);
         QCOMPARE(a->x(), 223); // round(3.1 x 96 x 0.75)
-        QCOMPARE(f->ws.SH->geometry(), HandleGeometry::HandleBoundsFor(a->geometry()));
+        QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(a->geometry()));
     }
 
     void aClickWithoutMovingIsNoChange()
     {
         TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
-        f->ws.DocumentChanged = false;
-        const QPoint on = a->geometry().center() - f->ws.SH->pos();
-        QTest::mouseClick(f->ws.SH, Qt::LeftButton, {}, on);
-        QVERIFY(!f->ws.DocumentChanged);
+        f->ctx.elements().setChanged(false);
+        const QPoint on = a->geometry().center() - f->sh()->pos();
+        QTest::mouseClick(f->sh(), Qt::LeftButton, {}, on);
+        QVERIFY(!f->changed());
     }
 
     void lockStopsDragAndKeysButNotTheXBox()
@@ -249,7 +249,7 @@ private slots:
         f->selection->mnuLockcomponentsClick(); // nothing selected: the handle's flag toggles
         QVERIFY(f->lock->isChecked());
         f->selection->VyxRotateLabelMouseDown(a, {});
-        TVyxStretchHandle *sh = f->ws.SH;
+        TVyxStretchHandle *sh = f->sh();
         QVERIFY(sh->Locked());
         QTest::keyClick(sh, Qt::Key_Right);
         QCOMPARE(a->pos(), QPoint(10, 10));
@@ -276,7 +276,7 @@ private slots:
         f->selection->VyxRotateLabelMouseDown(p, Qt::ShiftModifier);
         f->selection->VyxRotateLabelMouseDown(a, Qt::ShiftModifier);
         f->selection->ReselectAll();
-        QCOMPARE(targets(f->ws.SH), (QList<QWidget *>{b, p, a}));
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{b, p, a}));
         QCOMPARE(f->selection->SelectionKind(), skMixed);
     }
 

@@ -32,42 +32,42 @@ private slots:
         QCOMPARE(t.txtText->toolTip(), QStringLiteral("Insert here the text"));
         QCOMPARE(t.cmbFontSize->count(), 20);
         QCOMPARE(t.cmbFontSize->itemText(19), QStringLiteral("72"));
-        QVERIFY(!f->ws.DocumentChanged);
+        QVERIFY(!f->changed());
     }
 
     void typingMakesOneElementAtThePositionBoxes()
     {
         TextPage &t = *f->text;
-        f->ws.pagCover->setCurrentIndex(2);
+        f->ctx.covers().pagCover()->setCurrentIndex(2);
         f->spinX->setValue(2.5);
         f->spinY->setValue(1.0);
         t.btnInsertTextClick();
         QVERIFY(t.txtText->hasFocus());
         QTest::keyClicks(t.txtText, QStringLiteral("Hello"));
         QCOMPARE(f->textCount(), 1);
-        TVyxRotateLabel *e = f->ws.TextElements[0];
+        TVyxRotateLabel *e = f->ctx.elements().TextElement(0);
         QVERIFY(e);
         QCOMPARE(e->Caption(), QStringLiteral("Hello"));
-        QCOMPARE(e->parentWidget(), f->ws.pnlBackCover);
+        QCOMPARE(e->parentWidget(), f->ctx.covers().pnlBackCover());
         QCOMPARE(e->XPosCm(), 2.5f);
         QCOMPARE(e->YPosCm(), 1.0f);
         QCOMPARE(e->RealFontSize(), 22);
         QCOMPARE(e->Angle(), 360);
-        QCOMPARE(f->ws.SH->TargetCount(), 1);
-        QCOMPARE(f->ws.SH->TargetAt(0), e);
-        QCOMPARE(f->ws.SH->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+        QCOMPARE(f->sh()->TargetCount(), 1);
+        QCOMPARE(f->sh()->TargetAt(0), e);
+        QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
         QVERIFY(t.txtText->hasFocus());
-        QVERIFY(f->ws.DocumentChanged);
+        QVERIFY(f->changed());
 
         // Enter ends it; the next text starts at 0, 0.
         QTest::keyClick(t.txtText, Qt::Key_Return);
-        QVERIFY(!f->ws.SH->HasTargets());
+        QVERIFY(!f->sh()->HasTargets());
         QCOMPARE(e->Caption(), QStringLiteral("Hello"));
         QVERIFY(t.txtText->text().isEmpty());
         QCOMPARE(f->spinX->value(), 0.0);
         QTest::keyClicks(t.txtText, QStringLiteral("W"));
         QCOMPARE(f->textCount(), 2);
-        TVyxRotateLabel *second = f->ws.TextElements[1];
+        TVyxRotateLabel *second = f->ctx.elements().TextElement(1);
         QCOMPARE(second->Caption(), QStringLiteral("W"));
         QCOMPARE(second->XPosCm(), 0.0f);
         QCOMPARE(second->pos(), QPoint(0, 0));
@@ -79,13 +79,13 @@ private slots:
         t.txtText->setFocus();
         QTest::keyClicks(t.txtText, QStringLiteral("Hi"));
         QCOMPARE(f->textCount(), 1);
-        f->ws.DocumentChanged = false;
+        f->ctx.elements().setChanged(false);
         QTest::keyClick(t.txtText, Qt::Key_Backspace);
         QCOMPARE(f->textCount(), 1);
         QTest::keyClick(t.txtText, Qt::Key_Backspace);
         QCOMPARE(f->textCount(), 0);
-        QVERIFY(!f->ws.SH->HasTargets());
-        QVERIFY(f->ws.DocumentChanged);
+        QVERIFY(!f->sh()->HasTargets());
+        QVERIFY(f->changed());
     }
 
     void panelChangesWithNothingSelectedAreTheTemplate()
@@ -115,7 +115,7 @@ private slots:
         }
         for (TVyxRotateLabel *e : texts)
             f->selection->VyxRotateLabelMouseDown(e, Qt::ShiftModifier);
-        QCOMPARE(f->ws.SH->TargetCount(), 3);
+        QCOMPARE(f->sh()->TargetCount(), 3);
         QCOMPARE(t.txtText->text(), QStringLiteral("T")); // the first one is shown
         t.btnItalic->click();
         for (int i = 0; i < 3; ++i) {
@@ -196,16 +196,16 @@ private slots:
         const QSize small = e->size();
         t.cmbStyle->setCurrentIndex(0); // "CD Title", 22 points, bold
         t.cmbStyleClick();
-        QCOMPARE(f->ws.SH->TargetAt(0), e);
+        QCOMPARE(f->sh()->TargetAt(0), e);
         QCOMPARE(e->RealFontSize(), 22);
         QVERIFY(e->font().bold());
         QVERIFY(e->width() > small.width());
-        QCOMPARE(f->ws.SH->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+        QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
         // A turned style turns the element in the same step.
         t.cmbStyle->setCurrentIndex(4); // "Left Spine", 90 degrees
         t.cmbStyleClick();
         QCOMPARE(e->Angle(), 90);
-        QCOMPARE(f->ws.SH->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+        QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
     }
 
     void colourDialogs_data()
@@ -230,7 +230,7 @@ private slots:
         b->setFontColor(Qt::gray);
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
-        f->ws.DocumentChanged = false;
+        f->ctx.elements().setChanged(false);
         f->dialogs.colors << (confirmed ? std::optional<QColor>(QColor(Qt::magenta)) : std::nullopt);
         TColorSwatch *swatch = background ? t.shBackColor : t.shColor;
         const QColor swatchBefore = swatch->Color();
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(swatch->Color(), confirmed ? want : swatchBefore);
         QCOMPARE(background ? a->Color() : a->FontColor(), confirmed ? want : QColor(background ? Qt::yellow : Qt::black));
         QCOMPARE(background ? b->Color() : b->FontColor(), confirmed ? want : QColor(background ? Qt::cyan : Qt::gray));
-        QCOMPARE(f->ws.DocumentChanged, confirmed);
+        QCOMPARE(f->changed(), confirmed);
     }
 
     void badSizes_data()
@@ -300,28 +300,29 @@ private slots:
     {
         TextPage &t = *f->text;
         for (int i = 0; i < 50; ++i) {
-            auto *e = new TVyxRotateLabel(f->ws.pnlFrontCover);
-            e->setArrayIndex(i);
+            auto *e = new TVyxRotateLabel(f->front());
             e->show();
-            f->ws.TextElements[size_t(i)] = e;
+            QCOMPARE(f->ctx.elements().AddText(e, i), i);
         }
         TVyxRotateLabel *fifty = f->typeText(QStringLiteral("x"));
         QCOMPARE(fifty->ArrayIndex(), 50);
-        QCOMPARE(f->ws.TextElements[50], fifty);
+        QCOMPARE(f->ctx.elements().TextElement(50), fifty);
         f->pressEnter();
         for (int i = 51; i < 101; ++i) {
-            auto *e = new TVyxRotateLabel(f->ws.pnlFrontCover);
-            e->setArrayIndex(i);
+            auto *e = new TVyxRotateLabel(f->front());
             e->show();
-            f->ws.TextElements[size_t(i)] = e;
+            QCOMPARE(f->ctx.elements().AddText(e, i), i);
         }
-        const std::array<TVyxRotateLabel *, 101> before = f->ws.TextElements;
+        QList<TVyxRotateLabel *> before;
+        for (int i = 0; i < 101; ++i)
+            before << f->ctx.elements().TextElement(i);
         QTest::keyClicks(t.txtText, QStringLiteral("y"));
         QCOMPARE(f->dialogs.errors.size(), 1);
         QVERIFY(f->dialogs.errors[0].contains(QStringLiteral("101 texts")));
-        QCOMPARE(f->ws.TextElements, before);
-        QVERIFY(!f->ws.SH->HasTargets());
-        QCOMPARE(f->ws.pnlFrontCover->findChildren<TVyxRotateLabel *>().size(), 101);
+        for (int i = 0; i < 101; ++i)
+            QCOMPARE(f->ctx.elements().TextElement(i), before[i]);
+        QVERIFY(!f->sh()->HasTargets());
+        QCOMPARE(f->front()->findChildren<TVyxRotateLabel *>().size(), 101);
     }
 
     void positionReadOutFollowsTheFirstSelected()
