@@ -43,6 +43,10 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
     // the panel is reset the same way.
     connect(&m_ctx.selection(), &Selection::aboutToSelectNone, this,
             Guarded(guardParent, [this] { selectedNone(); }));
+    // Every element that enters the tables (typed, opened, pasted, made by the wizard)
+    // answers clicks and reports its moves without its maker having to ask.
+    connect(&m_ctx.elements(), &ElementStore::changed, this, &SelectionEditor::hookNewElements);
+    hookNewElements();
 }
 
 void SelectionEditor::setLockAction(QAction *mnuLockcomponents)
@@ -62,9 +66,32 @@ void SelectionEditor::markChanged()
     m_ctx.elements().setChanged(true);
 }
 
+SelectionEditor *SelectionEditor::of(EditorContext &editor)
+{
+    return editor.findChild<SelectionEditor *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void SelectionEditor::hookNewElements()
+{
+    const ElementStore &store = m_ctx.elements();
+    for (int slot = 0; slot < ElementStore::TextSlots; ++slot)
+        hookElement(store.TextElement(slot));
+    for (int slot = 0; slot < ElementStore::ImageSlots; ++slot)
+        hookElement(store.ImageElement(slot));
+}
+
 void SelectionEditor::hookElement(TVyxElement *element)
 {
+    static const char *const Hooked = "mivoraSelectionHooked";
+    if (!element || element->property(Hooked).toBool())
+        return;
+    element->setProperty(Hooked, true);
     QWidget *guardParent = m_text.tabText;
+    if (qobject_cast<TVyxRotateLabel *>(element)) {
+        connect(element, &TVyxElement::OnChangingPos, this, Guarded(guardParent, [this](QWidget *sender) {
+                    m_text.VyxRotateLabelChangingPos(sender);
+                }));
+    }
     connect(element, &TVyxElement::OnMouseDown, this,
             Guarded(guardParent, [this](QWidget *sender, Qt::MouseButton, Qt::KeyboardModifiers shift,
                                         const QPoint &) { VyxRotateLabelMouseDown(sender, shift); }));

@@ -33,8 +33,12 @@ public:
     void setLockAction(QAction *mnuLockcomponents);
     void setPopupMenu(QMenu *txtMenu);
 
-    // Connects an element's mouse and menu events; every text and picture put on a
-    // cover goes through here once.
+    // The one made for an editor context by ConnectCoverEditingCommands, or null.
+    static SelectionEditor *of(EditorContext &editor);
+
+    // Connects an element's mouse and menu events (and a text's position read-out),
+    // once. Every element put into the element store is hooked by itself; this is for
+    // an element shown on a cover without being in the tables.
     void hookElement(TVyxElement *element);
     // Watches the three cover panels for clicks and the rubber band.
     void watchPanel(QWidget *panel);
@@ -70,6 +74,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void hookNewElements();
     // The rest of select none, once the handle is emptied: the pages and boxes reset.
     void selectedNone();
     bool lockChecked() const;

@@ -165,6 +165,11 @@ TextPage::TextPage(EditorContext &context, QObject *parent)
 
 TextPage::~TextPage() = default;
 
+TextPage *TextPage::of(EditorContext &editor)
+{
+    return editor.findChild<TextPage *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void TextPage::guarded(const std::function<void()> &handler)
 {
     RunGuarded(tabText, handler);
@@ -451,14 +456,9 @@ void TextPage::AddTextElement(TVyxRotateLabel *element)
     ElementStore &store = m_ctx.elements();
     if (TVyxRotateLabel *hidden = store.TextElement(index))
         store.Remove(hidden);
-    store.AddText(element, index);
-    connect(element, &TVyxElement::OnChangingPos, this,
-            [this](QWidget *sender) { guarded([this, sender] { VyxRotateLabelChangingPos(sender); }); });
-    if (m_selection)
-        m_selection->hookElement(element);
+    store.AddText(element, index); // the selection editor hooks its events
     element->setEnabled(true);
     element->show();
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
     m_ctx.selection().Clear();
     m_ctx.selection().Add(element);
     emit textElementAdded(element);

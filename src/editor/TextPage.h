@@ -76,6 +76,9 @@ public:
     explicit TextPage(EditorContext &context, QObject *parent = nullptr);
     ~TextPage() override;
 
+    // The one made for an editor context by ConnectCoverEditingCommands, or null.
+    static TextPage *of(EditorContext &editor);
+
     void setSelection(SelectionEditor *selection) { m_selection = selection; }
 
     // The start values, in their order, then the first default style applied as if

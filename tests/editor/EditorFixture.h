@@ -135,8 +135,7 @@ struct EditorFixture
         p->setFitStyle(fit);
         if (fit != fsNone)
             p->setImageFileName(QStringLiteral("background.jpg"));
-        ctx.elements().AddImage(p);
-        selection->hookElement(p);
+        ctx.elements().AddImage(p); // the store's change hooks it
         p->show();
         return p;
     }

@@ -280,6 +280,23 @@ private slots:
         QCOMPARE(f->selection->SelectionKind(), skMixed);
     }
 
+    void elementsPutIntoTheStoreAnswerClicksByThemselves()
+    {
+        // As opening a file or pasting puts them there.
+        auto *text = new TVyxRotateLabel(f->front());
+        text->setCaption(QStringLiteral("opened"));
+        text->show();
+        f->ctx.elements().AddText(text);
+        QCOMPARE(SelectionEditor::of(f->ctx), f->selection);
+        QCOMPARE(TextPage::of(f->ctx), f->text);
+        QTest::mouseClick(text, Qt::LeftButton);
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{text});
+        QCOMPARE(f->text->txtText->text(), QStringLiteral("opened"));
+        text->move(60, 0);
+        text->repaint();
+        QVERIFY(f->spinX->value() > 0.0);
+    }
+
     void popupMenuOpensOnARightClick()
     {
         TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
