@@ -2,11 +2,15 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/Artwork.h"
 #include "app/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
 #include "common/Preferences.h"
+#include "editor/DefaultStylesDialog.h"
+#include "editor/EditorContext.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -39,9 +43,17 @@ std::unique_ptr<MivoraWindows> StartMivora()
     run->frmAboutBox = std::make_unique<TfrmAboutBox>();
     run->frmSplash = std::make_unique<TfrmSplash>();
     TfrmMivora *main = run->frmMivora.get();
+    DefaultStyleTable &styles = main->editor().styleTable();
+    // The text page loads the table with its style list; until it exists, load it here.
+    if (std::all_of(styles.begin(), styles.end(), [](const DefaultStyleRecord &s) { return s.Name.isEmpty(); })) {
+        for (int i = 0; i < DefaultStyleCount; ++i)
+            styles[i] = LoadDefaultStyle(i);
+    }
+    run->frmDefaultStyles = std::make_unique<TfrmDefaultStyles>(styles);
     TfrmSplash *splash = run->frmSplash.get();
     MivoraWindows *windows = run.get();
     main->setAboutBox(run->frmAboutBox.get());
+    main->setDefaultStylesWindow(run->frmDefaultStyles.get());
     main->setSettingsUnwritable(!storeWritten);
 
     main->setEnabled(false);
