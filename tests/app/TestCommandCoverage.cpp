@@ -23,8 +23,6 @@ const QSet<QString> StillToCome{
     "mnuNew", "btnNew", "mnuOpen", "btnOpen", "mnuSave", "btnSave", "mnuSaveAs",
     // printing
     "mnuPrinterSetup", "mnuPrint", "btnPrint",
-    // clipboard
-    "mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste",
     // editing the selection
     "mnuDelete", "mnuPopDelete", "mnuBringtofront", "mnuPopBringtoFront", "mnuSendtoBack",
     "mnuPopSendtoBack", "mnuLockcomponents", "Selectnone1", "bntSelectNone",
