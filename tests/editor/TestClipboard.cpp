@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -433,5 +434,53 @@ private slots:
     }
 };
 
+// One half of copying between two running programs on one display: started twice by
+// tests/editor/two-copies.sh, once to copy (it keeps the clipboard until the other has
+// pasted) and once to paste. Skipped in the ordinary run.
+class TestClipboardAcrossProcesses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copyOrPaste()
+    {
+        const QByteArray role = qgetenv("MIVORA_CLIPBOARD_ROLE");
+        const QString dir = QString::fromLocal8Bit(qgetenv("MIVORA_CLIPBOARD_DIR"));
+        if (role.isEmpty() || dir.isEmpty())
+            QSKIP("run by two-copies.sh on a display");
+        ScriptedDialogs dialogs;
+        Editor e;
+        if (role == "copy") {
+            auto *a = e.text(QStringLiteral("Across"), 2.25f, 3.5f);
+            auto *b = e.text(QStringLiteral("Second"), 5, 1);
+            e.select({a, b});
+            e.mnuCopy->trigger();
+            QFile ready(dir + QStringLiteral("/copied"));
+            QVERIFY(ready.open(QIODevice::WriteOnly));
+            ready.close();
+            // Serve the clipboard until the other side is done.
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir + QStringLiteral("/pasted")), 30000);
+            return;
+        }
+        QVERIFY(role == "paste");
+        QTRY_VERIFY_WITH_TIMEOUT(ElementClipboard::HoldsElementBlock(QGuiApplication::clipboard()->mimeData()),
+                                 10000);
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(ElementMimeType).size(), MivoraDataSize);
+        e.tabs->setCurrentIndex(2);
+        e.mnuPaste->trigger();
+        const QList<QWidget *> made = e.pasted({});
+        QCOMPARE(made.size(), 2);
+        auto *a = qobject_cast<TVyxRotateLabel *>(made[0]);
+        QCOMPARE(a->Caption(), QStringLiteral("Across"));
+        QCOMPARE(a->XPosCm(), 2.25f);
+        QCOMPARE(a->YPosCm(), 3.5f);
+        QCOMPARE(a->parentWidget(), e.back);
+        QCOMPARE(qobject_cast<TVyxRotateLabel *>(made[1])->Caption(), QStringLiteral("Second"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Across\nSecond"));
+        QVERIFY(!qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).isNull());
+    }
+};
+
 MIVORA_TEST(TestClipboard)
+MIVORA_TEST(TestClipboardAcrossProcesses)
 #include "TestClipboard.moc"
