@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -16,6 +15,7 @@
 #include "common/MivoraError.h"
 #include "common/ScreenMetrics.h"
 #include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
 #include "elements/ElementDrawing.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
@@ -38,14 +38,9 @@ QString applicationTitle()
     return QCoreApplication::applicationName();
 }
 
-quint8 fontStyleBits(const TextElementData &d)
-{
-    return quint8((d.Bold ? 1 : 0) | (d.Italic ? 2 : 0) | (d.Underline ? 4 : 0) | (d.StrikeOut ? 8 : 0));
-}
-
 // --- stand-ins ------------------------------------------------------------------------
-// Plain versions of what the editing and cover file code provide, used until those set
-// their own on the clipboard (replace them there, not here).
+// Plain versions of what the editing code provides, used until it sets its own on the
+// clipboard (replace them there, not here).
 
 int firstFreeTextSlot(const ElementStore &store)
 {
@@ -81,123 +76,6 @@ int nextImgOrder(const ElementStore &store, const QWidget *panel)
     return shown + 1;
 }
 
-TextSlotRecord textToSlot(const CoverView &covers, const TVyxRotateLabel *e)
-{
-    const TextElementData &d = e->data();
-    TextSlotRecord s;
-    s.Text = d.Caption;
-    s.XPosCm = d.XPosCm;
-    s.YPosCm = d.YPosCm;
-    s.XPosInches = d.XPosInches;
-    s.YPosInches = d.YPosInches;
-    s.RealFontSize = d.RealFontSize;
-    s.FontName = d.FontFamily;
-    s.FontSize = e->FontSize();
-    s.FontStyle = fontStyleBits(d);
-    s.FontColor = QColorToColor(d.FontColor);
-    s.Angle = d.Angle;
-    s.Transparent = d.Transparent;
-    s.BackColor = QColorToColor(d.Color);
-    const int kind = covers.CoverKindOfPanel(e->parentWidget());
-    s.Cover = kind == CoverView::NoKind ? CoverKind::Front : quint8(kind);
-    s.ArrayIndex = d.ArrayIndex;
-    s.zoom = e->zoom();
-    return s;
-}
-
-ImageSlotRecord imageToSlot(const CoverView &covers, const TVyxImageElement *e)
-{
-    const ImageElementData &d = e->data();
-    ImageSlotRecord s;
-    s.XPosCm = d.XPosCm;
-    s.YPosCm = d.YPosCm;
-    s.XPosInches = d.XPosInches;
-    s.YPosInches = d.YPosInches;
-    s.ImageFileName = d.ImageFileName;
-    s.ImageType = quint8(d.ImageType);
-    s.WidthCm = d.WidthCm;
-    s.HeightCm = d.HeightCm;
-    s.WidthInches = d.WidthInches;
-    s.HeightInches = d.HeightInches;
-    s.Angle = d.Angle;
-    s.FitStyle = quint8(d.FitStyle);
-    const int kind = covers.CoverKindOfPanel(e->parentWidget());
-    s.Cover = kind == CoverView::NoKind ? CoverKind::Front : quint8(kind);
-    s.ArrayIndex = d.ArrayIndex;
-    s.Order = d.Order;
-    s.zoom = e->zoom();
-    return s;
-}
-
-// The element is made at the cover's zoom: its true-size values are what the slot
-// keeps, and the cover shows every element at one scale.
-TVyxRotateLabel *textFromSlot(const CoverView &covers, const TextSlotRecord &s)
-{
-    auto *e = new TVyxRotateLabel(covers.PanelOfCoverKind(s.Cover));
-    e->setZoom(covers.CoverZoom());
-    TextElementData d = e->data();
-    d.Caption = s.Text;
-    d.XPosCm = s.XPosCm;
-    d.YPosCm = s.YPosCm;
-    d.XPosInches = s.XPosInches;
-    d.YPosInches = s.YPosInches;
-    d.ArrayIndex = s.ArrayIndex;
-    d.FontFamily = s.FontName.isEmpty() ? QStringLiteral("Arial") : s.FontName;
-    d.Bold = s.FontStyle & 1;
-    d.Italic = s.FontStyle & 2;
-    d.Underline = s.FontStyle & 4;
-    d.StrikeOut = s.FontStyle & 8;
-    d.RealFontSize = std::max<qint32>(1, s.RealFontSize);
-    d.FontColor = ColorToQColor(s.FontColor);
-    d.Color = ColorToQColor(s.BackColor);
-    d.Transparent = s.Transparent;
-    d.Angle = s.Angle;
-    d.AutoSize = true;
-    e->setData(d);
-    return e;
-}
-
-TVyxImageElement *imageFromSlot(const CoverView &covers, const ElementStore &store,
-                                const ImageSlotRecord &s, QStringList &missing)
-{
-    auto *e = new TVyxImageElement(covers.PanelOfCoverKind(s.Cover));
-    e->setZoom(covers.CoverZoom());
-    e->setAutoSize(false);
-    ImageElementData d = e->data();
-    d.XPosCm = s.XPosCm;
-    d.YPosCm = s.YPosCm;
-    d.XPosInches = s.XPosInches;
-    d.YPosInches = s.YPosInches;
-    d.ImageFileName = s.ImageFileName;
-    d.ImageType = TVyxImageType(s.ImageType);
-    d.WidthCm = s.WidthCm;
-    d.HeightCm = s.HeightCm;
-    d.WidthInches = s.WidthInches;
-    d.HeightInches = s.HeightInches;
-    d.Angle = s.Angle;
-    d.FitStyle = TFitStyle(s.FitStyle);
-    d.ArrayIndex = s.ArrayIndex;
-    d.Order = s.Order;
-    e->setData(d);
-    e->setStretch(true);
-    try {
-        e->Picture()->LoadFromFile(s.ImageFileName);
-    } catch (const MivoraError &) {
-        // A picture moved together with its cover file is still found beside it.
-        const QString beside = QFileInfo(store.CurrentFileName()).absolutePath() + QLatin1Char('/')
-                               + QFileInfo(s.ImageFileName).fileName();
-        try {
-            if (store.CurrentFileName().isEmpty())
-                throw MivoraError(QString());
-            e->Picture()->LoadFromFile(beside);
-            e->setImageFileName(beside.left(255));
-        } catch (const MivoraError &) {
-            // The element keeps its place, size and reference.
-            missing << s.ImageFileName;
-        }
-    }
-    return e;
-}
 } // namespace
 
 // --- the clipboard object ---------------------------------------------------------------
@@ -224,12 +102,6 @@ void ElementClipboard::installStandIns()
     FindFreeTextSlot = [&ed] { return firstFreeTextSlot(ed.elements()); };
     FindFreeImageSlot = [&ed] { return firstFreeImageSlot(ed.elements()); };
     NextImgOrder = [&ed](const QWidget *panel) { return nextImgOrder(ed.elements(), panel); };
-    TextElementToSlot = [&ed](const TVyxRotateLabel *e) { return textToSlot(ed.covers(), e); };
-    ImageElementToSlot = [&ed](const TVyxImageElement *e) { return imageToSlot(ed.covers(), e); };
-    TextElementFromSlot = [&ed](const TextSlotRecord &s) { return textFromSlot(ed.covers(), s); };
-    ImageElementFromSlot = [&ed](const ImageSlotRecord &s, QStringList &missing) {
-        return imageFromSlot(ed.covers(), ed.elements(), s, missing);
-    };
     ElementMouseDown = [&ed](QWidget *element) {
         Selection &sel = ed.selection();
         sel.Clear();
@@ -333,11 +205,13 @@ void ElementClipboard::mnuCopyClick(QObject *sender)
     for (QWidget *w : selected) {
         bool added = false;
         if (auto *text = qobject_cast<TVyxRotateLabel *>(w)) {
-            added = AppendText(block, TextElementToSlot(text));
+            TextSlotRecord slot;
+            added = TextElementToSlot(text, m_editor.covers(), slot) && AppendText(block, slot);
             if (added)
                 texts << text->Caption();
         } else if (auto *picture = qobject_cast<TVyxImageElement *>(w)) {
-            added = AppendImage(block, ImageElementToSlot(picture));
+            ImageSlotRecord slot;
+            added = ImageElementToSlot(picture, m_editor.covers(), slot) && AppendImage(block, slot);
         }
         if (added)
             copied << w;
@@ -397,7 +271,7 @@ void ElementClipboard::mnuPasteClick()
                 // A hidden element in the slot found is no longer on any cover.
                 if (QWidget *old = store.TextElement(d))
                     store.Remove(old);
-                TVyxRotateLabel *e = TextElementFromSlot(slot);
+                TVyxRotateLabel *e = TextElementFromSlot(slot, covers);
                 e->setParent(target);
                 store.AddText(e, d);
                 e->show();
@@ -412,7 +286,10 @@ void ElementClipboard::mnuPasteClick()
                     continue;
                 }
                 const int r = NextImgOrder(target);
-                TVyxImageElement *e = ImageElementFromSlot(slot, missing);
+                bool found = true;
+                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found);
+                if (!found)
+                    missing << slot.ImageFileName;
                 store.AddImage(e, d);
                 e->setOrder(r);
                 e->setFitStyle(fsNone);

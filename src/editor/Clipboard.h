@@ -33,8 +33,8 @@ public:
     static ElementClipboard &of(EditorContext &editor);
 
     // --- what the clipboard calls in the rest of the editor ---------------------------
-    // The editing and cover file code set these to their own; until they do, plain
-    // versions over the editor's owners stand in (see Clipboard.cpp).
+    // The editing code sets these to its own; until it does, plain versions over the
+    // editor's owners stand in (see Clipboard.cpp).
     //
     // A slot for a new element, or -1 when the table is full. A text slot may hold a
     // hidden element, which the new one then replaces.
@@ -42,13 +42,6 @@ public:
     std::function<int()> FindFreeImageSlot;
     // 1 + the shown pictures with an Order above 0 on the panel.
     std::function<int(const QWidget *panel)> NextImgOrder;
-    std::function<TextSlotRecord(const TVyxRotateLabel *element)> TextElementToSlot;
-    std::function<ImageSlotRecord(const TVyxImageElement *element)> ImageElementToSlot;
-    // A new element from a sane slot, not yet in a table nor shown. A picture that cannot
-    // be found keeps its reference and is named in missingPictures.
-    std::function<TVyxRotateLabel *(const TextSlotRecord &slot)> TextElementFromSlot;
-    std::function<TVyxImageElement *(const ImageSlotRecord &slot, QStringList &missingPictures)>
-        ImageElementFromSlot;
     // VyxRotateLabelMouseDown with the left button, no shift keys, at (2, 2): makes the
     // element the current one and shows it in the property panel.
     std::function<void(QWidget *element)> ElementMouseDown;
