@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,6 +14,8 @@
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
 #include "common/PreferenceStore.h"
+#include "editor/DefaultStylesDialog.h"
+#include "editor/EditorContext.h"
 #include "ui/Dialogs.h"
 
 class TestStartup : public QObject
@@ -79,6 +82,20 @@ private slots:
         QVERIFY(main->commands().action(QStringLiteral("mnuInches"))->isChecked());
         QCOMPARE(stored(QStringLiteral("DefaultUdm")), QStringLiteral("Inches"));
         QCOMPARE(dialogs.calls, QStringList());
+    }
+
+    void defaultStylesWindowOpensModelessOverTheLoadedTable()
+    {
+        ScriptedDialogs dialogs;
+        std::unique_ptr<MivoraWindows> run = StartMivora();
+        TfrmDefaultStyles *styles = run->frmDefaultStyles.get();
+        QVERIFY(styles);
+        QVERIFY(!styles->isVisible());
+        QCOMPARE(run->frmMivora->editor().styleTable()[4].Name, QStringLiteral("Left Spine"));
+        run->frmMivora->commands().action(QStringLiteral("mnuDefaultstyles"))->trigger();
+        QVERIFY(styles->isVisible());
+        QVERIFY(!styles->isModal());
+        QCOMPARE(styles->cmbStyle->count(), 6);
     }
 
     void closingOrAKeyOnTheWelcomeWindowAlsoStarts_data()
