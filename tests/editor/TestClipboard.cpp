@@ -113,8 +113,8 @@ TMivoraData clipboardBlock()
 {
     const std::optional<TMivoraData> block = ElementClipboard::GetElementBlock();
     if (!block)
-        qFatal("no element block on the clipboard");
-    return *block;
+        QTest::qFail("no element block on the clipboard", __FILE__, __LINE__);
+    return block.value_or(TMivoraData{});
 }
 
 void putBytes(const QByteArray &bytes)
