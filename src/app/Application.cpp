@@ -2,15 +2,14 @@
 
 #include <QTimer>
 
-#include <algorithm>
-
 #include "app/Artwork.h"
 #include "app/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
 #include "common/Preferences.h"
 #include "editor/DefaultStylesDialog.h"
-#include "editor/EditorContext.h"
+#include "editor/SelectionEditor.h" // TextPage.h needs it complete
+#include "editor/TextPage.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -43,13 +42,9 @@ std::unique_ptr<MivoraWindows> StartMivora()
     run->frmAboutBox = std::make_unique<TfrmAboutBox>();
     run->frmSplash = std::make_unique<TfrmSplash>();
     TfrmMivora *main = run->frmMivora.get();
-    DefaultStyleTable &styles = main->editor().styleTable();
-    // The text page loads the table with its style list; until it exists, load it here.
-    if (std::all_of(styles.begin(), styles.end(), [](const DefaultStyleRecord &s) { return s.Name.isEmpty(); })) {
-        for (int i = 0; i < DefaultStyleCount; ++i)
-            styles[i] = LoadDefaultStyle(i);
-    }
-    run->frmDefaultStyles = std::make_unique<TfrmDefaultStyles>(styles);
+    // The dialog edits the table the text page applies.
+    if (TextPage *page = TextPage::of(main->editor()))
+        run->frmDefaultStyles = std::make_unique<TfrmDefaultStyles>(page->styleTable());
     TfrmSplash *splash = run->frmSplash.get();
     MivoraWindows *windows = run.get();
     main->setAboutBox(run->frmAboutBox.get());

@@ -16,6 +16,8 @@
 #include "common/ScreenMetrics.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
+#include "editor/SelectionEditor.h"
+#include "editor/TextPage.h"
 #include "elements/ElementDrawing.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
@@ -353,4 +355,15 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
         commands.connect(QLatin1String(id), paste);
     if (QAction *lock = commands.action(QStringLiteral("mnuLockcomponents")))
         clipboard.LockChecked = [lock = QPointer<QAction>(lock)] { return lock && lock->isChecked(); };
+    // Paste finds slots and makes a single pasted element the current one as typing
+    // and clicking do.
+    if (TextPage *page = TextPage::of(editor))
+        clipboard.FindFreeTextSlot = [page = QPointer<TextPage>(page), &editor] {
+            return page ? page->FindFreeTextSlot() : firstFreeTextSlot(editor.elements());
+        };
+    if (SelectionEditor *selection = SelectionEditor::of(editor))
+        clipboard.ElementMouseDown = [selection = QPointer<SelectionEditor>(selection)](QWidget *element) {
+            if (selection)
+                selection->VyxRotateLabelMouseDown(element, Qt::NoModifier);
+        };
 }

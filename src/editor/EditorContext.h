@@ -11,7 +11,6 @@
 #include "editor/PropertyPages.h"
 #include "editor/Selection.h"
 #include "editor/UnitSystem.h"
-#include "styles/DefaultStyles.h"
 
 class QWidget;
 class TVyxImageElement;
@@ -41,11 +40,6 @@ public:
     // subsystem edits them in its dialog.
     TPrintSettings &printSettings() { return m_printSettings; }
     const TPrintSettings &printSettings() const { return m_printSettings; }
-
-    // The default text styles of the run: the text page applies them, the default
-    // styles dialog edits and stores them, the wizard builds its texts from them.
-    DefaultStyleTable &styleTable() { return m_styleTable; }
-    const DefaultStyleTable &styleTable() const { return m_styleTable; }
 
     // The MIME type of the element clipboard format; empty until the clipboard code
     // sets it.
@@ -85,7 +79,6 @@ private:
     UnitSystem m_units;
     PropertyPages m_pages;
     TPrintSettings m_printSettings;
-    DefaultStyleTable m_styleTable;
     QString m_elementMimeType;
     SaveHandler m_save;
     OpenHandler m_open;

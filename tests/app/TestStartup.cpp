@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,9 @@
 #include "common/PreferenceStore.h"
 #include "editor/DefaultStylesDialog.h"
 #include "editor/EditorContext.h"
+#include "editor/SelectionEditor.h" // TextPage.h needs it complete
+#include "editor/TextPage.h"
+#include "elements/VyxRotateLabel.h"
 #include "ui/Dialogs.h"
 
 class TestStartup : public QObject
@@ -91,11 +97,25 @@ private slots:
         TfrmDefaultStyles *styles = run->frmDefaultStyles.get();
         QVERIFY(styles);
         QVERIFY(!styles->isVisible());
-        QCOMPARE(run->frmMivora->editor().styleTable()[4].Name, QStringLiteral("Left Spine"));
         run->frmMivora->commands().action(QStringLiteral("mnuDefaultstyles"))->trigger();
         QVERIFY(styles->isVisible());
         QVERIFY(!styles->isModal());
         QCOMPARE(styles->cmbStyle->count(), 6);
+
+        // Stored values are what the text page's next pick of "CD Title" applies.
+        TextPage *page = TextPage::of(run->frmMivora->editor());
+        QVERIFY(page);
+        styles->btnItalic->click();
+        QVERIFY(!page->styleTable()[0].Font.italic());
+        styles->btnSet->click();
+        QVERIFY(page->styleTable()[0].Font.italic());
+        page->cmbStyle->setCurrentIndex(0);
+        page->cmbStyleClick();
+        QVERIFY(page->btnItalic->isChecked());
+        page->txtText->setText(QStringLiteral("Title"));
+        std::unique_ptr<TVyxRotateLabel> title(page->NewTextElement());
+        QVERIFY(title->font().italic());
+        QVERIFY(title->font().bold());
     }
 
     void closingOrAKeyOnTheWelcomeWindowAlsoStarts_data()

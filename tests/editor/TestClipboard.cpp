@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 
+#include "EditorFixture.h"
 #include "TestRegistry.h"
 #include "document/MivoraData.h"
 #include "editor/Clipboard.h"
@@ -481,6 +482,46 @@ private slots:
     }
 };
 
+// With the text page and the selection commands of the window.
+class TestClipboardInTheEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aPastedTextIsTheCurrentElementOfTheTextPage()
+    {
+        ScriptedDialogs dialogs;
+        EditorFixture fx;
+        for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste"}) {
+            auto *a = new QAction(fx.window.get());
+            a->setObjectName(QLatin1String(id));
+            fx.registry->add(QLatin1String(id), a);
+        }
+        ConnectClipboardCommands(fx.ctx, *fx.registry);
+        QCOMPARE(fx.ctx.elementMimeType(), ElementMimeType);
+
+        TVyxRotateLabel *typed = fx.typeText(QStringLiteral("Hello"));
+        QVERIFY(typed);
+        fx.pressEnter();
+        fx.window->setFocus();
+        fx.selection->VyxRotateLabelMouseDown(typed, Qt::NoModifier);
+        fx.run("mnuCopy");
+        QVERIFY(ElementClipboard::GetElementBlock());
+        fx.pressEnter();
+        fx.ctx.elements().setChanged(false);
+        fx.run("mnuPaste");
+        QCOMPARE(fx.ctx.elements().TextCount(), 2);
+        QCOMPARE(fx.sh()->TargetCount(), 1);
+        QWidget *pasted = fx.sh()->TargetAt(0);
+        QVERIFY(pasted != typed);
+        QCOMPARE(fx.text->txtText->text(), QStringLiteral("Hello"));
+        QCOMPARE(pasted->pos(), typed->pos());
+        QVERIFY(fx.changed());
+        QVERIFY(dialogs.calls.isEmpty());
+    }
+};
+
 MIVORA_TEST(TestClipboard)
 MIVORA_TEST(TestClipboardAcrossProcesses)
+MIVORA_TEST(TestClipboardInTheEditor)
 #include "TestClipboard.moc"
