@@ -254,6 +254,8 @@ void ElementClipboard::mnuPasteClick()
         selection.SelectNone();
         const std::optional<TMivoraData> block = GetElementBlock();
         QWidget *target = covers.ActiveCoverPanel();
+        if (!target)
+            return; // no covers to paste onto yet
         const int shownTab = covers.pagCover() ? covers.pagCover()->currentIndex() : -1;
 
         QList<QWidget *> created;
