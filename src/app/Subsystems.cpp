@@ -1,5 +1,6 @@
 #include "app/Subsystems.h"
 
+#include "editor/Clipboard.h"
 #include "editor/CoverView.h"
 #include "editor/CoverEditing.h"
 #include "editor/EditorContext.h"
@@ -31,4 +32,5 @@ void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, 
 {
     ConnectPrinting(editor, commands, window);
     ConnectCoverEditingCommands(editor, commands);
+    ConnectClipboardCommands(editor, commands);
 }
