@@ -2,7 +2,9 @@
 
 #include <QPointer>
 
+#include "editor/Clipboard.h"
 #include "editor/CoverView.h"
+#include "editor/CoverEditing.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
@@ -87,4 +89,6 @@ void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *
 void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, QWidget *window)
 {
     ConnectPrinting(editor, commands, window);
+    ConnectCoverEditingCommands(editor, commands);
+    ConnectClipboardCommands(editor, commands);
 }

@@ -276,8 +276,10 @@ private slots:
     void timerFollowsSelectionFocusAndClipboard()
     {
         int calls = 0;
+        // Commands whose subsystem has landed are connected already.
         for (const char *name : {"btnLeft", "mnuAlign", "mnuDelete", "btnCut", "mnuCopy", "btnPaste", "mnuPaste"})
-            w->commandRegistry().connect(QLatin1String(name), [&](QObject *) { ++calls; });
+            if (!w->commandRegistry().isConnected(QLatin1String(name)))
+                w->commandRegistry().connect(QLatin1String(name), [&](QObject *) { ++calls; });
         auto *txtText = new QLineEdit(w->tabText());
         w->tabText()->layout()->addWidget(txtText);
         ed().pages().setTextControls(txtText);
