@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
+#include "editor/PropertyPages.h"
 #include "editor/Selection.h"
 #include "editor/UserTabs.h"
 #include "elements/VyxImageElement.h"
@@ -82,6 +84,12 @@ private slots:
         QWidget *text = ed.elements().TextElement(2);
         QCOMPARE(ed.selection().SelectedElements(), QList<QWidget *>{text});
         QCOMPARE(ed.covers().ActiveCoverPanel(), ed.covers().pnlBackCover());
+        // Through the element's own click: the text page shows it, and it is raised.
+        auto *box = qobject_cast<QLineEdit *>(ed.pages().txtText());
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Hidden"));
+        check->trigger();
+        QCOMPARE(list->lstProblems->count(), 0);
         w.reset();
         PreferenceStore::setFileOverride(QString());
     }
