@@ -407,10 +407,11 @@ void UndoHistory::commandStarting()
     }
 }
 
-QString UndoHistory::nameOf(const CoverState &before, const CoverState &after, QString *runKey) const
+QString UndoHistory::nameOf(const CommandInfo &command, const CoverState &before, const CoverState &after,
+                            QString *runKey) const
 {
     runKey->clear();
-    const QString byCommand = commandStepName(CommandEvents::commandName());
+    const QString byCommand = commandStepName(command.id);
     if (!byCommand.isEmpty())
         return byCommand;
     QStringList kinds;
@@ -440,8 +441,8 @@ QString UndoHistory::nameOf(const CoverState &before, const CoverState &after, Q
     if (name == QLatin1String("Typing") && typedSlot >= 0 && before.document.TextSlots[std::size_t(typedSlot)].isEmpty() == false)
         *runKey = QStringLiteral("typing %1").arg(typedSlot);
     else if (name == QLatin1String("Move")
-             && (CommandEvents::inputType() == QEvent::KeyPress || CommandEvents::inputType() == QEvent::KeyRelease)
-             && isArrowKey(CommandEvents::inputKey()))
+             && (command.inputType == QEvent::KeyPress || command.inputType == QEvent::KeyRelease)
+             && isArrowKey(command.inputKey))
         *runKey = QStringLiteral("nudge ") + selectionKey(after.selection);
     return name;
 }
@@ -452,6 +453,8 @@ void UndoHistory::commandFinished()
         return;
     // A move in pixels reaches the element's values at its next paint; this step must
     // hold it. The paint may run guarded handlers (OnChangingPos) of its own.
+    // What the command was, read before those handlers run commands of their own.
+    const CommandInfo info{CommandEvents::commandName(), CommandEvents::inputType(), CommandEvents::inputKey()};
     ++m_finishing;
     FollowPendingGeometry(m_editor);
     --m_finishing;
@@ -472,7 +475,7 @@ void UndoHistory::commandFinished()
         return;
     }
     QString runKey;
-    const QString name = nameOf(m_current, now, &runKey);
+    const QString name = nameOf(info, m_current, now, &runKey);
     m_redo.clear();
     if (m_runOpen && !runKey.isEmpty() && !m_undo.empty() && m_undo.back().runKey == runKey) {
         Step &top = m_undo.back();

@@ -93,9 +93,16 @@ private:
         QString name;
         QString runKey; // steps of one run share it
     };
+    struct CommandInfo
+    {
+        QString id;
+        int inputType = 0;
+        int inputKey = 0;
+    };
     void apply(const CoverState &state);
     void trim();
-    QString nameOf(const CoverState &before, const CoverState &after, QString *runKey) const;
+    QString nameOf(const CommandInfo &command, const CoverState &before, const CoverState &after,
+                   QString *runKey) const;
 
     EditorContext &m_editor;
     std::deque<Step> m_undo;
