@@ -64,8 +64,6 @@ qsizetype stringBytes(const QString &s)
     return s.capacity() * qsizetype(sizeof(QChar));
 }
 
-bool samePlace(float a, float b) { return a == b; }
-
 // What changed in one slot, as a step name.
 QString textChange(const TextSlotRecord &a, const TextSlotRecord &b)
 {
@@ -153,11 +151,6 @@ QString commandStepName(const QString &id)
         {QStringLiteral("btnBottom"), QStringLiteral("Align Bottom")},
     };
     return names.value(id);
-}
-
-bool isArrowKey(int key)
-{
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 QString selectionKey(const QList<StackEntry> &selection)
@@ -438,12 +431,16 @@ QString UndoHistory::nameOf(const CommandInfo &command, const CoverState &before
         name = kinds.first();
     else
         name = QStringLiteral("Change");
-    if (name == QLatin1String("Typing") && typedSlot >= 0 && before.document.TextSlots[std::size_t(typedSlot)].isEmpty() == false)
+    // Keys typed into one box (or on the handle) for one selection, or turns of the
+    // wheel over one control, are one step.
+    const bool key = command.inputType == QEvent::KeyPress || command.inputType == QEvent::KeyRelease;
+    const QString receiver = QString::number(quintptr(command.receiver.data()), 16);
+    if (key && command.receiver)
+        *runKey = QStringLiteral("keys %1 %2").arg(receiver, selectionKey(after.selection));
+    else if (command.inputType == QEvent::Wheel && command.receiver)
+        *runKey = QStringLiteral("wheel %1 %2").arg(receiver, selectionKey(after.selection));
+    else if (name == QLatin1String("Typing") && typedSlot >= 0)
         *runKey = QStringLiteral("typing %1").arg(typedSlot);
-    else if (name == QLatin1String("Move")
-             && (command.inputType == QEvent::KeyPress || command.inputType == QEvent::KeyRelease)
-             && isArrowKey(command.inputKey))
-        *runKey = QStringLiteral("nudge ") + selectionKey(after.selection);
     return name;
 }
 
@@ -454,7 +451,8 @@ void UndoHistory::commandFinished()
     // A move in pixels reaches the element's values at its next paint; this step must
     // hold it. The paint may run guarded handlers (OnChangingPos) of its own.
     // What the command was, read before those handlers run commands of their own.
-    const CommandInfo info{CommandEvents::commandName(), CommandEvents::inputType(), CommandEvents::inputKey()};
+    const CommandInfo info{CommandEvents::commandName(), CommandEvents::inputType(), CommandEvents::inputKey(),
+                           CommandEvents::inputReceiver()};
     ++m_finishing;
     FollowPendingGeometry(m_editor);
     --m_finishing;
@@ -469,9 +467,20 @@ void UndoHistory::commandFinished()
         emit historyChanged();
         return;
     }
+    // A click, another command or another selection ends a run of keys.
+    const bool mouse = info.inputType == QEvent::MouseButtonPress || info.inputType == QEvent::MouseButtonRelease
+                       || info.inputType == QEvent::MouseButtonDblClick;
+    if (mouse || !info.id.isEmpty() || !sameElements(now.selection, m_current.selection))
+        m_runOpen = false;
     if (now.sameContent(m_current)) {
         m_current.selection = now.selection;
         m_current.fileName = now.fileName;
+        return;
+    }
+    // Selecting a text brings it to the front, and a fitted picture goes to the back: a
+    // click that only restacks is no step of its own (the next step keeps that order).
+    if (info.id.isEmpty() && now.document == m_current.document) {
+        m_current = std::move(now);
         return;
     }
     QString runKey;

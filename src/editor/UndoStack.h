@@ -98,6 +98,7 @@ private:
         QString id;
         int inputType = 0;
         int inputKey = 0;
+        QPointer<QObject> receiver;
     };
     void apply(const CoverState &state);
     void trim();

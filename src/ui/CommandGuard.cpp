@@ -48,6 +48,7 @@ int g_commandDepth = 0;
 QString g_commandName;
 QEvent::Type g_inputType = QEvent::None;
 int g_inputKey = 0;
+QPointer<QObject> g_inputReceiver;
 
 // Listeners must not turn a finished command into a failed one.
 void tell(void (CommandEvents::*signal)())
@@ -92,6 +93,11 @@ int CommandEvents::inputKey()
     return g_inputKey;
 }
 
+QObject *CommandEvents::inputReceiver()
+{
+    return g_inputReceiver;
+}
+
 bool RunGuarded(QWidget *parent, const std::function<void()> &command)
 {
     const bool outermost = g_commandDepth == 0;
@@ -99,6 +105,7 @@ bool RunGuarded(QWidget *parent, const std::function<void()> &command)
         g_commandName.clear();
         g_inputType = QEvent::None;
         g_inputKey = 0;
+        g_inputReceiver = nullptr;
         tell(&CommandEvents::commandStarting);
     }
     ++g_commandDepth;
@@ -148,6 +155,7 @@ bool NotifyAsCommand(QObject *receiver, QEvent *event, const std::function<bool(
     g_inputKey = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
                      ? static_cast<const QKeyEvent *>(event)->key()
                      : 0;
+    g_inputReceiver = receiver;
     tell(&CommandEvents::commandStarting);
     ++g_commandDepth;
     bool result = true;

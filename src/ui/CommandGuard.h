@@ -54,6 +54,8 @@ public:
     // QEvent::None for any other command. Valid until commandFinished has been told.
     static QEvent::Type inputType();
     static int inputKey();
+    // The widget the input event was sent to (the focus widget for keys).
+    static QObject *inputReceiver();
 
 signals:
     void commandStarting();

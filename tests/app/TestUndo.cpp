@@ -1,4 +1,8 @@
 #include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -13,6 +17,8 @@
 #include "common/PreferenceStore.h"
 #include "document/CoverFile.h"
 #include "editor/EditorContext.h"
+#include "editor/SelectionEditor.h" // TextPage.h needs it complete
+#include "editor/TextPage.h"
 #include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
 #include "elements/VyxImageElement.h"
@@ -262,6 +268,138 @@ private slots:
         }
         QVERIFY(!history().canRedo());
         QCOMPARE(bytes(), states.last());
+    }
+
+    // The same through the editor's own controls and commands: every kind of change
+    // that the editor has, each made as the user makes it.
+    void editorCommandsUndoAndRedoExactly()
+    {
+        TextPage *page = TextPage::of(ed());
+        QVERIFY(page);
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("Title"), 1, 1);
+        doc.TextSlots[1] = textSlot(QStringLiteral("Artist"), 1, 3);
+        doc.ImageSlots[0] = imageSlot(picture(QStringLiteral("a.png"), Qt::red), 2, 2, 0);
+        open(doc, m_dir.filePath(QStringLiteral("cover.mvf")));
+        const QByteArray opened = bytes();
+
+        QList<QByteArray> states{opened};
+        QStringList names;
+        const auto step = [&](const QString &name) {
+            QVERIFY2(bytes() != states.last() || history().undoCount() > names.size(), qPrintable(name));
+            QCOMPARE(history().undoCount(), names.size() + 1);
+            if (!name.isEmpty())
+                QCOMPARE(history().undoName(), name);
+            states << bytes();
+            names << history().undoName();
+        };
+        const auto select = [&](QWidget *element) {
+            ed().selection().SelectNone();
+            QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(2, 2));
+            QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{element});
+        };
+
+        // Insert Text with an empty box waits for the text; typing it makes the element,
+        // and the run of keys is one step.
+        ed().selection().SelectNone();
+        page->txtText->clear();
+        act("btnInsertText")->trigger();
+        QCOMPARE(history().undoCount(), 0);
+        QTest::keyClicks(page->txtText, QStringLiteral("Tracks"));
+        QCOMPARE(ed().elements().TextCount(), 3);
+        QCOMPARE(ed().elements().TextElement(2)->Caption(), QStringLiteral("Tracks"));
+        step(QStringLiteral("Insert"));
+        TVyxRotateLabel *tracks = ed().elements().TextElement(2);
+
+        // A click elsewhere ends the run.
+        select(ed().elements().TextElement(1));
+        select(tracks);
+        // Typing into the selected text: one step for the run.
+        QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{tracks});
+        page->txtText->setFocus();
+        page->txtText->end(false);
+        QTest::keyClicks(page->txtText, QStringLiteral(" 1-12"));
+        QCOMPARE(ed().elements().TextElement(2)->Caption(), QStringLiteral("Tracks 1-12"));
+        step(QStringLiteral("Typing"));
+
+        // A property: bold.
+        QTest::mouseClick(page->btnBold, Qt::LeftButton);
+        step(QString());
+        // The font size box.
+        page->cmbFontSize->setFocus();
+        page->cmbFontSize->lineEdit()->selectAll();
+        QTest::keyClicks(page->cmbFontSize, QStringLiteral("20"));
+        step(QString());
+        // A style pick.
+        if (page->cmbStyle->count() > 2) {
+            page->cmbStyle->setCurrentIndex(2);
+            emit page->cmbStyle->activated(2);
+            if (bytes() != states.last())
+                step(QString());
+        }
+
+        // The X box: typing a new place is one step.
+        QDoubleSpinBox *spinX = page->SpinX;
+        spinX->setFocus();
+        spinX->selectAll();
+        QTest::keyClicks(spinX, QStringLiteral("3"));
+        QTest::keyClick(spinX, Qt::Key_Enter);
+        step(QString());
+
+        // Nudges by the arrow keys on the handle: one step for the run.
+        select(ed().elements().TextElement(1));
+        TVyxStretchHandle *sh = ed().selection().SH();
+        sh->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(sh, Qt::Key_Right);
+        QTest::keyClick(sh, Qt::Key_Up);
+        step(QStringLiteral("Move"));
+
+        // A drag by the handle with the mouse.
+        const QPoint from = sh->rect().center();
+        QTest::mousePress(sh, Qt::LeftButton, {}, from);
+        QTest::mouseMove(sh, from + QPoint(5, 0));
+        QTest::mouseMove(sh, from + QPoint(12, 7));
+        QTest::mouseRelease(sh, Qt::LeftButton, {}, from + QPoint(12, 7));
+        if (bytes() != states.last())
+            step(QStringLiteral("Move"));
+
+        // Restacking.
+        select(ed().elements().TextElement(0));
+        act("mnuSendtoBack")->trigger();
+        step(QStringLiteral("Send to Back"));
+        select(ed().elements().ImageElement(0));
+        act("mnuBringtofront")->trigger();
+        if (bytes() != states.last() || history().undoCount() > names.size())
+            step(QStringLiteral("Bring to Front"));
+
+        // Cut and paste.
+        select(ed().elements().TextElement(1));
+        act("btnCut")->trigger();
+        QVERIFY(!ed().elements().TextElement(1));
+        step(QStringLiteral("Cut"));
+        act("btnPaste")->trigger();
+        step(QStringLiteral("Paste"));
+
+        // Delete.
+        select(ed().elements().TextElement(0));
+        act("mnuDelete")->trigger();
+        step(QStringLiteral("Delete"));
+
+        const QByteArray last = bytes();
+        for (int i = names.size() - 1; i >= 0; --i) {
+            QCOMPARE(history().undoName(), names[i]);
+            act("mnuUndo")->trigger();
+            QCOMPARE(bytes(), states[i]);
+        }
+        QCOMPARE(bytes(), opened);
+        QVERIFY(!ed().elements().isChanged());
+        for (int i = 0; i < names.size(); ++i) {
+            act("mnuRedo")->trigger();
+            QCOMPARE(bytes(), states[i + 1]);
+        }
+        QCOMPARE(bytes(), last);
+        QVERIFY(ed().elements().isChanged());
     }
 
     void changedFollowsUndoBackToTheSavedState()
