@@ -228,7 +228,10 @@ CoverState CaptureCoverState(const EditorContext &editor)
 void RestoreCoverState(EditorContext &editor, const CoverState &state)
 {
     ElementStore &store = editor.elements();
-    editor.selection().Clear();
+    // As the select-none command: the pages let go of what they show (and may write it
+    // back, which the rebuild below then corrects).
+    editor.selection().SelectNone();
+    FollowPendingGeometry(editor);
     const CoverDocument now = FillDocument(editor);
     const QString coverFile = store.CurrentFileName();
     for (int j = 0; j < ElementStore::ImageSlots; ++j) {
@@ -260,6 +263,18 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
             delete e;
     }
 
+    // The selection as a click makes it, so the pages show the element again; the
+    // stacking a click changes is put back below.
+    for (qsizetype k = 0; k < state.selection.size(); ++k) {
+        QWidget *w = widgetOf(store, state.selection[k]);
+        if (!w)
+            continue;
+        const QPointer<QWidget> alive(w);
+        if (auto *e = qobject_cast<TVyxElement *>(w); e && k == 0)
+            emit e->OnMouseDown(e, Qt::LeftButton, Qt::NoModifier, QPoint());
+        if (alive && !editor.selection().SelectedElements().contains(w))
+            editor.selection().Add(w);
+    }
     // Stacking: raise in the stored order what is still on that panel, then what came
     // since (the handle moved here, say), so that it stays on top.
     const std::array<QWidget *, 3> panels = panelsOf(editor);
@@ -286,10 +301,6 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
             continue;
         for (QWidget *w : order)
             w->raise();
-    }
-    for (const StackEntry &entry : state.selection) {
-        if (QWidget *w = widgetOf(store, entry))
-            editor.selection().Add(w);
     }
     store.CheckChanged();
 }

@@ -391,6 +391,12 @@ private slots:
             QCOMPARE(history().undoName(), names[i]);
             act("mnuUndo")->trigger();
             QCOMPARE(bytes(), states[i]);
+            if (names[i] == QLatin1String("Typing")) {
+                // The text is selected again and its box shows what it holds now, so
+                // typing on goes on from there.
+                QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{ed().elements().TextElement(2)});
+                QCOMPARE(page->txtText->text(), QStringLiteral("Tracks"));
+            }
         }
         QCOMPARE(bytes(), opened);
         QVERIFY(!ed().elements().isChanged());
