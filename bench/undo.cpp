@@ -24,6 +24,7 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
+#include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "pictures/PictureCache.h"
 #include "ui/CommandGuard.h"
@@ -195,6 +196,11 @@ int main(int argc, char **argv)
         }));
         history.undo();
     }
+    int decodedAgain = 0;
+    for (int j = 0; j < 51; ++j) {
+        if (TVyxImageElement *e = ed.elements().ImageElement(j))
+            decodedAgain += e->Picture()->decodeCount();
+    }
     const bool exact = FillDocument(ed) == [&] {
         RunGuarded(&window, [] {});
         return FillDocument(ed);
@@ -202,8 +208,26 @@ int main(int argc, char **argv)
     std::printf("(b) one-element step: undo %.2f ms, redo %.2f ms (goal < 20)\n", median(undoMove),
                 median(redoMove));
     std::printf("    every-element step (New): undo %.2f ms, redo %.2f ms (goal < 20); "
-                "pictures from the cache: %d, decoded again: none expected\n",
-                median(undoNew), median(redoNew), DecodedPictureCache::instance().hits() - hitsBefore);
+                "pictures taken from the cache: %d, decoded by the elements now shown: %d\n",
+                median(undoNew), median(redoNew), DecodedPictureCache::instance().hits() - hitsBefore,
+                decodedAgain);
+    std::printf("    decoded-picture cache: %.1f MB\n", double(DecodedPictureCache::instance().bytes()) / 1e6);
+    // The same without the cache, for what it saves.
+    DecodedPictureCache::instance().setLimit(0);
+    std::vector<double> undoNewCold;
+    for (int i = 0; i < 3; ++i) {
+        RunGuarded(&window, [&] {
+            CommandEvents::nameCommand(QStringLiteral("mnuNew"));
+            ed.selection().Clear();
+            ed.elements().RemoveAllElements();
+        });
+        undoNewCold.push_back(ms([&] {
+            history.undo();
+            painted();
+        }));
+    }
+    DecodedPictureCache::instance().setLimit(DecodedPictureCache::DefaultLimit);
+    std::printf("    without the picture cache: undo of New %.2f ms\n", median(undoNewCold));
     if (!exact) {
         std::fprintf(stderr, "the state after undo is not stable\n");
         return 1;
@@ -224,6 +248,5 @@ int main(int argc, char **argv)
                 "limits %d steps, %.0f MB\n",
                 double(history.memoryBytes()) / 1e6, double(residentKb() - rssBefore) / 1024.0,
                 UndoHistory::DefaultStepLimit, double(UndoHistory::DefaultMemoryLimit) / 1e6);
-    std::printf("    decoded-picture cache: %.1f MB\n", double(DecodedPictureCache::instance().bytes()) / 1e6);
     return 0;
 }

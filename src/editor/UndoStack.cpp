@@ -457,7 +457,9 @@ QString UndoHistory::nameOf(const CommandInfo &command, const CoverState &before
 
 void UndoHistory::commandFinished()
 {
-    if (m_restoring || m_finishing)
+    // A command run from a paint (an element following its move) is part of the one
+    // that moved it, which compared already.
+    if (m_restoring || m_finishing || CommandEvents::inPaint())
         return;
     // A move in pixels reaches the element's values at its next paint; this step must
     // hold it. The paint may run guarded handlers (OnChangingPos) of its own.

@@ -49,6 +49,7 @@ QString g_commandName;
 QEvent::Type g_inputType = QEvent::None;
 int g_inputKey = 0;
 QPointer<QObject> g_inputReceiver;
+int g_painting = 0;
 
 // Listeners must not turn a finished command into a failed one.
 void tell(void (CommandEvents::*signal)())
@@ -96,6 +97,11 @@ int CommandEvents::inputKey()
 QObject *CommandEvents::inputReceiver()
 {
     return g_inputReceiver;
+}
+
+bool CommandEvents::inPaint()
+{
+    return g_painting > 0;
 }
 
 bool RunGuarded(QWidget *parent, const std::function<void()> &command)
@@ -147,6 +153,14 @@ bool isUserInput(const QEvent *event)
 
 bool NotifyAsCommand(QObject *receiver, QEvent *event, const std::function<bool()> &deliver)
 {
+    if (event->type() == QEvent::Paint) {
+        ++g_painting;
+        struct Done
+        {
+            ~Done() { --g_painting; }
+        } done;
+        return deliver();
+    }
     // An event passed on to a parent or sent on by a handler is part of the first one.
     if (g_commandDepth > 0 || !isUserInput(event) || !receiver || !receiver->isWidgetType())
         return deliver();

@@ -56,6 +56,9 @@ public:
     static int inputKey();
     // The widget the input event was sent to (the focus widget for keys).
     static QObject *inputReceiver();
+    // Whether a paint event is being delivered (through NotifyAsCommand): a command run
+    // from paint must not paint others.
+    static bool inPaint();
 
 signals:
     void commandStarting();
