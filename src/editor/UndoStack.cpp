@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -415,7 +416,11 @@ QString UndoHistory::nameOf(const CommandInfo &command, const CoverState &before
                             QString *runKey) const
 {
     runKey->clear();
-    const QString byCommand = commandStepName(command.id);
+    QString byCommand = commandStepName(command.id);
+    // A name given as it is, not a component's id (nameCommand("Wizard")).
+    static const QRegularExpression componentId(QStringLiteral("^(mnu|btn|bnt)[A-Z]"));
+    if (byCommand.isEmpty() && !command.id.isEmpty() && !componentId.match(command.id).hasMatch())
+        byCommand = command.id;
     if (!byCommand.isEmpty())
         return byCommand;
     QStringList kinds;
@@ -442,6 +447,19 @@ QString UndoHistory::nameOf(const CommandInfo &command, const CoverState &before
         name = kinds.first();
     else
         name = QStringLiteral("Change");
+    // A control that says what it sets names a change of something else ("Bold").
+    if (name == QLatin1String("Change")) {
+        for (auto *w = qobject_cast<QWidget *>(command.receiver.data()); w; w = w->parentWidget()) {
+            const QString tip = w->toolTip();
+            if (!tip.isEmpty()) {
+                if (tip.size() <= 30 && !tip.contains(u'\n'))
+                    name = tip;
+                break;
+            }
+            if (w->isWindow())
+                break;
+        }
+    }
     // Keys typed into one box (or on the handle) for one selection, or turns of the
     // wheel over one control, are one step.
     const bool key = command.inputType == QEvent::KeyPress || command.inputType == QEvent::KeyRelease;
