@@ -30,11 +30,8 @@ const QSet<QString> StillToCome{
     // editing the selection
     "mnuDelete", "mnuPopDelete", "mnuBringtofront", "mnuPopBringtoFront", "mnuSendtoBack",
     "mnuPopSendtoBack", "mnuLockcomponents", "Selectnone1", "bntSelectNone",
-    // text and image pages
-    "mnuInsertText", "btnInsertText", "mnuInsertImage", "btnImage",
-    // alignment
-    "mnuAlign", "mnuPopAlign", "mnuLeft", "btnLeft", "mnuCenter", "btnCenter", "mnuRight",
-    "btnRight", "mnuTop", "btnTop", "mnuMiddle", "btnMiddle", "mnuBottom", "btnBottom",
+    // text page
+    "mnuInsertText", "btnInsertText",
     // wizard
     "mnuUseMivoraWizard", "btnWizard",
     // help
