@@ -194,9 +194,11 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
 
 ImagePage::~ImagePage()
 {
-    SelectionCalls &calls = SelectionCalls::of(m_editor);
-    calls.ShowImgInfos = nullptr;
-    calls.EmptyImgInfos = nullptr;
+    // The editor may be going too: look the calls up without making them anew.
+    if (auto *calls = m_editor.findChild<SelectionCalls *>(QString(), Qt::FindDirectChildrenOnly)) {
+        calls->ShowImgInfos = nullptr;
+        calls->EmptyImgInfos = nullptr;
+    }
 }
 
 ImagePage *ImagePage::of(EditorContext &editor)

@@ -73,6 +73,8 @@ struct ImageEditor
         page = new ImagePage(editor, &editor);
         InstallMinimalSelection(editor);
         window.resize(900, 700);
+        pagEdit->setGeometry(0, 0, 190, 500);
+        pagCover->setGeometry(200, 0, 650, 600);
     }
     ~ImageEditor()
     {

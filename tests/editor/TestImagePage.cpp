@@ -11,6 +11,7 @@
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
 #include "editor/FitGeometry.h"
+#include "elements/HandleGeometry.h"
 
 namespace {
 bool near(float a, double b, double tolerance = 0.005)
@@ -207,6 +208,239 @@ private slots:
         QVERIFY(!t.editor.selection().HasSelection());
         QVERIFY(t.editor.elements().isChanged());
         QCOMPARE(t.editor.elements().ImageCount(), 1);
+    }
+
+    void fitsPlaceThePictureOnItsCover_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<double>("xCm");
+        QTest::addColumn<double>("widthCm");
+        QTest::addColumn<double>("heightCm");
+        QTest::addColumn<int>("order");
+        // One screen pixel of rounding is 0.035 cm at 72 pixels per inch of cover.
+        QTest::newRow("front cover") << 1 << 0 << 0.0 << 12.2 << 12.1 << 0;
+        QTest::newRow("inside cover") << 2 << 1 << 0.0 << 12.2 << 12.1 << 0;
+        QTest::newRow("front & inside cover") << 3 << 0 << 0.0 << 12.2 << 12.1 << -3;
+        QTest::newRow("back cover") << 4 << 2 << 0.6 << 13.85 << 11.8 << 0;
+        QTest::newRow("back cover with spines") << 5 << 2 << 0.0 << 15.05 << 11.8 << 0;
+    }
+    void fitsPlaceThePictureOnItsCover()
+    {
+        QFETCH(int, item);
+        QFETCH(int, tab);
+        QFETCH(double, xCm);
+        QFETCH(double, widthCm);
+        QFETCH(double, heightCm);
+        QFETCH(int, order);
+        ImageEditor t;
+        t.spinX->setValue(4.0);
+        t.spinY->setValue(3.0);
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 400, 200)));
+        t.select(e);
+        t.editor.elements().setChanged(false);
+        t.page->cmbFitTo()->setCurrentIndex(item);
+        t.page->cmbFitToClick();
+
+        QCOMPARE(t.pagCover->currentIndex(), tab);
+        QCOMPARE(e->parentWidget(), QList<QWidget *>({t.front, t.inside, t.back})[tab]);
+        QCOMPARE(e->FitStyle(), TFitStyle(item));
+        QCOMPARE(e->Order(), order);
+        QVERIFY2(near(e->XPosCm(), xCm, 0.036), qPrintable(QString::number(e->XPosCm())));
+        QCOMPARE(e->YPosCm(), 0.0f);
+        QVERIFY2(near(e->WidthCm(), widthCm, 0.036), qPrintable(QString::number(e->WidthCm())));
+        QVERIFY2(near(e->HeightCm(), heightCm, 0.036), qPrintable(QString::number(e->HeightCm())));
+        if (item != 4)
+            QCOMPARE(e->geometry(), QRect(QPoint(0, 0), e->parentWidget()->size()));
+        // Selected alone, locked, shown on the page.
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
+        QVERIFY(t.editor.selection().SH()->Locked());
+        QCOMPARE(t.page->cmbFitTo()->currentIndex(), item);
+        QVERIFY(near(float(t.page->SpinImgWidth()->value()), widthCm, 0.051));
+        QVERIFY(t.editor.elements().isChanged());
+    }
+
+    void backFitIsExact()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 50, 50)));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(4);
+        t.page->cmbFitToClick();
+        const TCoverDimensions &d = CoverDimensions();
+        QCOMPARE(e->XPosInches(), d.LeftSpineWidth);
+        QCOMPARE(e->YPosInches(), 0.0f);
+        QVERIFY(near(e->WidthInches(), 5.4528, 1e-4));
+        QCOMPARE(e->HeightInches(), d.BackCoverHeight);
+        QCOMPARE(e->geometry(), QRect(17, 0, 393, 334));
+    }
+
+    void frontAndInsideFollowTheTabShown()
+    {
+        ImageEditor t;
+        // Left half red, right half blue.
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 800, 400)));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(3);
+        t.page->cmbFitToClick();
+        const auto colour = [e] {
+            e->PreparePicture();
+            const QImage shown = e->Picture()->shownPixmap().toImage();
+            return QColor(shown.pixel(shown.width() / 2, shown.height() / 2));
+        };
+        QCOMPARE(e->parentWidget(), t.front);
+        QVERIFY(colour().blue() > 150); // the right half on the front
+
+        t.editor.selection().Clear();
+        t.pagCover->setCurrentIndex(1);
+        t.editor.RefitFrontInside();
+        QCOMPARE(e->parentWidget(), t.inside);
+        QCOMPARE(e->geometry(), QRect(QPoint(0, 0), t.inside->size()));
+        QVERIFY(colour().red() > 150); // the left half on the inside
+        QCOMPARE(e->Order(), -3);
+
+        t.pagCover->setCurrentIndex(0);
+        t.editor.RefitFrontInside();
+        QCOMPARE(e->parentWidget(), t.front);
+        QCOMPARE(t.page->spreadBuilds(), 1); // the spread is made once, not at every switch
+
+        // "none" brings back the file's own picture at its natural size.
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(0);
+        t.page->cmbFitToClick();
+        QCOMPARE(e->FitStyle(), fsNone);
+        QCOMPARE(e->Picture()->kind(), PictureKind::Jpeg);
+        QCOMPARE(e->geometry(), QRect(0, 0, 800, 400));
+        QCOMPARE(e->parentWidget(), t.front);
+        QVERIFY(e->Order() > 0);
+    }
+
+    void spreadSlotsPastThirtyStayWhereTheyAre()
+    {
+        ImageEditor t;
+        const QString bmp = t.picture(QStringLiteral("p.bmp"), 20, 20);
+        for (int i = 0; i < 32; ++i)
+            t.page->AddImageElement(bmp);
+        for (int slot : {30, 31}) {
+            t.select(t.image(slot));
+            t.page->cmbFitTo()->setCurrentIndex(3);
+            t.page->cmbFitToClick();
+        }
+        t.editor.selection().Clear();
+        t.pagCover->setCurrentIndex(1);
+        t.editor.RefitFrontInside();
+        QCOMPARE(t.image(30)->parentWidget(), t.inside);
+        QCOMPARE(t.image(31)->parentWidget(), t.front);
+    }
+
+    void typedSizeInEitherUnit_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<float>("widthInches");
+        QTest::addColumn<float>("heightInches");
+        QTest::newRow("cm") << false << 5.0 << 2.3 << float(5.0L * 0.3937007874015748L)
+                            << float(2.3L * 0.3937007874015748L);
+        QTest::newRow("inches") << true << 1.25 << 0.5 << 1.25f << 0.5f;
+    }
+    void typedSizeInEitherUnit()
+    {
+        QFETCH(bool, inches);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(float, widthInches);
+        QFETCH(float, heightInches);
+        ImageEditor t;
+        t.editor.units().setUnitInches(inches);
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 100)));
+        t.select(e);
+        t.editor.elements().setChanged(false);
+        t.page->SpinImgHeight()->setValue(height);
+        t.page->SpinImgWidth()->setValue(width);
+        QCOMPARE(e->WidthInches(), widthInches);
+        QCOMPARE(e->HeightInches(), heightInches); // not scaled with the width
+        QCOMPARE(t.editor.selection().SH()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+        QVERIFY(t.editor.elements().isChanged());
+    }
+
+    void sizeBoxesAreIgnoredWhileThePageIsFilled()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 50)));
+        t.select(e);
+        const QSize before = e->size();
+        {
+            ElementStore::UpdatingPanel updating(t.editor.elements());
+            t.page->SpinImgWidth()->setValue(1.0);
+        }
+        QCOMPARE(e->size(), before);
+        // Two selected: the boxes move nothing either.
+        TVyxImageElement *f = t.image(t.page->AddImageElement(t.picture(QStringLiteral("q.bmp"), 10, 10)));
+        t.addToSelection(f);
+        t.page->SpinImgWidth()->setValue(2.0);
+        QCOMPARE(e->size(), before);
+        QCOMPARE(f->size(), QSize(10, 10));
+    }
+
+    void originalSizeComesBack()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 120, 60)));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(5);
+        t.page->cmbFitToClick();
+        QCOMPARE(e->size(), t.back->size());
+        t.page->btnBackToOriginalSizeClick();
+        QCOMPARE(e->FitStyle(), fsNone);
+        QCOMPARE(e->size(), QSize(120, 60));
+        QCOMPARE(e->parentWidget(), t.back);
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
+    }
+
+    void pageShowsAndEmptiesThePicture()
+    {
+        ImageEditor t;
+        const QString file = t.picture(QStringLiteral("holiday.photo.bmp"), 144, 72);
+        TVyxImageElement *e = t.image(t.page->AddImageElement(file));
+        e->setXPosCm(1.5f);
+        t.select(e);
+        QCOMPARE(t.pagEdit->currentWidget(), t.tabImage);
+        QCOMPARE(t.page->txtImageName()->text(), QStringLiteral("holiday.photo.bmp"));
+        QCOMPARE(t.page->txtImageName()->toolTip(), file);
+        QCOMPARE(t.page->SpinImgWidth()->value(), 5.1); // 2 inches, one decimal
+        QCOMPARE(t.spinX->value(), 1.5);
+        t.calls().selectNone();
+        QCOMPARE(t.page->txtImageName()->text(), QString());
+        QCOMPARE(t.page->cmbFitTo()->currentIndex(), 0);
+        QCOMPARE(t.page->SpinImgWidth()->value(), 0.0);
+        QCOMPARE(t.page->SpinImgHeight()->value(), 0.0);
+        QCOMPARE(e->size(), QSize(144, 72)); // emptying the boxes does not reach the picture
+    }
+
+    void liveReadOutsFollowTheFirstSelected()
+    {
+        ImageEditor t;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 72, 72)));
+        t.select(e);
+        e->setGeometry(36, 72, 144, 72); // as the handle does
+        e->repaint();
+        QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
+        QCOMPARE(t.spinY->value(), 2.5);
+        QCOMPARE(t.page->SpinImgWidth()->value(), 5.1);
+        QCOMPARE(t.page->SpinImgHeight()->value(), 2.5);
+    }
+
+    void previewIsDecodedSmall()
+    {
+        ImageEditor t;
+        const QImage preview = PicturePreviewImage(t.picture(QStringLiteral("big.jpg"), 1600, 800), QSize(200, 200));
+        QCOMPARE(preview.size(), QSize(200, 100));
+        QVERIFY(QColor(preview.pixel(10, 50)).red() > 150);
+        const QImage small = PicturePreviewImage(t.picture(QStringLiteral("small.bmp"), 30, 20), QSize(200, 200));
+        QCOMPARE(small.size(), QSize(30, 20));
     }
 };
 
