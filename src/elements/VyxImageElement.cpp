@@ -206,6 +206,13 @@ void TVyxImageElement::pictureChanged()
     update();
 }
 
+void TVyxImageElement::TakeBoundsAsFollowed()
+{
+    TVyxElement::TakeBoundsAsFollowed();
+    FLastWidth = width();
+    FLastHeight = height();
+}
+
 // --- events -----------------------------------------------------------------------------
 
 void TVyxImageElement::paintEvent(QPaintEvent *)

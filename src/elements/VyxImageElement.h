@@ -66,6 +66,8 @@ public:
     void PreparePicture();
     QString PictureError() const { return FPictureError; }
 
+    void TakeBoundsAsFollowed() override;
+
     // --- the values as one record --------------------------------------------
     // Everything the element stores, as ElementDrawing draws it.
     const ImageElementData &data() const { return FData; }
