@@ -4,7 +4,6 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -136,7 +135,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
 
     auto *group = new QGroupBox(QStringLiteral("Picture size:"), tab);
     group->setObjectName(QStringLiteral("grpPictureSize"));
-    auto *form = new QFormLayout(group);
+    auto *form = new QVBoxLayout(group);
     m_width = new QDoubleSpinBox(group);
     m_width->setObjectName(QStringLiteral("SpinImgWidth"));
     m_height = new ReversedSpinBox(group);
@@ -148,8 +147,14 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
         spin->setValue(0.0);
         editor.units().registerLengthSpinBox(spin);
     }
-    form->addRow(QStringLiteral("Picture width:"), m_width);
-    form->addRow(QStringLiteral("Picture height:"), m_height);
+    // Labels above their boxes: the page is too narrow for them side by side.
+    for (const auto &[caption, spin] : {std::pair{QStringLiteral("Picture width:"), m_width.data()},
+                                        std::pair{QStringLiteral("Picture height:"), m_height.data()}}) {
+        auto *label = new QLabel(caption, group);
+        label->setBuddy(spin);
+        form->addWidget(label);
+        form->addWidget(spin);
+    }
     column->addWidget(group);
 
     auto *originalRow = new QHBoxLayout;
@@ -463,6 +468,8 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     picture->setYPosInches(g.YPosInches);
     picture->setWidthInches(g.WidthInches);
     picture->setHeightInches(g.HeightInches);
+    // Keep the exact cover values: the pixels they round to must not overwrite them.
+    picture->TakeBoundsAsFollowed();
     picture->setOrder(0);
 }
 
@@ -522,6 +529,7 @@ void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
     picture->setGeometry(g.pixels);
     picture->setWidthInches(g.WidthInches);
     picture->setHeightInches(g.HeightInches);
+    picture->TakeBoundsAsFollowed();
     QImage half = spread.copy(s.half);
     if (half.size() != g.pixels.size())
         half = half.scaled(g.pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

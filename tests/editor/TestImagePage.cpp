@@ -273,6 +273,12 @@ private slots:
         QVERIFY(near(e->WidthInches(), 5.4528, 1e-4));
         QCOMPARE(e->HeightInches(), d.BackCoverHeight);
         QCOMPARE(e->geometry(), QRect(17, 0, 393, 334));
+        // Painting does not round the cover values to the pixels.
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        e->repaint();
+        QVERIFY(near(e->WidthInches(), 5.4528, 1e-4));
+        QCOMPARE(e->XPosInches(), d.LeftSpineWidth);
     }
 
     void frontAndInsideFollowTheTabShown()
