@@ -83,12 +83,14 @@ protected:
     void zoomChanged() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     // Sets the inches (and so the centimetres) of the size from the pixels, width first.
     void rederiveSize();
     QSize drawnSize() const;
+    QRect shownArea() const;
     void pictureChanged();
     void refreshPicture();
     void updateOpacity();

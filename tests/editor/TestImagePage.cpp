@@ -439,6 +439,23 @@ private slots:
         QCOMPARE(t.page->SpinImgHeight()->value(), 2.5);
     }
 
+    void photoAtNaturalSizeKeepsOnlyWhatItsCoverShows()
+    {
+        ImageEditor t;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("big.jpg"), 2400, 1600)));
+        QCOMPARE(e->size(), QSize(2400, 1600));
+        QCOMPARE(e->Picture()->shownRect(), QRect(0, 0, 346 + 64, 343 + 64));
+        QVERIFY(e->Picture()->decodedSize().isEmpty());
+        // Fitted to its cover it is decoded small and whole.
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(1);
+        t.page->cmbFitToClick();
+        QCOMPARE(e->Picture()->pixmapSize(), QSize(346, 343));
+        QCOMPARE(e->Picture()->decodedSize(), QSize(600, 400));
+    }
+
     void previewIsDecodedSmall()
     {
         ImageEditor t;
