@@ -335,7 +335,7 @@ bool TPicture::isPreparedFor(const QSize &size) const
 
 namespace {
 // Around the visible part, so that small moves of the picture need no new decode.
-constexpr int kShownMargin = 64;
+constexpr int kShownMargin = 32;
 } // namespace
 
 bool TPicture::isPreparedFor(const QSize &size, const QRect &visible) const

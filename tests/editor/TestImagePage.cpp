@@ -446,7 +446,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("big.jpg"), 2400, 1600)));
         QCOMPARE(e->size(), QSize(2400, 1600));
-        QCOMPARE(e->Picture()->shownRect(), QRect(0, 0, 346 + 64, 343 + 64));
+        QCOMPARE(e->Picture()->shownRect(), QRect(0, 0, 346 + 32, 343 + 32));
         QVERIFY(e->Picture()->decodedSize().isEmpty());
         // Fitted to its cover it is decoded small and whole.
         t.select(e);

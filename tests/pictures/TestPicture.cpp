@@ -157,13 +157,13 @@ private slots:
         QTest::addColumn<QRect>("visible");
         QTest::addColumn<QRect>("kept");
         QTest::newRow("jpeg at natural size") << "photo.jpg" << QSize(800, 600) << QRect(350, 100, 100, 80)
-                                              << QRect(286, 36, 228, 208);
+                                              << QRect(318, 68, 164, 144);
         QTest::newRow("jpeg at a corner") << "photo.jpg" << QSize(800, 600) << QRect(0, 0, 120, 90)
-                                          << QRect(0, 0, 184, 154);
+                                          << QRect(0, 0, 152, 122);
         QTest::newRow("jpeg scaled up") << "photo.jpg" << QSize(1600, 1200) << QRect(700, 500, 200, 100)
-                                        << QRect(636, 436, 328, 228);
+                                        << QRect(668, 468, 264, 164);
         QTest::newRow("bitmap") << "halves.bmp" << QSize(3000, 1500) << QRect(1400, 0, 200, 200)
-                                << QRect(1336, 0, 328, 264);
+                                << QRect(1368, 0, 264, 232);
     }
     void partShownIsAllThatIsDecoded()
     {
