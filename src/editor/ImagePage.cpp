@@ -305,11 +305,7 @@ int ImagePage::placeImageElement(TVyxImageElement *element)
 
     connect(element, &TVyxElement::OnChangingPos, this, [this](QWidget *sender) { ImgElementChangingPos(sender); });
     connect(element, &TVyxImageElement::OnResizing, this, [this](QWidget *sender) { ImgElementResizing(sender); });
-    EditorContext *ed = &m_editor;
-    connect(element, &TVyxElement::OnMouseDown, this,
-            [ed, element](QWidget *, Qt::MouseButton, Qt::KeyboardModifiers shift, const QPoint &) {
-                RunGuarded(element->window(), [&] { SelectionCalls::of(*ed).elementMouseDown(element, shift); });
-            });
+    SelectionCalls::of(m_editor).hookElement(element);
 
     element->setAutoSize(false);
     element->setStretch(true);

@@ -5,6 +5,7 @@
 #include "editor/EditorContext.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
+#include "ui/CommandGuard.h"
 
 SelectionCalls &SelectionCalls::of(EditorContext &editor)
 {
@@ -76,6 +77,15 @@ void InstallMinimalSelection(EditorContext &editor)
             }
             if (sh)
                 sh->update();
+        };
+    }
+    if (!calls.HookElement) {
+        calls.HookElement = [&calls](TVyxElement *element) {
+            QObject::connect(element, &TVyxElement::OnMouseDown, &calls,
+                             [&calls, element](QWidget *, Qt::MouseButton, Qt::KeyboardModifiers shift,
+                                               const QPoint &) {
+                                 RunGuarded(element->window(), [&] { calls.elementMouseDown(element, shift); });
+                             });
         };
     }
     if (!calls.ReselectAll) {

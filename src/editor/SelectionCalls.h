@@ -7,6 +7,7 @@
 
 class EditorContext;
 class QWidget;
+class TVyxElement;
 class TVyxImageElement;
 
 // The calls the selection code and the image page make of each other, one set per
@@ -29,6 +30,8 @@ public:
     std::function<void(QWidget *element, Qt::KeyboardModifiers shift)> ElementMouseDown;
     // Selects the same elements again, so that the handle and boxes follow them.
     std::function<void()> ReselectAll;
+    // Connects a new element's mouse (and menu) events to the selection, once.
+    std::function<void(TVyxElement *element)> HookElement;
 
     // --- filled in by the image page -----------------------------------------------
     std::function<void(TVyxImageElement *picture)> ShowImgInfos;
@@ -42,6 +45,7 @@ public:
             ElementMouseDown(element, shift);
     }
     void reselectAll() const { if (ReselectAll) ReselectAll(); }
+    void hookElement(TVyxElement *element) const { if (HookElement) HookElement(element); }
     void showImgInfos(TVyxImageElement *picture) const { if (ShowImgInfos) ShowImgInfos(picture); }
     void emptyImgInfos() const { if (EmptyImgInfos) EmptyImgInfos(); }
 };

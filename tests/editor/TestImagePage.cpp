@@ -456,6 +456,26 @@ private slots:
         QCOMPARE(e->Picture()->decodedSize(), QSize(600, 400));
     }
 
+    void aClickOnAPictureSelectsItAndShiftAddsAnother()
+    {
+        ImageEditor t;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        TVyxImageElement *a = t.image(t.page->AddImageElement(t.picture(QStringLiteral("a.bmp"), 40, 40)));
+        t.spinX->setValue(5.0);
+        TVyxImageElement *b = t.image(t.page->AddImageElement(t.picture(QStringLiteral("b.bmp"), 40, 40)));
+        QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(t.editor.selection().SH(), Qt::LeftButton);
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{a});
+        QCOMPARE(t.page->txtImageName()->text(), QStringLiteral("a.bmp"));
+        QTest::mousePress(b, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+        QTest::mouseRelease(t.editor.selection().SH(), Qt::LeftButton);
+        QCOMPARE(t.editor.selection().SelectedElements(), (QList<QWidget *>{a, b}));
+        QVERIFY(!t.tabImage->isEnabled()); // several pictures: the page is off
+        t.calls().selectNone();
+        QVERIFY(t.tabImage->isEnabled());
+    }
+
     void previewIsDecodedSmall()
     {
         ImageEditor t;
