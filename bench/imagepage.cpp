@@ -39,7 +39,10 @@
 #include "common/Units.h"
 #include "editor/EditorContext.h"
 #include "editor/ImagePage.h"
-#include "editor/SelectionCalls.h"
+#include "editor/CoverEditing.h"
+#include "editor/SelectionEditor.h"
+#include "ui/CommandRegistry.h"
+#include <QAction>
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
@@ -171,6 +174,8 @@ struct Editor
     EditorContext editor;
     UserTabs *pagCover = new UserTabs(&window);
     QWidget *panels[3] = {};
+    std::unique_ptr<CommandRegistry> registry;
+    SelectionEditor *selection = nullptr;
     ImagePage *page = nullptr;
 
     Editor()
@@ -207,8 +212,13 @@ struct Editor
         auto *sh = new TVyxStretchHandle(panels[1]);
         sh->hide();
         editor.selection().attach(sh, new QWidget(panels[0]));
+        registry = std::make_unique<CommandRegistry>(&window);
+        for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1", "mnuDelete",
+                               "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents", "mnuPopDelete",
+                               "mnuPopBringtoFront", "mnuPopSendtoBack"})
+            registry->add(QLatin1String(id), new QAction(&window));
+        selection = ConnectCoverEditingCommands(editor, *registry).selection;
         page = new ImagePage(editor, &editor);
-        InstallMinimalSelection(editor);
         window.resize(680, 420);
         window.show();
         QApplication::processEvents();
@@ -221,7 +231,7 @@ struct Editor
     }
     void fit(TVyxImageElement *e, int item)
     {
-        SelectionCalls::of(editor).elementMouseDown(e, Qt::NoModifier);
+        selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
         page->cmbFitTo()->setCurrentIndex(item);
         page->cmbFitToClick();
     }

@@ -5,7 +5,7 @@
 
 #include "editor/AlignmentDialog.h"
 #include "editor/EditorContext.h"
-#include "editor/SelectionCalls.h"
+#include "editor/SelectionEditor.h"
 #include "ui/CommandRegistry.h"
 
 QList<TAlignTarget> AlignTargets(const QList<QWidget *> &elements)
@@ -52,7 +52,8 @@ void btnLeftClick(EditorContext &editor, TAlignCommand command)
     if (selected.isEmpty())
         return;
     MoveElements(selected, DirectAlignPositions(command, AlignTargets(selected)));
-    SelectionCalls::of(editor).reselectAll();
+    if (SelectionEditor *selection = SelectionEditor::of(editor))
+        selection->ReselectAll();
     editor.elements().setChanged(true);
 }
 
@@ -65,7 +66,6 @@ void btnLeftClick(EditorContext &editor, QObject *sender)
 
 void ConnectAlignmentCommands(EditorContext &editor, CommandRegistry &commands)
 {
-    InstallMinimalSelection(editor);
     const auto direct = [&editor](QObject *sender) { btnLeftClick(editor, sender); };
     for (const char *suffix : {"Left", "Center", "Right", "Top", "Middle", "Bottom"}) {
         commands.connect(QLatin1String("btn") + QLatin1String(suffix), direct);

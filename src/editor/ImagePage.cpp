@@ -14,13 +14,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "editor/EditorContext.h"
 #include "editor/FitGeometry.h"
-#include "editor/SelectionCalls.h"
+#include "editor/SelectionEditor.h"
+#include "editor/WinSpinEdit.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
@@ -30,27 +33,6 @@
 #include "ui/Dialogs.h"
 
 namespace {
-
-// The picture height box steps the other way round, as the Y box does: its up arrow
-// makes the picture shorter.
-class ReversedSpinBox : public QDoubleSpinBox
-{
-public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-    void stepBy(int steps) override { QDoubleSpinBox::stepBy(-steps); }
-
-protected:
-    StepEnabled stepEnabled() const override
-    {
-        const StepEnabled own = QDoubleSpinBox::stepEnabled();
-        StepEnabled swapped;
-        if (own & StepUpEnabled)
-            swapped |= StepDownEnabled;
-        if (own & StepDownEnabled)
-            swapped |= StepUpEnabled;
-        return swapped;
-    }
-};
 
 // Enter in the name box does nothing (it is read-only and must not reach a default).
 class SwallowEnter : public QObject
@@ -99,8 +81,11 @@ float BoxToInches(double box, bool cm)
 ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     : QObject(parent)
     , m_editor(editor)
+    , m_selection(SelectionEditor::of(editor))
 {
     setObjectName(QStringLiteral("ImagePage"));
+    if (!m_selection)
+        throw std::logic_error("the image page needs the editor's selection code");
     QWidget *tab = editor.pages().TabImage();
     Q_ASSERT(tab);
     auto *column = qobject_cast<QVBoxLayout *>(tab->layout());
@@ -138,7 +123,10 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     auto *form = new QVBoxLayout(group);
     m_width = new QDoubleSpinBox(group);
     m_width->setObjectName(QStringLiteral("SpinImgWidth"));
-    m_height = new ReversedSpinBox(group);
+    // Its up arrow makes the picture shorter, as the Y box's moves an element up.
+    auto *height = new TWinSpinEdit(group);
+    height->setStepsDown(true);
+    m_height = height;
     m_height->setObjectName(QStringLiteral("SpinImgHeight"));
     for (QDoubleSpinBox *spin : {m_width.data(), m_height.data()}) {
         spin->setRange(0.0, 10000.0);
@@ -189,22 +177,14 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
                 else if (panel == m_editor.covers().pnlInsideCover())
                     FitToFrontInside(2, image);
             }));
-    // Whoever ends the selection, the page shows nothing of it any more.
-    connect(&editor.selection(), &Selection::aboutToSelectNone, this, [this] { EmptyImgInfos(); });
-
-    SelectionCalls &calls = SelectionCalls::of(editor);
-    calls.ShowImgInfos = [this](TVyxImageElement *picture) { ShowImgInfos(picture); };
-    calls.EmptyImgInfos = [this] { EmptyImgInfos(); };
+    // The selection code tells what to show (at select none too, whoever selects none).
+    connect(m_selection, &SelectionEditor::ShowImgInfos, this, [this](TVyxImageElement *picture) {
+        ShowImgInfos(picture);
+    });
+    connect(m_selection, &SelectionEditor::EmptyImgInfos, this, [this] { EmptyImgInfos(); });
 }
 
-ImagePage::~ImagePage()
-{
-    // The editor may be going too: look the calls up without making them anew.
-    if (auto *calls = m_editor.findChild<SelectionCalls *>(QString(), Qt::FindDirectChildrenOnly)) {
-        calls->ShowImgInfos = nullptr;
-        calls->EmptyImgInfos = nullptr;
-    }
-}
+ImagePage::~ImagePage() = default;
 
 ImagePage *ImagePage::of(EditorContext &editor)
 {
@@ -305,7 +285,7 @@ int ImagePage::placeImageElement(TVyxImageElement *element)
 
     connect(element, &TVyxElement::OnChangingPos, this, [this](QWidget *sender) { ImgElementChangingPos(sender); });
     connect(element, &TVyxImageElement::OnResizing, this, [this](QWidget *sender) { ImgElementResizing(sender); });
-    SelectionCalls::of(m_editor).hookElement(element);
+    // The element store's change hooks it to the selection.
 
     element->setAutoSize(false);
     element->setStretch(true);
@@ -350,7 +330,7 @@ void ImagePage::btnImageClick()
     if (pages.pagEdit() && pages.TabImage())
         pages.pagEdit()->setCurrentWidget(pages.TabImage());
     if (m_editor.selection().HasSelection())
-        SelectionCalls::of(m_editor).selectNone();
+        m_selection->pnlFrontCoverClick();
 
     PictureRequest request;
     request.caption = QStringLiteral("Open a picture");
@@ -406,7 +386,7 @@ void ImagePage::ChangeImage()
     EmptyImgInfos();
     // At the X/Y boxes, which still show the old picture's place.
     placeImageElement(replacement);
-    SelectionCalls::of(m_editor).selectNone();
+    m_selection->pnlFrontCoverClick();
     markChanged();
 }
 
@@ -443,9 +423,8 @@ void ImagePage::cmbFitToClick()
         default: return;
         }
         picture->setOrder(FitOrder(::PanelFitStyle(item), NextImgOrder(m_editor.covers().ActiveCoverPanel())));
-        SelectionCalls &calls = SelectionCalls::of(m_editor);
-        calls.selectNone();
-        calls.elementMouseDown(picture, Qt::NoModifier);
+        m_selection->pnlFrontCoverClick();
+        m_selection->VyxRotateLabelMouseDown(picture, Qt::NoModifier);
     }
     markChanged();
 }
@@ -475,7 +454,7 @@ void ImagePage::FitToNone(TVyxImageElement *picture)
         reloadPicture(picture);
     picture->setFitStyle(fsNone);
     naturalSize(picture);
-    SelectionCalls::of(m_editor).reselectAll();
+    m_selection->ReselectAll();
 }
 
 void ImagePage::FitToFront(TVyxImageElement *picture) { fitToPanel(picture, fsFront); }
@@ -575,7 +554,7 @@ void ImagePage::btnBackToOriginalSizeClick()
     if (!picture)
         return;
     naturalSize(picture);
-    SelectionCalls::of(m_editor).reselectAll();
+    m_selection->ReselectAll();
     markChanged();
 }
 
@@ -664,7 +643,6 @@ QImage PicturePreviewImage(const QString &fileName, const QSize &box)
 void ConnectImageCommands(EditorContext &editor, CommandRegistry &commands)
 {
     auto *page = new ImagePage(editor, &editor);
-    InstallMinimalSelection(editor);
     const auto insert = [page](QObject *) { page->btnImageClick(); };
     commands.connect(QStringLiteral("mnuInsertImage"), insert);
     commands.connect(QStringLiteral("btnImage"), insert);

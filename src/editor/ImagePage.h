@@ -16,6 +16,7 @@
 class CommandRegistry;
 class EditorContext;
 class QWidget;
+class SelectionEditor;
 class TVyxImageElement;
 
 // The Image tab of the property pages and the operations on pictures: inserting one from
@@ -23,7 +24,8 @@ class TVyxImageElement;
 // natural size, and showing the selected picture's name, size, place and fit.
 //
 // Pictures are added to the editor's ElementStore; the selection is reached through
-// SelectionCalls, which this page also serves with ShowImgInfos and EmptyImgInfos.
+// the selection code (SelectionEditor, made before the page), whose ShowImgInfos and
+// EmptyImgInfos this page serves.
 class ImagePage : public QObject
 {
     Q_OBJECT
@@ -93,6 +95,7 @@ private:
     void markChanged();
 
     EditorContext &m_editor;
+    SelectionEditor *m_selection;
     QPointer<QLineEdit> m_name;
     QPointer<QToolButton> m_change;
     QPointer<QComboBox> m_fit;

@@ -21,17 +21,6 @@ namespace {
 const QSet<QString> StillToCome{
     // cover files
     "mnuNew", "btnNew", "mnuOpen", "btnOpen", "mnuSave", "btnSave", "mnuSaveAs",
-    // printing
-    "mnuPrinterSetup", "mnuPrint", "btnPrint",
-    // default styles window
-    "mnuDefaultstyles",
-    // clipboard
-    "mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste",
-    // editing the selection
-    "mnuDelete", "mnuPopDelete", "mnuBringtofront", "mnuPopBringtoFront", "mnuSendtoBack",
-    "mnuPopSendtoBack", "mnuLockcomponents", "Selectnone1", "bntSelectNone",
-    // text page
-    "mnuInsertText", "btnInsertText",
     // wizard
     "mnuUseMivoraWizard", "btnWizard",
     // help

@@ -3,6 +3,7 @@
 // A small editor for the picture tests: cover tabs with panels of the real sizes, the
 // property pages with their position boxes, the handle, and the image page on them.
 
+#include <QAction>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -19,7 +20,10 @@
 #include "common/Units.h"
 #include "editor/EditorContext.h"
 #include "editor/ImagePage.h"
-#include "editor/SelectionCalls.h"
+#include "editor/CoverEditing.h"
+#include "editor/SelectionEditor.h"
+#include "elements/VyxRxcombos.h"
+#include "ui/CommandRegistry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "ui/Dialogs.h"
@@ -37,6 +41,8 @@ struct ImageEditor
     QWidget *tabImage = new QWidget(pagEdit);
     QDoubleSpinBox *spinX = new QDoubleSpinBox(&window);
     QDoubleSpinBox *spinY = new QDoubleSpinBox(&window);
+    std::unique_ptr<CommandRegistry> registry;
+    SelectionEditor *selection = nullptr;
     ImagePage *page = nullptr;
 
     explicit ImageEditor(int ppi = 96)
@@ -70,8 +76,16 @@ struct ImageEditor
         auto *band = new QWidget(front);
         band->hide();
         editor.selection().attach(sh, band);
+        TVyxFontComboBox::setFontSourceOverride([](TFontDevice) {
+            return QList<EnumeratedFont>{{QStringLiteral("Liberation Sans"), TrueTypeFontType, AnsiCharset, 0}};
+        });
+        registry = std::make_unique<CommandRegistry>(&window);
+        for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1", "mnuDelete",
+                               "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents", "mnuPopDelete",
+                               "mnuPopBringtoFront", "mnuPopSendtoBack"})
+            registry->add(QLatin1String(id), new QAction(&window));
+        selection = ConnectCoverEditingCommands(editor, *registry).selection;
         page = new ImagePage(editor, &editor);
-        InstallMinimalSelection(editor);
         window.resize(900, 700);
         pagEdit->setGeometry(0, 0, 190, 500);
         pagCover->setGeometry(200, 0, 650, 600);
@@ -82,6 +96,7 @@ struct ImageEditor
         editor.elements().RemoveAllElements();
         PreferenceStore::setFileOverride(QString());
         ScreenMetrics::setPixelsPerInchOverride(0);
+        TVyxFontComboBox::setFontSourceOverride({});
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -100,7 +115,7 @@ struct ImageEditor
         return file;
     }
     TVyxImageElement *image(int slot) const { return editor.elements().ImageElement(slot); }
-    SelectionCalls &calls() { return SelectionCalls::of(editor); }
-    void select(QWidget *element) { calls().elementMouseDown(element, Qt::NoModifier); }
-    void addToSelection(QWidget *element) { calls().elementMouseDown(element, Qt::ShiftModifier); }
+    void select(QWidget *element) { selection->VyxRotateLabelMouseDown(element, Qt::NoModifier); }
+    void addToSelection(QWidget *element) { selection->VyxRotateLabelMouseDown(element, Qt::ShiftModifier); }
+    void selectNone() { selection->pnlFrontCoverClick(); }
 };

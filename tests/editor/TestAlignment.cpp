@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(dialog.rgHorizontal()->itemIndex(), 0); // reset at every activation
         QCOMPARE(dialog.rgVertical()->itemIndex(), 0);
 
-        t.calls().selectNone();
+        t.selectNone();
         t.select(b);
         dialog.FormActivate();
         QCOMPARE(dialog.rgVertical()->items().size(), 4); // the surplus items go

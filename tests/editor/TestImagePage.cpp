@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(t.page->txtImageName()->toolTip(), file);
         QCOMPARE(t.page->SpinImgWidth()->value(), 5.1); // 2 inches, one decimal
         QCOMPARE(t.spinX->value(), 1.5);
-        t.calls().selectNone();
+        t.selectNone();
         QCOMPARE(t.page->txtImageName()->text(), QString());
         QCOMPARE(t.page->cmbFitTo()->currentIndex(), 0);
         QCOMPARE(t.page->SpinImgWidth()->value(), 0.0);
@@ -472,7 +472,7 @@ private slots:
         QTest::mouseRelease(t.editor.selection().SH(), Qt::LeftButton);
         QCOMPARE(t.editor.selection().SelectedElements(), (QList<QWidget *>{a, b}));
         QVERIFY(!t.tabImage->isEnabled()); // several pictures: the page is off
-        t.calls().selectNone();
+        t.selectNone();
         QVERIFY(t.tabImage->isEnabled());
     }
 
