@@ -99,6 +99,7 @@ private slots:
         QTest::newRow("mnuUseMivoraWizard") << "mnuUseMivoraWizard" << "Use Mivora &Wizard" << QKeySequence(QStringLiteral("Ctrl+W"));
         QTest::newRow("mnuReassociate") << "mnuReassociate" << "&Reassociate file types" << QKeySequence();
         QTest::newRow("Selectnone1") << "Selectnone1" << "&Select none" << QKeySequence();
+        QTest::newRow("mnuCheckCover") << "mnuCheckCover" << "Chec&k cover..." << QKeySequence();
         QTest::newRow("mnuPopAlign") << "mnuPopAlign" << "&Align..." << QKeySequence();
         QTest::newRow("mnuInformazioni") << "mnuInformazioni" << "&About Mivora..." << QKeySequence();
     }
