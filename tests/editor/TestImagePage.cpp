@@ -67,6 +67,9 @@ private slots:
         QVERIFY(!t.editor.selection().HasSelection());
         QVERIFY(t.editor.elements().isChanged());
         QCOMPARE(ReadPreference(pvImageOpenDir), t.dir.path() + QLatin1Char('/'));
+        // The next insert opens there, with no file name preset.
+        t.page->btnImageClick();
+        QCOMPARE(t.dialogs.calls.last(), QStringLiteral("picture: %1/ | ").arg(t.dir.path()));
     }
 
     void insertsAtTheTypedPlaceInEitherUnit()
