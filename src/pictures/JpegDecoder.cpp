@@ -415,11 +415,8 @@ QImage decodeRegionWith(JpegJob *job, const QString &name, const QRect &wanted)
     const QRect region = wanted & QRect(0, 0, job->outWidth, job->outHeight);
     if (region.isEmpty())
         return {};
-    if (job->progressive) {
-        // A progressive file needs its whole coefficient buffer however little is read.
-        jobEnd(job);
-        return QImage();
-    }
+    // A progressive file still needs its whole coefficient buffer, but not the pixels
+    // outside the region.
     int left = 0, width = 0;
     if (jobStartRegion(job, region.left(), region.top(), region.width(), &left, &width) != 0)
         throwJobError(*job, name);
@@ -498,15 +495,8 @@ QImage DecodeJpeg(const QByteArray &bytes, const QString &name, int scaleDenomin
 
 QImage DecodeJpegRegion(const QString &path, int scaleDenominator, const QRect &region)
 {
-    {
-        PictureFile file(path);
-        JobPtr job = newJob(checkedDenominator(scaleDenominator));
-        job->fd = file.fd();
-        QImage image = decodeRegionWith(job.get(), path, region);
-        if (!image.isNull() || !job->progressive)
-            return image;
-    }
-    // Progressive: the whole picture at that scale, then the part.
-    const QImage whole = DecodeJpeg(path, scaleDenominator);
-    return whole.copy(region & whole.rect());
+    PictureFile file(path);
+    JobPtr job = newJob(checkedDenominator(scaleDenominator));
+    job->fd = file.fd();
+    return decodeRegionWith(job.get(), path, region);
 }

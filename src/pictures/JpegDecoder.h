@@ -36,8 +36,9 @@ QImage DecodeJpeg(const QString &path, int scaleDenominator);
 
 // Only the part region (in the pixels of the picture scaled by 1 / scaleDenominator) of a
 // picture: a baseline file is read down to the region's last row and only the blocks of
-// its columns are decoded, so a photo shown in part never costs its whole pixels. A
-// progressive file is decoded whole at that scale first. Empty for a region outside it.
+// its columns are decoded, so a photo shown in part never costs its whole pixels (a
+// progressive file still needs its whole coefficient buffers). Empty for a region
+// outside the picture.
 QImage DecodeJpegRegion(const QString &path, int scaleDenominator, const QRect &region);
 
 // From bytes already in memory; name is used in messages.

@@ -387,7 +387,7 @@ void TPicture::prepare(const QSize &size, const QRect &visible)
             std::rethrow_exception(m_failure);
         try {
             if (m_jpegProgressive && JpegChildDecodingEnabled())
-                image = DecodeJpegInChild(m_path, d, scaled).copy(source & QRect(QPoint(0, 0), scaled));
+                image = DecodeJpegRegionInChild(m_path, d, source & QRect(QPoint(0, 0), scaled));
             else
                 image = DecodeJpegRegion(m_path, d, source);
         } catch (...) {

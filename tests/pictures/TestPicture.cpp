@@ -57,6 +57,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(WriteFile(path("photo.jpg"), EncodeJpeg(TwoHalves(800, 600), JpegKind::Baseline)));
+        QVERIFY(WriteFile(path("photo-progressive.jpg"), EncodeJpeg(TwoHalves(800, 600), JpegKind::Progressive)));
         QVERIFY(TwoHalves(300, 150).save(path("halves.bmp"), "BMP"));
         QVERIFY(TwoHalves(40, 20).save(path("halves.png"), "PNG"));
     }
@@ -158,6 +159,8 @@ private slots:
         QTest::addColumn<QRect>("kept");
         QTest::newRow("jpeg at natural size") << "photo.jpg" << QSize(800, 600) << QRect(350, 100, 100, 80)
                                               << QRect(318, 68, 164, 144);
+        QTest::newRow("progressive, through the child") << "photo-progressive.jpg" << QSize(800, 600)
+                                                        << QRect(350, 100, 100, 80) << QRect(318, 68, 164, 144);
         QTest::newRow("jpeg at a corner") << "photo.jpg" << QSize(800, 600) << QRect(0, 0, 120, 90)
                                           << QRect(0, 0, 152, 122);
         QTest::newRow("jpeg scaled up") << "photo.jpg" << QSize(1600, 1200) << QRect(700, 500, 200, 100)
@@ -218,6 +221,10 @@ private slots:
             QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
         }
         QVERIFY(DecodeJpegRegion(path("photo.jpg"), 1, QRect(900, 0, 10, 10)).isNull());
+        // A progressive file gives the same part.
+        const QImage progressive = DecodeJpegRegion(path("photo-progressive.jpg"), 1, QRect(390, 290, 20, 20));
+        QCOMPARE(progressive.size(), QSize(20, 20));
+        QVERIFY(qRed(progressive.pixel(2, 10)) > 180 && qBlue(progressive.pixel(17, 10)) > 180);
     }
 
     // Progressive files are decoded for the screen by a child process; the picture is
