@@ -31,6 +31,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
 
 #include "common/ChildMode.h"
 #include "common/CoverGeometry.h"
@@ -53,7 +54,7 @@ namespace {
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
-bool writePhoto(const char *path, unsigned seed)
+bool writePhoto(const char *path, unsigned seed, bool progressive = false)
 {
     FILE *out = std::fopen(path, "wb");
     if (!out)
@@ -69,6 +70,8 @@ bool writePhoto(const char *path, unsigned seed)
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(kWidth * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -376,6 +379,26 @@ int main(int argc, char **argv)
     std::printf("(4) front/inside switch %.3f ms with the spread, %.3f ms plain: ratio %.2f (goal <= 1.5); "
                 "spreads made from the file while switching: %d\n",
                 median(spread), median(plain), median(spread) / median(plain), ed.page->spreadBuilds() - builds);
+    // (5) a progressive photo at natural size: decoded by a child, only its visible part
+    // comes back.
+    const QString progressive = folder + QStringLiteral("/photo-progressive.jpg");
+    if (!writePhoto(progressive.toLocal8Bit().constData(), 999u, true))
+        return 1;
+    ed.showCover(0);
+    QApplication::processEvents();
+    const long beforeKb = statusKb("VmRSS");
+    resetPeak();
+    TVyxImageElement *p = nullptr;
+    const double shown = timeMs([&] {
+        p = ed.insert(progressive);
+        ed.panels[0]->repaint();
+    });
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("(5) progressive at natural size: shown in %.1f ms, pixmap %d x %d, editor peak %.1f MB above "
+                "before, decoder child peak %.1f MB\n",
+                shown, p->Picture()->pixmapSize().width(), p->Picture()->pixmapSize().height(),
+                (statusKb("VmHWM") - beforeKb) / 1024.0, children.ru_maxrss / 1024.0);
     editor.reset();
     PreferenceStore::setFileOverride(QString());
     return 0;
