@@ -122,7 +122,8 @@ private slots:
         QStringList file;
         for (QAction *a : w->commands().menu(QStringLiteral("mnuFile"))->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-        QCOMPARE(file, (QStringList{"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "-", "mnuPrinterSetup",
+        QCOMPARE(file, (QStringList{"mnuNew", "mnuOpen", "mnuOpenRecent", "mnuSave", "mnuSaveAs",
+                                    "mnuSaveAsTemplate", "-", "mnuPrinterSetup",
                                     "mnuPrint", "-", "mnuPreferences", "-", "mnuEsci"}));
 
         QStringList tools;
@@ -143,10 +144,11 @@ private slots:
 
     void commandsWithoutAHandlerAreDisabled()
     {
-        for (const char *name : {"mnuNew", "mnuOpen", "btnSave", "mnuPrint", "mnuContents",
+        for (const char *name : {"mnuPrint", "mnuContents",
                                  "mnuKeywordSearch", "mnuDefaultstyles", "btnWizard", "mnuPopDelete"})
             QVERIFY2(!act(name)->isEnabled(), name);
-        for (const char *name : {"mnuCm", "mnuInches", "mnuReassociate", "mnuEsci", "mnuInformazioni", "btnHelp"})
+        for (const char *name : {"mnuCm", "mnuInches", "mnuReassociate", "mnuEsci", "mnuInformazioni", "btnHelp",
+                                 "mnuNew", "mnuOpen", "btnSave"})
             QVERIFY2(act(name)->isEnabled(), name);
         QVERIFY(act("mnuCm")->isChecked());
         QVERIFY(!act("mnuInches")->isChecked());
@@ -432,6 +434,9 @@ private slots:
             });
         }
         QPointer<TVyxRotateLabel> element = new TVyxRotateLabel(ed().covers().pnlFrontCover());
+        element->setCaption(QStringLiteral("Unsaved"));
+        element->setRealFontSize(14); // as the text page makes them
+        element->show();
         QCOMPARE(ed().elements().AddText(element, 7), 7);
         // A picture that could not be found keeps its slot without a panel.
         QPointer<TVyxImageElement> lost = new TVyxImageElement(w.get());
@@ -464,6 +469,10 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.answers << QMessageBox::Cancel << QMessageBox::No;
+        auto *element = new TVyxRotateLabel(ed().covers().pnlFrontCover());
+        element->setCaption(QStringLiteral("Unsaved"));
+        element->show();
+        ed().elements().AddText(element);
         ed().elements().setChanged(true);
         QSignalSpy closed(w.get(), &TfrmMivora::formClosed);
         w->show();
@@ -495,10 +504,10 @@ private slots:
     void failingCommandShowsTheErrorBox()
     {
         ScriptedDialogs dialogs;
-        w->commandRegistry().connect(QStringLiteral("mnuNew"), [](QObject *) {
+        w->commandRegistry().connect(QStringLiteral("mnuContents"), [](QObject *) {
             throw MivoraError(QStringLiteral("Cannot do that"));
         });
-        act("mnuNew")->trigger();
+        act("mnuContents")->trigger();
         QCOMPARE(dialogs.errors, QStringList{"Cannot do that"});
     }
 
