@@ -214,8 +214,13 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
 {
     {
         QPainter painter(this);
-        const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
-        DrawImageElement(painter, FData, FPicture->shownPixmap(), target);
+        // A picture that could not be loaded or decoded keeps its place, marked.
+        if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
+            DrawMissingPicture(painter, rect(), FData.ImageFileName);
+        } else {
+            const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
+            DrawImageElement(painter, FData, FPicture->shownPixmap(), target);
+        }
     }
 
     if (!followPosition())
