@@ -73,16 +73,13 @@ bool isCommand(const QObject *sender, std::initializer_list<const char *> ids)
     return false;
 }
 
-QString recentKey(int index)
-{
-    return QStringLiteral("Preferences/RecentFiles/%1").arg(index + 1);
-}
+// One value, a file per line: every access opens the store anew.
+const QString RecentKey = QStringLiteral("Preferences/RecentFiles");
 
 void writeRecent(const QStringList &files)
 {
     try {
-        for (int i = 0; i < CoverFiles::MaxRecentFiles; ++i)
-            PreferenceStore::setValue(recentKey(i), i < files.size() ? files.at(i) : QString());
+        PreferenceStore::setValue(RecentKey, files.join(u'\n'));
     } catch (const MivoraError &e) {
         qWarning("%s", qPrintable(e.message()));
     }
@@ -325,11 +322,11 @@ QStringList CoverFiles::RecentFiles()
 {
     QStringList files;
     try {
-        for (int i = 0; i < MaxRecentFiles; ++i) {
-            const QString file = PreferenceStore::value(recentKey(i)).value_or(QString());
-            if (!file.isEmpty() && !files.contains(file))
+        const QStringList stored =
+            PreferenceStore::value(RecentKey).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &file : stored)
+            if (files.size() < MaxRecentFiles && !files.contains(file))
                 files << file;
-        }
     } catch (const MivoraError &e) {
         qWarning("%s", qPrintable(e.message()));
     }
@@ -338,6 +335,8 @@ QStringList CoverFiles::RecentFiles()
 
 void CoverFiles::rememberRecent(const QString &path)
 {
+    if (path.contains(u'\n'))
+        return;
     QStringList files = RecentFiles();
     files.removeAll(path);
     files.prepend(path);
