@@ -19,17 +19,12 @@ namespace {
 // The commands whose subsystem has not landed yet. When a subsystem connects one, this
 // test fails until it is struck off here: the list only ever shrinks.
 const QSet<QString> StillToCome{
-    // printing
-    "mnuPrinterSetup", "mnuPrint", "btnPrint",
     // default styles window
     "mnuDefaultstyles",
     // clipboard
     "mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste",
-    // editing the selection
-    "mnuDelete", "mnuPopDelete", "mnuBringtofront", "mnuPopBringtoFront", "mnuSendtoBack",
-    "mnuPopSendtoBack", "mnuLockcomponents", "Selectnone1", "bntSelectNone",
-    // text and image pages
-    "mnuInsertText", "btnInsertText", "mnuInsertImage", "btnImage",
+    // image page
+    "mnuInsertImage", "btnImage",
     // alignment
     "mnuAlign", "mnuPopAlign", "mnuLeft", "btnLeft", "mnuCenter", "btnCenter", "mnuRight",
     "btnRight", "mnuTop", "btnTop", "mnuMiddle", "btnMiddle", "mnuBottom", "btnBottom",
