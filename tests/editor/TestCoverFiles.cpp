@@ -15,6 +15,7 @@
 #include "common/Units.h"
 #include "document/CoverFile.h"
 #include "editor/CoverFiles.h"
+#include "editor/ElementRecords.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
@@ -336,6 +337,34 @@ private slots:
         const CoverReadResult read = ReadCoverFile(cover);
         QCOMPARE(read.document.ImageSlots[2], d.ImageSlots[2]);
         QCOMPARE(read.document.ImageSlots[9], d.ImageSlots[9]);
+    }
+
+    // Strings the record cannot hold (Polish, Japanese, 300 characters) come back whole
+    // through the window too.
+    void wholeStringsSurviveSaveAndOpen()
+    {
+        ScriptedDialogs dialogs;
+        const QString caption = QStringLiteral("Zażółć gęślą jaźń ").repeated(17).left(300);
+        TVyxRotateLabel *text = w->addText(caption);
+        text->setData([&] {
+            TextElementData d = text->data();
+            d.FontFamily = QStringLiteral("Noto Sans CJK JP");
+            return d;
+        }());
+        ImageSlotRecord slot;
+        slot.ImageFileName = QStringLiteral("/home/ユーザー/写真/表紙.jpg");
+        slot.WidthCm = slot.HeightCm = 2.0f;
+        slot.WidthInches = slot.HeightInches = CmToInches(2.0f);
+        slot.zoom = 0.75f;
+        store().AddImage(ImageElementFromSlot(slot, w->editor.covers(), QString()), 3);
+        dialogs.fileNames << path(QStringLiteral("whole.mvf"));
+        QVERIFY(files->btnSaveClick(&mnuSave));
+        QVERIFY(files->btnNewClick());
+        QVERIFY(files->btnOpenClick(nullptr, path(QStringLiteral("whole.mvf"))));
+        QCOMPARE(store().TextElement(0)->Caption(), caption);
+        QCOMPARE(store().TextElement(0)->data().FontFamily, QStringLiteral("Noto Sans CJK JP"));
+        QCOMPARE(store().ImageElement(3)->ImageFileName(), slot.ImageFileName);
+        QVERIFY(!store().isChanged());
     }
 
     // A template opens as a new, unnamed cover set; "Save as template" writes one and
