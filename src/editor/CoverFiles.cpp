@@ -434,12 +434,14 @@ QString recentCommand(int index)
     return QStringLiteral("mnuRecent%1").arg(index + 1);
 }
 
-void showRecentFiles(const CommandRegistry &commands)
+using RecentActions = QList<QPointer<QAction>>;
+
+void showRecentFiles(const RecentActions &actions)
 {
     const QStringList files = CoverFiles::RecentFiles();
     QMenu *menu = nullptr;
-    for (int i = 0; i < CoverFiles::MaxRecentFiles; ++i) {
-        QAction *a = commands.action(recentCommand(i));
+    for (int i = 0; i < int(actions.size()); ++i) {
+        QAction *a = actions.at(i);
         if (!a)
             continue;
         if (!menu) {
@@ -473,14 +475,14 @@ void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands)
     for (const char *id : {"mnuSave", "btnSave", "mnuSaveAs"})
         commands.connect(QLatin1String(id), [guard](QObject *sender) { if (guard) guard->btnSaveClick(sender); });
     commands.connect(QStringLiteral("mnuSaveAsTemplate"), [guard](QObject *) { if (guard) guard->SaveAsTemplate(); });
+    RecentActions recent;
     for (int i = 0; i < CoverFiles::MaxRecentFiles; ++i) {
-        if (!commands.contains(recentCommand(i)))
-            continue;
-        commands.connect(recentCommand(i), [guard, i](QObject *) { if (guard) guard->OpenRecent(i); });
+        recent << QPointer<QAction>(commands.action(recentCommand(i)));
+        if (recent.last())
+            commands.connect(recentCommand(i), [guard, i](QObject *) { if (guard) guard->OpenRecent(i); });
     }
-    showRecentFiles(commands);
-    QObject::connect(files, &CoverFiles::recentFilesChanged, files,
-                     [&commands] { showRecentFiles(commands); });
+    showRecentFiles(recent);
+    QObject::connect(files, &CoverFiles::recentFilesChanged, files, [recent] { showRecentFiles(recent); });
 
     editor.setSaveHandler([guard](QObject *sender) { return guard && guard->btnSaveClick(sender); });
     editor.setOpenHandler([guard](QObject *sender, const QString &fileName) {
