@@ -24,7 +24,6 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
-#include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "pictures/PictureCache.h"
 #include "ui/CommandGuard.h"
@@ -180,6 +179,7 @@ int main(int argc, char **argv)
     // New's clearing: every element goes and comes back.
     std::vector<double> undoNew, redoNew;
     const int hitsBefore = DecodedPictureCache::instance().hits();
+    const int missesBefore = DecodedPictureCache::instance().misses();
     for (int i = 0; i < 9; ++i) {
         RunGuarded(&window, [&] {
             CommandEvents::nameCommand(QStringLiteral("mnuNew"));
@@ -196,11 +196,7 @@ int main(int argc, char **argv)
         }));
         history.undo();
     }
-    int decodedAgain = 0;
-    for (int j = 0; j < 51; ++j) {
-        if (TVyxImageElement *e = ed.elements().ImageElement(j))
-            decodedAgain += e->Picture()->decodeCount();
-    }
+    const int decodedAgain = DecodedPictureCache::instance().misses() - missesBefore;
     const bool exact = FillDocument(ed) == [&] {
         RunGuarded(&window, [] {});
         return FillDocument(ed);
@@ -208,7 +204,7 @@ int main(int argc, char **argv)
     std::printf("(b) one-element step: undo %.2f ms, redo %.2f ms (goal < 20)\n", median(undoMove),
                 median(redoMove));
     std::printf("    every-element step (New): undo %.2f ms, redo %.2f ms (goal < 20); "
-                "pictures taken from the cache: %d, decoded by the elements now shown: %d\n",
+                "pictures taken from the cache: %d, decoded again: %d\n",
                 median(undoNew), median(redoNew), DecodedPictureCache::instance().hits() - hitsBefore,
                 decodedAgain);
     std::printf("    decoded-picture cache: %.1f MB\n", double(DecodedPictureCache::instance().bytes()) / 1e6);

@@ -2,12 +2,15 @@
 
 #include <QPointer>
 
+#include "editor/Alignment.h"
 #include "editor/Clipboard.h"
-#include "editor/CoverView.h"
 #include "editor/CoverEditing.h"
+#include "editor/CoverFiles.h"
+#include "editor/CoverView.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
+#include "editor/ImagePage.h"
 #include "editor/Recovery.h"
 #include "editor/Selection.h"
 #include "editor/UndoStack.h"
@@ -92,7 +95,10 @@ void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, 
 {
     ConnectPrinting(editor, commands, window);
     ConnectCoverEditingCommands(editor, commands);
+    ConnectImageCommands(editor, commands);
+    ConnectAlignmentCommands(editor, commands);
     ConnectClipboardCommands(editor, commands);
+    ConnectFileCommands(editor, commands);
     ConnectUndoCommands(editor, commands);
     ConnectRecovery(editor);
 }

@@ -55,12 +55,15 @@ QImage DecodedPictureCache::find(const QString &path, const QString &variant)
 {
     const QString key = path + u'\n' + variant;
     const auto it = m_store->byKey.find(key);
-    if (it == m_store->byKey.end())
+    if (it == m_store->byKey.end()) {
+        ++m_misses;
         return {};
+    }
     if (!(it->second->stamp == stampOf(path))) {
         m_bytes -= it->second->image.sizeInBytes();
         m_store->order.erase(it->second);
         m_store->byKey.erase(it);
+        ++m_misses;
         return {};
     }
     m_store->order.splice(m_store->order.begin(), m_store->order, it->second);
@@ -99,6 +102,7 @@ void DecodedPictureCache::clear()
     m_store->byKey.clear();
     m_bytes = 0;
     m_hits = 0;
+    m_misses = 0;
 }
 
 void DecodedPictureCache::trim()

@@ -23,6 +23,7 @@ public:
     void setLimit(qsizetype bytes);
     qsizetype bytes() const { return m_bytes; }
     int hits() const { return m_hits; }
+    int misses() const { return m_misses; }
     void clear();
 
 private:
@@ -36,4 +37,5 @@ private:
     qsizetype m_bytes = 0;
     qsizetype m_limit = DefaultLimit;
     int m_hits = 0;
+    int m_misses = 0;
 };

@@ -38,14 +38,15 @@ private slots:
         const QString path = write(name, Qt::red, format.constData());
         TPicture first(96);
         first.LoadFromFile(path);
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
         first.prepare(QSize(40, 30));
-        QCOMPARE(first.decodeCount(), 1);
+        QCOMPARE(cache.misses(), 1);
 
         TPicture again(96);
         again.LoadFromFile(path);
         again.prepare(QSize(40, 30));
-        QCOMPARE(again.decodeCount(), 0);
-        QCOMPARE(DecodedPictureCache::instance().hits(), 1);
+        QCOMPARE(cache.misses(), 1);
+        QCOMPARE(cache.hits(), 1);
         QCOMPARE(again.shownPixmap().toImage(), first.shownPixmap().toImage());
 
         // Rewritten with other pixels: decoded anew.
@@ -54,7 +55,8 @@ private slots:
         TPicture changed(96);
         changed.LoadFromFile(path);
         changed.prepare(QSize(40, 30));
-        QCOMPARE(changed.decodeCount(), 1);
+        QCOMPARE(cache.misses(), 2);
+        QCOMPARE(cache.hits(), 1);
         QVERIFY(changed.shownPixmap().toImage() != first.shownPixmap().toImage());
     }
 
