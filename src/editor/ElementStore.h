@@ -70,6 +70,13 @@ public:
     // set counts as changed exactly when that differs from the last saved or opened.
     void setSnapshot(std::function<QByteArray()> snapshot) { m_snapshot = std::move(snapshot); }
     QByteArray savedSnapshot() const { return m_savedSnapshot; }
+    // Puts back the snapshot of an earlier saved or opened state (undo of New or of an
+    // open brings that document back) and compares with it at once.
+    void restoreSavedSnapshot(const QByteArray &snapshot)
+    {
+        m_savedSnapshot = snapshot;
+        CheckChanged();
+    }
     // Compares the content with the saved snapshot now and updates the changed state;
     // nothing without a snapshot hook. Run after every command.
     void CheckChanged();

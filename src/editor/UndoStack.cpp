@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -223,6 +224,7 @@ CoverState CaptureCoverState(const EditorContext &editor)
             state.selection.append(entry);
     }
     state.fileName = store.CurrentFileName();
+    state.saved = store.savedSnapshot();
     return state;
 }
 
@@ -234,7 +236,10 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
     editor.selection().SelectNone();
     FollowPendingGeometry(editor);
     const CoverDocument now = FillDocument(editor);
-    const QString coverFile = store.CurrentFileName();
+    // Pictures stored by name alone are looked for beside the cover file.
+    if (store.CurrentFileName() != state.fileName)
+        store.setCurrentFileName(state.fileName);
+    const QString coverFile = state.fileName;
     for (int j = 0; j < ElementStore::ImageSlots; ++j) {
         const ImageSlotRecord &want = state.document.ImageSlots[std::size_t(j)];
         if (now.ImageSlots[std::size_t(j)] == want && (store.ImageElement(j) || want.isEmpty()))
@@ -303,7 +308,10 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
         for (QWidget *w : order)
             w->raise();
     }
-    store.CheckChanged();
+    if (store.savedSnapshot() != state.saved)
+        store.restoreSavedSnapshot(state.saved);
+    else
+        store.CheckChanged();
 }
 
 // --- the history -------------------------------------------------------------------------
@@ -326,10 +334,23 @@ QString UndoHistory::redoName() const
 
 qsizetype UndoHistory::memoryBytes() const
 {
-    qsizetype bytes = m_current.memoryBytes();
+    // The saved snapshot is shared by every state of one document: counted once each.
+    QSet<const char *> saved;
+    qsizetype bytes = 0;
+    const auto count = [&](const CoverState &state) {
+        bytes += state.memoryBytes();
+        if (!saved.contains(state.saved.constData())) {
+            saved.insert(state.saved.constData());
+            bytes += state.saved.capacity();
+        }
+    };
+    count(m_current);
     for (const auto *list : {&m_undo, &m_redo}) {
-        for (const Step &s : *list)
-            bytes += s.before.memoryBytes() + s.after.memoryBytes() + qsizetype(sizeof(Step));
+        for (const Step &s : *list) {
+            count(s.before);
+            count(s.after);
+            bytes += qsizetype(sizeof(Step));
+        }
     }
     return bytes;
 }

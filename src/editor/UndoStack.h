@@ -31,7 +31,10 @@ struct CoverState
     CoverDocument document;
     std::array<QList<StackEntry>, 3> stacking; // front, inside, back panel
     QList<StackEntry> selection;
+    // The document's file and the saved state "changed" compares with: New and an open
+    // replace them, and undoing those brings them back.
     QString fileName;
+    QByteArray saved;
 
     // Same document and the same order of the elements on each panel.
     bool sameContent(const CoverState &other) const;

@@ -71,8 +71,6 @@ private slots:
         PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
         QDir(folder()).removeRecursively();
         w = std::make_unique<TfrmMivora>();
-        ed().elements().setSnapshot([this] { return EncodeCoverFile(FillDocument(ed())); });
-        ed().elements().setChanged(false);
     }
     void cleanup()
     {

@@ -2,9 +2,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,9 @@
 #include "editor/EditorContext.h"
 #include "editor/SelectionEditor.h" // TextPage.h needs it complete
 #include "editor/TextPage.h"
+#include "editor/AlignmentDialog.h"
+#include "editor/ImagePage.h"
+#include "ui/Dialogs.h"
 #include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
 #include "elements/VyxImageElement.h"
@@ -135,7 +140,6 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         ed().covers().pagCover()->setCurrentIndex(0);
-        ed().elements().setSnapshot([this] { return bytes(); });
     }
     void cleanup()
     {
@@ -280,7 +284,14 @@ private slots:
         doc.TextSlots[0] = textSlot(QStringLiteral("Title"), 1, 1);
         doc.TextSlots[1] = textSlot(QStringLiteral("Artist"), 1, 3);
         doc.ImageSlots[0] = imageSlot(picture(QStringLiteral("a.png"), Qt::red), 2, 2, 0);
-        open(doc, m_dir.filePath(QStringLiteral("cover.mvf")));
+        ScriptedDialogs dialogs;
+        // Opened through the files code, as File > Open does.
+        const QString coverFile = m_dir.filePath(QStringLiteral("cover.mvf"));
+        WriteCoverFile(doc, coverFile);
+        QVERIFY(ed().hasOpenHandler());
+        RunGuarded(w.get(), [&] { ed().requestOpen(w.get(), coverFile); });
+        QCOMPARE(ed().elements().CurrentFileName(), coverFile);
+        QVERIFY(!history().canUndo());
         const QByteArray opened = bytes();
 
         QList<QByteArray> states{opened};
@@ -386,6 +397,59 @@ private slots:
         act("mnuDelete")->trigger();
         step(QStringLiteral("Delete"));
 
+        // Pictures: insert, size box, fit, change image.
+        ImagePage *images = ImagePage::of(ed());
+        QVERIFY(images);
+        ed().selection().SelectNone();
+        dialogs.fileNames = {picture(QStringLiteral("new.png"), Qt::yellow)};
+        act("btnImage")->trigger();
+        QCOMPARE(ed().elements().ImageCount(), 2);
+        step(QStringLiteral("Insert Image"));
+        QVERIFY(ed().elements().ImageElement(1));
+        select(ed().elements().ImageElement(1));
+        QDoubleSpinBox *width = images->SpinImgWidth();
+        width->setFocus();
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("4"));
+        QTest::keyClick(width, Qt::Key_Tab);
+        step(QString());
+        dialogs.fileNames = {picture(QStringLiteral("other.png"), Qt::cyan)};
+        QTest::mouseClick(images->btnChangeImage(), Qt::LeftButton);
+        step(QStringLiteral("Change Image"));
+        select(ed().elements().ImageElement(1));
+        images->cmbFitTo()->setCurrentIndex(1);
+        emit images->cmbFitTo()->activated(1);
+        step(QStringLiteral("Fit"));
+
+        // Alignment: a direct command on two elements, then the dialog.
+        ed().selection().SelectNone();
+        select(ed().elements().TextElement(1) ? static_cast<QWidget *>(ed().elements().TextElement(1))
+                                              : ed().elements().TextElement(2));
+        ed().selection().Add(ed().elements().TextElement(2) ? ed().elements().TextElement(2)
+                                                            : ed().elements().TextElement(3));
+        QVERIFY(ed().selection().SelectedElements().size() == 2);
+        act("btnLeft")->trigger();
+        if (bytes() != states.last())
+            step(QStringLiteral("Align Left"));
+        act("btnBottom")->trigger();
+        if (bytes() != states.last())
+            step(QStringLiteral("Align Bottom"));
+        act("mnuAlign")->trigger();
+        auto *dialog = w->findChild<TfrmAlignment *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->rgHorizontal()->setItemIndex(dialog->rgHorizontal()->items().size() - 1);
+        dialog->rgVertical()->setItemIndex(1);
+        QTest::mouseClick(dialog->bntOk(), Qt::LeftButton);
+        if (bytes() != states.last())
+            step(QString());
+
+        // New clears the cover set, after the question about unsaved changes.
+        dialogs.answers = {QMessageBox::No};
+        act("mnuNew")->trigger();
+        QCOMPARE(ed().elements().TextCount() + ed().elements().ImageCount(), 0);
+        step(QStringLiteral("New"));
+
         const QByteArray last = bytes();
         for (int i = names.size() - 1; i >= 0; --i) {
             QCOMPARE(history().undoName(), names[i]);
@@ -399,13 +463,17 @@ private slots:
             }
         }
         QCOMPARE(bytes(), opened);
+        // Back to the opened file, under its name, unchanged.
+        QCOMPARE(ed().elements().CurrentFileName(), coverFile);
         QVERIFY(!ed().elements().isChanged());
         for (int i = 0; i < names.size(); ++i) {
             act("mnuRedo")->trigger();
             QCOMPARE(bytes(), states[i + 1]);
         }
         QCOMPARE(bytes(), last);
-        QVERIFY(ed().elements().isChanged());
+        // The new cover set of New, unnamed and unchanged.
+        QCOMPARE(ed().elements().CurrentFileName(), QString());
+        QVERIFY(!ed().elements().isChanged());
     }
 
     void changedFollowsUndoBackToTheSavedState()
