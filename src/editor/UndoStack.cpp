@@ -240,6 +240,7 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
     if (store.CurrentFileName() != state.fileName)
         store.setCurrentFileName(state.fileName);
     const QString coverFile = state.fileName;
+    bool rebuiltPicture = false;
     for (int j = 0; j < ElementStore::ImageSlots; ++j) {
         const ImageSlotRecord &want = state.document.ImageSlots[std::size_t(j)];
         if (now.ImageSlots[std::size_t(j)] == want && (store.ImageElement(j) || want.isEmpty()))
@@ -253,6 +254,8 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
         TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFile);
         if (store.AddImage(e, j) < 0)
             delete e;
+        else
+            rebuiltPicture = true;
     }
     for (int i = 0; i < ElementStore::TextSlots; ++i) {
         const TextSlotRecord &want = state.document.TextSlots[std::size_t(i)];
@@ -269,6 +272,9 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
             delete e;
     }
 
+    // A picture spread over front and inside covers shows its half, as after an open.
+    if (rebuiltPicture)
+        editor.RefitFrontInside();
     // The selection as a click makes it, so the pages show the element again; the
     // stacking a click changes is put back below.
     for (qsizetype k = 0; k < state.selection.size(); ++k) {
