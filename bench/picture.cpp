@@ -27,16 +27,17 @@
 
 #include "common/ChildMode.h"
 #include "common/ScreenMetrics.h"
+#include "common/CoverGeometry.h"
 #include "common/Units.h"
-#include "elements/JpegDecoder.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
+#include "pictures/JpegDecoder.h"
 
 namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-constexpr float kCoverZoom = 0.75f;
+constexpr float kCoverZoom = DefaultCoverZoom;
 constexpr float kFrontWidthInches = 4.8031497f;
 constexpr float kFrontHeightInches = 4.7637796f;
 

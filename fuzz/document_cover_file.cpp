@@ -11,24 +11,26 @@
 #include "document/CoverDocument.h"
 #include "document/CoverFile.h"
 #include "document/CoverJson.h"
+#include "document/RecordFields.h"
 
 namespace {
-bool HasNonFinite(const CoverDocument &d)
+template<typename Slots>
+bool HasNonFinite(const Slots &table)
 {
-    for (const TextSlotRecord &t : d.TextSlots) {
-        if (!t.isEmpty()
-            && (!std::isfinite(t.XPosCm) || !std::isfinite(t.YPosCm) || !std::isfinite(t.XPosInches)
-                || !std::isfinite(t.YPosInches) || !std::isfinite(t.zoom)))
-            return true;
-    }
-    for (const ImageSlotRecord &m : d.ImageSlots) {
-        if (!m.isEmpty()
-            && (!std::isfinite(m.XPosCm) || !std::isfinite(m.YPosCm) || !std::isfinite(m.XPosInches)
-                || !std::isfinite(m.YPosInches) || !std::isfinite(m.WidthCm) || !std::isfinite(m.HeightCm)
-                || !std::isfinite(m.WidthInches) || !std::isfinite(m.HeightInches) || !std::isfinite(m.zoom)))
-            return true;
+    for (const auto &slot : table) {
+        if (slot.isEmpty())
+            continue;
+        for (const auto &f : SlotTraits<typename Slots::value_type>::fields()) {
+            if (f.kind == FieldKind::Float && !std::isfinite(f.template of<float>(slot)))
+                return true;
+        }
     }
     return false;
+}
+
+bool HasNonFinite(const CoverDocument &d)
+{
+    return HasNonFinite(d.TextSlots) || HasNonFinite(d.ImageSlots);
 }
 
 void CheckDocument(const CoverDocument &document)

@@ -6,9 +6,9 @@
 #include "app/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
-#include "common/CommandGuard.h"
-#include "common/Dialogs.h"
 #include "common/Preferences.h"
+#include "ui/CommandGuard.h"
+#include "ui/Dialogs.h"
 
 MivoraWindows::MivoraWindows() = default;
 MivoraWindows::~MivoraWindows() = default;

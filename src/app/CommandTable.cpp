@@ -9,10 +9,9 @@
 #include <QToolBar>
 
 #include "app/Artwork.h"
-#include "common/CommandGuard.h"
 
 CommandTable::CommandTable(QMainWindow *window)
-    : QObject(window), m_window(window)
+    : QObject(window), m_window(window), m_registry(window)
 {
     setObjectName(QStringLiteral("CommandTable"));
     mnuWendral = window->menuBar();
@@ -132,9 +131,9 @@ QAction *CommandTable::add(QMenu *menu, const char *name, const QString &caption
     action->setObjectName(QLatin1String(name));
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence(shortcut));
-    action->setEnabled(false);
     menu->addAction(action);
     m_actions.insert(action->objectName(), action);
+    m_registry.add(action->objectName(), action);
     return action;
 }
 
@@ -144,9 +143,9 @@ QAction *CommandTable::addButton(const char *name, const QString &hint)
     action->setObjectName(QLatin1String(name));
     action->setToolTip(hint);
     action->setStatusTip(hint);
-    action->setEnabled(false);
     Toolbar971->addAction(action);
     m_actions.insert(action->objectName(), action);
+    m_registry.add(action->objectName(), action);
     return action;
 }
 
@@ -173,22 +172,12 @@ QMenu *CommandTable::menu(const QString &name) const
     return m_menus.value(name);
 }
 
-void CommandTable::connectCommand(const QString &name, Handler handler)
-{
-    QAction *a = m_actions.value(name);
-    if (!a || !handler)
-        return;
-    m_connected.insert(name);
-    connect(a, &QAction::triggered, this, [this, a, handler] { RunGuarded(m_window, [&] { handler(a); }); });
-    a->setEnabled(true);
-}
-
 void CommandTable::setWanted(const QString &name, bool wanted)
 {
     QAction *a = action(name);
     if (!a)
         return;
-    const bool enabled = wanted && (m_connected.contains(name) || m_menus.contains(name));
+    const bool enabled = wanted && (m_registry.isConnected(name) || m_menus.contains(name));
     if (a->isEnabled() != enabled)
         a->setEnabled(enabled);
 }

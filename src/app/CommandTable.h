@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "ui/CommandRegistry.h"
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -15,13 +17,12 @@ class QToolBar;
 
 // The commands of the main window: the main menu mnuWendral, the handle's pop-up menu
 // txtMenu and the toolbar, each item a QAction named after its component (mnuSave,
-// btnSave). A command stays disabled until its handler is connected.
+// btnSave). Every item is registered under its name in registry(), through which the
+// subsystems connect their handlers; a command stays disabled until it is connected.
 class CommandTable : public QObject
 {
     Q_OBJECT
 public:
-    using Handler = std::function<void(QObject *sender)>;
-
     explicit CommandTable(QMainWindow *window);
 
     // The action of a component; nullptr for an unknown name.
@@ -29,11 +30,9 @@ public:
     QMenu *menu(const QString &name) const;
     QStringList names() const { return m_actions.keys(); }
 
-    // Connects a handler (run through the command guard, with the action as sender)
-    // and enables the command; the command-state timer may disable it again.
-    // Several components may share one handler; connect each by name.
-    void connectCommand(const QString &name, Handler handler);
-    bool isConnected(const QString &name) const { return m_connected.contains(name); }
+    // The commands by id, for the subsystems' connect functions.
+    CommandRegistry &registry() { return m_registry; }
+    bool isConnected(const QString &name) const { return m_registry.isConnected(name); }
 
     // Enables a command when wanted and connected; writes only a changed state.
     void setWanted(const QString &name, bool wanted);
@@ -50,5 +49,5 @@ private:
     QMainWindow *m_window;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
-    QSet<QString> m_connected;
+    CommandRegistry m_registry;
 };

@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,14 +27,17 @@
 #include "app/CommandState.h"
 #include "app/CommandTable.h"
 #include "app/FileTypes.h"
-#include "common/CommandGuard.h"
+#include "app/Subsystems.h"
+#include "ui/CommandGuard.h"
 #include "common/CoverGeometry.h"
-#include "common/Dialogs.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
-#include "editor/Workspace.h"
+#include "editor/EditorContext.h"
+#include "editor/UserTabs.h"
 #include "elements/VyxHandles.h"
+#include "ui/CommandGuard.h"
+#include "ui/Dialogs.h"
 
 namespace {
 // The dotted rubber band of the front panel.
@@ -51,47 +53,6 @@ protected:
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-};
-
-// Both page controls tell a change of page the user asked for (tab clicked, keys,
-// wheel) from one made in code: only the user's change runs the change handlers, so
-// that showing the page of an element being selected or fitted does not deselect it.
-class UserTabBar : public QTabBar
-{
-public:
-    using QTabBar::QTabBar;
-    bool inUserInput = false;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        const QScopedValueRollback<bool> during(
-            inUserInput, inUserInput || event->isInputEvent() || event->type() == QEvent::Shortcut);
-        return QTabBar::event(event);
-    }
-};
-
-class UserTabs : public QTabWidget
-{
-public:
-    explicit UserTabs(QWidget *parent)
-        : QTabWidget(parent), m_bar(new UserTabBar(this))
-    {
-        setTabBar(m_bar);
-    }
-    bool userChanging() const { return m_inKey || m_bar->inUserInput; }
-
-protected:
-    // Ctrl+Tab and Ctrl+Page Up/Down, also when they come up from a control on a page.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const QScopedValueRollback<bool> during(m_inKey, true);
-        QTabWidget::keyPressEvent(event);
-    }
-
-private:
-    UserTabBar *m_bar;
-    bool m_inKey = false;
 };
 
 QWidget *solidWidget(QWidget *parent, const char *name, const QColor &color)
@@ -131,7 +92,7 @@ QString applicationTitle()
 
 TfrmMivora::TfrmMivora(QWidget *parent)
     : QMainWindow(parent),
-      m_workspace(new Workspace(this)),
+      m_editor(new EditorContext(this)),
       tmrDisable(new QTimer(this)),
       DragDrop(new QObject(this))
 {
@@ -157,38 +118,24 @@ TfrmMivora::TfrmMivora(QWidget *parent)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
-    Workspace &ws = *m_workspace;
-    ws.CoverZoom = DefaultCoverZoom;
+    EditorContext &ed = *m_editor;
+    ed.covers().setCoverZoom(DefaultCoverZoom);
     SizeAllCoverPanels();
-    ws.CurrentFileName.clear();
-    ws.UpdatingPanel = false;
-    ws.pagEdit->setCurrentIndex(0);
-    ws.DocumentChanged = false;
-    ws.PrintSettings = TPrintSettings();
-    ws.pagCover->setCurrentIndex(0);
+    ed.elements().setCurrentFileName(QString());
+    ed.pages().pagEdit()->setCurrentIndex(0);
+    ed.elements().setChanged(false);
+    ed.printSettings() = TPrintSettings();
+    ed.covers().pagCover()->setCurrentIndex(0);
 
-    // Handlers of this window.
-    CommandTable &c = *m_commands;
-    c.connectCommand(QStringLiteral("mnuCm"), [this](QObject *) { mnuCmClick(); });
-    c.connectCommand(QStringLiteral("mnuInches"), [this](QObject *) { mnuInchesClick(); });
-    c.connectCommand(QStringLiteral("mnuReassociate"), [this](QObject *) { mnuReassociateClick(); });
-    c.connectCommand(QStringLiteral("mnuEsci"), [this](QObject *) { mnuEsciClick(); });
-    c.connectCommand(QStringLiteral("mnuInformazioni"), [this](QObject *) { mnuInformazioniClick(); });
-    c.connectCommand(QStringLiteral("btnHelp"), [this](QObject *) { mnuInformazioniClick(); });
+    connectShellCommands(commandRegistry());
+    ConnectSubsystemCommands(ed, commandRegistry());
     // The menus that only open submenus are always available.
     for (const char *name : {"mnuPreferences", "mnuMetrics"})
-        c.action(QLatin1String(name))->setEnabled(true);
+        m_commands->action(QLatin1String(name))->setEnabled(true);
 
-    connect(ws.pagCover, &QTabWidget::currentChanged, this, Guarded(this, [this] {
-                if (static_cast<UserTabs *>(m_workspace->pagCover)->userChanging())
-                    pagCoverChange();
-            }));
-    // Watched on the change itself: the tab bar reports a click with any button and off
-    // the tabs too, which would deselect without a change of page.
-    connect(ws.pagEdit, &QTabWidget::currentChanged, this, Guarded(this, [this] {
-                if (static_cast<UserTabs *>(m_workspace->pagEdit)->userChanging())
-                    pagEditChanging();
-            }));
+    // Only a change the user makes on the tabs runs the change handlers.
+    connect(&ed.covers(), &CoverView::coverTabChangedByUser, this, Guarded(this, [this] { pagCoverChange(); }));
+    connect(&ed.pages(), &PropertyPages::pageChangedByUser, this, Guarded(this, [this] { pagEditChanging(); }));
 
     setAcceptDrops(true);
     tmrDisable->setInterval(100);
@@ -196,11 +143,46 @@ TfrmMivora::TfrmMivora(QWidget *parent)
     tmrDisable->start();
 }
 
+void TfrmMivora::connectShellCommands(CommandRegistry &c)
+{
+    c.connect(QStringLiteral("mnuCm"), [this](QObject *) { mnuCmClick(); });
+    c.connect(QStringLiteral("mnuInches"), [this](QObject *) { mnuInchesClick(); });
+    c.connect(QStringLiteral("mnuReassociate"), [this](QObject *) { mnuReassociateClick(); });
+    c.connect(QStringLiteral("mnuEsci"), [this](QObject *) { mnuEsciClick(); });
+    c.connect(QStringLiteral("mnuInformazioni"), [this](QObject *) { mnuInformazioniClick(); });
+    c.connect(QStringLiteral("btnHelp"), [this](QObject *) { mnuInformazioniClick(); });
+}
+
+CommandRegistry &TfrmMivora::commandRegistry() const
+{
+    return m_commands->registry();
+}
+
+QWidget *TfrmMivora::tabText() const
+{
+    return m_editor->pages().tabText();
+}
+
+QWidget *TfrmMivora::TabImage() const
+{
+    return m_editor->pages().TabImage();
+}
+
+QDoubleSpinBox *TfrmMivora::SpinX() const
+{
+    return m_editor->pages().SpinX();
+}
+
+QDoubleSpinBox *TfrmMivora::SpinY() const
+{
+    return m_editor->pages().SpinY();
+}
+
 TfrmMivora::~TfrmMivora() = default;
 
 void TfrmMivora::buildLayout()
 {
-    Workspace &ws = *m_workspace;
+    EditorContext &ed = *m_editor;
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlClient"));
     auto *row = new QHBoxLayout(central);
@@ -214,17 +196,17 @@ void TfrmMivora::buildLayout()
     left->setFixedWidth(ppi > 96 ? 184 * ppi / 96 : 184);
     auto *leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
-    ws.pagEdit = new UserTabs(left);
-    ws.pagEdit->setObjectName(QStringLiteral("pagEdit"));
-    m_tabText = new QWidget(ws.pagEdit);
-    m_tabText->setObjectName(QStringLiteral("tabText"));
-    new QVBoxLayout(m_tabText);
-    m_tabImage = new QWidget(ws.pagEdit);
-    m_tabImage->setObjectName(QStringLiteral("TabImage"));
-    new QVBoxLayout(m_tabImage);
-    ws.pagEdit->addTab(m_tabText, QStringLiteral("Text"));
-    ws.pagEdit->addTab(m_tabImage, QStringLiteral("Image"));
-    leftColumn->addWidget(ws.pagEdit, 1);
+    auto *pagEdit = new UserTabs(left);
+    pagEdit->setObjectName(QStringLiteral("pagEdit"));
+    auto *tabText = new QWidget(pagEdit);
+    tabText->setObjectName(QStringLiteral("tabText"));
+    new QVBoxLayout(tabText);
+    auto *tabImage = new QWidget(pagEdit);
+    tabImage->setObjectName(QStringLiteral("TabImage"));
+    new QVBoxLayout(tabImage);
+    pagEdit->addTab(tabText, QStringLiteral("Text"));
+    pagEdit->addTab(tabImage, QStringLiteral("Image"));
+    leftColumn->addWidget(pagEdit, 1);
 
     auto *pnlPosition = new QWidget(left);
     pnlPosition->setObjectName(QStringLiteral("pnlPosition"));
@@ -240,57 +222,60 @@ void TfrmMivora::buildLayout()
         auto *l = new QLabel(label, group);
         l->setBuddy(s);
         form->addRow(l, s);
-        ws.registerLengthSpinBox(s);
+        ed.units().registerLengthSpinBox(s);
         return s;
     };
-    m_spinX = spin("SpinX", QStringLiteral("X"));
-    m_spinY = spin("SpinY", QStringLiteral("Y"));
+    QDoubleSpinBox *spinX = spin("SpinX", QStringLiteral("X"));
+    QDoubleSpinBox *spinY = spin("SpinY", QStringLiteral("Y"));
     positionBox->addWidget(group);
     leftColumn->addWidget(pnlPosition);
     row->addWidget(left);
+    ed.pages().attach(pagEdit, tabText, tabImage, spinX, spinY);
 
     // Right: the cover pages, tabs at the bottom.
-    ws.pagCover = new UserTabs(central);
-    ws.pagCover->setObjectName(QStringLiteral("pagCover"));
-    ws.pagCover->setTabPosition(QTabWidget::South);
-    ws.pagCover->setMinimumSize(ppi > 96 ? 445 * ppi / 96 : 445, ppi > 96 ? 382 * ppi / 96 : 382);
-    buildCoverTab("TabFrontCover", QStringLiteral("CD Front Cover"),
-                                   "ShadowFrontCover", "pnlFrontCover", &ws.pnlFrontCover,
-                                   &m_shadowFront);
+    auto *pagCover = new UserTabs(central);
+    pagCover->setObjectName(QStringLiteral("pagCover"));
+    pagCover->setTabPosition(QTabWidget::South);
+    pagCover->setMinimumSize(ppi > 96 ? 445 * ppi / 96 : 445, ppi > 96 ? 382 * ppi / 96 : 382);
+    QWidget *front = nullptr, *insidePanel = nullptr, *back = nullptr;
+    buildCoverTab("TabFrontCover", QStringLiteral("CD Front Cover"), "ShadowFrontCover",
+                  "pnlFrontCover", &front, &m_shadowFront, pagCover);
     QWidget *inside = buildCoverTab("TabInsideCover", QStringLiteral("CD Inside Cover"),
-                                    "shadowInsideCover", "pnlInsideCover", &ws.pnlInsideCover,
-                                    &m_shadowInside);
+                                    "shadowInsideCover", "pnlInsideCover", &insidePanel,
+                                    &m_shadowInside, pagCover);
     buildCoverTab("tabBackCover", QStringLiteral("CD Back Cover"), "ShadowBackCover",
-                  "pnlBackCover", &ws.pnlBackCover, &m_shadowBack);
-    row->addWidget(ws.pagCover, 1);
+                  "pnlBackCover", &back, &m_shadowBack, pagCover);
+    row->addWidget(pagCover, 1);
     setCentralWidget(central);
 
-    ws.LineLeft = solidWidget(ws.pnlBackCover, "LineLeft", Qt::black);
-    ws.LineRight = solidWidget(ws.pnlBackCover, "LineRight", Qt::black);
-    ws.RectSel = new DottedRect(ws.pnlFrontCover);
-    ws.RectSel->setObjectName(QStringLiteral("RectSel"));
-    ws.RectSel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ws.RectSel->hide();
+    QWidget *lineLeft = solidWidget(back, "LineLeft", Qt::black);
+    QWidget *lineRight = solidWidget(back, "LineRight", Qt::black);
+    ed.covers().attach(pagCover, front, insidePanel, back, lineLeft, lineRight);
+    auto *rectSel = new DottedRect(front);
+    rectSel->setObjectName(QStringLiteral("RectSel"));
+    rectSel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    rectSel->hide();
 
     // The selection handle waits on the inside cover tab until it is first used.
-    ws.SH = new TVyxStretchHandle(inside);
-    ws.SH->setObjectName(QStringLiteral("SH"));
-    ws.SH->setGridX(1);
-    ws.SH->setGridY(1);
-    ws.SH->setResizable(false);
-    ws.SH->setEnabled(false);
-    ws.SH->hide();
-    ws.SH->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ws.SH, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_commands->txtMenu->popup(m_workspace->SH->mapToGlobal(pos));
+    auto *sh = new TVyxStretchHandle(inside);
+    sh->setObjectName(QStringLiteral("SH"));
+    sh->setGridX(1);
+    sh->setGridY(1);
+    sh->setResizable(false);
+    sh->setEnabled(false);
+    sh->hide();
+    sh->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sh, &QWidget::customContextMenuRequested, this, [this, sh](const QPoint &pos) {
+        m_commands->txtMenu->popup(sh->mapToGlobal(pos));
     });
+    ed.selection().attach(sh, rectSel);
 }
 
 QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
                                    const char *shadowName, const char *panelName,
-                                   QWidget **panel, QWidget **shadow)
+                                   QWidget **panel, QWidget **shadow, QTabWidget *pagCover)
 {
-    auto *tab = new QWidget(m_workspace->pagCover);
+    auto *tab = new QWidget(pagCover);
     tab->setObjectName(QLatin1String(tabName));
     // A toned sheet, so that the white covers show their edges.
     QPalette pal = tab->palette();
@@ -300,14 +285,15 @@ QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
     *shadow = solidWidget(tab, shadowName, QColor(128, 128, 128));
     *panel = solidWidget(tab, panelName, Qt::white);
     tab->installEventFilter(this);
-    m_workspace->pagCover->addTab(tab, caption);
+    pagCover->addTab(tab, caption);
     return tab;
 }
 
 bool TfrmMivora::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched->parent()
-        && m_workspace->pagCover && watched->parent()->parent() == m_workspace->pagCover)
+        && m_editor->covers().pagCover()
+        && watched->parent()->parent() == m_editor->covers().pagCover())
         SizeAllCoverPanels();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -320,9 +306,9 @@ void TfrmMivora::setAboutBox(QWidget *about)
 void TfrmMivora::setDefaultStylesWindow(QWidget *dialog)
 {
     m_defaultStyles = dialog;
-    if (dialog)
-        m_commands->connectCommand(QStringLiteral("mnuDefaultstyles"),
-                                   [this](QObject *) { mnuDefaultstylesClick(); });
+    const QString id = QStringLiteral("mnuDefaultstyles");
+    if (dialog && !commandRegistry().isConnected(id))
+        commandRegistry().connect(id, [this](QObject *) { mnuDefaultstylesClick(); });
 }
 
 // --- cover panels ----------------------------------------------------------------------
@@ -331,32 +317,34 @@ void TfrmMivora::SizeCoverPanel(QWidget *panel, QWidget *shadow, float widthInch
                                 float heightInches)
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
-    const float zoom = m_workspace->CoverZoom;
+    const CoverView &covers = m_editor->covers();
+    const float zoom = covers.CoverZoom();
     // Only the page shown is kept at the control's size; all pages share that size.
-    const QWidget *shown = m_workspace->pagCover->currentWidget();
+    const QWidget *shown = covers.pagCover()->currentWidget();
     const QSize sheet = (shown ? shown : panel->parentWidget())->size();
     const TCoverPanelPlacement place = ::SizeCoverPanel(ppi, zoom, widthInches, heightInches, sheet);
     shadow->setGeometry(place.shadow);
     panel->setGeometry(place.panel);
     panel->raise();
-    if (panel == m_workspace->pnlBackCover) {
+    if (panel == covers.pnlBackCover()) {
         const TCoverDimensions &d = CoverDimensions();
         const TSpineLines lines = SpineLinePositions(ppi, zoom, place.panel.width(),
                                                      d.LeftSpineWidth, d.RightSpineWidth);
-        m_workspace->LineLeft->setGeometry(lines.left, 0, 1, place.panel.height());
-        m_workspace->LineRight->setGeometry(lines.right, 0, 1, place.panel.height());
+        covers.LineLeft()->setGeometry(lines.left, 0, 1, place.panel.height());
+        covers.LineRight()->setGeometry(lines.right, 0, 1, place.panel.height());
     }
 }
 
 void TfrmMivora::SizeAllCoverPanels()
 {
-    const Workspace &ws = *m_workspace;
-    if (!ws.pnlFrontCover || !ws.pnlInsideCover || !ws.pnlBackCover || !ws.LineLeft)
+    const CoverView &c = m_editor->covers();
+    if (!c.pagCover() || !c.pnlFrontCover() || !c.pnlInsideCover() || !c.pnlBackCover()
+        || !c.LineLeft() || !c.LineRight())
         return;
     const TCoverDimensions &d = CoverDimensions();
-    SizeCoverPanel(ws.pnlFrontCover, m_shadowFront, d.FrontCoverWidth, d.FrontCoverHeight);
-    SizeCoverPanel(ws.pnlInsideCover, m_shadowInside, d.InsideCoverWidth, d.InsideCoverHeight);
-    SizeCoverPanel(ws.pnlBackCover, m_shadowBack, d.BackCoverWidth, d.BackCoverHeight);
+    SizeCoverPanel(c.pnlFrontCover(), m_shadowFront, d.FrontCoverWidth, d.FrontCoverHeight);
+    SizeCoverPanel(c.pnlInsideCover(), m_shadowInside, d.InsideCoverWidth, d.InsideCoverHeight);
+    SizeCoverPanel(c.pnlBackCover(), m_shadowBack, d.BackCoverWidth, d.BackCoverHeight);
 }
 
 // --- activation, unit ------------------------------------------------------------------
@@ -388,15 +376,15 @@ void TfrmMivora::FormActivate()
             mnuInchesClick();
     });
     const QString coverFile = StartupCoverFile(QCoreApplication::arguments());
-    if (!coverFile.isEmpty() && m_workspace->openFile)
-        RunGuarded(this, [&] { m_workspace->openFile(this, coverFile); });
+    if (!coverFile.isEmpty() && m_editor->hasOpenHandler())
+        RunGuarded(this, [&] { m_editor->requestOpen(this, coverFile); });
 }
 
 void TfrmMivora::switchUnit(bool inches)
 {
-    m_workspace->SelectNone();
+    m_editor->selection().SelectNone();
     m_commands->action(inches ? QStringLiteral("mnuInches") : QStringLiteral("mnuCm"))->setChecked(true);
-    m_workspace->setUnitInches(inches);
+    m_editor->units().setUnitInches(inches);
     try {
         WritePreference(pvDefaultUdm, inches ? QStringLiteral("Inches") : QStringLiteral("Cm"));
     } catch (const MivoraError &e) {
@@ -418,25 +406,21 @@ void TfrmMivora::mnuInchesClick()
 
 void TfrmMivora::pagCoverChange()
 {
-    Workspace &ws = *m_workspace;
-    ws.SelectNone();
-    const int shown = ws.pagCover->currentIndex();
+    EditorContext &ed = *m_editor;
+    ed.selection().SelectNone();
+    const int shown = ed.covers().pagCover()->currentIndex();
     if (shown == 0 || shown == 1) {
-        // Only the first 31 image slots are looked at, as the stored files expect.
-        for (int i = 0; i <= 30; ++i) {
-            if (ws.ImageElements[i] && ws.refitFrontInside)
-                ws.refitFrontInside(ws.ImageElements[i], ws.ActiveCoverPanel());
-        }
+        ed.RefitFrontInside();
     } else if (shown == 2) {
-        ws.LineLeft->raise();
-        ws.LineRight->raise();
+        ed.covers().LineLeft()->raise();
+        ed.covers().LineRight()->raise();
     }
 }
 
 void TfrmMivora::pagEditChanging()
 {
-    if (m_workspace->SH && m_workspace->SH->HasTargets())
-        m_workspace->SelectNone();
+    if (m_editor->selection().HasSelection())
+        m_editor->selection().SelectNone();
 }
 
 // --- commands of the shell -------------------------------------------------------------
@@ -473,18 +457,21 @@ void TfrmMivora::mnuDefaultstylesClick()
 
 TCommandStateInput TfrmMivora::commandStateInput() const
 {
-    const Workspace &ws = *m_workspace;
+    const EditorContext &ed = *m_editor;
+    const PropertyPages &pages = ed.pages();
     TCommandStateInput in;
-    in.hasTargets = ws.SH && ws.SH->HasTargets();
+    in.hasTargets = ed.selection().HasSelection();
     const QWidget *focus = QApplication::focusWidget();
-    in.textBoxFocused = ws.txtText && focus == ws.txtText;
-    in.textBoxSelectionLength = in.textBoxFocused ? selectionLength(ws.txtText) : 0;
+    const QWidget *txtText = pages.txtText();
+    in.textBoxFocused = txtText && focus == txtText;
+    in.textBoxSelectionLength = in.textBoxFocused ? selectionLength(txtText) : 0;
     if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+        const QString elementType = ed.elementMimeType();
         in.clipboardHasText = data->hasText();
-        in.clipboardHasElements = !ws.ElementMimeType.isEmpty() && data->hasFormat(ws.ElementMimeType);
+        in.clipboardHasElements = !elementType.isEmpty() && data->hasFormat(elementType);
     }
-    in.imageTabShown = ws.pagEdit->currentWidget() == m_tabImage;
-    in.fitToIndex = ws.cmbFitTo ? ws.cmbFitTo->currentIndex() : 0;
+    in.imageTabShown = pages.imageTabShown();
+    in.fitToIndex = pages.cmbFitTo() ? pages.cmbFitTo()->currentIndex() : 0;
     return in;
 }
 
@@ -499,10 +486,10 @@ void TfrmMivora::tmrDisableTimer()
     for (const char *name : CutCopyCommands)
         c.setWanted(QLatin1String(name), state.cutCopy);
 
-    Workspace &ws = *m_workspace;
-    if (state.lockHandle && ws.SH)
-        ws.SH->setLocked(true);
-    for (QDoubleSpinBox *spin : {ws.SpinImgWidth, ws.SpinImgHeight}) {
+    EditorContext &ed = *m_editor;
+    if (state.lockHandle && ed.selection().SH())
+        ed.selection().SH()->setLocked(true);
+    for (QDoubleSpinBox *spin : {ed.pages().SpinImgWidth(), ed.pages().SpinImgHeight()}) {
         if (spin && spin->isReadOnly() != state.imageSizeReadOnly)
             spin->setReadOnly(state.imageSizeReadOnly);
     }
@@ -512,8 +499,8 @@ void TfrmMivora::tmrDisableTimer()
 
 bool TfrmMivora::FormCloseQuery()
 {
-    Workspace &ws = *m_workspace;
-    if (!ws.DocumentChanged)
+    EditorContext &ed = *m_editor;
+    if (!ed.elements().isChanged())
         return true;
     const QMessageBox::StandardButton answer = Dialogs::current().ask(
         this, applicationTitle(),
@@ -524,16 +511,16 @@ bool TfrmMivora::FormCloseQuery()
     if (answer != QMessageBox::Yes)
         return false;
     // A cancelled Save As dialog keeps the window open: nothing is lost unasked.
-    if (!ws.save)
+    if (!ed.hasSaveHandler())
         return false;
-    return ws.save(m_commands->action(QStringLiteral("btnSave")));
+    return ed.requestSave(m_commands->action(QStringLiteral("btnSave")));
 }
 
 void TfrmMivora::FormClose()
 {
-    m_workspace->RemoveAllElements();
-    if (m_workspace->closing)
-        m_workspace->closing();
+    m_editor->selection().Clear();
+    m_editor->elements().RemoveAllElements();
+    emit m_editor->closing();
 }
 
 void TfrmMivora::closeEvent(QCloseEvent *event)
@@ -576,7 +563,7 @@ void TfrmMivora::dropEvent(QDropEvent *event)
 
 void TfrmMivora::DragDropFilesDropped(const QStringList &fileNames)
 {
-    if (fileNames.isEmpty() || !m_workspace->openFile)
+    if (fileNames.isEmpty() || !m_editor->hasOpenHandler())
         return;
-    m_workspace->openFile(DragDrop, fileNames.first());
+    m_editor->requestOpen(DragDrop, fileNames.first());
 }

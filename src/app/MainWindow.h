@@ -3,18 +3,20 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class CommandRegistry;
 class CommandTable;
+class EditorContext;
 class QDoubleSpinBox;
 class QGroupBox;
 class QTabWidget;
 class QTimer;
-class Workspace;
 struct TCommandStateInput;
 
 // The main window frmMivora. It builds the frame (menus, toolbar, property pages,
-// cover panels), owns the state shared through its Workspace, and runs the handlers
-// of the shell: unit switch, cover tab change, command-state timer, close, drop.
-// The other subsystems plug their handlers in through commands() and workspace().
+// cover panels), hands its widgets to the owners in its EditorContext, and runs the
+// handlers of the shell: unit switch, cover tab change, command-state timer, close,
+// drop. The other subsystems connect their commands through commandRegistry() and
+// share the editor state through editor().
 class TfrmMivora : public QMainWindow
 {
     Q_OBJECT
@@ -22,14 +24,15 @@ public:
     explicit TfrmMivora(QWidget *parent = nullptr);
     ~TfrmMivora() override;
 
-    Workspace &workspace() const { return *m_workspace; }
+    EditorContext &editor() const { return *m_editor; }
     CommandTable &commands() const { return *m_commands; }
+    CommandRegistry &commandRegistry() const;
 
     // The pages of pagEdit, each with an empty vertical layout for its controls.
-    QWidget *tabText() const { return m_tabText; }
-    QWidget *TabImage() const { return m_tabImage; }
-    QDoubleSpinBox *SpinX() const { return m_spinX; }
-    QDoubleSpinBox *SpinY() const { return m_spinY; }
+    QWidget *tabText() const;
+    QWidget *TabImage() const;
+    QDoubleSpinBox *SpinX() const;
+    QDoubleSpinBox *SpinY() const;
 
     // Windows shown by commands of this window; set once they exist.
     void setAboutBox(QWidget *about);
@@ -76,17 +79,15 @@ protected:
 private:
     void buildLayout();
     QWidget *buildCoverTab(const char *tabName, const QString &caption, const char *shadowName,
-                           const char *panelName, QWidget **panel, QWidget **shadow);
+                           const char *panelName, QWidget **panel, QWidget **shadow,
+                           QTabWidget *pagCover);
     void switchUnit(bool inches);
+    void connectShellCommands(CommandRegistry &commands);
 
-    Workspace *m_workspace;
+    EditorContext *m_editor;
     CommandTable *m_commands;
     QTimer *tmrDisable;
     QObject *DragDrop;
-    QWidget *m_tabText = nullptr;
-    QWidget *m_tabImage = nullptr;
-    QDoubleSpinBox *m_spinX = nullptr;
-    QDoubleSpinBox *m_spinY = nullptr;
     QWidget *m_shadowFront = nullptr;
     QWidget *m_shadowInside = nullptr;
     QWidget *m_shadowBack = nullptr;

@@ -53,7 +53,8 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     layout->addWidget(pictureLabel(this, "imgProduct"));
-    auto *text = new QLabel(QStringLiteral("Mivora is a Windows 9x/Windows NT program designed to help  you "
+    // The sentence names the system the program runs on.
+    auto *text = new QLabel(QStringLiteral("Mivora is a Linux program designed to help  you "
                                            "to create quickly and easily cd covers."),
                             this);
     text->setObjectName(QStringLiteral("lblWelcome"));

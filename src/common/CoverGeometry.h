@@ -21,8 +21,12 @@ struct TCoverDimensions
 const TCoverDimensions &CoverDimensions();
 TCoverDimensions ComputeCoverDimensions();
 
-// The on-screen scale of the cover panels.
+// The on-screen scale of the cover panels, and the zoom stored with every element.
 constexpr float DefaultCoverZoom = 0.75f;
+
+// Slots of a cover set: an element's ArrayIndex is its slot in one of these tables.
+constexpr int TextSlotCount = 101;
+constexpr int ImageSlotCount = 51;
 
 // Where a cover panel and its shadow go on a tab sheet.
 struct TCoverPanelPlacement

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/ByteCodec.h"
+#include "document/RecordFields.h"
 
 namespace T = TextSlotLayout;
 namespace I = ImageSlotLayout;
@@ -19,100 +20,45 @@ void ClearDocumentSlots(CoverDocument &document)
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+// An empty slot is written as zeros only: what it held before must not reach a file.
+template<typename Record>
+void EncodeSlotAt(const Record &slot, QByteArray &buffer, qsizetype offset)
+{
+    Q_ASSERT(offset >= 0 && offset + SlotTraits<Record>::Size <= buffer.size());
+    ByteWriter w(buffer, offset);
+    w.zero(0, SlotTraits<Record>::Size);
+    if (!slot.isEmpty())
+        WriteFields(SlotTraits<Record>::fields(), slot, w);
+}
+
+template<typename Record>
+Record DecodeSlotAt(QByteArrayView buffer, qsizetype offset)
+{
+    Record slot;
+    ReadFields(SlotTraits<Record>::fields(), slot, ByteReader(buffer, offset));
+    return slot;
+}
+} // namespace
+
 void EncodeTextSlotAt(const TextSlotRecord &slot, QByteArray &buffer, qsizetype offset)
 {
-    Q_ASSERT(offset >= 0 && offset + T::Size <= buffer.size());
-    ByteWriter w(buffer, offset);
-    w.zero(0, T::Size);
-    if (slot.isEmpty())
-        return;
-    w.shortString(T::Text, T::TextCapacity, slot.Text);
-    w.f32(T::XPosCm, slot.XPosCm);
-    w.f32(T::YPosCm, slot.YPosCm);
-    w.f32(T::XPosInches, slot.XPosInches);
-    w.f32(T::YPosInches, slot.YPosInches);
-    w.i32(T::RealFontSize, slot.RealFontSize);
-    w.shortString(T::FontName, T::FontNameCapacity, slot.FontName);
-    w.i32(T::FontSize, slot.FontSize);
-    w.u8(T::FontStyle, slot.FontStyle);
-    w.i32(T::FontColor, slot.FontColor);
-    w.i32(T::Angle, slot.Angle);
-    w.boolean(T::Transparent, slot.Transparent);
-    w.i32(T::BackColor, slot.BackColor);
-    w.u8(T::Cover, slot.Cover);
-    w.i32(T::ArrayIndex, slot.ArrayIndex);
-    w.f32(T::zoom, slot.zoom);
+    EncodeSlotAt(slot, buffer, offset);
 }
 
 void EncodeImageSlotAt(const ImageSlotRecord &slot, QByteArray &buffer, qsizetype offset)
 {
-    Q_ASSERT(offset >= 0 && offset + I::Size <= buffer.size());
-    ByteWriter w(buffer, offset);
-    w.zero(0, I::Size);
-    if (slot.isEmpty())
-        return;
-    w.f32(I::XPosCm, slot.XPosCm);
-    w.f32(I::YPosCm, slot.YPosCm);
-    w.f32(I::XPosInches, slot.XPosInches);
-    w.f32(I::YPosInches, slot.YPosInches);
-    w.shortString(I::ImageFileName, I::ImageFileNameCapacity, slot.ImageFileName);
-    w.u8(I::ImageType, slot.ImageType);
-    w.f32(I::WidthCm, slot.WidthCm);
-    w.f32(I::HeightCm, slot.HeightCm);
-    w.f32(I::WidthInches, slot.WidthInches);
-    w.f32(I::HeightInches, slot.HeightInches);
-    w.i32(I::Angle, slot.Angle);
-    w.u8(I::FitStyle, slot.FitStyle);
-    w.u8(I::Cover, slot.Cover);
-    w.i32(I::ArrayIndex, slot.ArrayIndex);
-    w.i32(I::Order, slot.Order);
-    w.f32(I::zoom, slot.zoom);
+    EncodeSlotAt(slot, buffer, offset);
 }
 
 TextSlotRecord DecodeTextSlotAt(QByteArrayView buffer, qsizetype offset)
 {
-    const ByteReader r(buffer, offset);
-    TextSlotRecord slot;
-    slot.Text = r.shortString(T::Text, T::TextCapacity);
-    slot.XPosCm = r.f32(T::XPosCm);
-    slot.YPosCm = r.f32(T::YPosCm);
-    slot.XPosInches = r.f32(T::XPosInches);
-    slot.YPosInches = r.f32(T::YPosInches);
-    slot.RealFontSize = r.i32(T::RealFontSize);
-    slot.FontName = r.shortString(T::FontName, T::FontNameCapacity);
-    slot.FontSize = r.i32(T::FontSize);
-    slot.FontStyle = r.u8(T::FontStyle);
-    slot.FontColor = r.i32(T::FontColor);
-    slot.Angle = r.i32(T::Angle);
-    slot.Transparent = r.boolean(T::Transparent);
-    slot.BackColor = r.i32(T::BackColor);
-    slot.Cover = r.u8(T::Cover);
-    slot.ArrayIndex = r.i32(T::ArrayIndex);
-    slot.zoom = r.f32(T::zoom);
-    return slot;
+    return DecodeSlotAt<TextSlotRecord>(buffer, offset);
 }
 
 ImageSlotRecord DecodeImageSlotAt(QByteArrayView buffer, qsizetype offset)
 {
-    const ByteReader r(buffer, offset);
-    ImageSlotRecord slot;
-    slot.XPosCm = r.f32(I::XPosCm);
-    slot.YPosCm = r.f32(I::YPosCm);
-    slot.XPosInches = r.f32(I::XPosInches);
-    slot.YPosInches = r.f32(I::YPosInches);
-    slot.ImageFileName = r.shortString(I::ImageFileName, I::ImageFileNameCapacity);
-    slot.ImageType = r.u8(I::ImageType);
-    slot.WidthCm = r.f32(I::WidthCm);
-    slot.HeightCm = r.f32(I::HeightCm);
-    slot.WidthInches = r.f32(I::WidthInches);
-    slot.HeightInches = r.f32(I::HeightInches);
-    slot.Angle = r.i32(I::Angle);
-    slot.FitStyle = r.u8(I::FitStyle);
-    slot.Cover = r.u8(I::Cover);
-    slot.ArrayIndex = r.i32(I::ArrayIndex);
-    slot.Order = r.i32(I::Order);
-    slot.zoom = r.f32(I::zoom);
-    return slot;
+    return DecodeSlotAt<ImageSlotRecord>(buffer, offset);
 }
 
 QByteArray EncodeTextSlot(const TextSlotRecord &slot)
@@ -157,8 +103,7 @@ QByteArray EncodeCoverDocument(const CoverDocument &document)
     for (int j = 0; j < D::ImageSlotCount; ++j)
         EncodeImageSlotAt(document.ImageSlots[j], bytes, D::ImageSlots + j * I::Size);
     ByteWriter w(bytes, 0);
-    w.shortString(D::Version, D::VersionCapacity, document.Version);
-    w.shortString(D::Reserved, D::ReservedCapacity, document.Reserved);
+    WriteFields(DocumentHeaderFields, document, w);
     return bytes;
 }
 
@@ -169,9 +114,7 @@ CoverDocument DecodeCoverDocument(QByteArrayView bytes)
         document.TextSlots[i] = DecodeTextSlotAt(bytes, D::TextSlots + i * T::Size);
     for (int j = 0; j < D::ImageSlotCount; ++j)
         document.ImageSlots[j] = DecodeImageSlotAt(bytes, D::ImageSlots + j * I::Size);
-    const ByteReader r(bytes, 0);
-    document.Version = r.shortString(D::Version, D::VersionCapacity);
-    document.Reserved = r.shortString(D::Reserved, D::ReservedCapacity);
+    ReadFields(DocumentHeaderFields, document, ByteReader(bytes, 0));
     return document;
 }
 

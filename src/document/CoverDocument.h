@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "common/CoverGeometry.h"
+
 // The stored form of a cover set: fixed-size records of fixed-offset fields, read and
 // written field by field (never by copying structs), so the byte layout does not depend
 // on the compiler. Strings are held in Unicode here and converted to Windows-1252 at
@@ -24,7 +26,7 @@ constexpr bool isValid(quint8 kind) { return kind == Front || kind == Inside || 
 constexpr quint8 MaxImageType = 4;
 constexpr quint8 MaxFitStyle = 5;
 
-constexpr float CoverZoom = 0.75f;
+constexpr float CoverZoom = DefaultCoverZoom;
 
 // ---------------------------------------------------------------------------------------
 // Text slot
@@ -95,8 +97,8 @@ struct ImageSlotRecord
 // ---------------------------------------------------------------------------------------
 
 namespace CoverDocumentLayout {
-constexpr int TextSlotCount = 101;
-constexpr int ImageSlotCount = 51;
+constexpr int TextSlotCount = ::TextSlotCount;
+constexpr int ImageSlotCount = ::ImageSlotCount;
 constexpr int TextSlots = 0;
 constexpr int ImageSlots = TextSlots + TextSlotCount * TextSlotLayout::Size; // 36764
 constexpr int Version = ImageSlots + ImageSlotCount * ImageSlotLayout::Size; // 52676

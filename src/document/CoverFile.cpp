@@ -68,6 +68,8 @@ InflateResult ExpandBytes(QByteArrayView stream, qsizetype limit)
         produced += room - qsizetype(zs.avail_out);
         if (code == Z_STREAM_END || produced > limit) {
             result.status = InflateStatus::Complete;
+            if (code == Z_STREAM_END)
+                result.streamLength = qsizetype(zs.total_in);
             break;
         }
         if (code == Z_OK)
@@ -109,6 +111,10 @@ CoverReadResult ReadCoverBytes(QByteArrayView fileBytes)
     } else {
         result.status = CoverReadStatus::Record;
         result.document = DecodeCoverDocument(result.record);
+        // Only after a stream that ended with exactly one record: a longer one is not ours.
+        if (inflated.streamLength >= 0 && result.record.size() == CoverDocumentSize)
+            result.extension = ApplyCoverExtension(result.document, result.record,
+                                                   fileBytes.sliced(inflated.streamLength));
     }
     return result;
 }
@@ -146,17 +152,32 @@ QString DescribeCoverReadFailure(const QString &path, const CoverReadResult &res
     return QString();
 }
 
-void CompressFile(QByteArrayView record, const QString &destination)
+namespace {
+void WriteWhole(QByteArrayView bytes, const QString &destination)
 {
-    const QByteArray compressed = CompressRecord(record);
     QSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly))
         throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, file.errorString()));
-    if (file.write(compressed) != compressed.size() || !file.commit())
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
         throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, file.errorString()));
+}
+} // namespace
+
+void CompressFile(QByteArrayView record, const QString &destination, QByteArrayView after)
+{
+    QByteArray bytes = CompressRecord(record);
+    bytes.append(after);
+    WriteWhole(bytes, destination);
+}
+
+QByteArray EncodeCoverFile(const CoverDocument &document)
+{
+    QByteArray bytes = CompressRecord(EncodeCoverDocument(document));
+    bytes.append(EncodeCoverExtension(document));
+    return bytes;
 }
 
 void WriteCoverFile(const CoverDocument &document, const QString &destination)
 {
-    CompressFile(EncodeCoverDocument(document), destination);
+    WriteWhole(EncodeCoverFile(document), destination);
 }

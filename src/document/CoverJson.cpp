@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "common/MivoraError.h"
 #include "document/JsonTree.h"
+#include "document/RecordFields.h"
 #include "document/Windows1252.h"
 
 namespace {
@@ -54,10 +56,10 @@ public:
     explicit ObjectWriter(QByteArray &out) : m_out(out) { m_out += '{'; }
     ~ObjectWriter() { m_out += '}'; }
 
-    void key(const char *name)
+    void key(const char *name, const char *separator = ", ")
     {
         if (!m_first)
-            m_out += ", ";
+            m_out += separator;
         m_first = false;
         m_out += '"';
         m_out += name;
@@ -73,52 +75,31 @@ private:
     bool m_first = true;
 };
 
-void WriteText(QByteArray &out, int slot, const TextSlotRecord &t)
+template<typename Record, size_t N>
+void WriteFieldsJson(ObjectWriter &w, const std::array<RecordField<Record>, N> &fields, const Record &record)
+{
+    for (const RecordField<Record> &f : fields) {
+        switch (f.kind) {
+        case FieldKind::Float: w.field(f.name, f.template of<float>(record)); break;
+        case FieldKind::Int32:
+        case FieldKind::Colour: w.field(f.name, qint64(f.template of<qint32>(record))); break;
+        case FieldKind::Byte: w.field(f.name, qint64(f.template of<quint8>(record))); break;
+        case FieldKind::Bool: w.field(f.name, f.template of<bool>(record)); break;
+        case FieldKind::String: w.field(f.name, f.template of<QString>(record)); break;
+        }
+    }
+}
+
+template<typename Record>
+void WriteSlot(QByteArray &out, int slot, const Record &record)
 {
     ObjectWriter w(out);
     w.field("slot", qint64(slot));
-    w.field("Text", t.Text);
-    w.field("XPosCm", t.XPosCm);
-    w.field("YPosCm", t.YPosCm);
-    w.field("XPosInches", t.XPosInches);
-    w.field("YPosInches", t.YPosInches);
-    w.field("RealFontSize", qint64(t.RealFontSize));
-    w.field("FontName", t.FontName);
-    w.field("FontSize", qint64(t.FontSize));
-    w.field("FontStyle", qint64(t.FontStyle));
-    w.field("FontColor", qint64(t.FontColor));
-    w.field("Angle", qint64(t.Angle));
-    w.field("Transparent", t.Transparent);
-    w.field("BackColor", qint64(t.BackColor));
-    w.field("Cover", qint64(t.Cover));
-    w.field("ArrayIndex", qint64(t.ArrayIndex));
-    w.field("zoom", t.zoom);
+    WriteFieldsJson(w, SlotTraits<Record>::fields(), record);
 }
 
-void WriteImage(QByteArray &out, int slot, const ImageSlotRecord &m)
-{
-    ObjectWriter w(out);
-    w.field("slot", qint64(slot));
-    w.field("XPosCm", m.XPosCm);
-    w.field("YPosCm", m.YPosCm);
-    w.field("XPosInches", m.XPosInches);
-    w.field("YPosInches", m.YPosInches);
-    w.field("ImageFileName", m.ImageFileName);
-    w.field("ImageType", qint64(m.ImageType));
-    w.field("WidthCm", m.WidthCm);
-    w.field("HeightCm", m.HeightCm);
-    w.field("WidthInches", m.WidthInches);
-    w.field("HeightInches", m.HeightInches);
-    w.field("Angle", qint64(m.Angle));
-    w.field("FitStyle", qint64(m.FitStyle));
-    w.field("Cover", qint64(m.Cover));
-    w.field("ArrayIndex", qint64(m.ArrayIndex));
-    w.field("Order", qint64(m.Order));
-    w.field("zoom", m.zoom);
-}
-
-template<typename Slots, typename Write>
-void WriteSlots(QByteArray &out, const Slots &table, Write write)
+template<typename Slots>
+void WriteSlots(QByteArray &out, const Slots &table)
 {
     out += '[';
     bool first = true;
@@ -127,7 +108,7 @@ void WriteSlots(QByteArray &out, const Slots &table, Write write)
             continue;
         out += first ? "\n  " : ",\n  ";
         first = false;
-        write(out, i, table[i]);
+        WriteSlot(out, i, table[i]);
     }
     out += ']';
 }
@@ -146,7 +127,7 @@ using Kind = JsonNode::Kind;
 class ObjectReader
 {
 public:
-    ObjectReader(const JsonNode &object, QString where, std::initializer_list<const char *> known)
+    ObjectReader(const JsonNode &object, QString where, const std::vector<const char *> &known)
         : m_object(object), m_where(std::move(where))
     {
         for (const QString &key : object.keys) {
@@ -205,6 +186,7 @@ public:
         return v->boolean;
     }
 
+    // A capacity of 0 takes strings of any length (kept whole beyond the record).
     QString string(const char *name, int capacity) const
     {
         const JsonNode *v = m_object.member(QLatin1String(name));
@@ -212,7 +194,7 @@ public:
             return QString();
         if (v->kind != Kind::String)
             Fail(m_where, QStringLiteral("\"%1\" must be a string").arg(QLatin1String(name)));
-        if (ToWindows1252(v->string).size() > capacity)
+        if (capacity > 0 && ToWindows1252(v->string).size() > capacity)
             Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
                               .arg(QLatin1String(name)).arg(capacity));
         return v->string;
@@ -223,8 +205,11 @@ private:
     QString m_where;
 };
 
-template<typename Slots, typename Read>
-void ReadSlots(const JsonNode &top, const char *name, Slots &table, Read read)
+template<typename Record>
+Record ReadSlot(const JsonNode &object, const QString &where);
+
+template<typename Slots>
+void ReadSlots(const JsonNode &top, const char *name, Slots &table)
 {
     const JsonNode *entries = top.member(QLatin1String(name));
     if (!entries)
@@ -245,83 +230,77 @@ void ReadSlots(const JsonNode &top, const char *name, Slots &table, Read read)
             Fail(where, QStringLiteral("\"slot\" must be a slot number from 0 to %1").arg(last));
         if (!seen.insert(slot).second)
             Fail(where, QStringLiteral("slot %1 is given twice").arg(slot));
-        table[size_t(slot)] = read(object, where);
+        table[size_t(slot)] = ReadSlot<typename Slots::value_type>(object, where);
     }
 }
 
-TextSlotRecord ReadText(const JsonNode &object, const QString &where)
+template<typename Record, size_t N>
+void ReadFieldsJson(const ObjectReader &r, const std::array<RecordField<Record>, N> &fields, Record &record)
 {
-    const ObjectReader r(object, where,
-                         {"slot", "Text", "XPosCm", "YPosCm", "XPosInches", "YPosInches",
-                          "RealFontSize", "FontName", "FontSize", "FontStyle", "FontColor",
-                          "Angle", "Transparent", "BackColor", "Cover", "ArrayIndex", "zoom"});
-    TextSlotRecord t;
-    t.Text = r.string("Text", TextSlotLayout::TextCapacity);
-    if (t.Text.isEmpty())
-        Fail(where, QStringLiteral("\"Text\" is empty, and a text slot without text is not stored"));
-    t.XPosCm = r.number("XPosCm");
-    t.YPosCm = r.number("YPosCm");
-    t.XPosInches = r.number("XPosInches");
-    t.YPosInches = r.number("YPosInches");
-    t.RealFontSize = r.int32("RealFontSize");
-    t.FontName = r.string("FontName", TextSlotLayout::FontNameCapacity);
-    t.FontSize = r.int32("FontSize");
-    t.FontStyle = r.byte("FontStyle");
-    t.FontColor = r.colour("FontColor");
-    t.Angle = r.int32("Angle");
-    t.Transparent = r.boolean("Transparent");
-    t.BackColor = r.colour("BackColor");
-    t.Cover = r.byte("Cover");
-    t.ArrayIndex = r.int32("ArrayIndex");
-    t.zoom = r.number("zoom");
-    return t;
+    for (const RecordField<Record> &f : fields) {
+        switch (f.kind) {
+        case FieldKind::Float: f.template of<float>(record) = r.number(f.name); break;
+        case FieldKind::Int32: f.template of<qint32>(record) = r.int32(f.name); break;
+        case FieldKind::Colour: f.template of<qint32>(record) = r.colour(f.name); break;
+        case FieldKind::Byte: f.template of<quint8>(record) = r.byte(f.name); break;
+        case FieldKind::Bool: f.template of<bool>(record) = r.boolean(f.name); break;
+        case FieldKind::String:
+            f.template of<QString>(record) = r.string(f.name, f.flags & FieldFlag::Extensible ? 0 : f.capacity);
+            break;
+        }
+    }
 }
 
-ImageSlotRecord ReadImage(const JsonNode &object, const QString &where)
+template<typename Record, size_t N>
+std::vector<const char *> KeysOf(const std::array<RecordField<Record>, N> &fields,
+                                 std::initializer_list<const char *> more)
 {
-    const ObjectReader r(object, where,
-                         {"slot", "XPosCm", "YPosCm", "XPosInches", "YPosInches", "ImageFileName",
-                          "ImageType", "WidthCm", "HeightCm", "WidthInches", "HeightInches",
-                          "Angle", "FitStyle", "Cover", "ArrayIndex", "Order", "zoom"});
-    ImageSlotRecord m;
-    m.ImageFileName = r.string("ImageFileName", ImageSlotLayout::ImageFileNameCapacity);
-    if (m.ImageFileName.isEmpty())
-        Fail(where, QStringLiteral("\"ImageFileName\" is empty, and an image slot without a file is not stored"));
-    m.XPosCm = r.number("XPosCm");
-    m.YPosCm = r.number("YPosCm");
-    m.XPosInches = r.number("XPosInches");
-    m.YPosInches = r.number("YPosInches");
-    m.ImageType = r.byte("ImageType");
-    m.WidthCm = r.number("WidthCm");
-    m.HeightCm = r.number("HeightCm");
-    m.WidthInches = r.number("WidthInches");
-    m.HeightInches = r.number("HeightInches");
-    m.Angle = r.int32("Angle");
-    m.FitStyle = r.byte("FitStyle");
-    m.Cover = r.byte("Cover");
-    m.ArrayIndex = r.int32("ArrayIndex");
-    m.Order = r.int32("Order");
-    m.zoom = r.number("zoom");
-    return m;
+    std::vector<const char *> keys(more);
+    for (const RecordField<Record> &f : fields)
+        keys.push_back(f.name);
+    return keys;
+}
+
+template<typename Record>
+Record ReadSlot(const JsonNode &object, const QString &where)
+{
+    static const std::vector<const char *> known = KeysOf(SlotTraits<Record>::fields(), {"slot"});
+    const ObjectReader r(object, where, known);
+    // Emptiness first: a slot without its string is refused before its other fields.
+    const RecordField<Record> &presence = PresenceField<Record>();
+    if (r.string(presence.name, 0).isEmpty())
+        Fail(where, QStringLiteral("\"%1\" is empty, and %2 is not stored")
+                        .arg(QLatin1String(presence.name), QLatin1String(SlotTraits<Record>::Without)));
+    Record record;
+    ReadFieldsJson(r, SlotTraits<Record>::fields(), record);
+    return record;
 }
 
 } // namespace
 
 QByteArray CoverDocumentToJson(const CoverDocument &document)
 {
+    // The header's strings come first, but those left out while empty come last: a
+    // foreign file that uses one still survives the trip, and ours stay short.
     QByteArray out;
-    out += "{\"version\": ";
-    AppendString(out, document.Version);
-    out += ",\n \"texts\": ";
-    WriteSlots(out, document.TextSlots, WriteText);
-    out += ",\n \"images\": ";
-    WriteSlots(out, document.ImageSlots, WriteImage);
-    // Our own files keep it empty; a foreign one that uses it still survives the trip.
-    if (!document.Reserved.isEmpty()) {
-        out += ",\n \"reserved\": ";
-        AppendString(out, document.Reserved);
+    {
+        ObjectWriter w(out);
+        for (const RecordField<CoverDocument> &f : DocumentHeaderFields) {
+            if (!(f.flags & FieldFlag::OmittedWhenEmpty))
+                w.field(f.name, f.of<QString>(document));
+        }
+        w.key("texts", ",\n ");
+        WriteSlots(out, document.TextSlots);
+        w.key("images", ",\n ");
+        WriteSlots(out, document.ImageSlots);
+        for (const RecordField<CoverDocument> &f : DocumentHeaderFields) {
+            if ((f.flags & FieldFlag::OmittedWhenEmpty) && !f.of<QString>(document).isEmpty()) {
+                w.key(f.name, ",\n ");
+                AppendString(out, f.of<QString>(document));
+            }
+        }
     }
-    out += "}\n";
+    out += '\n';
     return out;
 }
 
@@ -330,13 +309,13 @@ CoverDocument CoverDocumentFromJson(QByteArrayView json)
     const JsonNode top = ParseJson(json);
     if (top.kind != Kind::Object)
         Fail(QString(), QStringLiteral("the JSON must be an object"));
-    const ObjectReader r(top, QString(), {"version", "texts", "images", "reserved"});
+    static const std::vector<const char *> known = KeysOf(DocumentHeaderFields, {"texts", "images"});
+    const ObjectReader r(top, QString(), known);
 
     CoverDocument document;
     ClearDocumentSlots(document);
-    document.Version = r.string("version", CoverDocumentLayout::VersionCapacity);
-    document.Reserved = r.string("reserved", CoverDocumentLayout::ReservedCapacity);
-    ReadSlots(top, "texts", document.TextSlots, ReadText);
-    ReadSlots(top, "images", document.ImageSlots, ReadImage);
+    ReadFieldsJson(r, DocumentHeaderFields, document);
+    ReadSlots(top, "texts", document.TextSlots);
+    ReadSlots(top, "images", document.ImageSlots);
     return document;
 }

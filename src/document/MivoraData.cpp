@@ -1,6 +1,7 @@
 #include "document/MivoraData.h"
 
 #include "document/ByteCodec.h"
+#include "document/RecordFields.h"
 
 namespace B = MivoraDataLayout;
 
@@ -37,9 +38,7 @@ QByteArray EncodeMivoraData(const TMivoraData &block)
 {
     QByteArray bytes(B::Size, '\0');
     ByteWriter w(bytes, 0);
-    w.i32(B::Count, block.Count);
-    w.i32(B::TextCount, block.TextCount);
-    w.i32(B::ImageCount, block.ImageCount);
+    WriteFields(ElementBlockCountFields, block, w);
     for (int k = 0; k < B::KindCount; ++k)
         w.u8(B::Kinds + k, block.Kinds[k]);
     for (int j = 0; j < CoverDocumentLayout::ImageSlotCount; ++j)
@@ -54,9 +53,7 @@ TMivoraData DecodeMivoraData(QByteArrayView bytes)
     bytes = bytes.first(qMin(bytes.size(), qsizetype(B::Size)));
     const ByteReader r(bytes, 0);
     TMivoraData block;
-    block.Count = r.i32(B::Count);
-    block.TextCount = r.i32(B::TextCount);
-    block.ImageCount = r.i32(B::ImageCount);
+    ReadFields(ElementBlockCountFields, block, r);
     for (int k = 0; k < B::KindCount; ++k)
         block.Kinds[k] = r.u8(B::Kinds + k);
     for (int j = 0; j < CoverDocumentLayout::ImageSlotCount; ++j)

@@ -17,6 +17,12 @@ TVyxElement::TVyxElement(QWidget *parent)
 
 // --- position -----------------------------------------------------------------------
 
+void TVyxElement::usePlace(ElementPlace &place)
+{
+    place = *FPlace;
+    FPlace = &place;
+}
+
 void TVyxElement::setZoom(float value)
 {
     if (value == Fzoom)
@@ -36,36 +42,36 @@ void TVyxElement::zoomChanged()
 
 void TVyxElement::setXPosCm(float value)
 {
-    if (value == FXPosCm)
+    if (value == FPlace->XPosCm)
         return;
-    FXPosCm = value;
+    FPlace->XPosCm = value;
     setXPosInches(CmToInches(value));
 }
 
 void TVyxElement::setYPosCm(float value)
 {
-    if (value == FYPosCm)
+    if (value == FPlace->YPosCm)
         return;
-    FYPosCm = value;
+    FPlace->YPosCm = value;
     setYPosInches(CmToInches(value));
 }
 
 void TVyxElement::setXPosInches(float value)
 {
-    if (value == FXPosInches)
+    if (value == FPlace->XPosInches)
         return;
-    FXPosInches = value;
-    FXPosCm = InchesToCm(value);
+    FPlace->XPosInches = value;
+    FPlace->XPosCm = InchesToCm(value);
     move(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom), y());
     invalidate();
 }
 
 void TVyxElement::setYPosInches(float value)
 {
-    if (value == FYPosInches)
+    if (value == FPlace->YPosInches)
         return;
-    FYPosInches = value;
-    FYPosCm = InchesToCm(value);
+    FPlace->YPosInches = value;
+    FPlace->YPosCm = InchesToCm(value);
     move(x(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom));
     invalidate();
 }

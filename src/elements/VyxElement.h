@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "elements/ElementData.h"
+
 // What every element of a cover shares, text or picture: a window-less control on a
 // cover panel that keeps its position twice, in centimetres and in inches at true size,
 // with its pixel place derived from the inches at the screen's pixels per inch and the
@@ -20,16 +22,16 @@ public:
     // Keeps the pixel place and re-derives the true-size values from it at the new scale.
     // Ignores a zoom that is not a finite number above 0.
     void setZoom(float value);
-    int ArrayIndex() const { return FArrayIndex; }
-    void setArrayIndex(int value) { FArrayIndex = value; }
+    int ArrayIndex() const { return FPlace->ArrayIndex; }
+    void setArrayIndex(int value) { FPlace->ArrayIndex = value; }
 
-    float XPosCm() const { return FXPosCm; }
+    float XPosCm() const { return FPlace->XPosCm; }
     void setXPosCm(float value);
-    float YPosCm() const { return FYPosCm; }
+    float YPosCm() const { return FPlace->YPosCm; }
     void setYPosCm(float value);
-    float XPosInches() const { return FXPosInches; }
+    float XPosInches() const { return FPlace->XPosInches; }
     void setXPosInches(float value);
-    float YPosInches() const { return FYPosInches; }
+    float YPosInches() const { return FPlace->YPosInches; }
     void setYPosInches(float value);
 
     // Shown unless hidden itself, whether or not its panel is on screen.
@@ -65,16 +67,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
+    // Keeps the place in the element's own values from now on (a kind of element calls
+    // this from its constructor with the place inside its value record).
+    void usePlace(ElementPlace &place);
+
     bool FInPaint = false;
 
 private:
     int FLastLeft = 0;
     int FLastTop = 0;
-    int FArrayIndex = 0;
-    float FXPosCm = 0;
-    float FYPosCm = 0;
-    float FXPosInches = 0;
-    float FYPosInches = 0;
+    ElementPlace FOwnPlace;
+    ElementPlace *FPlace = &FOwnPlace;
     float Fzoom = 1.0f;
     bool FPressed = false;
 };

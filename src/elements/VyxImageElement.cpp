@@ -38,8 +38,9 @@ TVyxImageType ImageTypeForFileName(const QString &fileName, TVyxImageType curren
 
 TVyxImageElement::TVyxImageElement(QWidget *parent)
     : TVyxElement(parent)
-    , FPicture(new TPicture(this))
+    , FPicture(new TPicture(ScreenMetrics::pixelsPerInch(), this))
 {
+    usePlace(FData);
     setGeometry(0, 0, 105, 105);
     FLastWidth = width();
     FLastHeight = height();
@@ -66,55 +67,74 @@ void TVyxImageElement::rederiveSize()
 
 void TVyxImageElement::setWidthCm(float value)
 {
-    if (value == FWidthCm)
+    if (value == FData.WidthCm)
         return;
-    FWidthCm = value;
+    FData.WidthCm = value;
     setWidthInches(CmToInches(value));
 }
 
 void TVyxImageElement::setHeightCm(float value)
 {
-    if (value == FHeightCm)
+    if (value == FData.HeightCm)
         return;
-    FHeightCm = value;
+    FData.HeightCm = value;
     setHeightInches(CmToInches(value));
 }
 
 void TVyxImageElement::setWidthInches(float value)
 {
-    if (value == FWidthInches)
+    if (value == FData.WidthInches)
         return;
-    FWidthInches = value;
-    FWidthCm = InchesToCm(value);
+    FData.WidthInches = value;
+    FData.WidthCm = InchesToCm(value);
     resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()), height());
     update();
 }
 
 void TVyxImageElement::setHeightInches(float value)
 {
-    if (value == FHeightInches)
+    if (value == FData.HeightInches)
         return;
-    FHeightInches = value;
-    FHeightCm = InchesToCm(value);
+    FData.HeightInches = value;
+    FData.HeightCm = InchesToCm(value);
     resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()));
     update();
 }
 
 void TVyxImageElement::setImageFileName(const QString &value)
 {
-    if (value == FImageFileName)
+    if (value == FData.ImageFileName)
         return;
-    FImageFileName = value;
+    FData.ImageFileName = value;
     if (value.isEmpty())
-        FImageType = itNone;
-    FImageType = ImageTypeForFileName(value, FImageType);
+        FData.ImageType = itNone;
+    FData.ImageType = ImageTypeForFileName(value, FData.ImageType);
+}
+
+void TVyxImageElement::setData(const ImageElementData &value)
+{
+    setArrayIndex(value.ArrayIndex);
+    setXPosCm(value.XPosCm);
+    setYPosCm(value.YPosCm);
+    setXPosInches(value.XPosInches);
+    setYPosInches(value.YPosInches);
+    setWidthCm(value.WidthCm);
+    setHeightCm(value.HeightCm);
+    setWidthInches(value.WidthInches);
+    setHeightInches(value.HeightInches);
+    setImageFileName(value.ImageFileName);
+    setImageType(value.ImageType);
+    setAngle(value.Angle);
+    setOrder(value.Order);
+    setTransparent(value.Transparent);
+    setFitStyle(value.FitStyle);
 }
 
 void TVyxImageElement::setFitStyle(TFitStyle style)
 {
-    if (style == FFitStyle)
+    if (style == FData.FitStyle)
         return;
-    FFitStyle = style;
+    FData.FitStyle = style;
     emit OnFitting(this);
 }
 
@@ -193,7 +213,7 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
     {
         QPainter painter(this);
         const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
-        FPicture->draw(painter, target);
+        DrawImageElement(painter, FData, FPicture->shownPixmap(), target);
     }
 
     if (!followPosition())

@@ -2,14 +2,10 @@
 
 #include <QString>
 
-#include "elements/Picture.h"
+#include "elements/ElementData.h"
+#include "elements/ElementDrawing.h"
+#include "pictures/Picture.h"
 #include "elements/VyxElement.h"
-
-// The kind of picture an element shows, as stored in cover files.
-enum TVyxImageType : unsigned char { itNone = 0, itBmp, itWmf, itEmf, itJpg };
-
-// Which cover area a picture was fitted to; the editor gives the values their meaning.
-enum TFitStyle : unsigned char { fsNone = 0, fsFront, fsInside, fsFrontInside, fsBack, fsAllBack };
 
 // The extension of a file name, from the last "." after the last path separator with the
 // dot, ASCII letters upper-cased (".JPEG"); empty when there is none.
@@ -30,25 +26,25 @@ public:
     ~TVyxImageElement() override;
 
     // --- published properties ------------------------------------------------
-    int Angle() const { return FAngle; }
-    void setAngle(int angle) { FAngle = angle; }
-    int Order() const { return FOrder; }
-    void setOrder(int order) { FOrder = order; }
+    int Angle() const { return FData.Angle; }
+    void setAngle(int angle) { FData.Angle = angle; }
+    int Order() const { return FData.Order; }
+    void setOrder(int order) { FData.Order = order; }
 
-    float WidthCm() const { return FWidthCm; }
+    float WidthCm() const { return FData.WidthCm; }
     void setWidthCm(float value);
-    float HeightCm() const { return FHeightCm; }
+    float HeightCm() const { return FData.HeightCm; }
     void setHeightCm(float value);
-    float WidthInches() const { return FWidthInches; }
+    float WidthInches() const { return FData.WidthInches; }
     void setWidthInches(float value);
-    float HeightInches() const { return FHeightInches; }
+    float HeightInches() const { return FData.HeightInches; }
     void setHeightInches(float value);
 
-    QString ImageFileName() const { return FImageFileName; }
+    QString ImageFileName() const { return FData.ImageFileName; }
     void setImageFileName(const QString &value);
-    TVyxImageType ImageType() const { return FImageType; }
-    void setImageType(TVyxImageType type) { FImageType = type; }
-    TFitStyle FitStyle() const { return FFitStyle; }
+    TVyxImageType ImageType() const { return FData.ImageType; }
+    void setImageType(TVyxImageType type) { FData.ImageType = type; }
+    TFitStyle FitStyle() const { return FData.FitStyle; }
     void setFitStyle(TFitStyle style);
 
     // --- the picture control's own ------------------------------------------
@@ -61,14 +57,20 @@ public:
     bool Stretch() const { return FStretch; }
     void setStretch(bool on);
     // Kept for the cover's callers; pictures with an alpha channel always show it.
-    bool Transparent() const { return FTransparent; }
-    void setTransparent(bool on) { FTransparent = on; }
+    bool Transparent() const { return FData.Transparent; }
+    void setTransparent(bool on) { FData.Transparent = on; }
 
     // Decodes what the element needs to show its picture at its current size, now.
     // Throws MivoraError when the picture cannot be decoded. A shown element does this
     // by itself when it is shown or resized; failures there are kept in PictureError.
     void PreparePicture();
     QString PictureError() const { return FPictureError; }
+
+    // --- the values as one record --------------------------------------------
+    // Everything the element stores, as ElementDrawing draws it.
+    const ImageElementData &data() const { return FData; }
+    // Applies every value through its setter; the picture itself is not loaded here.
+    void setData(const ImageElementData &value);
 
 signals:
     void OnResizing(QWidget *sender);
@@ -89,21 +91,12 @@ private:
     void refreshPicture();
     void updateOpacity();
 
-    int FAngle = 0;
     int FLastWidth = 0;
     int FLastHeight = 0;
-    int FOrder = 0;
-    TFitStyle FFitStyle = fsNone;
-    float FWidthCm = 0;
-    float FHeightCm = 0;
-    float FWidthInches = 0;
-    float FHeightInches = 0;
-    QString FImageFileName;
-    TVyxImageType FImageType = itNone;
+    ImageElementData FData;
 
     TPicture *FPicture = nullptr;
     bool FAutoSize = false;
     bool FStretch = false;
-    bool FTransparent = false;
     QString FPictureError;
 };

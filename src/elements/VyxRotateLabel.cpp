@@ -1,8 +1,8 @@
 #include "elements/VyxRotateLabel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
@@ -11,39 +11,41 @@
 TVyxRotateLabel::TVyxRotateLabel(QWidget *parent)
     : TVyxElement(parent)
 {
-    FColor = palette().color(QPalette::Window);
+    usePlace(FData);
+    FData.Color = palette().color(QPalette::Window);
     resize(65, 17);
     // The font is the element's own: a panel's font must not change it. Sizing to the
     // caption starts only after construction, so a new element keeps 65 x 17.
-    FAutoSize = false;
+    FData.AutoSize = false;
     QFont f = font();
     f.setFamily(QStringLiteral("Arial"));
     f.setResolveMask(QFont::AllPropertiesResolved);
     setFont(f);
-    FAutoSize = true;
+    takeFont();
+    FData.AutoSize = true;
 }
 
 // --- properties of the element ----------------------------------------------------
 
 void TVyxRotateLabel::setAngle(int value)
 {
-    if (value == FAngle)
+    if (value == FData.Angle)
         return;
-    FAngle = FoldAngle(value);
+    FData.Angle = FoldAngle(value);
     invalidate();
 }
 
 void TVyxRotateLabel::setTextStyle(TTextStyle value)
 {
-    if (value == FTextStyle)
+    if (value == FData.TextStyle)
         return;
-    FTextStyle = value;
+    FData.TextStyle = value;
     invalidate();
 }
 
 void TVyxRotateLabel::zoomChanged()
 {
-    setScreenFontSize(ScreenFontSize(FRealFontSize, zoom()));
+    setScreenFontSize(ScreenFontSize(FData.RealFontSize, zoom()));
     // The screen size now follows the true size; without this the next paint would take
     // the rounded screen size for a direct change and rewrite RealFontSize from it.
     FLastFontSize = FontSize();
@@ -52,9 +54,9 @@ void TVyxRotateLabel::zoomChanged()
 
 void TVyxRotateLabel::setRealFontSize(int value)
 {
-    if (value == FRealFontSize)
+    if (value == FData.RealFontSize)
         return;
-    FRealFontSize = value;
+    FData.RealFontSize = value;
     setScreenFontSize(ScreenFontSize(value, zoom()));
     FLastFontSize = FontSize();
 }
@@ -63,67 +65,67 @@ void TVyxRotateLabel::setRealFontSize(int value)
 
 void TVyxRotateLabel::setCaption(const QString &value)
 {
-    if (value == FCaption)
+    if (value == FData.Caption)
         return;
-    FCaption = value;
+    FData.Caption = value;
     AdjustBounds();
     invalidate();
 }
 
 void TVyxRotateLabel::setFontColor(const QColor &value)
 {
-    if (value == FFontColor)
+    if (value == FData.FontColor)
         return;
-    FFontColor = value;
+    FData.FontColor = value;
     invalidate();
 }
 
 void TVyxRotateLabel::setColor(const QColor &value)
 {
-    if (value == FColor)
+    if (value == FData.Color)
         return;
-    FColor = value;
+    FData.Color = value;
     invalidate();
 }
 
 void TVyxRotateLabel::setTransparent(bool value)
 {
-    if (value == FTransparent)
+    if (value == FData.Transparent)
         return;
-    FTransparent = value;
+    FData.Transparent = value;
     invalidate();
 }
 
 void TVyxRotateLabel::setAutoSize(bool value)
 {
-    if (value == FAutoSize)
+    if (value == FData.AutoSize)
         return;
-    FAutoSize = value;
+    FData.AutoSize = value;
     AdjustBounds();
 }
 
 void TVyxRotateLabel::setAlignment(TAlignment value)
 {
-    if (value == FAlignment)
+    if (value == FData.Alignment)
         return;
-    FAlignment = value;
+    FData.Alignment = value;
     invalidate();
 }
 
 void TVyxRotateLabel::setWordWrap(bool value)
 {
-    if (value == FWordWrap)
+    if (value == FData.WordWrap)
         return;
-    FWordWrap = value;
+    FData.WordWrap = value;
     AdjustBounds();
     invalidate();
 }
 
 void TVyxRotateLabel::setShowAccelChar(bool value)
 {
-    if (value == FShowAccelChar)
+    if (value == FData.ShowAccelChar)
         return;
-    FShowAccelChar = value;
+    FData.ShowAccelChar = value;
     AdjustBounds();
     invalidate();
 }
@@ -145,68 +147,73 @@ void TVyxRotateLabel::setScreenFontSize(int size)
     setFont(f);
 }
 
+// --- the values as one record -------------------------------------------------------
+
+void TVyxRotateLabel::takeFont()
+{
+    const QFont f = font();
+    FData.FontFamily = f.family();
+    FData.Bold = f.bold();
+    FData.Italic = f.italic();
+    FData.Underline = f.underline();
+    FData.StrikeOut = f.strikeOut();
+    FData.FontSize = FontSize();
+}
+
+void TVyxRotateLabel::setData(const TextElementData &value)
+{
+    setArrayIndex(value.ArrayIndex);
+    setXPosCm(value.XPosCm);
+    setYPosCm(value.YPosCm);
+    setXPosInches(value.XPosInches);
+    setYPosInches(value.YPosInches);
+    QFont f = font();
+    f.setFamily(value.FontFamily);
+    f.setBold(value.Bold);
+    f.setItalic(value.Italic);
+    f.setUnderline(value.Underline);
+    f.setStrikeOut(value.StrikeOut);
+    // The screen size follows the true size at this control's zoom.
+    f.setPointSize(ScreenFontSize(value.RealFontSize, zoom()));
+    setFont(f);
+    FData.RealFontSize = value.RealFontSize;
+    FLastFontSize = FontSize();
+    setFontColor(value.FontColor);
+    setColor(value.Color);
+    setTransparent(value.Transparent);
+    setAngle(value.Angle);
+    setTextStyle(value.TextStyle);
+    setAlignment(value.Alignment);
+    setWordWrap(value.WordWrap);
+    setShowAccelChar(value.ShowAccelChar);
+    setAutoSize(value.AutoSize);
+    setCaption(value.Caption);
+}
+
+ElementColors TVyxRotateLabel::colors() const
+{
+    const QPalette &pal = palette();
+    ElementColors c;
+    c.shadow = pal.color(QPalette::Active, QPalette::Dark);
+    c.highlight = pal.color(QPalette::Active, QPalette::Light);
+    c.disabledText = pal.color(QPalette::Disabled, QPalette::Text);
+    c.enabled = isEnabled();
+    return c;
+}
+
 // --- sizing -----------------------------------------------------------------------
 
 void TVyxRotateLabel::AdjustBounds()
 {
-    if (!FAutoSize)
+    if (!FData.AutoSize)
         return;
     // Measured upright whatever the angle: a turned element takes its turned box at its
     // next paint.
-    QString text = FCaption;
-    if (text.isEmpty() || (FShowAccelChar && text == QLatin1String("&")))
-        text += QLatin1Char(' ');
-    int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
-    if (FWordWrap)
-        flags |= Qt::TextWordWrap;
-    if (FShowAccelChar)
-        flags |= Qt::TextShowMnemonic;
-    QTextLayout layout(QString(), font(), this);
-    const QSize size = LayOutCaption(layout, text, flags, width());
+    const QSize size = TextElementUprightSize(FData, font(), this, width());
     int left = x();
-    if (FAlignment == taRightJustify)
+    if (FData.Alignment == taRightJustify)
         left += width() - size.width();
     setGeometry(left, y(), size.width(), size.height());
-}
-
-QSize TVyxRotateLabel::LayOutCaption(QTextLayout &layout, const QString &caption, int flags, int width,
-                                     int *underline)
-{
-    // Lines are one character cell apart and as wide as their text, so that a one-line
-    // caption measures exactly what the turned path measures (advance by cell height).
-    const QFontMetrics metrics = fontMetrics();
-    QString text = caption;
-    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    AcceleratedText shown{text, -1};
-    if (flags & Qt::TextShowMnemonic)
-        shown = StripAccelerators(text);
-
-    layout.setText(shown.text);
-    layout.setFont(font());
-    QTextOption option;
-    const bool wrap = flags & Qt::TextWordWrap;
-    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    if (flags & Qt::TextExpandTabs)
-        option.setTabStopDistance(8 * metrics.averageCharWidth());
-    layout.setTextOption(option);
-    // The accelerator's underline is drawn over the laid-out text, not as a format:
-    // a format splits the text into runs whose rounded widths need not add up.
-    if (underline)
-        *underline = shown.underline;
-
-    int lines = 0;
-    int widest = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(wrap ? qMax(width, 0) : 1e7);
-        line.setPosition(QPointF(0, qreal(lines) * metrics.height()));
-        widest = qMax(widest, Round(line.naturalTextWidth()));
-        ++lines;
-    }
-    layout.endLayout();
-    return QSize(widest, lines * metrics.height());
 }
 
 // --- drawing ----------------------------------------------------------------------
@@ -217,93 +224,25 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
     FInPaint = true;
     {
         QPainter canvas(this);
-        if (!FTransparent)
-            canvas.fillRect(rect(), FColor);
-        int flags = Qt::AlignTop | Qt::TextExpandTabs;
-        if (FWordWrap)
-            flags |= Qt::TextWordWrap;
-        switch (FAlignment) {
-        case taLeftJustify:
-            flags |= Qt::AlignLeft;
-            break;
-        case taRightJustify:
-            flags |= Qt::AlignRight;
-            break;
-        case taCenter:
-            flags |= Qt::AlignHCenter;
-            break;
-        }
-        DrawLabelText(canvas, rect(), flags);
+        DrawTextElementWithFont(canvas, FData, rect(), font(), colors());
+    }
+    // Turned text sizes the control to its turned box.
+    if (FData.Angle != 0 && FData.AutoSize) {
+        const RotatedPlacement p = TextElementTurnedBox(FData, font(), this);
+        if (width() != p.width || height() != p.height)
+            resize(p.width, p.height);
     }
 
     // Someone set the screen font size directly: take the true size from it.
     const int size = FontSize();
     if (size != FLastFontSize) {
-        FRealFontSize = RealFontSizeFromScreen(size, zoom());
+        FData.RealFontSize = RealFontSizeFromScreen(size, zoom());
         FLastFontSize = size;
     }
 
     if (!followPosition())
         return;
     FInPaint = false;
-}
-
-void TVyxRotateLabel::DrawLabelText(QPainter &canvas, const QRect &rect, int flags)
-{
-    if (FShowAccelChar)
-        flags |= Qt::TextShowMnemonic;
-    canvas.setFont(font());
-    canvas.setBrush(Qt::NoBrush);
-
-    if (FTextStyle == tsRaised || FTextStyle == tsRecessed) {
-        const QPalette &pal = palette();
-        const QColor shadow = pal.color(QPalette::Active, QPalette::Dark);
-        const QColor highlight = pal.color(QPalette::Active, QPalette::Light);
-        const bool raised = FTextStyle == tsRaised;
-        canvas.setPen(raised ? shadow : highlight);
-        DrawCaption(canvas, rect.translated(1, 1), flags, FCaption);
-        canvas.setPen(raised ? highlight : shadow);
-        DrawCaption(canvas, rect.translated(-1, -1), flags, FCaption);
-    }
-
-    canvas.setPen(isEnabled() ? FFontColor : palette().color(QPalette::Disabled, QPalette::Text));
-    DrawCaption(canvas, rect, flags, FCaption);
-}
-
-void TVyxRotateLabel::DrawCaption(QPainter &canvas, const QRect &rect, int flags, const QString &text)
-{
-    if (FAngle == 0)
-        DrawFormattedText(canvas, rect, flags, text);
-    else
-        DrawRotatedText(canvas, rect, text, FAngle);
-}
-
-void TVyxRotateLabel::DrawFormattedText(QPainter &canvas, const QRect &rect, int flags, const QString &text)
-{
-    QTextLayout layout(QString(), font(), this);
-    int underline = -1;
-    LayOutCaption(layout, text, flags, rect.width(), &underline);
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        QTextLine line = layout.lineAt(i);
-        const int spare = rect.width() - Round(line.naturalTextWidth());
-        const int shift = (flags & Qt::AlignRight) ? spare : (flags & Qt::AlignHCenter) ? spare / 2 : 0;
-        line.setPosition(QPointF(shift, line.position().y()));
-    }
-    canvas.save();
-    canvas.setClipRect(rect, Qt::IntersectClip);
-    layout.draw(&canvas, rect.topLeft());
-    if (underline >= 0) {
-        const QTextLine line = layout.lineForTextPosition(underline);
-        if (line.isValid()) {
-            const QFontMetrics metrics = fontMetrics();
-            const qreal left = line.cursorToX(underline);
-            const qreal right = line.cursorToX(underline + 1);
-            const qreal y = line.y() + line.ascent() + metrics.underlinePos();
-            canvas.fillRect(QRectF(rect.x() + left, rect.y() + y, right - left, metrics.lineWidth()),
-                            canvas.pen().color());
-        }
-    }
-    canvas.restore();
 }
 
 void TVyxRotateLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const QString &text, int angle)
@@ -322,15 +261,17 @@ void TVyxRotateLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const
 void TVyxRotateLabel::CalcRotatedOrigin(QRect &rect, int angle, const QString &text)
 {
     // Measured on the screen with the control's font, whole, however long the caption.
-    const QFontMetrics metrics = fontMetrics();
-    const RotatedPlacement p = CalcRotatedPlacement(angle, metrics.horizontalAdvance(text), metrics.height());
+    TextElementData turned = FData;
+    turned.Angle = angle;
+    turned.Caption = text;
+    const RotatedPlacement p = TextElementTurnedBox(turned, font(), this);
     rect.moveTopLeft(rect.topLeft() + QPoint(p.dx, p.dy));
-    if (FAutoSize) {
+    if (FData.AutoSize) {
         if (width() != p.width || height() != p.height)
             resize(p.width, p.height);
-    } else if (FAlignment == taCenter) {
+    } else if (FData.Alignment == taCenter) {
         rect.translate(AlignRotatedBox(BoxAlignment::Center, width(), p.width), 0);
-    } else if (FAlignment == taRightJustify) {
+    } else if (FData.Alignment == taRightJustify) {
         rect.translate(AlignRotatedBox(BoxAlignment::Right, width(), p.width), 0);
     }
 }
@@ -341,6 +282,7 @@ void TVyxRotateLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        takeFont();
         AdjustBounds();
         invalidate();
     }

@@ -3,24 +3,11 @@
 #include <QColor>
 #include <QString>
 
+#include "elements/ElementData.h"
+#include "elements/ElementDrawing.h"
 #include "elements/VyxElement.h"
 
 class QPainter;
-class QTextLayout;
-
-// The look of a text element: flat, or with a highlight and a shadow copy.
-enum TTextStyle : unsigned char {
-    tsNone = 0,
-    tsRaised = 1,
-    tsRecessed = 2,
-};
-
-// Horizontal placement of the caption inside the control.
-enum TAlignment : unsigned char {
-    taLeftJustify = 0,
-    taRightJustify = 1,
-    taCenter = 2,
-};
 
 // One text element of a cover: a window-less label that paints itself on its cover
 // panel, upright or turned, at the workspace's on-screen scale. Besides its position it
@@ -34,35 +21,45 @@ public:
 
     // --- properties of the element ---------------------------------------------
     // Every setter does nothing when given the value it already holds.
-    int Angle() const { return FAngle; }
+    int Angle() const { return FData.Angle; }
     void setAngle(int value);
-    TTextStyle TextStyle() const { return FTextStyle; }
+    TTextStyle TextStyle() const { return FData.TextStyle; }
     void setTextStyle(TTextStyle value);
-    int RealFontSize() const { return FRealFontSize; }
+    int RealFontSize() const { return FData.RealFontSize; }
     void setRealFontSize(int value);
 
     // --- label properties --------------------------------------------------------
     // The font is QWidget::font(); its point size is the screen size ("Font.Size").
-    QString Caption() const { return FCaption; }
+    QString Caption() const { return FData.Caption; }
     void setCaption(const QString &value);
-    QColor FontColor() const { return FFontColor; }
+    QColor FontColor() const { return FData.FontColor; }
     void setFontColor(const QColor &value);
     // Background fill, used unless Transparent.
-    QColor Color() const { return FColor; }
+    QColor Color() const { return FData.Color; }
     void setColor(const QColor &value);
-    bool Transparent() const { return FTransparent; }
+    bool Transparent() const { return FData.Transparent; }
     void setTransparent(bool value);
-    bool AutoSize() const { return FAutoSize; }
+    bool AutoSize() const { return FData.AutoSize; }
     void setAutoSize(bool value);
-    TAlignment Alignment() const { return FAlignment; }
+    TAlignment Alignment() const { return FData.Alignment; }
     void setAlignment(TAlignment value);
-    bool WordWrap() const { return FWordWrap; }
+    bool WordWrap() const { return FData.WordWrap; }
     void setWordWrap(bool value);
-    bool ShowAccelChar() const { return FShowAccelChar; }
+    bool ShowAccelChar() const { return FData.ShowAccelChar; }
     void setShowAccelChar(bool value);
 
     // The screen font size in points, as the font now reads.
     int FontSize() const;
+
+    // --- the values as one record ------------------------------------------------
+    // Everything the element stores, its font's family, flags and size included, as
+    // ElementDrawing draws it.
+    const TextElementData &data() const { return FData; }
+    // Applies every value through its setter (the font as one change), so the control
+    // follows as it would for each setter on its own.
+    void setData(const TextElementData &value);
+    // The colours raised, recessed and disabled text take from the palette.
+    ElementColors colors() const;
 
     // --- drawing -----------------------------------------------------------------
     // Draws the caption turned by angle with the current painter font, its start point
@@ -80,29 +77,12 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    void DrawLabelText(QPainter &canvas, const QRect &rect, int flags);
-    void DrawCaption(QPainter &canvas, const QRect &rect, int flags, const QString &text);
-    void DrawFormattedText(QPainter &canvas, const QRect &rect, int flags, const QString &text);
-    // Lays the caption out as upright label text (lines, wrapping at width, tabs,
-    // prefixes as the flags say) and returns the size it takes; underline receives the
-    // position of the accelerator character in the laid-out text, or -1.
-    QSize LayOutCaption(QTextLayout &layout, const QString &caption, int flags, int width,
-                        int *underline = nullptr);
     // Sizes the control to its caption measured upright, as a plain label does.
     void AdjustBounds();
     void setScreenFontSize(int size);
+    // Copies the font's family, flags and size into the values.
+    void takeFont();
 
-    int FAngle = 0;
     int FLastFontSize = 0;
-    TTextStyle FTextStyle = tsNone;
-    int FRealFontSize = 12;
-
-    QString FCaption;
-    QColor FFontColor = Qt::black;
-    QColor FColor;
-    bool FTransparent = false;
-    bool FAutoSize = true;
-    TAlignment FAlignment = taLeftJustify;
-    bool FWordWrap = false;
-    bool FShowAccelChar = true;
+    TextElementData FData;
 };

@@ -23,14 +23,15 @@
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
-#include "common/Dialogs.h"
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
 #include "common/ScreenMetrics.h"
-#include "editor/Workspace.h"
+#include "editor/EditorContext.h"
+#include "editor/UserTabs.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
+#include "ui/Dialogs.h"
 
 class TestMainWindow : public QObject
 {
@@ -38,7 +39,7 @@ class TestMainWindow : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<TfrmMivora> w;
 
-    Workspace &ws() { return w->workspace(); }
+    EditorContext &ed() { return w->editor(); }
     QAction *act(const char *name) { return w->commands().action(QLatin1String(name)); }
     QString stored(const QString &name)
     {
@@ -47,10 +48,10 @@ class TestMainWindow : public QObject
     }
     QWidget *selectSomething()
     {
-        auto *element = new QWidget(ws().pnlFrontCover);
+        auto *element = new QWidget(ed().covers().pnlFrontCover());
         element->setGeometry(10, 10, 20, 20);
         element->show();
-        ws().SH->AddTarget(element);
+        ed().selection().SH()->AddTarget(element);
         return element;
     }
 
@@ -156,19 +157,19 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Mivora"));
         if (ScreenMetrics::pixelsPerInch() == 96)
             QCOMPARE(w->size(), QSize(640, 460));
-        QCOMPARE(ws().pagEdit->count(), 2);
-        QCOMPARE(ws().pagEdit->tabText(0), QStringLiteral("Text"));
-        QCOMPARE(ws().pagEdit->tabText(1), QStringLiteral("Image"));
-        QCOMPARE(ws().pagCover->tabPosition(), QTabWidget::South);
-        QCOMPARE(ws().pagCover->tabText(2), QStringLiteral("CD Back Cover"));
-        QCOMPARE(ws().pagCover->currentIndex(), 0);
-        QVERIFY(!ws().SH->isEnabled());
-        QVERIFY(ws().SH->isHidden());
-        QCOMPARE(ws().SH->parentWidget()->objectName(), QStringLiteral("TabInsideCover"));
-        QVERIFY(!ws().SH->Resizable());
-        QVERIFY(ws().RectSel->isHidden());
-        QCOMPARE(ws().lengthSpinBoxCount(), 2);
-        QCOMPARE(ws().PrintSettings, TPrintSettings());
+        QCOMPARE(ed().pages().pagEdit()->count(), 2);
+        QCOMPARE(ed().pages().pagEdit()->tabText(0), QStringLiteral("Text"));
+        QCOMPARE(ed().pages().pagEdit()->tabText(1), QStringLiteral("Image"));
+        QCOMPARE(ed().covers().pagCover()->tabPosition(), QTabWidget::South);
+        QCOMPARE(ed().covers().pagCover()->tabText(2), QStringLiteral("CD Back Cover"));
+        QCOMPARE(ed().covers().pagCover()->currentIndex(), 0);
+        QVERIFY(!ed().selection().SH()->isEnabled());
+        QVERIFY(ed().selection().SH()->isHidden());
+        QCOMPARE(ed().selection().SH()->parentWidget()->objectName(), QStringLiteral("TabInsideCover"));
+        QVERIFY(!ed().selection().SH()->Resizable());
+        QVERIFY(ed().selection().RectSel()->isHidden());
+        QCOMPARE(ed().units().lengthSpinBoxCount(), 2);
+        QCOMPARE(ed().printSettings(), TPrintSettings());
     }
 
     void coverPanelsAreDrawnToTrueScale()
@@ -184,19 +185,19 @@ private slots:
                                    : Sizes{{346, 343}, {427, 334}, 17, 410};
         if (ppi != 96 && ppi != 120)
             QSKIP("no table for this resolution");
-        QCOMPARE(ws().pnlFrontCover->size(), s.front);
-        QCOMPARE(ws().pnlInsideCover->size(), s.front);
-        QCOMPARE(ws().pnlBackCover->size(), s.back);
-        QCOMPARE(ws().LineLeft->geometry(), QRect(s.left, 0, 1, s.back.height()));
-        QCOMPARE(ws().LineRight->geometry(), QRect(s.right, 0, 1, s.back.height()));
+        QCOMPARE(ed().covers().pnlFrontCover()->size(), s.front);
+        QCOMPARE(ed().covers().pnlInsideCover()->size(), s.front);
+        QCOMPARE(ed().covers().pnlBackCover()->size(), s.back);
+        QCOMPARE(ed().covers().LineLeft()->geometry(), QRect(s.left, 0, 1, s.back.height()));
+        QCOMPARE(ed().covers().LineRight()->geometry(), QRect(s.right, 0, 1, s.back.height()));
         // Centred on the sheet, fully visible, shadow 4 pixels right and down.
-        ws().pagCover->setCurrentIndex(2);
-        const QWidget *sheet = ws().pagCover->currentWidget();
-        QCOMPARE(sheet, ws().pnlBackCover->parentWidget());
-        QCOMPARE(ws().pnlBackCover->x(), (sheet->width() - s.back.width()) / 2);
-        QVERIFY(sheet->rect().contains(ws().pnlBackCover->geometry()));
+        ed().covers().pagCover()->setCurrentIndex(2);
+        const QWidget *sheet = ed().covers().pagCover()->currentWidget();
+        QCOMPARE(sheet, ed().covers().pnlBackCover()->parentWidget());
+        QCOMPARE(ed().covers().pnlBackCover()->x(), (sheet->width() - s.back.width()) / 2);
+        QVERIFY(sheet->rect().contains(ed().covers().pnlBackCover()->geometry()));
         const QWidget *shadow = sheet->findChild<QWidget *>(QStringLiteral("ShadowBackCover"));
-        QCOMPARE(shadow->geometry(), ws().pnlBackCover->geometry().translated(4, 4));
+        QCOMPARE(shadow->geometry(), ed().covers().pnlBackCover()->geometry().translated(4, 4));
     }
 
     void unitSwitchSetsFormatsFlagAndStoredValue_data()
@@ -217,15 +218,15 @@ private slots:
         // Start from the other unit.
         inches ? w->mnuCmClick() : w->mnuInchesClick();
         auto *later = new QDoubleSpinBox(w->TabImage());
-        ws().registerLengthSpinBox(later);
+        ed().units().registerLengthSpinBox(later);
         QWidget *element = selectSomething();
 
         act(inches ? "mnuInches" : "mnuCm")->trigger();
-        QVERIFY(!ws().SH->HasTargets());
+        QVERIFY(!ed().selection().SH()->HasTargets());
         QCOMPARE(act("mnuInches")->isChecked(), inches);
         QCOMPARE(act("mnuCm")->isChecked(), !inches);
-        QCOMPARE(ws().unitIsCm(), !inches);
-        QCOMPARE(ws().PrintSettings.UseInches, inches);
+        QCOMPARE(ed().units().unitIsCm(), !inches);
+        QCOMPARE(ed().printSettings().UseInches, inches);
         for (QDoubleSpinBox *spin : {w->SpinX(), w->SpinY(), later}) {
             QCOMPARE(spin->decimals(), decimals);
             QCOMPARE(spin->singleStep(), step);
@@ -265,10 +266,10 @@ private slots:
     {
         int calls = 0;
         for (const char *name : {"btnLeft", "mnuAlign", "mnuDelete", "btnCut", "mnuCopy", "btnPaste", "mnuPaste"})
-            w->commands().connectCommand(QLatin1String(name), [&](QObject *) { ++calls; });
+            w->commandRegistry().connect(QLatin1String(name), [&](QObject *) { ++calls; });
         auto *txtText = new QLineEdit(w->tabText());
         w->tabText()->layout()->addWidget(txtText);
-        ws().txtText = txtText;
+        ed().pages().setTextControls(txtText);
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -308,9 +309,9 @@ private slots:
         w->tmrDisableTimer();
         QCOMPARE(enabled({"btnPaste", "mnuPaste"}), (QStringList{"btnPaste", "mnuPaste"}));
 
-        ws().ElementMimeType = QStringLiteral("application/x-mivora-test");
+        ed().setElementMimeType(QStringLiteral("application/x-mivora-test"));
         auto *data = new QMimeData;
-        data->setData(ws().ElementMimeType, QByteArray(8, '\0'));
+        data->setData(ed().elementMimeType(), QByteArray(8, '\0'));
         QGuiApplication::clipboard()->setMimeData(data);
         w->tmrDisableTimer();
         QCOMPARE(enabled({"btnPaste", "mnuPaste"}), (QStringList{"btnPaste", "mnuPaste"}));
@@ -323,20 +324,18 @@ private slots:
         fit->addItems({"none", "front cover"});
         auto *width = new QDoubleSpinBox(w->TabImage());
         auto *height = new QDoubleSpinBox(w->TabImage());
-        ws().cmbFitTo = fit;
-        ws().SpinImgWidth = width;
-        ws().SpinImgHeight = height;
+        ed().pages().setImageControls(fit, width, height);
         selectSomething();
-        ws().pagEdit->blockSignals(true); // no deselection for this test
-        ws().pagEdit->setCurrentIndex(1);
+        ed().pages().pagEdit()->blockSignals(true); // no deselection for this test
+        ed().pages().pagEdit()->setCurrentIndex(1);
         fit->setCurrentIndex(1);
         w->tmrDisableTimer();
-        QVERIFY(ws().SH->Locked());
+        QVERIFY(ed().selection().SH()->Locked());
         QVERIFY(width->isReadOnly() && height->isReadOnly());
         fit->setCurrentIndex(0);
         w->tmrDisableTimer();
         QVERIFY(!width->isReadOnly() && !height->isReadOnly());
-        QVERIFY(ws().SH->Locked()); // the lock is left as it is
+        QVERIFY(ed().selection().SH()->Locked()); // the lock is left as it is
     }
 
     void changingThePropertyTabDeselects_data()
@@ -360,42 +359,41 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         selectSomething();
-        switchTab(ws().pagEdit, 1, how);
-        QCOMPARE(ws().pagEdit->currentIndex(), page);
-        QCOMPARE(ws().SH->HasTargets(), !deselects);
+        switchTab(ed().pages().pagEdit(), 1, how);
+        QCOMPARE(ed().pages().pagEdit()->currentIndex(), page);
+        QCOMPARE(ed().selection().SH()->HasTargets(), !deselects);
     }
 
     void coverTabChangeDeselectsRefitsAndRaisesSpines()
     {
         QList<int> refitted;
-        ws().refitFrontInside = [&](TVyxImageElement *image, QWidget *panel) {
-            QCOMPARE(panel, ws().pnlInsideCover);
-            refitted << int(std::find(ws().ImageElements.begin(), ws().ImageElements.end(), image)
-                            - ws().ImageElements.begin());
-        };
+        connect(&ed(), &EditorContext::refitFrontInside, this, [&](TVyxImageElement *image, QWidget *panel) {
+            QCOMPARE(panel, ed().covers().pnlInsideCover());
+            refitted << ed().elements().SlotOf(image);
+        });
         for (int slot : {0, 30, 31, 50})
-            ws().ImageElements[slot] = new TVyxImageElement(ws().pnlInsideCover);
+            QCOMPARE(ed().elements().AddImage(new TVyxImageElement(ed().covers().pnlInsideCover()), slot), slot);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         selectSomething();
         // Showing a cover's page from code runs none of this.
-        ws().pagCover->setCurrentIndex(1);
-        QVERIFY(ws().SH->HasTargets());
+        ed().covers().pagCover()->setCurrentIndex(1);
+        QVERIFY(ed().selection().SH()->HasTargets());
         QCOMPARE(refitted, QList<int>());
-        ws().pagCover->setCurrentIndex(0);
+        ed().covers().pagCover()->setCurrentIndex(0);
 
-        switchTab(ws().pagCover, 1, QStringLiteral("click"));
-        QCOMPARE(ws().pagCover->currentIndex(), 1);
-        QVERIFY(!ws().SH->HasTargets());
+        switchTab(ed().covers().pagCover(), 1, QStringLiteral("click"));
+        QCOMPARE(ed().covers().pagCover()->currentIndex(), 1);
+        QVERIFY(!ed().selection().SH()->HasTargets());
         QCOMPARE(refitted, (QList<int>{0, 30}));
 
-        auto *onBack = new TVyxRotateLabel(ws().pnlBackCover);
+        auto *onBack = new TVyxRotateLabel(ed().covers().pnlBackCover());
         onBack->raise();
-        switchTab(ws().pagCover, 2, QStringLiteral("arrow"));
-        QCOMPARE(ws().pagCover->currentIndex(), 2);
-        const QObjectList order = ws().pnlBackCover->children();
-        QVERIFY(order.indexOf(ws().LineLeft) > order.indexOf(onBack));
-        QVERIFY(order.indexOf(ws().LineRight) > order.indexOf(onBack));
+        switchTab(ed().covers().pagCover(), 2, QStringLiteral("arrow"));
+        QCOMPARE(ed().covers().pagCover()->currentIndex(), 2);
+        const QObjectList order = ed().covers().pnlBackCover()->children();
+        QVERIFY(order.indexOf(ed().covers().LineLeft()) > order.indexOf(onBack));
+        QVERIFY(order.indexOf(ed().covers().LineRight()) > order.indexOf(onBack));
     }
 
     void closeQuestion_data()
@@ -426,20 +424,20 @@ private slots:
         dialogs.answers << QMessageBox::StandardButton(answer);
         QObject *saveSender = nullptr;
         if (saveResult != -2) {
-            ws().save = [&](QObject *sender) {
+            ed().setSaveHandler([&](QObject *sender) {
                 saveSender = sender;
                 if (saveResult < 0)
                     throw MivoraError(QStringLiteral("Disk full"));
                 return saveResult == 1;
-            };
+            });
         }
-        QPointer<TVyxRotateLabel> element = new TVyxRotateLabel(ws().pnlFrontCover);
-        ws().TextElements[7] = element;
+        QPointer<TVyxRotateLabel> element = new TVyxRotateLabel(ed().covers().pnlFrontCover());
+        QCOMPARE(ed().elements().AddText(element, 7), 7);
         // A picture that could not be found keeps its slot without a panel.
         QPointer<TVyxImageElement> lost = new TVyxImageElement(w.get());
         lost->hide();
-        ws().ImageElements[3] = lost;
-        ws().DocumentChanged = changed;
+        QCOMPARE(ed().elements().AddImage(lost, 3), 3);
+        ed().elements().setChanged(changed);
         QSignalSpy closed(w.get(), &TfrmMivora::formClosed);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -456,17 +454,17 @@ private slots:
         QCOMPARE(dialogs.errors, saveResult == -1 ? QStringList{"Disk full"} : QStringList());
         // Closing removes every element and empties the tables.
         QCOMPARE(element.isNull(), closes);
-        QCOMPARE(ws().TextElements[7] == nullptr, closes);
+        QCOMPARE(ed().elements().TextElement(7) == nullptr, closes);
         QCOMPARE(lost.isNull(), closes);
-        QCOMPARE(ws().ImageElements[3] == nullptr, closes);
-        QVERIFY(ws().LineLeft && ws().RectSel);
+        QCOMPARE(ed().elements().ImageElement(3) == nullptr, closes);
+        QVERIFY(ed().covers().LineLeft() && ed().selection().RectSel());
     }
 
     void exitWithUnsavedChangesAsksFirst()
     {
         ScriptedDialogs dialogs;
         dialogs.answers << QMessageBox::Cancel << QMessageBox::No;
-        ws().DocumentChanged = true;
+        ed().elements().setChanged(true);
         QSignalSpy closed(w.get(), &TfrmMivora::formClosed);
         w->show();
         act("mnuEsci")->trigger();
@@ -481,7 +479,7 @@ private slots:
     void droppedFilesOpenTheFirstLocalFile()
     {
         QList<QPair<QString, QString>> opened;
-        ws().openFile = [&](QObject *sender, const QString &file) { opened << qMakePair(sender->objectName(), file); };
+        ed().setOpenHandler([&](QObject *sender, const QString &file) { opened << qMakePair(sender->objectName(), file); });
         QMimeData data;
         data.setUrls({QUrl(QStringLiteral("https://example.org/a.mvf")), QUrl::fromLocalFile("/tmp/first.txt"),
                       QUrl::fromLocalFile("/tmp/second.mvf")});
@@ -497,7 +495,7 @@ private slots:
     void failingCommandShowsTheErrorBox()
     {
         ScriptedDialogs dialogs;
-        w->commands().connectCommand(QStringLiteral("mnuNew"), [](QObject *) {
+        w->commandRegistry().connect(QStringLiteral("mnuNew"), [](QObject *) {
             throw MivoraError(QStringLiteral("Cannot do that"));
         });
         act("mnuNew")->trigger();

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,8 +12,8 @@
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
-#include "common/Dialogs.h"
 #include "common/PreferenceStore.h"
+#include "ui/Dialogs.h"
 
 class TestStartup : public QObject
 {
@@ -66,8 +67,10 @@ private slots:
         // Not yet started: the unit is the window's initial one.
         QVERIFY(main->commands().action(QStringLiteral("mnuCm"))->isChecked());
 
-        QWidget *text = splash->findChild<QWidget *>(QStringLiteral("lblWelcome"));
+        auto *text = splash->findChild<QLabel *>(QStringLiteral("lblWelcome"));
         QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("Mivora is a Linux program designed to help  you to "
+                                              "create quickly and easily cd covers."));
         // A click on the text reaches the window as on a real screen.
         QTest::mouseClick(splash->windowHandle(), Qt::LeftButton, {},
                           text->mapTo(splash, text->rect().center()));

@@ -203,6 +203,84 @@ private slots:
         QVERIFY(IsSane(Sanitized(read.document.ImageSlots[0])));
     }
 
+    // A file packed by tests/fixtures/make_cover_fixture.py from the byte layout alone.
+    void independentlyWrittenFileReadsBack()
+    {
+        const QString file = qEnvironmentVariable("MIVORA_FIXTURES") + "/document/independent.mvf";
+        const CoverReadResult read = ReadCoverFile(file);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        QCOMPARE(read.extension.status, CoverExtensionStatus::Absent);
+        const CoverDocument &d = read.document;
+        QCOMPARE(d.Version, QStringLiteral("0.9"));
+        QVERIFY(d.Reserved.isEmpty());
+
+        struct Text { int slot; const char16_t *text; float x, y; int size; const char *font; int style;
+                      qint32 colour; int angle; bool transparent; qint32 back; quint8 cover; };
+        const Text texts[] = {
+            {0, u"Summer Tracks", 1.5f, 2.25f, 28, "Arial", 1, 0x1010C8, 360, false, 0xFFFFFF, CoverKind::Front},
+            {1, u"Caf\u00e9 del Mar \u2013 Vol. 3", 0.625f, 10.5f, 12, "Times New Roman", 6, 0xA04010, 90, true, 0,
+             CoverKind::Inside},
+            {7, u"Left spine", 0.125f, 1.0f, 9, "Courier New", 8, qint32(0x80000008), 270, true, 0, CoverKind::Back},
+            {42, u"Track 1 \u2026 4:05 \u20ac", 2.0f, 3.5f, 10, "Verdana", 3, 0x008000, 180, false, 0xC0FFFF,
+             CoverKind::Back},
+            {100, u"Right spine", 14.625f, 1.0f, 9, "Arial", 0, 0, 90, true, 0, CoverKind::Back},
+        };
+        int used = 0;
+        for (const TextSlotRecord &t : d.TextSlots)
+            used += t.isEmpty() ? 0 : 1;
+        QCOMPARE(used, 5);
+        for (const Text &e : texts) {
+            const TextSlotRecord &t = d.TextSlots[size_t(e.slot)];
+            QCOMPARE(t.Text, QString::fromUtf16(e.text));
+            QCOMPARE(t.XPosCm, e.x);
+            QCOMPARE(t.YPosCm, e.y);
+            QCOMPARE(t.XPosInches, float(double(e.x) / 2.54));
+            QCOMPARE(t.RealFontSize, e.size);
+            QCOMPARE(t.FontSize, int(e.size * 0.75));
+            QCOMPARE(t.FontName, QString::fromLatin1(e.font));
+            QCOMPARE(int(t.FontStyle), e.style);
+            QCOMPARE(t.FontColor, e.colour);
+            QCOMPARE(t.Angle, e.angle);
+            QCOMPARE(t.Transparent, e.transparent);
+            QCOMPARE(t.BackColor, e.back);
+            QCOMPARE(t.Cover, e.cover);
+            QCOMPARE(t.ArrayIndex, e.slot);
+            QCOMPARE(t.zoom, 0.75f);
+            QVERIFY(IsSane(t));
+        }
+
+        struct Image { int slot; const char *path; quint8 type; float x, y, w, h; quint8 fit; quint8 cover; int order; };
+        const Image images[] = {
+            {0, "/home/user/covers/back-upper.jpg", 4, 1.0f, 1.5f, 6.5f, 4.25f, 0, CoverKind::Back, 2},
+            {3, "/home/user/covers/front.wmf", 2, 0.0f, 0.0f, 12.2f, 12.1f, 1, CoverKind::Front, 0},
+            {5, "/home/user/covers/back-lower.bmp", 1, 2.0f, 2.5f, 7.75f, 5.5f, 0, CoverKind::Back, 1},
+        };
+        used = 0;
+        for (const ImageSlotRecord &m : d.ImageSlots)
+            used += m.isEmpty() ? 0 : 1;
+        QCOMPARE(used, 3);
+        for (const Image &e : images) {
+            const ImageSlotRecord &m = d.ImageSlots[size_t(e.slot)];
+            QCOMPARE(m.ImageFileName, QString::fromLatin1(e.path));
+            QCOMPARE(m.ImageType, e.type);
+            QCOMPARE(m.XPosCm, e.x);
+            QCOMPARE(m.YPosInches, float(double(e.y) / 2.54));
+            QCOMPARE(m.WidthCm, e.w);
+            QCOMPARE(m.HeightCm, e.h);
+            QCOMPARE(m.WidthInches, float(double(e.w) / 2.54));
+            QCOMPARE(m.HeightInches, float(double(e.h) / 2.54));
+            QCOMPARE(m.FitStyle, e.fit);
+            QCOMPARE(m.Cover, e.cover);
+            QCOMPARE(m.ArrayIndex, e.slot);
+            QCOMPARE(m.Order, e.order);
+            QCOMPARE(m.zoom, 0.75f);
+            QVERIFY(IsSane(m));
+        }
+        // Written again by our codec: the same record, byte for byte.
+        QCOMPARE(EncodeCoverDocument(d), read.record);
+        QCOMPARE(ReadCoverBytes(EncodeCoverFile(d)).record, read.record);
+    }
+
     void failedSaveIntoADirectoryKeepsIt()
     {
         const QString target = path("taken.mvf");

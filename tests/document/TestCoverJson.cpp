@@ -187,10 +187,6 @@ private slots:
         QTest::newRow("empty text") << QByteArray(R"({"texts": [{"slot": 2}]})") << "\"Text\" is empty";
         QTest::newRow("empty file name") << QByteArray(R"({"images": [{"ImageFileName": ""}]})")
                                          << "\"ImageFileName\" is empty";
-        QTest::newRow("text too long") << "{\"texts\": [{\"Text\": \"" + QByteArray(256, 'a') + "\"}]}"
-                                       << "\"Text\" is longer than 255 characters";
-        QTest::newRow("font name too long") << "{\"texts\": [{\"Text\": \"a\", \"FontName\": \"" + QByteArray(51, 'f') + "\"}]}"
-                                            << "\"FontName\" is longer than 50";
         QTest::newRow("version too long") << QByteArray(R"({"version": "0.9.0.0.0.0"})") << "\"version\" is longer than 10";
         QTest::newRow("style 256") << QByteArray(R"({"texts": [{"Text": "a", "FontStyle": 256}]})")
                                    << "\"FontStyle\" must be a whole number from 0 to 255";
@@ -226,6 +222,37 @@ private slots:
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
             QVERIFY(!e.message().contains(QLatin1Char('\n')));
         }
+    }
+
+    // Texts, font names and file names beyond the record are kept whole on both sides.
+    void longAndForeignStringsAreKeptWhole()
+    {
+        const QString caption(300, QLatin1Char('c'));
+        const QString font = QStringLiteral("\u6e90\u30ce\u89d2\u30b4\u30b7\u30c3\u30af") + QString(50, QLatin1Char('f'));
+        const QString picture = QStringLiteral("/home/\u30e6\u30fc\u30b6\u30fc/\u8868\u7d19.jpg");
+        const QByteArray json = "{\"texts\": [{\"slot\": 4, \"Text\": \"" + caption.toUtf8() + "\", \"FontName\": \""
+                                + font.toUtf8() + "\"}], \"images\": [{\"ImageFileName\": \"" + picture.toUtf8() + "\"}]}";
+        const CoverDocument d = CoverDocumentFromJson(json);
+        QCOMPARE(d.TextSlots[4].Text, caption);
+        QCOMPARE(d.TextSlots[4].FontName, font);
+        QCOMPARE(d.ImageSlots[0].ImageFileName, picture);
+        const QByteArray described = CoverDocumentToJson(d);
+        QVERIFY(described.contains("\"Text\": \"" + caption.toUtf8() + '"'));
+        QVERIFY(described.contains("\"ImageFileName\": \"" + picture.toUtf8() + '"'));
+
+        // Through the command line: the file holds them whole, --to-json prints them so.
+        QFile input(path("whole.json"));
+        QVERIFY(input.open(QIODevice::WriteOnly));
+        input.write(json);
+        input.close();
+        const QString cover = path("whole.mvf");
+        QCOMPARE(runCommand({"--from-json", input.fileName(), cover}).exitCode, 0);
+        const CoverReadResult read = ReadCoverFile(cover);
+        QCOMPARE(read.extension.status, CoverExtensionStatus::Read);
+        QCOMPARE(read.document, d);
+        const Run toJson = runCommand({"--to-json", cover});
+        QCOMPARE(toJson.exitCode, 0);
+        QCOMPARE(toJson.out, described);
     }
 
     void commandLineGivesBackTheSameBytes()

@@ -1,6 +1,5 @@
 #include "TestRegistry.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +9,14 @@
 #include <vector>
 
 #include "common/ChildMode.h"
+
+#ifdef MIVORA_TEST_WITHOUT_WIDGETS
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
 
 namespace {
 struct Entry
@@ -37,6 +44,12 @@ int main(int argc, char **argv)
     if (runChildModeIfRequested(argc, argv, childExit))
         return childExit;
 
+    // Run by hand the same as under CTest: the fixtures of this checkout, offscreen, and a
+    // failure reported at once instead of a stack dump that can stop in a debugger.
+    setenv("MIVORA_FIXTURES", MIVORA_FIXTURES_DIR, 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QTEST_DISABLE_STACK_DUMP", "1", 0);
+
     // Tests never see the user's settings, desktop files or caches.
     QTemporaryDir home;
     if (!home.isValid())
@@ -55,7 +68,7 @@ int main(int argc, char **argv)
         setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
     }
 
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     const QByteArray only = qgetenv("MIVORA_TEST_CLASS");
     int failed = 0;
     int ran = 0;

@@ -1,0 +1,8 @@
+#pragma once
+
+class CommandRegistry;
+class EditorContext;
+
+// Runs the command connect function of every subsystem, once, when the main window is
+// made. A subsystem adds its one call here, e.g. ConnectFileCommands(editor, commands).
+void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands);

@@ -1,0 +1,233 @@
+#include "document/CoverExtension.h"
+
+#include <QStringDecoder>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "document/RecordFields.h"
+#include "document/Windows1252.h"
+
+namespace X = CoverExtensionLayout;
+namespace D = CoverDocumentLayout;
+
+namespace {
+
+// The string fields of one slot that the part may extend, at their offsets in the record.
+template<typename Record, typename Visit>
+void ForEachExtensible(Record &slot, qsizetype slotOffset, Visit visit)
+{
+    for (const RecordField<std::remove_const_t<Record>> &f : SlotTraits<std::remove_const_t<Record>>::fields()) {
+        if (f.kind == FieldKind::String && (f.flags & FieldFlag::Extensible))
+            visit(slotOffset + f.offset, f.capacity, f.template of<QString>(slot));
+    }
+}
+
+// Every extensible string of the document's non-empty slots, in offset order.
+template<typename Document, typename Visit>
+void ForEachExtensible(Document &document, Visit visit)
+{
+    for (int i = 0; i < D::TextSlotCount; ++i) {
+        if (!document.TextSlots[i].isEmpty())
+            ForEachExtensible(document.TextSlots[i], D::TextSlots + qsizetype(i) * TextSlotLayout::Size, visit);
+    }
+    for (int j = 0; j < D::ImageSlotCount; ++j) {
+        if (!document.ImageSlots[j].isEmpty())
+            ForEachExtensible(document.ImageSlots[j], D::ImageSlots + qsizetype(j) * ImageSlotLayout::Size, visit);
+    }
+}
+
+void AppendU32(QByteArray &out, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += char(v >> (8 * i));
+}
+
+quint32 Crc32(QByteArrayView bytes)
+{
+    return quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(bytes.data()),
+                         uInt(bytes.size())));
+}
+
+// Reads forward through a byte range; a read past its end sets `failed` and yields
+// zeros, so a malformed payload is noticed without ever reading outside it.
+class Cursor
+{
+public:
+    explicit Cursor(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    bool failed() const { return m_failed; }
+    quint8 u8() { return take(1).isEmpty() ? 0 : quint8(m_last[0]); }
+    quint32 u32()
+    {
+        const QByteArrayView b = take(4);
+        if (b.isEmpty())
+            return 0;
+        return quint32(quint8(b[0])) | quint32(quint8(b[1])) << 8 | quint32(quint8(b[2])) << 16
+               | quint32(quint8(b[3])) << 24;
+    }
+    QByteArrayView take(qsizetype count)
+    {
+        if (m_failed || count < 0 || count > m_bytes.size() - m_at) {
+            m_failed = true;
+            return {};
+        }
+        m_last = m_bytes.sliced(m_at, count);
+        m_at += count;
+        return m_last;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    QByteArrayView m_last;
+    qsizetype m_at = 0;
+    bool m_failed = false;
+};
+
+struct Entry
+{
+    quint32 offset;
+    QByteArrayView stored; // the length byte's value worth of stored bytes
+    QByteArrayView utf8;
+};
+
+std::optional<QString> StrictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+bool FitsRecord(const QString &text, int capacity)
+{
+    // One byte per code point, so a string of more UTF-16 units never fits; the round
+    // trip catches characters without a byte and the ones that stand for another.
+    return text.size() <= capacity && FromWindows1252(ToWindows1252(text)) == text;
+}
+
+QByteArray EncodeCoverExtension(const CoverDocument &document)
+{
+    QByteArray payload(4, '\0');
+    quint32 count = 0;
+    ForEachExtensible(document, [&](qsizetype offset, int capacity, const QString &text) {
+        if (FitsRecord(text, capacity))
+            return;
+        const QByteArray stored = ToWindows1252(text).left(capacity);
+        const QByteArray utf8 = text.toUtf8();
+        AppendU32(payload, quint32(offset));
+        payload += char(stored.size());
+        payload += stored;
+        AppendU32(payload, quint32(utf8.size()));
+        payload += utf8;
+        ++count;
+    });
+    if (count == 0)
+        return QByteArray();
+    for (int i = 0; i < 4; ++i)
+        payload[i] = char(count >> (8 * i));
+
+    QByteArray part(X::Magic, X::MagicSize);
+    part += char(X::CurrentVersion & 0xFF);
+    part += char(X::CurrentVersion >> 8);
+    AppendU32(part, quint32(payload.size()));
+    AppendU32(part, Crc32(payload));
+    part += payload;
+    return part;
+}
+
+CoverExtensionResult ApplyCoverExtension(CoverDocument &document, QByteArrayView record,
+                                         QByteArrayView after)
+{
+    CoverExtensionResult result;
+    if (after.size() < X::MagicSize || after.first(X::MagicSize) != QByteArrayView(X::Magic, X::MagicSize))
+        return result; // not ours: readers have always ignored what follows the stream
+    Cursor header(after.sliced(X::MagicSize));
+    const quint16 version = quint16(header.u8() | header.u8() << 8);
+    const quint32 length = header.u32();
+    const quint32 crc = header.u32();
+    if (header.failed()) {
+        result.status = CoverExtensionStatus::Damaged;
+        return result;
+    }
+    if (version != X::CurrentVersion) {
+        result.status = CoverExtensionStatus::UnknownVersion;
+        return result;
+    }
+    if (qint64(length) > after.size() - X::HeaderSize) {
+        result.status = CoverExtensionStatus::Damaged;
+        return result;
+    }
+    const QByteArrayView payload = after.sliced(X::HeaderSize, qsizetype(length));
+    if (Crc32(payload) != crc) {
+        result.status = CoverExtensionStatus::Damaged;
+        return result;
+    }
+
+    // Parsed whole before anything is applied: a malformed payload changes nothing.
+    Cursor cursor(payload);
+    const quint32 count = cursor.u32();
+    std::vector<Entry> entries;
+    // Each entry takes at least 9 bytes, so a count beyond that is malformed at once.
+    if (count > quint32(payload.size() / 9)) {
+        result.status = CoverExtensionStatus::Damaged;
+        return result;
+    }
+    entries.reserve(count);
+    for (quint32 n = 0; n < count && !cursor.failed(); ++n) {
+        Entry e;
+        e.offset = cursor.u32();
+        e.stored = cursor.take(cursor.u8());
+        e.utf8 = cursor.take(qsizetype(cursor.u32()));
+        entries.push_back(e);
+    }
+    if (cursor.failed()) {
+        result.status = CoverExtensionStatus::Damaged;
+        return result;
+    }
+    result.status = CoverExtensionStatus::Read;
+
+    // The strings an entry may extend, by offset; each is extended at most once.
+    struct Target
+    {
+        qsizetype offset;
+        int capacity;
+        QString *text;
+        bool done;
+    };
+    std::vector<Target> targets;
+    ForEachExtensible(document, [&](qsizetype offset, int capacity, QString &text) {
+        targets.push_back({offset, capacity, &text, false});
+    });
+    for (const Entry &e : entries) {
+        // The targets are in offset order.
+        const auto found = std::lower_bound(targets.begin(), targets.end(), qsizetype(e.offset),
+                                            [](const Target &t, qsizetype offset) { return t.offset < offset; });
+        Target *target = found != targets.end() && found->offset == qsizetype(e.offset) ? &*found : nullptr;
+        // The record must still hold exactly the stored bytes at that offset.
+        const ByteReader r(record, 0);
+        bool matches = target && !target->done && e.stored.size() <= target->capacity
+                       && r.u8(target->offset) == e.stored.size()
+                       && target->offset + 1 + e.stored.size() <= record.size()
+                       && record.sliced(target->offset + 1, e.stored.size()) == e.stored;
+        std::optional<QString> whole;
+        if (matches)
+            whole = StrictUtf8(e.utf8);
+        // And the whole string must be what those bytes were cut from.
+        matches = matches && whole && ToWindows1252(*whole).left(target->capacity) == e.stored;
+        if (!matches) {
+            ++result.stale;
+            continue;
+        }
+        *target->text = *whole;
+        target->done = true;
+        ++result.applied;
+    }
+    return result;
+}

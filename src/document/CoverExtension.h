@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include "document/CoverDocument.h"
+
+// The record keeps a text or a font name in Windows-1252, cut to its capacity; a title
+// in Polish or a path in Japanese would come back as "?" and a long caption cut. A
+// cover file therefore carries, after the record's zlib stream, a second part with the
+// whole strings in UTF-8. Readers that know only the record ignore what follows the
+// stream, so such files still open there (with the record's rendering), and a plain
+// Western cover has no second part at all: its file is the record's stream alone.
+//
+// The part, all numbers little-endian:
+//   0   8  "MivoraXS"
+//   8   2  version, 1
+//   10  4  payload length in bytes
+//   14  4  CRC-32 of the payload
+//   18     payload: u32 entry count, then per entry
+//            u32  offset in the record of the string field it extends
+//            u8   the field's stored length L, then its L stored bytes
+//            u32  length M of the whole string in UTF-8, then its M bytes
+// An entry applies only when the record still holds exactly those stored bytes at that
+// offset, and the whole string cuts to them: a file whose record was rewritten by a
+// program that ignores the part keeps what that program wrote. Bytes after the payload
+// are ignored (room for later parts).
+
+namespace CoverExtensionLayout {
+constexpr char Magic[8] = {'M', 'i', 'v', 'o', 'r', 'a', 'X', 'S'};
+constexpr int MagicSize = 8;
+constexpr int Version = 8, PayloadLength = 10, PayloadCrc = 14, HeaderSize = 18;
+constexpr quint16 CurrentVersion = 1;
+} // namespace CoverExtensionLayout
+
+// True when the record holds the string as it is: every character has a Windows-1252
+// byte and it is no longer than the capacity.
+bool FitsRecord(const QString &text, int capacity);
+
+// The part for the strings of `document` that do not fit the record; empty when they
+// all fit.
+QByteArray EncodeCoverExtension(const CoverDocument &document);
+
+enum class CoverExtensionStatus {
+    Absent,         // nothing follows the stream, or something that is not ours
+    Read,           // a part of a known version, whole and intact
+    UnknownVersion, // a later version: ignored
+    Damaged,        // cut short, checksum wrong or malformed: ignored as a whole
+};
+
+struct CoverExtensionResult
+{
+    CoverExtensionStatus status = CoverExtensionStatus::Absent;
+    int applied = 0; // entries that replaced a string of the document
+    int stale = 0;   // well-formed entries that did not match the record (ignored)
+};
+
+// Reads the part in `after` (the bytes that follow the record's stream) and gives the
+// matching strings of `document` their whole form. `record` is the record `document`
+// was decoded from. Never reads outside `after`.
+CoverExtensionResult ApplyCoverExtension(CoverDocument &document, QByteArrayView record,
+                                         QByteArrayView after);

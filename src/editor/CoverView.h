@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "common/CoverGeometry.h"
+#include "editor/UserTabs.h"
+
+// The cover pages pagCover: the three cover panels on their tab sheets, the spine lines
+// of the back panel and the on-screen zoom. The main window builds the widgets and hands
+// them over once with attach(); everyone else reads them here.
+class CoverView : public QObject
+{
+    Q_OBJECT
+public:
+    // Stored cover kinds of an element (0 front, 1 inside, 3 back; 2 is unused).
+    static constexpr int FrontKind = 0;
+    static constexpr int InsideKind = 1;
+    static constexpr int BackKind = 3;
+    static constexpr int NoKind = -1;
+
+    explicit CoverView(QObject *parent = nullptr);
+
+    void attach(UserTabs *pagCover, QWidget *front, QWidget *inside, QWidget *back,
+                QWidget *lineLeft, QWidget *lineRight);
+
+    UserTabs *pagCover() const { return m_tabs; }
+    QWidget *pnlFrontCover() const { return m_front; }
+    QWidget *pnlInsideCover() const { return m_inside; }
+    QWidget *pnlBackCover() const { return m_back; }
+    QWidget *LineLeft() const { return m_lineLeft; }
+    QWidget *LineRight() const { return m_lineRight; }
+
+    // The cover panel of the cover tab shown (the front one before attach()).
+    QWidget *ActiveCoverPanel() const;
+    // The cover kind of a panel (NoKind for any other widget), and the panel of a kind
+    // (nullptr for an unknown kind).
+    int CoverKindOfPanel(const QWidget *panel) const;
+    QWidget *PanelOfCoverKind(int kind) const;
+
+    float CoverZoom() const { return m_zoom; }
+    // Ignores a zero, negative or non-finite zoom. Emits zoomChanged for a new value.
+    void setCoverZoom(float zoom);
+
+signals:
+    // The user changed the cover tab (never for a change made in code).
+    void coverTabChangedByUser(int index);
+    void zoomChanged(float zoom);
+
+private:
+    QPointer<UserTabs> m_tabs;
+    QPointer<QWidget> m_front, m_inside, m_back, m_lineLeft, m_lineRight;
+    float m_zoom = DefaultCoverZoom;
+};

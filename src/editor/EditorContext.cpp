@@ -1,0 +1,28 @@
+#include "editor/EditorContext.h"
+
+EditorContext::EditorContext(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_units, &UnitSystem::unitChanged, this,
+            [this](bool inches) { m_printSettings.UseInches = inches; });
+}
+
+bool EditorContext::requestSave(QObject *sender)
+{
+    return m_save ? m_save(sender) : false;
+}
+
+void EditorContext::requestOpen(QObject *sender, const QString &fileName)
+{
+    if (m_open)
+        m_open(sender, fileName);
+}
+
+void EditorContext::RefitFrontInside()
+{
+    // Only the first 31 image slots are looked at, as the stored files expect.
+    for (int i = 0; i <= 30; ++i) {
+        if (TVyxImageElement *image = m_elements.ImageElement(i))
+            emit refitFrontInside(image, m_covers.ActiveCoverPanel());
+    }
+}

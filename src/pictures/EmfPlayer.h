@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pictures/MetafilePlayer.h"
+
+namespace metafile {
+
+struct EmfInfo
+{
+    QRectF frame;          // 0.01 mm
+    double pxPerMmX = 96 / 25.4, pxPerMmY = 96 / 25.4; // the recording device
+    qint64 declaredBytes = 0;
+    quint32 handles = 0;
+};
+
+bool LooksLikeEmf(ByteSpan data);
+// Checks the header and the framing of every record. Throws Failure.
+EmfInfo ScanEmf(ByteSpan data);
+// Plays the records with the frame filling target. Throws Failure.
+void PlayEmf(ByteSpan data, const EmfInfo &info, QPainter &painter, const QRectF &target,
+             const Limits &limits);
+
+} // namespace metafile

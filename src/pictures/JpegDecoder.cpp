@@ -1,0 +1,422 @@
+#include "pictures/JpegDecoder.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "common/MivoraError.h"
+#include "pictures/PictureFile.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The C side. libjpeg reports errors by calling error_exit, which must not return; we
+// longjmp back to the setjmp of the function that called libjpeg. Those functions hold
+// no C++ objects, so nothing is skipped that would need destroying.
+// ---------------------------------------------------------------------------------------
+
+enum JobStop { StopNone = 0, StopError, StopWarning, StopScanLimit };
+
+struct ErrorManager
+{
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    int stop;
+    int messageCode;
+    char message[JMSG_LENGTH_MAX];
+};
+
+struct FdSource
+{
+    jpeg_source_mgr pub;
+    int fd;
+    int startOfFile;
+    JOCTET buffer[64 * 1024];
+};
+
+struct JpegJob
+{
+    // in
+    const unsigned char *data;
+    size_t size;
+    int fd;
+    int scaleDenominator;
+    int maxScans;
+    long maxMemory;
+    // libjpeg state
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    jpeg_progress_mgr progress;
+    FdSource source;
+    int created;
+    // out, after jobBegin
+    int width, height, components, progressive, cmyk, adobe;
+    int outWidth, outHeight;
+};
+
+void jobErrorExit(j_common_ptr cinfo)
+{
+    ErrorManager *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (err->stop == StopNone) {
+        err->stop = StopError;
+        err->messageCode = err->pub.msg_code;
+        (*err->pub.format_message)(cinfo, err->message);
+    }
+    longjmp(err->jump, 1);
+}
+
+void jobEmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return; // trace messages
+    ErrorManager *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    const int code = err->pub.msg_code;
+    // Odd header metadata that leaves the pixels intact.
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM)
+        return;
+    err->pub.num_warnings++;
+    // Stop at the first sign of damage rather than decode a grey-filled picture.
+    err->stop = StopWarning;
+    err->messageCode = code;
+    (*err->pub.format_message)(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void jobProgress(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor)
+        return;
+    j_decompress_ptr dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    JpegJob *job = static_cast<JpegJob *>(dinfo->client_data);
+    if (dinfo->input_scan_number > job->maxScans) {
+        job->err.stop = StopScanLimit;
+        longjmp(job->err.jump, 1);
+    }
+}
+
+void fdInit(j_decompress_ptr cinfo)
+{
+    reinterpret_cast<FdSource *>(cinfo->src)->startOfFile = 1;
+}
+
+boolean fdFill(j_decompress_ptr cinfo)
+{
+    FdSource *src = reinterpret_cast<FdSource *>(cinfo->src);
+    ssize_t n;
+    do {
+        n = read(src->fd, src->buffer, sizeof src->buffer);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        if (src->startOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = size_t(n);
+    src->startOfFile = 0;
+    return TRUE;
+}
+
+void fdSkip(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    jpeg_source_mgr *src = cinfo->src;
+    while (count > long(src->bytes_in_buffer)) {
+        count -= long(src->bytes_in_buffer);
+        (void)(*src->fill_input_buffer)(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= size_t(count);
+}
+
+void fdTerm(j_decompress_ptr) {}
+
+// Reads the header and fixes the output size. Returns 0, or -1 with job->err set.
+int jobBegin(JpegJob *job)
+{
+    j_decompress_ptr cinfo = &job->cinfo;
+    cinfo->err = jpeg_std_error(&job->err.pub);
+    job->err.pub.error_exit = jobErrorExit;
+    job->err.pub.emit_message = jobEmitMessage;
+    job->err.stop = StopNone;
+    if (setjmp(job->err.jump))
+        return -1;
+    jpeg_create_decompress(cinfo);
+    job->created = 1;
+    cinfo->client_data = job;
+    cinfo->mem->max_memory_to_use = job->maxMemory;
+    job->progress.progress_monitor = jobProgress;
+    cinfo->progress = &job->progress;
+    if (job->data) {
+        jpeg_mem_src(cinfo, job->data, (unsigned long)job->size);
+    } else {
+        job->source.fd = job->fd;
+        job->source.pub.init_source = fdInit;
+        job->source.pub.fill_input_buffer = fdFill;
+        job->source.pub.skip_input_data = fdSkip;
+        job->source.pub.resync_to_restart = jpeg_resync_to_restart;
+        job->source.pub.term_source = fdTerm;
+        job->source.pub.bytes_in_buffer = 0;
+        job->source.pub.next_input_byte = NULL;
+        cinfo->src = &job->source.pub;
+    }
+    jpeg_read_header(cinfo, TRUE);
+    job->width = int(cinfo->image_width);
+    job->height = int(cinfo->image_height);
+    job->components = cinfo->num_components;
+    job->progressive = cinfo->progressive_mode ? 1 : 0;
+    job->adobe = cinfo->saw_Adobe_marker ? 1 : 0;
+    job->cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    // CMYK is converted by hand (libjpeg has no CMYK to RGB); everything else, grey
+    // included, goes straight to the 32-bit layout of QImage::Format_RGB32.
+    cinfo->out_color_space = job->cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = (unsigned)job->scaleDenominator;
+    cinfo->dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(cinfo);
+    job->outWidth = int(cinfo->output_width);
+    job->outHeight = int(cinfo->output_height);
+    return 0;
+}
+
+// Decodes into rows of 4 bytes per pixel. Returns 0, or -1 with job->err set.
+int jobDecode(JpegJob *job, unsigned char *pixels, size_t stride)
+{
+    j_decompress_ptr cinfo = &job->cinfo;
+    if (setjmp(job->err.jump))
+        return -1;
+    // At 1/8 a component scaled to 1 x 1 per block needs only its DC coefficient, and a
+    // progressive file sends the DC early: decoding stops once every component has all
+    // the coefficients its reduced inverse DCT reads (a component scaled to more than
+    // 1 x 1, the chroma of 4:2:0 files, waits for all of them), so the pixels are exact.
+    const int earlyStop = job->progressive && job->scaleDenominator == 8;
+    if (earlyStop) {
+        cinfo->buffered_image = TRUE;
+        jpeg_start_decompress(cinfo);
+        for (;;) {
+            const int status = jpeg_consume_input(cinfo);
+            // libjpeg calls the progress monitor only from its own input loops, not here.
+            if (cinfo->input_scan_number > job->maxScans) {
+                job->err.stop = StopScanLimit;
+                return -1;
+            }
+            if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+                break;
+            if (status == JPEG_SCAN_COMPLETED) {
+                int complete = 1;
+                for (int c = 0; c < cinfo->num_components && complete; ++c) {
+                    const int needed = cinfo->comp_info[c].DCT_scaled_size == 1 ? 1 : DCTSIZE2;
+                    for (int k = 0; k < needed; ++k)
+                        if (cinfo->coef_bits[c][k] != 0)
+                            complete = 0;
+                }
+                if (complete)
+                    break;
+            }
+        }
+        jpeg_start_output(cinfo, cinfo->input_scan_number);
+    } else {
+        jpeg_start_decompress(cinfo);
+    }
+    if (cinfo->output_components != 4 || int(cinfo->output_width) != job->outWidth
+        || int(cinfo->output_height) != job->outHeight)
+        ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+    JSAMPROW rows[16];
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION first = cinfo->output_scanline;
+        JDIMENSION count = cinfo->output_height - first;
+        if (count > 16)
+            count = 16;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = pixels + size_t(first + i) * stride;
+        jpeg_read_scanlines(cinfo, rows, count);
+    }
+    if (earlyStop) {
+        jpeg_finish_output(cinfo);
+        jpeg_abort_decompress(cinfo); // the rest of the file is not needed
+    } else {
+        jpeg_finish_decompress(cinfo);
+    }
+    return 0;
+}
+
+void jobEnd(JpegJob *job)
+{
+    if (job->created)
+        jpeg_destroy_decompress(&job->cinfo);
+    job->created = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The C++ side.
+// ---------------------------------------------------------------------------------------
+
+struct JobDeleter
+{
+    void operator()(JpegJob *job) const
+    {
+        jobEnd(job);
+        delete job;
+    }
+};
+using JobPtr = std::unique_ptr<JpegJob, JobDeleter>;
+
+JobPtr newJob(int scaleDenominator)
+{
+    JobPtr job(new JpegJob);
+    std::memset(job.get(), 0, sizeof(JpegJob));
+    job->fd = -1;
+    job->scaleDenominator = scaleDenominator;
+    job->maxScans = kMaxJpegScans;
+    job->maxMemory = kMaxJpegWorkingBytes;
+    return job;
+}
+
+[[noreturn]] void throwJobError(const JpegJob &job, const QString &name)
+{
+    const QString detail = QString::fromLocal8Bit(job.err.message);
+    switch (job.err.stop) {
+    case StopScanLimit:
+        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: it has more "
+                                         "than %2 scans, the limit for progressive JPEG "
+                                         "pictures.")
+                              .arg(name)
+                              .arg(kMaxJpegScans));
+    case StopWarning:
+        throw MivoraError(
+            QStringLiteral("The picture file %1 is damaged (%2).").arg(name, detail));
+    default:
+        break;
+    }
+    if (job.err.messageCode == JERR_NO_BACKING_STORE || job.err.messageCode == JERR_OUT_OF_MEMORY)
+        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: decoding it "
+                                         "needs more than the limit of %2 MiB of memory.")
+                              .arg(name)
+                              .arg(kMaxJpegWorkingBytes / (1024 * 1024)));
+    throw MivoraError(
+        QStringLiteral("The picture file %1 cannot be read as a JPEG picture (%2).").arg(name, detail));
+}
+
+JpegInfo infoOf(const JpegJob &job)
+{
+    JpegInfo info;
+    info.width = job.width;
+    info.height = job.height;
+    info.components = job.components;
+    info.progressive = job.progressive != 0;
+    info.cmyk = job.cmyk != 0;
+    return info;
+}
+
+JpegInfo beginOrThrow(JpegJob *job, const QString &name)
+{
+    if (jobBegin(job) != 0)
+        throwJobError(*job, name);
+    CheckPicturePixels(name, job->width, job->height);
+    return infoOf(*job);
+}
+
+// Adobe writes CMYK inverted; others write it plain.
+void cmykToRgb32(QImage &image, bool inverted)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *p = image.scanLine(y);
+        QRgb *out = reinterpret_cast<QRgb *>(p);
+        for (int x = 0; x < image.width(); ++x, p += 4) {
+            int c = p[0], m = p[1], yy = p[2], k = p[3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                yy = 255 - yy;
+                k = 255 - k;
+            }
+            out[x] = qRgb(c * k / 255, m * k / 255, yy * k / 255);
+        }
+    }
+}
+
+QImage decodeWith(JpegJob *job, const QString &name)
+{
+    beginOrThrow(job, name);
+    QImage image(job->outWidth, job->outHeight, QImage::Format_RGB32);
+    if (image.isNull())
+        throw MivoraError(QStringLiteral("There is not enough memory to load the picture %1 "
+                                         "(%2 x %3 pixels).")
+                              .arg(name)
+                              .arg(job->outWidth)
+                              .arg(job->outHeight));
+    if (jobDecode(job, image.bits(), size_t(image.bytesPerLine())) != 0)
+        throwJobError(*job, name);
+    if (job->cmyk)
+        cmykToRgb32(image, job->adobe != 0);
+    return image;
+}
+
+int checkedDenominator(int denominator)
+{
+    return denominator == 2 || denominator == 4 || denominator == 8 ? denominator : 1;
+}
+
+} // namespace
+
+int JpegScaleDenominator(int naturalWidth, int naturalHeight, int neededWidth, int neededHeight)
+{
+    for (int d : {8, 4, 2}) {
+        const QSize scaled = JpegScaledSize(naturalWidth, naturalHeight, d);
+        if (scaled.width() >= neededWidth && scaled.height() >= neededHeight)
+            return d;
+    }
+    return 1;
+}
+
+QSize JpegScaledSize(int naturalWidth, int naturalHeight, int denominator)
+{
+    const auto up = [denominator](int v) {
+        return int((qint64(v) + denominator - 1) / denominator);
+    };
+    return QSize(up(naturalWidth), up(naturalHeight));
+}
+
+JpegInfo ReadJpegInfo(const QString &path)
+{
+    PictureFile file(path);
+    JobPtr job = newJob(1);
+    job->fd = file.fd();
+    return beginOrThrow(job.get(), path);
+}
+
+QImage DecodeJpeg(const QString &path, int scaleDenominator)
+{
+    PictureFile file(path);
+    JobPtr job = newJob(checkedDenominator(scaleDenominator));
+    job->fd = file.fd();
+    return decodeWith(job.get(), path);
+}
+
+JpegInfo ReadJpegInfo(const QByteArray &bytes, const QString &name)
+{
+    JobPtr job = newJob(1);
+    job->data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    job->size = size_t(bytes.size());
+    return beginOrThrow(job.get(), name);
+}
+
+QImage DecodeJpeg(const QByteArray &bytes, const QString &name, int scaleDenominator)
+{
+    JobPtr job = newJob(checkedDenominator(scaleDenominator));
+    job->data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    job->size = size_t(bytes.size());
+    return decodeWith(job.get(), name);
+}

@@ -1,0 +1,142 @@
+#include "pictures/Metafile.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <new>
+
+#include "common/MivoraError.h"
+#include "common/Units.h"
+#include "pictures/EmfPlayer.h"
+#include "pictures/PictureFile.h"
+#include "pictures/WmfPlayer.h"
+
+namespace {
+using namespace metafile;
+
+constexpr double MaxSidePixels = 1'000'000;
+
+MivoraError ErrorFor(const QString &name, const Failure &failure)
+{
+    if (failure.kind == Failure::Damaged)
+        return MivoraError(
+            QStringLiteral("The picture file %1 is damaged: %2").arg(name, failure.reason));
+    return MivoraError(
+        QStringLiteral("The picture file %1 cannot be loaded: %2").arg(name, failure.reason));
+}
+
+ByteSpan SpanOf(const QByteArray &bytes)
+{
+    return ByteSpan(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+}
+
+enum class Format { Wmf, Emf };
+
+Format FormatOf(ByteSpan data)
+{
+    // By content, not by extension: a renamed file still plays.
+    if (LooksLikeEmf(data))
+        return Format::Emf;
+    if (LooksLikeWmf(data))
+        return Format::Wmf;
+    if (data.size() >= 4 && data.u32(0) == 1)
+        throw Failure{Failure::Damaged, QStringLiteral("its header is not valid.")};
+    throw Failure{Failure::CannotLoad, QStringLiteral("it is not a WMF or EMF metafile.")};
+}
+
+template <typename Body>
+auto Guarded(const QString &name, Body &&body)
+{
+    try {
+        return body();
+    } catch (const Failure &failure) {
+        throw ErrorFor(name, failure);
+    } catch (const RecordOverrun &) {
+        throw ErrorFor(name, Failure{Failure::Damaged, QStringLiteral("its header is cut short.")});
+    } catch (const std::bad_alloc &) {
+        throw ErrorFor(name, Failure{Failure::CannotLoad, QStringLiteral("there is not enough "
+                                                                         "memory.")});
+    }
+}
+
+QSize SizeOf(const QRectF &frame, double unitsPerInch, int ppi)
+{
+    const int width = MetafileLengthToPixels(frame.width(), unitsPerInch, ppi);
+    const int height = MetafileLengthToPixels(frame.height(), unitsPerInch, ppi);
+    if (width < 0 || height < 0)
+        throw Failure{Failure::CannotLoad,
+                      QStringLiteral("its frame of %1 x %2 inches is too large.")
+                          .arg(frame.width() / unitsPerInch, 0, 'f', 0)
+                          .arg(frame.height() / unitsPerInch, 0, 'f', 0)};
+    return QSize(width, height);
+}
+
+void Play(ByteSpan data, QPainter &painter, const QRectF &target)
+{
+    const Limits limits;
+    if (FormatOf(data) == Format::Emf)
+        PlayEmf(data, ScanEmf(data), painter, target, limits);
+    else
+        PlayWmf(data, ScanWmf(data), painter, target, limits);
+}
+} // namespace
+
+int MetafileLengthToPixels(double length, double unitsPerInch, int pixelsPerInch)
+{
+    if (!std::isfinite(length) || !(unitsPerInch > 0) || pixelsPerInch <= 0 || length < 0)
+        return -1;
+    const double pixels = length * pixelsPerInch / unitsPerInch;
+    if (pixels > MaxSidePixels)
+        return -1;
+    return std::max(1, Round(pixels));
+}
+
+QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name,
+                                 int pixelsPerInch)
+{
+    return Guarded(name, [&] {
+        const ByteSpan data = SpanOf(bytes);
+        if (FormatOf(data) == Format::Emf)
+            return SizeOf(ScanEmf(data).frame, 2540, pixelsPerInch);
+        const WmfInfo info = ScanWmf(data);
+        return SizeOf(info.frame, info.unitsPerInch, pixelsPerInch);
+    });
+}
+
+QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QString &name)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        throw MivoraError(QStringLiteral("The picture file %1 cannot be drawn at %2 x %3 pixels.")
+                              .arg(name)
+                              .arg(size.width())
+                              .arg(size.height()));
+    return Guarded(name, [&] {
+        QImage image(size, QImage::Format_RGB32);
+        if (image.isNull())
+            throw Failure{Failure::CannotLoad, QStringLiteral("there is not enough memory.")};
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        Play(SpanOf(bytes), painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        return image;
+    });
+}
+
+void DrawMetafile(QPainter &painter, const QRectF &target, const QByteArray &bytes,
+                  const QString &name)
+{
+    Guarded(name, [&] {
+        Play(SpanOf(bytes), painter, target);
+        return 0;
+    });
+}
+
+QSize MetafileNaturalSize(const QString &path, int pixelsPerInch)
+{
+    return MetafileNaturalSizeOfBytes(ReadPictureFile(path), path, pixelsPerInch);
+}
+
+QImage RenderMetafile(const QString &path, const QSize &size)
+{
+    return RenderMetafileBytes(ReadPictureFile(path), size, path);
+}

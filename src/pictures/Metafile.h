@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+// WMF and EMF pictures, played by our own bounds-checked record player over QPainter
+// (no third-party decoder runs). Every failure is a MivoraError naming the file: "The
+// picture file X is damaged: ..." or "The picture file X cannot be loaded: ...", or the
+// picture reader's file messages ("Cannot open file X", the size cap).
+
+// Natural size in pixels, the frame converted at pixelsPerInch (the screen's for display):
+// a WMF's placeable header frame at its units per inch; a plain WMF (no placeable header)
+// takes its first window origin and extent as the frame, in twips (1440 per inch); an
+// EMF's header frame in 0.01 mm. At least 1 x 1.
+QSize MetafileNaturalSize(const QString &path, int pixelsPerInch);
+
+// The picture with its frame stretched to exactly size, on a white background
+// (Format_RGB32).
+QImage RenderMetafile(const QString &path, const QSize &size);
+
+// The same over bytes already read; name is used in the messages.
+QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name,
+                                 int pixelsPerInch);
+QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QString &name);
+
+// Vector form, for a printer or PDF: the picture's frame fills target on painter, with
+// nothing drawn outside it. Raster operations that only a pixel device can do (mask
+// blits) are left out there.
+void DrawMetafile(QPainter &painter, const QRectF &target, const QByteArray &bytes,
+                  const QString &name);
+
+// A frame length in the file's units to pixels, half to even, at least 1.
+// Returns -1 when it is not a usable length.
+int MetafileLengthToPixels(double length, double unitsPerInch, int pixelsPerInch);

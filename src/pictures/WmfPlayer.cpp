@@ -1,0 +1,399 @@
+#include "pictures/WmfPlayer.h"
+
+#include <cmath>
+
+namespace metafile {
+
+namespace {
+constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+constexpr qsizetype PlaceableSize = 22;
+constexpr qsizetype HeaderSize = 18;
+
+bool StandardHeaderAt(ByteSpan data, qsizetype at)
+{
+    if (!data.has(at, HeaderSize))
+        return false;
+    const quint16 type = data.u16(at);
+    const quint16 words = data.u16(at + 2);
+    const quint16 version = data.u16(at + 4);
+    return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
+}
+
+// Calls play(function, parameters) for every record up to the end record. Throws
+// Failure for broken framing.
+template <typename Play>
+void WalkRecords(ByteSpan data, const WmfInfo &info, Play &&play)
+{
+    qsizetype at = info.recordsStart;
+    bool ended = false;
+    while (data.size() - at >= 6) {
+        const quint32 words = data.u32(at);
+        const quint16 function = data.u16(at + 4);
+        if (words < 3)
+            throw ImpossibleRecordSize(at);
+        const qint64 bytes = qint64(words) * 2;
+        if (bytes > data.size() - at)
+            throw RecordPastEnd(at);
+        if (function == 0) {
+            ended = true;
+            break;
+        }
+        play(function, data.sub(at + 6, qsizetype(bytes) - 6));
+        at += qsizetype(bytes);
+    }
+    if (!ended && info.declaredBytes > data.size())
+        throw ShorterThanAnnounced(info.declaredBytes, data.size());
+}
+
+QRectF Box(ByteSpan p, qsizetype at) // bottom, right, top, left
+{
+    return QRectF(QPointF(p.i16(at + 6), p.i16(at + 4)), QPointF(p.i16(at + 2), p.i16(at)));
+}
+
+QPolygonF Points(GdiPlayer &g, ByteSpan p, qsizetype at, qsizetype count)
+{
+    g.countPoints(count);
+    p.need(at, count * 4);
+    QPolygonF points;
+    points.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        points.append(QPointF(p.i16(at + 4 * i), p.i16(at + 4 * i + 2)));
+    return points;
+}
+
+FontSpec ReadFont(ByteSpan p)
+{
+    FontSpec f;
+    f.height = p.i16(0);
+    f.width = p.i16(2);
+    f.escapement = p.i16(4);
+    f.weight = p.i16(8);
+    f.italic = p.u8(10);
+    f.underline = p.u8(11);
+    f.strikeOut = p.u8(12);
+    f.charset = p.u8(13);
+    QByteArray face;
+    for (qsizetype i = 18; i < p.size() && i < 18 + 32 && p.u8(i); ++i)
+        face.append(char(p.u8(i)));
+    f.face = DecodeAnsi(ByteSpan(reinterpret_cast<const uchar *>(face.constData()), face.size()),
+                        f.charset == 2 ? 0 : f.charset);
+    return f;
+}
+
+// A region's scans: bands of equal top and bottom holding left-right pairs.
+QPainterPath Region(GdiPlayer &g, ByteSpan p)
+{
+    const int scans = p.i16(10);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    qsizetype at = 22;
+    for (int i = 0; i < scans; ++i) {
+        const int pairs = p.u16(at) / 2;
+        const int top = p.i16(at + 2), bottom = p.i16(at + 4);
+        g.countPoints(pairs * 2);
+        p.need(at + 6, qsizetype(pairs) * 4 + 2);
+        for (int k = 0; k < pairs; ++k) {
+            const int left = p.i16(at + 6 + 4 * k), right = p.i16(at + 8 + 4 * k);
+            path.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+        }
+        at += 6 + qsizetype(pairs) * 4 + 2;
+    }
+    return path;
+}
+
+class WmfRecords
+{
+public:
+    WmfRecords(GdiPlayer &g) : g(g) {}
+    void play(quint16 function, ByteSpan p);
+
+private:
+    void add(const GdiObject &o) { g.addObjectAtLowestFree(o); }
+    void text(ByteSpan p, bool extended);
+    GdiPlayer &g;
+};
+
+void WmfRecords::text(ByteSpan p, bool extended)
+{
+    QPointF at;
+    qsizetype count, pos;
+    quint32 options = 0;
+    QRectF rect;
+    bool haveRect = false;
+    if (!extended) {
+        count = p.u16(0);
+        pos = 2;
+        const qsizetype after = pos + ((count + 1) & ~qsizetype(1));
+        at = QPointF(p.i16(after + 2), p.i16(after));
+    } else {
+        at = QPointF(p.i16(2), p.i16(0));
+        count = p.i16(4);
+        options = p.u16(6);
+        pos = 8;
+        if (options & 6) {
+            rect = QRectF(QPointF(p.i16(8), p.i16(10)), QPointF(p.i16(12), p.i16(14)));
+            haveRect = true;
+            pos = 16;
+        }
+    }
+    if (count < 0)
+        return;
+    const QString string = DecodeAnsi(p.sub(pos, count), g.dc().font.charset);
+    std::vector<double> dx;
+    const qsizetype dxAt = pos + ((count + 1) & ~qsizetype(1));
+    if (extended && p.has(dxAt, count * 2) && string.size() == count) {
+        dx.reserve(size_t(count));
+        for (qsizetype i = 0; i < count; ++i)
+            dx.push_back(p.i16(dxAt + 2 * i));
+    }
+    g.textOut(at, string, dx, options, haveRect ? &rect : nullptr);
+}
+
+void WmfRecords::play(quint16 function, ByteSpan p)
+{
+    DcState &dc = g.dc();
+    switch (function) {
+    case 0x0201: dc.bkColor = ColorFromRef(p.u32(0)); break;
+    case 0x0102: dc.bkMode = p.u16(0); break;
+    case 0x0106: dc.fillRule = p.u16(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
+    case 0x0209: dc.textColor = ColorFromRef(p.u32(0)); break;
+    case 0x012E: dc.textAlign = p.u16(0); break;
+    case 0x020B: g.setWindowOrg(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x020C: g.setWindowExt(QSizeF(p.i16(2), p.i16(0))); break;
+    case 0x020F: g.setWindowOrg(dc.windowOrg + QPointF(p.i16(2), p.i16(0))); break;
+    case 0x0410: { // SCALEWINDOWEXT
+        const int yDenom = p.i16(0), yNum = p.i16(2), xDenom = p.i16(4), xNum = p.i16(6);
+        if (xDenom && yDenom)
+            g.setWindowExt(QSizeF(dc.windowExt.width() * xNum / xDenom,
+                                  dc.windowExt.height() * yNum / yDenom));
+        break;
+    }
+    case 0x0213: g.lineTo(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x0214: g.moveTo(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x0415: g.excludeClipRect(Box(p, 0)); break;
+    case 0x0416: g.intersectClipRect(Box(p, 0)); break;
+    case 0x0817: case 0x081A: case 0x0830: {
+        const ArcKind kind = function == 0x0817 ? ArcKind::Arc
+            : function == 0x081A                ? ArcKind::Pie
+                                                : ArcKind::Chord;
+        g.arc(kind, Box(p, 8), QPointF(p.i16(6), p.i16(4)), QPointF(p.i16(2), p.i16(0)));
+        break;
+    }
+    case 0x0418: g.ellipse(Box(p, 0)); break;
+    case 0x041B: g.rectangle(Box(p, 0)); break;
+    case 0x061C: g.roundRect(Box(p, 4), QSizeF(p.i16(2), p.i16(0))); break;
+    case 0x061D: // PATBLT
+        g.patBlt(QRectF(p.i16(10), p.i16(8), p.i16(6), p.i16(4)), p.u32(0));
+        break;
+    case 0x001E: g.saveDc(); break;
+    case 0x0127: g.restoreDc(p.i16(0)); break;
+    case 0x041F: g.setPixel(QPointF(p.i16(6), p.i16(4)), ColorFromRef(p.u32(0))); break;
+    case 0x0521: text(p, false); break;
+    case 0x0A32: text(p, true); break;
+    case 0x0324: g.polygon(Points(g, p, 2, p.u16(0))); break;
+    case 0x0325: g.polyline(Points(g, p, 2, p.u16(0))); break;
+    case 0x0538: { // POLYPOLYGON
+        const qsizetype polygons = p.u16(0);
+        p.need(2, polygons * 2);
+        qsizetype at = 2 + polygons * 2;
+        std::vector<QPolygonF> all;
+        for (qsizetype i = 0; i < polygons; ++i) {
+            const qsizetype n = p.u16(2 + 2 * i);
+            all.push_back(Points(g, p, at, n));
+            at += n * 4;
+        }
+        g.polyPolygon(all);
+        break;
+    }
+    case 0x012D: g.selectObject(p.u16(0)); break;
+    case 0x01F0: g.deleteObject(p.u16(0)); break;
+    case 0x02FA: // CREATEPENINDIRECT
+        add(LogicalPen(p.u16(0), p.i16(2), p.u32(6)));
+        break;
+    case 0x02FC: // CREATEBRUSHINDIRECT
+        add(LogicalBrush(p.u16(0), p.u32(2), p.u16(6)));
+        break;
+    case 0x02FB: {
+        GdiObject o;
+        o.type = GdiObject::Font;
+        o.font = ReadFont(p);
+        add(o);
+        break;
+    }
+    case 0x0142: { // DIBCREATEPATTERNBRUSH
+        GdiObject o;
+        o.type = GdiObject::Brush;
+        o.brush.style = BrushSpec::Pattern;
+        o.brush.color = Qt::black;
+        if (p.has(0, 4)) {
+            o.brush.pattern = DecodePackedDib(p.sub(4, p.size() - 4), 1 << 20);
+            if (!o.brush.pattern.isNull())
+                g.countBitmapPixels(qint64(o.brush.pattern.width()) * o.brush.pattern.height());
+        }
+        add(o);
+        break;
+    }
+    case 0x01F9: case 0x00F7: { // old pattern brush, palette: hold their slots
+        GdiObject o;
+        o.type = GdiObject::Other;
+        add(o);
+        break;
+    }
+    case 0x06FF: { // CREATEREGION
+        GdiObject o;
+        o.type = GdiObject::Region;
+        try {
+            o.region = Region(g, p);
+        } catch (const RecordOverrun &) {
+            // The scans are broken; the bounding box stands in.
+            o.region = QPainterPath();
+            o.region.addRect(
+                QRectF(QPointF(p.i16(14), p.i16(16)), QPointF(p.i16(18), p.i16(20))).normalized());
+        }
+        add(o);
+        break;
+    }
+    case 0x012C: { // SELECTCLIPREGION
+        if (const GdiObject *o = g.object(p.u16(0)); o && o->type == GdiObject::Region)
+            g.selectObject(p.u16(0));
+        else
+            g.resetClip();
+        break;
+    }
+    case 0x0228: { // FILLREGION
+        const GdiObject *region = g.object(p.u16(0));
+        const GdiObject *brush = g.object(p.u16(2));
+        if (region && brush && region->type == GdiObject::Region && brush->type == GdiObject::Brush)
+            g.fillRegion(region->region, brush->brush);
+        break;
+    }
+    case 0x012B: { // PAINTREGION
+        const GdiObject *region = g.object(p.u16(0));
+        if (region && region->type == GdiObject::Region)
+            g.fillRegion(region->region, dc.brush);
+        break;
+    }
+    case 0x0B41: { // DIBSTRETCHBLT
+        const quint32 rop = p.u32(0);
+        if (p.size() == 22) { // no bitmap: a pattern fill
+            g.patBlt(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)), rop);
+            break;
+        }
+        const QRectF source(p.i16(10), p.i16(8), p.i16(6), p.i16(4));
+        const QRectF dest(p.i16(18), p.i16(16), p.i16(14), p.i16(12));
+        DrawPackedDib(g, p.sub(20, p.size() - 20), dest, source, false, rop);
+        break;
+    }
+    case 0x0940: { // DIBBITBLT
+        const quint32 rop = p.u32(0);
+        if (p.size() == 18) {
+            g.patBlt(QRectF(p.i16(16), p.i16(14), p.i16(12), p.i16(10)), rop);
+            break;
+        }
+        const QRectF dest(p.i16(14), p.i16(12), p.i16(10), p.i16(8));
+        const QRectF source(p.i16(6), p.i16(4), dest.width(), dest.height());
+        DrawPackedDib(g, p.sub(16, p.size() - 16), dest, source, false, rop);
+        break;
+    }
+    case 0x0F43: { // STRETCHDIB
+        const QRectF source(p.i16(12), p.i16(10), p.i16(8), p.i16(6));
+        const QRectF dest(p.i16(20), p.i16(18), p.i16(16), p.i16(14));
+        DrawPackedDib(g, p.sub(22, p.size() - 22), dest, source, true, p.u32(0));
+        break;
+    }
+    case 0x0D33: { // SETDIBTODEV
+        const QRectF dest(p.i16(16), p.i16(14), p.i16(12), p.i16(10));
+        const QRectF source(p.i16(8), p.i16(6), p.i16(12), p.i16(10));
+        DrawPackedDib(g, p.sub(18, p.size() - 18), dest, source, true, 0x00CC0020);
+        break;
+    }
+    case 0x0922: case 0x0B23: // BITBLT, STRETCHBLT of the old device-dependent kind
+        if (function == 0x0922 && p.size() == 18)
+            g.patBlt(QRectF(p.i16(16), p.i16(14), p.i16(12), p.i16(10)), p.u32(0));
+        else if (function == 0x0B23 && p.size() == 22)
+            g.patBlt(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)), p.u32(0));
+        break;
+    default:
+        // Viewport records: the window maps onto the picture's frame. Mapping mode, ROP2,
+        // palettes, escapes, stretch mode: nothing to draw.
+        break;
+    }
+}
+} // namespace
+
+bool LooksLikeWmf(ByteSpan data)
+{
+    if (data.has(0, 4) && data.u32(0) == PlaceableKey)
+        return true;
+    return StandardHeaderAt(data, 0);
+}
+
+WmfInfo ScanWmf(ByteSpan data)
+{
+    WmfInfo info;
+    qsizetype at = 0;
+    if (data.has(0, 4) && data.u32(0) == PlaceableKey) {
+        if (!data.has(0, PlaceableSize + HeaderSize))
+            throw Failure{Failure::Damaged, QStringLiteral("it ends inside its header.")};
+        const int left = data.i16(6), top = data.i16(8), right = data.i16(10),
+                  bottom = data.i16(12);
+        const int inch = data.u16(14);
+        if (inch == 0)
+            throw Failure{Failure::Damaged,
+                          QStringLiteral("its placeable header gives 0 units per inch.")};
+        if (left == right || top == bottom)
+            throw Failure{Failure::Damaged, QStringLiteral("its frame is empty (%1 x %2 units).")
+                                                .arg(std::abs(right - left))
+                                                .arg(std::abs(bottom - top))};
+        info.placeable = true;
+        info.frame = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+        info.unitsPerInch = inch;
+        at = PlaceableSize;
+    }
+    if (!StandardHeaderAt(data, at))
+        throw Failure{Failure::Damaged, QStringLiteral("its metafile header is not valid.")};
+    info.recordsStart = at + HeaderSize;
+    info.declaredBytes = at + qint64(data.u32(at + 6)) * 2;
+
+    bool haveOrg = false, haveExt = false;
+    QPointF org;
+    QSizeF ext;
+    WalkRecords(data, info, [&](quint16 function, ByteSpan p) {
+        if (info.placeable || p.size() < 4)
+            return;
+        if (function == 0x020B && !haveOrg) {
+            org = QPointF(p.i16(2), p.i16(0));
+            haveOrg = true;
+        } else if (function == 0x020C && !haveExt) {
+            ext = QSizeF(p.i16(2), p.i16(0));
+            haveExt = true;
+        }
+    });
+    if (!info.placeable) {
+        if (!haveExt || ext.width() == 0 || ext.height() == 0)
+            throw Failure{Failure::CannotLoad,
+                          QStringLiteral("it has no placeable header and sets no window "
+                                         "extent, so its size is unknown.")};
+        info.frame = QRectF(org, ext).normalized();
+    }
+    return info;
+}
+
+void PlayWmf(ByteSpan data, const WmfInfo &info, QPainter &painter, const QRectF &target,
+             const Limits &limits)
+{
+    GdiPlayer g(painter, target, limits);
+    g.fixViewportToTarget();
+    g.setWindowOrg(info.frame.topLeft());
+    g.setWindowExt(info.frame.size());
+    WmfRecords records(g);
+    WalkRecords(data, info, [&](quint16 function, ByteSpan p) {
+        g.tick();
+        try {
+            records.play(function, p);
+        } catch (const RecordOverrun &) {
+        }
+    });
+}
+
+} // namespace metafile

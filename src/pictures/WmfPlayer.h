@@ -1,0 +1,27 @@
+#pragma once
+
+#include "pictures/MetafilePlayer.h"
+
+namespace metafile {
+
+struct WmfInfo
+{
+    bool placeable = false;
+    // Logical units; the placeable header's frame, or the first window origin and
+    // extent of a plain file.
+    QRectF frame;
+    // The placeable header's value; a plain file is taken to be in twips.
+    double unitsPerInch = 1440;
+    qsizetype recordsStart = 0;
+    qint64 declaredBytes = 0;
+};
+
+// A placeable header, or a standard header of the right shape.
+bool LooksLikeWmf(ByteSpan data);
+// Checks the headers and the framing of every record. Throws Failure.
+WmfInfo ScanWmf(ByteSpan data);
+// Plays the records with the frame filling target. Throws Failure.
+void PlayWmf(ByteSpan data, const WmfInfo &info, QPainter &painter, const QRectF &target,
+             const Limits &limits);
+
+} // namespace metafile

@@ -1,0 +1,127 @@
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+namespace {
+Dialogs *g_installed = nullptr;
+
+QString applicationTitle()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Mivora") : name;
+}
+} // namespace
+
+Dialogs &Dialogs::current()
+{
+    static QtDialogs real;
+    return g_installed ? *g_installed : real;
+}
+
+void Dialogs::install(Dialogs *dialogs)
+{
+    g_installed = dialogs;
+}
+
+// --- QtDialogs -----------------------------------------------------------------------
+
+QMessageBox::StandardButton QtDialogs::ask(QWidget *parent, const QString &caption,
+                                           const QString &text,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    const int result = box.exec();
+    return static_cast<QMessageBox::StandardButton>(result);
+}
+
+void QtDialogs::tell(QWidget *parent, const QString &caption, const QString &text,
+                     QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void QtDialogs::showError(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString QtDialogs::openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+std::optional<QColor> QtDialogs::color(QWidget *parent, const QColor &initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtDialogs::font(QWidget *parent, const QFont &initial)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}
+
+// --- ScriptedDialogs -----------------------------------------------------------------
+
+QMessageBox::StandardButton ScriptedDialogs::ask(QWidget *, const QString &, const QString &text,
+                                                 QMessageBox::StandardButtons, QMessageBox::Icon)
+{
+    calls << QStringLiteral("ask: ") + text;
+    return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+}
+
+void ScriptedDialogs::tell(QWidget *, const QString &, const QString &text, QMessageBox::Icon)
+{
+    calls << QStringLiteral("tell: ") + text;
+}
+
+void ScriptedDialogs::showError(QWidget *, const QString &message)
+{
+    calls << QStringLiteral("error: ") + message;
+    errors << message;
+}
+
+QString ScriptedDialogs::openFileName(QWidget *, const QString &, const QString &folder,
+                                      const QString &)
+{
+    calls << QStringLiteral("open: ") + folder;
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &, const QString &folder,
+                                      const QString &)
+{
+    calls << QStringLiteral("save: ") + folder;
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+std::optional<QColor> ScriptedDialogs::color(QWidget *, const QColor &initial)
+{
+    calls << QStringLiteral("color: ") + initial.name();
+    return colors.isEmpty() ? std::nullopt : colors.takeFirst();
+}
+
+std::optional<QFont> ScriptedDialogs::font(QWidget *, const QFont &initial)
+{
+    calls << QStringLiteral("font: ") + initial.family();
+    return fonts.isEmpty() ? std::nullopt : fonts.takeFirst();
+}

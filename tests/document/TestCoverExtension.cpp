@@ -1,0 +1,252 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zlib.h>
+
+#include "CoverTestData.h"
+#include "TestRegistry.h"
+#include "document/CoverExtension.h"
+#include "document/CoverFile.h"
+#include "document/Windows1252.h"
+
+using namespace TestData;
+
+Q_DECLARE_METATYPE(CoverExtensionStatus)
+
+namespace {
+const QString PolishTitle = QStringLiteral("Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144");
+const QString JapanesePath = QStringLiteral("/home/\u30e6\u30fc\u30b6\u30fc/\u5199\u771f/\u8868\u7d19.jpg");
+
+// A Polish title in slot 0, a 300-character caption in slot 3, a Japanese picture path
+// in image slot 2, with a Western text and picture beside them.
+CoverDocument foreignDocument()
+{
+    CoverDocument d = sampleDocument();
+    d.TextSlots[0] = sampleText(0);
+    d.TextSlots[0].Text = PolishTitle;
+    d.TextSlots[3] = sampleText(3);
+    QString caption;
+    for (int i = 0; i < 300; ++i)
+        caption += QChar(u'a' + i % 26);
+    d.TextSlots[3].Text = caption;
+    d.ImageSlots[2] = sampleImage(2);
+    d.ImageSlots[2].ImageFileName = JapanesePath;
+    return d;
+}
+
+void putLE(QByteArray &out, quint64 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += char(v >> (8 * i));
+}
+
+// A part around `payload`, framed by hand from the documented layout.
+QByteArray framePart(const QByteArray &payload, int version = 1, int lengthDelta = 0)
+{
+    QByteArray part("MivoraXS");
+    putLE(part, quint64(version), 2);
+    putLE(part, quint64(payload.size() + lengthDelta), 4);
+    putLE(part, crc32(0, reinterpret_cast<const Bytef *>(payload.constData()), uInt(payload.size())), 4);
+    return part + payload;
+}
+
+QByteArray entry(quint32 offset, const QByteArray &stored, const QByteArray &utf8)
+{
+    QByteArray e;
+    putLE(e, offset, 4);
+    e += char(stored.size());
+    e += stored;
+    putLE(e, quint64(utf8.size()), 4);
+    return e + utf8;
+}
+
+QByteArray payloadOf(const QList<QByteArray> &entries, qint64 count = -1)
+{
+    QByteArray p;
+    putLE(p, quint64(count < 0 ? entries.size() : count), 4);
+    for (const QByteArray &e : entries)
+        p += e;
+    return p;
+}
+
+// What a program that knows only the record reads: zlib's own one-shot inflate, which
+// stops at the end of the stream.
+QByteArray inflateRecordOnly(const QByteArray &file)
+{
+    QByteArray out(CoverDocumentSize, '\0');
+    uLongf size = uLongf(out.size());
+    uLong used = uLong(file.size());
+    if (uncompress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                    reinterpret_cast<const Bytef *>(file.constData()), &used) != Z_OK)
+        return QByteArray();
+    out.truncate(qsizetype(size));
+    return out;
+}
+} // namespace
+
+class TestCoverExtension : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void fitsRecord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("western") << QStringLiteral("Caf\u00e9 \u20ac 12") << 255 << true;
+        QTest::newRow("exactly the capacity") << QString(50, QLatin1Char('f')) << 50 << true;
+        QTest::newRow("one beyond") << QString(51, QLatin1Char('f')) << 50 << false;
+        QTest::newRow("polish") << PolishTitle << 255 << false;
+        QTest::newRow("C1 control with a Windows character") << QStringLiteral("\u0080") << 255 << false;
+        QTest::newRow("undefined byte kept as itself") << QStringLiteral("\u0081") << 255 << true;
+        QTest::newRow("outside the BMP") << QStringLiteral("\U0001F3B5") << 255 << false;
+        QTest::newRow("empty") << QString() << 50 << true;
+    }
+    void fitsRecord()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, capacity);
+        QFETCH(bool, fits);
+        QCOMPARE(FitsRecord(text, capacity), fits);
+    }
+
+    // A plain Western cover is the record's stream alone, as before.
+    void westernCoverHasNoSecondPart()
+    {
+        CoverDocument d = sampleDocument();
+        d.TextSlots[7].Text = QString(255, QLatin1Char('w'));
+        QVERIFY(EncodeCoverExtension(d).isEmpty());
+        QCOMPARE(EncodeCoverFile(d), CompressRecord(EncodeCoverDocument(d)));
+        const CoverReadResult read = ReadCoverBytes(EncodeCoverFile(d));
+        QCOMPARE(read.extension.status, CoverExtensionStatus::Absent);
+        QCOMPARE(read.document, d);
+    }
+
+    void foreignAndLongStringsSaveAndOpenWhole()
+    {
+        const CoverDocument d = foreignDocument();
+        const QString file = m_dir.filePath("foreign.mvf");
+        WriteCoverFile(d, file);
+        const CoverReadResult read = ReadCoverFile(file);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        QCOMPARE(read.extension.status, CoverExtensionStatus::Read);
+        QCOMPARE(read.extension.applied, 3);
+        QCOMPARE(read.extension.stale, 0);
+        QCOMPARE(read.document, d);
+        // Saving what was opened gives the same file.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(EncodeCoverFile(read.document), bytes);
+
+        // The record alone, read as before: the Windows-1252 rendering, cut to the field.
+        const QByteArray record = inflateRecordOnly(bytes);
+        QCOMPARE(record, EncodeCoverDocument(d));
+        QCOMPARE(record, read.record);
+        const CoverDocument old = DecodeCoverDocument(record);
+        QCOMPARE(old.TextSlots[0].Text, QStringLiteral("Za?\u00f3\?\? g\?\?l? ja\?\?"));
+        QCOMPARE(old.TextSlots[3].Text, d.TextSlots[3].Text.left(255));
+        QCOMPARE(old.ImageSlots[2].ImageFileName, QStringLiteral("/home/\?\?\?\?/\?\?/\?\?.jpg"));
+        QCOMPARE(old.TextSlots[7], d.TextSlots[7]);
+        // The bytes stored for the title are the code page's bytes of it.
+        QCOMPARE(record.mid(0, 1 + 17), '\x11' + ToWindows1252(PolishTitle));
+    }
+
+    // Another program rewrote slot 0 from the record alone and kept the bytes after the
+    // stream: its text stands, the entries that still match are applied.
+    void entriesWhoseStoredBytesChangedAreIgnored()
+    {
+        const CoverDocument d = foreignDocument();
+        const QByteArray file = EncodeCoverFile(d);
+        const QByteArray part = EncodeCoverExtension(d);
+        QCOMPARE(file.right(part.size()), part);
+
+        QByteArray record = EncodeCoverDocument(d);
+        QByteArray slot0(364, '\0');
+        putStr(slot0, 0, "Edited elsewhere");
+        record.replace(0, 1 + 17, slot0.left(1 + 17));
+        const CoverReadResult read = ReadCoverBytes(CompressRecord(record) + part);
+        QCOMPARE(read.extension.status, CoverExtensionStatus::Read);
+        QCOMPARE(read.extension.stale, 1);
+        QCOMPARE(read.extension.applied, 2);
+        QCOMPARE(read.document.TextSlots[0].Text, QStringLiteral("Edited elsewhere"));
+        QCOMPARE(read.document.TextSlots[3].Text, d.TextSlots[3].Text);
+        QCOMPARE(read.document.ImageSlots[2].ImageFileName, JapanesePath);
+    }
+
+    // Hand-framed parts: only a whole, known, intact part is applied, and within it only
+    // entries that extend what the record holds.
+    void partsAreCheckedBeforeUse_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<CoverExtensionStatus>("status");
+        QTest::addColumn<QString>("title"); // text slot 0 afterwards
+
+        // The record holds "Za?ó?? g??l? ja??" in text slot 0.
+        const QByteArray stored = ToWindows1252(PolishTitle);
+        const QByteArray good = entry(0, stored, PolishTitle.toUtf8());
+        const QString recordTitle = FromWindows1252(stored);
+        const QByteArray goodPart = framePart(payloadOf({good}));
+
+        QTest::newRow("the right entry") << goodPart << CoverExtensionStatus::Read << PolishTitle;
+        QTest::newRow("followed by more bytes") << goodPart + "later" << CoverExtensionStatus::Read << PolishTitle;
+        QTest::newRow("nothing after the stream") << QByteArray() << CoverExtensionStatus::Absent << recordTitle;
+        QTest::newRow("junk after the stream") << QByteArray("junk that is not ours") << CoverExtensionStatus::Absent
+                                               << recordTitle;
+        QTest::newRow("magic only") << QByteArray("MivoraXS") << CoverExtensionStatus::Damaged << recordTitle;
+        QTest::newRow("cut by one byte") << goodPart.chopped(1) << CoverExtensionStatus::Damaged << recordTitle;
+        QByteArray flipped = goodPart;
+        flipped[flipped.size() - 1] = char(flipped[flipped.size() - 1] ^ 0x20);
+        QTest::newRow("checksum wrong") << flipped << CoverExtensionStatus::Damaged << recordTitle;
+        QTest::newRow("a later version") << framePart(payloadOf({good}), 2) << CoverExtensionStatus::UnknownVersion
+                                         << recordTitle;
+        QTest::newRow("length beyond the file") << framePart(payloadOf({good}), 1, 1) << CoverExtensionStatus::Damaged
+                                                << recordTitle;
+        QTest::newRow("count beyond the entries") << framePart(payloadOf({good}, 2)) << CoverExtensionStatus::Damaged
+                                                  << recordTitle;
+        QTest::newRow("huge count") << framePart(payloadOf({good}, 0xFFFFFFFEll)) << CoverExtensionStatus::Damaged << recordTitle;
+        QByteArray overrun = good;
+        overrun[4 + 1 + stored.size()] = char(0xFF); // the UTF-8 length runs past the payload
+        QTest::newRow("string beyond the payload") << framePart(payloadOf({overrun})) << CoverExtensionStatus::Damaged
+                                                   << recordTitle;
+        QTest::newRow("other stored bytes")
+            << framePart(payloadOf({entry(0, "Something else", "Something else \u0105")})) << CoverExtensionStatus::Read
+            << recordTitle;
+        QTest::newRow("whole string that does not cut to the stored bytes")
+            << framePart(payloadOf({entry(0, stored, QByteArray("Zazolc"))})) << CoverExtensionStatus::Read << recordTitle;
+        QTest::newRow("invalid UTF-8") << framePart(payloadOf({entry(0, stored, "\xff\xfe")}))
+                                       << CoverExtensionStatus::Read << recordTitle;
+        QTest::newRow("an offset that is no string field")
+            << framePart(payloadOf({entry(1, stored, PolishTitle.toUtf8())})) << CoverExtensionStatus::Read << recordTitle;
+        QTest::newRow("the same field twice: the first counts")
+            << framePart(payloadOf({good, entry(0, stored, PolishTitle.toUtf8() + "!")})) << CoverExtensionStatus::Read
+            << PolishTitle;
+    }
+    void partsAreCheckedBeforeUse()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(CoverExtensionStatus, status);
+        QFETCH(QString, title);
+        CoverDocument d = sampleDocument();
+        d.TextSlots[0] = sampleText(0);
+        d.TextSlots[0].Text = PolishTitle;
+        const QByteArray record = EncodeCoverDocument(d);
+        const CoverReadResult read = ReadCoverBytes(CompressRecord(record) + after);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        QCOMPARE(read.extension.status, status);
+        QCOMPARE(read.document.TextSlots[0].Text, title);
+        // Nothing else ever changes, and the record stays as stored.
+        CoverDocument rest = read.document;
+        rest.TextSlots[0].Text = d.TextSlots[0].Text;
+        QCOMPARE(rest, d);
+        QCOMPARE(EncodeCoverDocument(read.document), record);
+    }
+};
+
+MIVORA_TEST(TestCoverExtension)
+#include "TestCoverExtension.moc"

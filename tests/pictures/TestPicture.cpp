@@ -1,0 +1,328 @@
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestPictureFixtures.h"
+#include "TestRegistry.h"
+#include "common/MivoraError.h"
+#include "pictures/JpegChildDecoder.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureFile.h"
+#include "pictures/PictureLoading.h"
+
+using namespace PictureFixtures;
+
+namespace {
+// A placeable WMF with an empty record list: its header, the metafile header, EOF.
+QByteArray PlaceableWmf(qint16 left, qint16 top, qint16 right, qint16 bottom, quint16 inch)
+{
+    QByteArray out;
+    const auto word = [&out](quint16 v) {
+        out.append(char(v & 0xFF));
+        out.append(char(v >> 8));
+    };
+    const quint16 head[10] = {0xCDD7, 0x9AC6, 0, quint16(left), quint16(top), quint16(right),
+                              quint16(bottom), inch, 0, 0};
+    quint16 checksum = 0;
+    for (quint16 w : head) {
+        word(w);
+        checksum ^= w;
+    }
+    word(checksum);
+    const quint16 meta[9] = {1, 9, 0x300, 12, 0, 0, 3, 0, 0}; // 12 words in all, largest record 3
+    for (quint16 w : meta)
+        word(w);
+    word(3), word(0), word(0); // EOF record
+    return out;
+}
+} // namespace
+
+class TestPicture : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(WriteFile(path("photo.jpg"), EncodeJpeg(TwoHalves(800, 600), JpegKind::Baseline)));
+        QVERIFY(TwoHalves(300, 150).save(path("halves.bmp"), "BMP"));
+        QVERIFY(TwoHalves(40, 20).save(path("halves.png"), "PNG"));
+    }
+
+    void loaderFollowsTheExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("jpg") << "a/b.c/x.jpg" << int(PictureKind::Jpeg);
+        QTest::newRow("JPEG") << "X.JPEG" << int(PictureKind::Jpeg);
+        QTest::newRow("Bmp") << "x.Bmp" << int(PictureKind::Bmp);
+        QTest::newRow("wmf") << "x.wmf" << int(PictureKind::Wmf);
+        QTest::newRow("EMF") << "x.EMF" << int(PictureKind::Emf);
+        QTest::newRow("png (reader)") << "x.png" << int(PictureKind::Other);
+        QTest::newRow("xyz") << "x.xyz" << int(PictureKind::None);
+        QTest::newRow("no extension") << "pictures.d/photo" << int(PictureKind::None);
+    }
+    void loaderFollowsTheExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QCOMPARE(int(PictureKindForFileName(name, {"png", "gif", "bmp", "jpeg"})), kind);
+    }
+
+    void dialogFilterKeepsTheGivenEntriesAndAddsTheOthers()
+    {
+        const QString filter = PictureDialogFilter({"bmp", "jpeg", "png", "gif", "jpg", "GIF"});
+        QCOMPARE(filter, QStringLiteral("All (*.jpg *.jpeg *.bmp *.emf *.wmf *.gif *.png);;"
+                                        "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
+                                        "Bitmaps (*.bmp);;Enhanced Metafiles (*.emf);;"
+                                        "Metafiles (*.wmf);;Other pictures (*.gif *.png)"));
+        QVERIFY(!PictureDialogFilter({"jpg", "bmp"}).contains(QStringLiteral("Other")));
+    }
+
+    void loadingGivesTheNaturalSizeOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("natural");
+        QTest::newRow("jpeg") << "photo.jpg" << QSize(800, 600);
+        QTest::newRow("bmp") << "halves.bmp" << QSize(300, 150);
+        QTest::newRow("png") << "halves.png" << QSize(40, 20);
+    }
+    void loadingGivesTheNaturalSizeOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, natural);
+        TPicture picture(96);
+        picture.LoadFromFile(path(name));
+        QCOMPARE(picture.naturalSize(), natural);
+        QCOMPARE(picture.decodeCount(), 0);
+        QCOMPARE(picture.FullResolution().size(), natural);
+    }
+
+    // The screen keeps the smallest DCT scale that covers the shown size and decodes
+    // again only when that scale changes; a size within it is only re-scaled.
+    void jpegScreenCacheDecodesOnlyWhenTheScaleChanges()
+    {
+        TPicture picture(96);
+        picture.LoadFromFile(path("photo.jpg"));
+        struct Step
+        {
+            QSize shown;
+            QSize decoded;
+            int decodes;
+        };
+        const Step steps[] = {
+            {{100, 75}, {100, 75}, 1},   // 1/8
+            {{90, 70}, {100, 75}, 1},    // still 1/8: re-scaled only
+            {{100, 75}, {100, 75}, 1},
+            {{300, 200}, {400, 300}, 2}, // grows: 1/2
+            {{380, 290}, {400, 300}, 2},
+            {{1000, 700}, {800, 600}, 3}, // beyond natural: full
+            {{120, 90}, {200, 150}, 4},   // shrinks: 1/4 frees the full decode
+        };
+        for (const Step &step : steps) {
+            picture.prepare(step.shown);
+            QCOMPARE(picture.pixmapSize(), step.shown);
+            QCOMPARE(picture.decodedSize(), step.decoded);
+            QCOMPARE(picture.decodeCount(), step.decodes);
+        }
+        // Drawing uses the pixmap as it is.
+        QImage canvas(120, 90, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        picture.draw(painter, QRect(0, 0, 120, 90));
+        painter.end();
+        QCOMPARE(picture.decodeCount(), 4);
+        QVERIFY(qRed(canvas.pixel(10, 45)) > 180 && qBlue(canvas.pixel(10, 45)) < 80);
+        QVERIFY(qBlue(canvas.pixel(110, 45)) > 180 && qRed(canvas.pixel(110, 45)) < 80);
+    }
+
+    // Progressive files are decoded for the screen by a child process; the picture is
+    // the same, and the child's refusal reaches the caller with its message.
+    void progressiveJpegComesBackFromTheChildIntact()
+    {
+        const QString file = path("progressive.jpg");
+        const QByteArray bytes = EncodeJpeg(TwoHalves(400, 300), JpegKind::Progressive);
+        QVERIFY(WriteFile(file, bytes));
+        TPicture picture(96);
+        picture.LoadFromFile(file);
+        QVERIFY(JpegChildDecodingEnabled());
+        picture.prepare(QSize(100, 75));
+        QCOMPARE(picture.decodedSize(), QSize(100, 75));
+        QImage canvas(100, 75, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        picture.draw(painter, canvas.rect());
+        painter.end();
+        QCOMPARE(canvas, DecodeJpeg(bytes, file, 4));
+
+        // The child's picture must have the size the loaded header gives at that scale.
+        QVERIFY(WriteFile(file, EncodeJpeg(TwoHalves(480, 300), JpegKind::Progressive)));
+        QString message;
+        try {
+            picture.prepare(QSize(50, 37));
+        } catch (const MivoraError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("gave a picture of 60 x 38 pixels instead of 50 x 38")),
+                 qPrintable(message));
+        QVERIFY(picture.pixmapSize().isEmpty());
+
+        QVERIFY(WriteFile(file, bytes.left(bytes.size() / 2)));
+        message.clear();
+        try {
+            picture.prepare(QSize(200, 150));
+        } catch (const MivoraError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("The picture file %1 is damaged (Premature end of JPEG file).").arg(file));
+        QVERIFY(picture.pixmapSize().isEmpty());
+    }
+
+    void bitmapIsDecodedAtTheShownSize()
+    {
+        TPicture picture(96);
+        picture.LoadFromFile(path("halves.bmp"));
+        picture.prepare(QSize(100, 50));
+        QCOMPARE(picture.decodedSize(), QSize(100, 50));
+        picture.prepare(QSize(600, 300)); // grows past its own size: decoded whole once
+        QCOMPARE(picture.decodedSize(), QSize(300, 150));
+        QCOMPARE(picture.decodeCount(), 2);
+    }
+
+    // A resize asks for the picture at every step; a file that failed is not read again
+    // each time, only at another DCT scale or once it is loaded anew.
+    void failedDecodeIsNotRepeatedUntilLoadedAgain()
+    {
+        const QString file = path("damaged-later.jpg");
+        const QByteArray good = EncodeJpeg(TwoHalves(800, 600), JpegKind::Baseline);
+        QVERIFY(WriteFile(file, good));
+        TPicture picture(96);
+        picture.LoadFromFile(file);
+        QVERIFY(WriteFile(file, good.left(good.size() / 2)));
+        QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file)); // reading it now would say "not a regular file"
+        for (const QSize &size : {QSize(100, 75), QSize(95, 70)}) {
+            QString message;
+            try {
+                picture.prepare(size);
+            } catch (const MivoraError &e) {
+                message = e.message();
+            }
+            QVERIFY2(message.contains(QStringLiteral("is damaged")), qPrintable(message));
+            QVERIFY(picture.pixmapSize().isEmpty());
+        }
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(WriteFile(file, good));
+        picture.prepare(QSize(200, 150)); // another scale: read again
+        QCOMPARE(picture.decodeCount(), 1);
+        QVERIFY(WriteFile(file, good.left(good.size() / 2)));
+        QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
+        QVERIFY(WriteFile(file, good));
+        picture.LoadFromFile(file);
+        picture.prepare(QSize(100, 75));
+        QCOMPARE(picture.decodeCount(), 2);
+    }
+
+    void failedLoadKeepsThePicture()
+    {
+        TPicture picture(96);
+        picture.LoadFromFile(path("halves.png"));
+        QVERIFY_THROWS_EXCEPTION(MivoraError, picture.LoadFromFile(path("missing.jpg")));
+        QCOMPARE(picture.fileName(), path("halves.png"));
+        QCOMPARE(picture.naturalSize(), QSize(40, 20));
+    }
+
+    void printingGetsTheFullJpeg()
+    {
+        const QImage full = LoadJpegAsBitmap(path("photo.jpg"));
+        QCOMPARE(full.size(), QSize(800, 600));
+    }
+
+    // Every row gives its message at once; a FIFO would block a plain open for ever.
+    void badPicturesGiveAClearMessage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("exact");
+        const QString missing = path("missing.jpg");
+        QTest::newRow("missing") << missing << QStringLiteral("Cannot open file %1").arg(missing) << true;
+        QTest::newRow("unknown extension")
+            << path("notes.xyz") << QStringLiteral("Unknown picture file extension (.xyz)") << true;
+        QTest::newRow("fifo") << path("pipe.jpg") << QStringLiteral("it is not a regular file") << false;
+        QTest::newRow("/dev/zero") << path("zero.bmp") << QStringLiteral("it is not a regular file") << false;
+        QTest::newRow("directory") << path("folder.jpg") << QStringLiteral("it is not a regular file") << false;
+        QTest::newRow("too large") << path("huge.jpg") << QStringLiteral("the limit is 256 MiB") << false;
+        QTest::newRow("empty jpeg") << path("empty.jpg") << QStringLiteral("Empty input file") << false;
+        QTest::newRow("65500 x 65500")
+            << path("claims.jpg") << QStringLiteral("the limit is 200 megapixels") << false;
+        QTest::newRow("bmp claiming 16000 x 14000")
+            << path("claims.bmp") << QStringLiteral("the limit is 200 megapixels") << false;
+        QTest::newRow("garbage bmp") << path("garbage.bmp") << QStringLiteral("cannot be read as a BMP picture")
+                                     << false;
+        // The metafile route: only that it refuses them with a message naming the file.
+        QTest::newRow("wmf with Inch = 0") << path("inch0.wmf") << QString() << false;
+        QTest::newRow("wmf with a zero-height frame") << path("flat.wmf") << QString() << false;
+        QTest::newRow("garbage emf") << path("garbage.emf") << QString() << false;
+    }
+    void badPicturesGiveAClearMessage()
+    {
+        static bool made = false;
+        if (!made) {
+            made = true;
+            QVERIFY(::mkfifo(QFile::encodeName(path("pipe.jpg")).constData(), 0600) == 0);
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path("zero.bmp")));
+            QVERIFY(QDir().mkdir(path("folder.jpg")));
+            const int fd = ::open(QFile::encodeName(path("huge.jpg")).constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0 && ::ftruncate(fd, kMaxPictureFileBytes + 1) == 0); // sparse
+            ::close(fd);
+            QVERIFY(WriteFile(path("empty.jpg"), {}));
+            QVERIFY(WriteFile(path("claims.jpg"),
+                              WithClaimedSize(EncodeJpeg(TwoHalves(16, 16), JpegKind::Baseline), 65500, 65500)));
+            QByteArray bmp;
+            {
+                QBuffer buffer(&bmp);
+                buffer.open(QIODevice::WriteOnly);
+                QVERIFY(TwoHalves(8, 8).save(&buffer, "BMP"));
+            }
+            const qint32 wide = 16000, high = 14000;
+            bmp.replace(18, 4, reinterpret_cast<const char *>(&wide), 4); // little-endian width
+            bmp.replace(22, 4, reinterpret_cast<const char *>(&high), 4); // and height
+            QVERIFY(WriteFile(path("claims.bmp"), bmp));
+            QVERIFY(WriteFile(path("garbage.bmp"), QByteArray("BM this is not a bitmap at all")));
+            QVERIFY(WriteFile(path("inch0.wmf"), PlaceableWmf(0, 0, 1000, 500, 0)));
+            QVERIFY(WriteFile(path("flat.wmf"), PlaceableWmf(0, 100, 1000, 100, 1440)));
+            QVERIFY(WriteFile(path("garbage.emf"), QByteArray(200, char(0x5A))));
+        }
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(bool, exact);
+        TPicture picture(96);
+        QString got;
+        try {
+            picture.LoadFromFile(file);
+            picture.prepare(QSize(50, 50));
+        } catch (const MivoraError &e) {
+            got = e.message();
+        }
+        if (exact)
+            QCOMPARE(got, message);
+        else
+            QVERIFY2(got.contains(message) && got.contains(file), qPrintable(got));
+        QVERIFY(picture.isEmpty());
+    }
+};
+
+MIVORA_TEST(TestPicture)
+#include "TestPicture.moc"
