@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <cerrno>
@@ -11,17 +13,32 @@
 
 #include "common/ChildMode.h"
 #include "common/MivoraError.h"
+#include "pictures/BitmapReader.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureFile.h"
 
 namespace {
 
-constexpr char kModeFlag[] = "--decode-jpeg";
+constexpr char kModeFlag[] = "--decode-picture";
 constexpr char kPixelsMagic[4] = {'M', 'V', 'J', '1'};
 constexpr char kErrorMagic[4] = {'M', 'V', 'J', 'E'};
-constexpr int kWallClockMs = 30000;
+#if defined(__SANITIZE_ADDRESS__)
+#define MIVORA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define MIVORA_SANITIZED 1
+#endif
+#endif
+#ifdef MIVORA_SANITIZED
+// A sanitizer reserves terabytes of shadow address space at start, and runs code several
+// times slower: the child gets no address-space limit there and more time.
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kWallClockMs = kSanitized ? 120000 : 30000;
 constexpr rlim_t kChildAddressSpace = rlim_t(2) * 1024 * 1024 * 1024;
-constexpr rlim_t kChildCpuSeconds = 10;
+constexpr rlim_t kChildCpuSeconds = kSanitized ? 60 : 10;
 
 bool g_enabled = true;
 
@@ -40,16 +57,46 @@ bool writeAll(const void *data, size_t size)
     return true;
 }
 
-int decodeJpegChild(const QStringList &arguments)
+// Arguments: path, format ("jpeg" or a reader format), DCT scale, width, height, and
+// "fit" to scale the picture to width x height (else the parent checks its size).
+int decodePictureChild(const QStringList &arguments)
 {
-    const rlimit space{kChildAddressSpace, kChildAddressSpace};
+    if (!kSanitized) {
+        const rlimit space{kChildAddressSpace, kChildAddressSpace};
+        ::setrlimit(RLIMIT_AS, &space);
+    }
     const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds};
-    ::setrlimit(RLIMIT_AS, &space);
     ::setrlimit(RLIMIT_CPU, &cpu);
-    if (arguments.size() != 2)
+    if (arguments.size() != 6)
         return 2;
+    const bool fit = arguments.at(5) == QLatin1String("fit");
+    const QString path = arguments.at(0);
+    const QByteArray format = arguments.at(1).toLatin1();
+    const QSize target(arguments.at(3).toInt(), arguments.at(4).toInt());
     try {
-        const QImage image = DecodeJpeg(arguments.at(0), arguments.at(1).toInt());
+        QImage image;
+        if (format == "jpeg") {
+            image = DecodeJpeg(path, arguments.at(2).toInt());
+        } else {
+            // Reader plugins (SVG among them) want an application object.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            int argc = 1;
+            char name[] = "mivora";
+            char *argv[] = {name, nullptr};
+            QGuiApplication app(argc, argv);
+            PictureFile file(path);
+            QFile device;
+            if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+                throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
+            image = DecodeBitmap(device, format, path, QSize(), QSize());
+        }
+        if (fit && target.isValid() && image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = std::move(image).convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: there is not "
+                                             "enough memory.")
+                                  .arg(path));
         const qint32 size[2] = {image.width(), image.height()};
         if (!writeAll(kPixelsMagic, 4) || !writeAll(size, sizeof size))
             return 1;
@@ -63,13 +110,18 @@ int decodeJpegChild(const QStringList &arguments)
     }
     return 0;
 }
-const bool g_registered = registerChildMode(kModeFlag, decodeJpegChild);
+const bool g_registered = registerChildMode(kModeFlag, decodePictureChild);
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
     throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: %2.").arg(path, reason));
 }
 
+} // namespace
+
+namespace {
+QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                     const QSize &expectedSize, bool fit);
 } // namespace
 
 void SetJpegChildDecodingEnabled(bool enabled)
@@ -84,10 +136,26 @@ bool JpegChildDecodingEnabled()
 
 QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize)
 {
+    return decodeInChild(path, "jpeg", scaleDenominator, expectedSize, false);
+}
+
+QImage DecodePictureInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                            const QSize &expectedSize)
+{
+    return decodeInChild(path, format, scaleDenominator, expectedSize, true);
+}
+
+namespace {
+QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                     const QSize &expectedSize, bool fit)
+{
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kModeFlag), path, QString::number(scaleDenominator)},
+                {QString::fromLatin1(kModeFlag), path, QString::fromLatin1(format),
+                 QString::number(scaleDenominator), QString::number(expectedSize.width()),
+                 QString::number(expectedSize.height()),
+                 fit ? QStringLiteral("fit") : QStringLiteral("exact")},
                 QIODevice::ReadOnly);
     if (!child.waitForStarted(kWallClockMs))
         fail(path, QStringLiteral("its decoder could not be started"));
@@ -163,3 +231,4 @@ QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize 
     }
     return image;
 }
+} // namespace

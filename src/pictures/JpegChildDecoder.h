@@ -16,7 +16,15 @@
 // own message when it refused the file.
 QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize);
 
+// The same for any picture the editor must not decode itself because its whole decode
+// would exceed the memory budget (a BMP or PNG cannot decode at a smaller scale): format
+// is "jpeg" (decoded at the DCT scale) or a reader format; the child scales the picture
+// to expectedSize and hands back only that.
+QImage DecodePictureInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                            const QSize &expectedSize);
+
 // On by default; programs that cannot start children of themselves (fuzz targets) turn
-// it off, and the decoding then happens in-process.
+// it off: progressive JPEGs then decode in-process, and pictures over the memory budget
+// are refused.
 void SetJpegChildDecodingEnabled(bool enabled);
 bool JpegChildDecodingEnabled();

@@ -1,7 +1,11 @@
 #include "pictures/Picture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QImageReader>
 #include <QPainter>
 #include <QRect>
@@ -9,6 +13,7 @@
 #include <memory>
 
 #include "common/MivoraError.h"
+#include "pictures/BitmapReader.h"
 #include "pictures/JpegChildDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureFile.h"
@@ -23,67 +28,43 @@ QString extensionOf(const QString &fileName)
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-// A reader over a file opened by PictureFile, so a FIFO or a device never blocks it.
-struct FileReader
+// The generic reader over a file opened by PictureFile, so a FIFO or a device never
+// blocks it.
+struct FileDevice
 {
-    explicit FileReader(const QString &path, const QByteArray &format)
+    explicit FileDevice(const QString &path)
         : file(path)
     {
-        // Our cap is in pixels; the reader's own limit must not refuse less than that.
-        static const bool limitSet = [] {
-            QImageReader::setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
-            return true;
-        }();
-        Q_UNUSED(limitSet);
         if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
-        reader.setDevice(&device);
-        reader.setFormat(format);
-        reader.setDecideFormatFromContent(false);
-        reader.setAutoTransform(false);
     }
     PictureFile file;
     QFile device;
-    QImageReader reader;
 };
-
-[[noreturn]] void throwUnreadable(const QString &path, const QByteArray &format,
-                                  const QImageReader &reader)
-{
-    throw MivoraError(QStringLiteral("The picture file %1 cannot be read as a %2 picture (%3).")
-                          .arg(path, QString::fromLatin1(format).toUpper(), reader.errorString()));
-}
 
 QSize readerNaturalSize(const QString &path, const QByteArray &format)
 {
-    FileReader r(path, format);
-    QSize size = r.reader.size();
-    if (size.isValid())
-        CheckPicturePixels(path, size.width(), size.height());
-    if (!r.reader.canRead())
-        throwUnreadable(path, format, r.reader);
-    if (!size.isValid()) {
-        // A format that tells its size only by decoding; the reader's allocation limit
-        // bounds that decode.
-        const QImage image = r.reader.read();
-        if (image.isNull())
-            throwUnreadable(path, format, r.reader);
-        size = image.size();
-    }
-    CheckPicturePixels(path, size.width(), size.height());
-    return size;
+    FileDevice f(path);
+    return ReadBitmapSize(f.device, format, path);
 }
 
 QImage readerDecode(const QString &path, const QByteArray &format, const QSize &natural,
                     const QSize &scaled)
 {
-    FileReader r(path, format);
-    if (scaled.isValid() && scaled != natural)
-        r.reader.setScaledSize(scaled);
-    const QImage image = r.reader.read();
-    if (image.isNull())
-        throwUnreadable(path, format, r.reader);
-    return image;
+    FileDevice f(path);
+    return DecodeBitmap(f.device, format, path, natural, scaled);
+}
+
+// The worker threads that decode pictures for the screen, several at once. Owned by the
+// application object, whose end waits for them.
+QThreadPool &picturePool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    }
+    return *pool;
 }
 
 QByteArray readerFormatFor(PictureKind kind, const QByteArray &other)
@@ -186,6 +167,7 @@ void TPicture::LoadFromFile(const QString &path)
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_failure = nullptr;
+    ++m_loads;
     emit changed();
 }
 
@@ -204,6 +186,7 @@ void TPicture::setImage(const QImage &image)
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_failure = nullptr;
+    ++m_loads;
     emit changed();
 }
 
@@ -219,6 +202,7 @@ void TPicture::Clear()
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_failure = nullptr;
+    ++m_loads;
     if (!wasEmpty)
         emit changed();
 }
@@ -229,24 +213,48 @@ bool TPicture::decodedCovers(const QSize &cover) const
            && m_decoded.height() >= cover.height();
 }
 
-QImage TPicture::decodeFor(const QSize &cover, int *jpegDenominator) const
+PictureSource TPicture::source() const
 {
-    switch (m_kind) {
+    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive};
+}
+
+PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cover)
+{
+    const QString &path = source.path;
+    switch (source.kind) {
     case PictureKind::Jpeg: {
-        const int d = JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(),
-                                           cover.height());
-        *jpegDenominator = d;
+        const int d = JpegScaleDenominator(source.natural.width(), source.natural.height(),
+                                           cover.width(), cover.height());
+        const QSize scaled = JpegScaledSize(source.natural.width(), source.natural.height(), d);
+        const bool child = JpegChildDecodingEnabled();
+        if (DecodedPictureBytes(scaled.width(), scaled.height()) > kMaxDecodedPictureBytes) {
+            // Over the budget even at the best DCT scale: the child decodes it and hands
+            // back the size needed, which itself must fit.
+            CheckDecodedPictureBudget(path, cover.width(), cover.height());
+            if (!child)
+                CheckDecodedPictureBudget(path, scaled.width(), scaled.height());
+            return {DecodePictureInChild(path, "jpeg", d, cover), d};
+        }
         // A progressive file needs whole-picture buffers however small it is shown.
-        if (m_jpegProgressive && JpegChildDecodingEnabled())
-            return DecodeJpegInChild(m_path, d, JpegScaledSize(m_natural.width(), m_natural.height(), d));
-        return DecodeJpeg(m_path, d);
+        if (source.progressive && child)
+            return {DecodeJpegInChild(path, d, scaled), d};
+        return {DecodeJpeg(path, d), d};
     }
     case PictureKind::Wmf:
     case PictureKind::Emf:
-        return RenderMetafilePicture(m_path, cover);
+        CheckDecodedPictureBudget(path, cover.width(), cover.height());
+        return {RenderMetafilePicture(path, cover), 0};
     case PictureKind::Bmp:
     case PictureKind::Other:
-        return readerDecode(m_path, m_readerFormat, m_natural, cover);
+        if (DecodedPictureBytes(source.natural.width(), source.natural.height())
+            > kMaxDecodedPictureBytes) {
+            // These formats decode only whole; over the budget that happens in the child.
+            CheckDecodedPictureBudget(path, cover.width(), cover.height());
+            if (!JpegChildDecodingEnabled())
+                CheckDecodedPictureBudget(path, source.natural.width(), source.natural.height());
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+        }
+        return {readerDecode(path, source.readerFormat, source.natural, cover), 0};
     case PictureKind::Memory:
     case PictureKind::None:
         break;
@@ -254,60 +262,36 @@ QImage TPicture::decodeFor(const QSize &cover, int *jpegDenominator) const
     return {};
 }
 
-void TPicture::prepare(const QSize &size)
+TPicture::Plan TPicture::planFor(const QSize &size)
 {
-    if (isEmpty() || size.width() <= 0 || size.height() <= 0) {
-        m_pixmap = QPixmap();
-        return;
-    }
-    if (isPreparedFor(size))
-        return;
+    Plan plan;
     const bool vector = m_kind == PictureKind::Wmf || m_kind == PictureKind::Emf;
     // A raster never needs more pixels than its own; a metafile is drawn afresh at the
     // shown size (within the pixel cap).
-    QSize cover = vector ? size : size.boundedTo(m_natural);
+    plan.cover = vector ? size : size.boundedTo(m_natural);
     if (vector)
-        CheckPicturePixels(m_path, cover.width(), cover.height());
-
-    bool decode = m_kind != PictureKind::Memory && !decodedCovers(cover);
+        CheckPicturePixels(m_path, plan.cover.width(), plan.cover.height());
+    plan.decode = m_kind != PictureKind::Memory && !decodedCovers(plan.cover);
     // What a decode depends on besides the file: the DCT scale of a JPEG (damage in a late
     // progressive scan does not matter at 1/8), nothing for the others.
-    int decodeScale = 0;
     if (m_kind == PictureKind::Jpeg) {
-        const int d = JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(),
-                                           cover.height());
-        decodeScale = d;
+        plan.scale = JpegScaleDenominator(m_natural.width(), m_natural.height(),
+                                          plan.cover.width(), plan.cover.height());
         // Also when it shrinks to a smaller DCT scale: that decode is cheap and frees memory.
-        decode = decode || d != m_jpegDenominator;
-    } else if (!decode && m_kind != PictureKind::Memory
+        plan.decode = plan.decode || plan.scale != m_jpegDenominator;
+    } else if (!plan.decode && m_kind != PictureKind::Memory
                && qint64(m_decoded.width()) * m_decoded.height()
-                      > 4 * qint64(cover.width()) * cover.height()) {
-        m_decoded = m_decoded.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                      > 4 * qint64(plan.cover.width()) * plan.cover.height()) {
+        m_decoded = m_decoded.scaled(plan.cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    if (decode) {
-        // Release the old pixels first so that two copies never live at once.
-        m_decoded = QImage();
-        m_pixmap = QPixmap();
-        m_jpegDenominator = 0;
-        // A file that failed to decode fails the same way again: do not read it anew at
-        // every step of a resize, only once it is loaded again.
-        if (m_failure && m_failedScale == decodeScale)
-            std::rethrow_exception(m_failure);
-        int d = 0;
-        QImage image;
-        try {
-            image = decodeFor(cover, &d);
-        } catch (...) {
-            m_failure = std::current_exception();
-            m_failedScale = decodeScale;
-            throw;
-        }
-        m_failure = nullptr;
-        ++m_decodes;
-        m_decoded = std::move(image);
-        m_jpegDenominator = d;
-    }
+    return plan;
+}
+
+void TPicture::makePixmap(const QSize &size)
+{
     m_pixmap = QPixmap();
+    if (m_decoded.isNull())
+        return;
     if (m_decoded.size() == size) {
         // Shown at its decoded size (a photo at natural size): the pixmap takes the pixels
         // and the image shares them back, so they are held once.
@@ -318,6 +302,150 @@ void TPicture::prepare(const QSize &size)
     } else
         m_pixmap = QPixmap::fromImage(
             m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void TPicture::prepare(const QSize &size)
+{
+    if (isEmpty() || size.width() <= 0 || size.height() <= 0) {
+        m_pixmap = QPixmap();
+        return;
+    }
+    if (isPreparedFor(size))
+        return;
+    const Plan plan = planFor(size);
+    if (plan.decode) {
+        // Release the old pixels first so that two copies never live at once.
+        m_decoded = QImage();
+        m_pixmap = QPixmap();
+        m_jpegDenominator = 0;
+        // A file that failed to decode fails the same way again: do not read it anew at
+        // every step of a resize, only once it is loaded again.
+        if (m_failure && m_failedScale == plan.scale)
+            std::rethrow_exception(m_failure);
+        PictureDecode decoded;
+        try {
+            decoded = DecodePictureSource(source(), plan.cover);
+        } catch (...) {
+            m_failure = std::current_exception();
+            m_failedScale = plan.scale;
+            throw;
+        }
+        m_failure = nullptr;
+        ++m_decodes;
+        m_decoded = std::move(decoded.image);
+        m_jpegDenominator = decoded.jpegDenominator;
+    }
+    makePixmap(size);
+}
+
+void TPicture::prepareAsync(const QSize &size)
+{
+    m_wanted = size;
+    if (isEmpty() || size.width() <= 0 || size.height() <= 0) {
+        m_pixmap = QPixmap();
+        return;
+    }
+    if (isPreparedFor(size) && !m_pending)
+        return;
+    m_pending = true;
+    // One decode at a time per picture: a resize while one runs is served when it is back.
+    if (!m_inFlight)
+        continuePending();
+}
+
+void TPicture::settle()
+{
+    m_pending = false;
+    emit prepared();
+}
+
+void TPicture::continuePending()
+{
+    Plan plan;
+    try {
+        plan = planFor(m_wanted);
+    } catch (...) {
+        m_failure = std::current_exception();
+        m_pixmap = QPixmap();
+        settle();
+        return;
+    }
+    if (!plan.decode) {
+        makePixmap(m_wanted);
+        settle();
+        return;
+    }
+    if (m_failure && m_failedScale == plan.scale) {
+        m_decoded = QImage();
+        m_pixmap = QPixmap();
+        settle();
+        return;
+    }
+    // The old pixmap stays on screen, scaled, until the new pixels arrive.
+    m_decoded = QImage();
+    m_jpegDenominator = 0;
+    m_inFlight = true;
+    const PictureSource job = source();
+    const QSize cover = plan.cover;
+    const int scale = plan.scale;
+    const quint64 load = m_loads;
+    QPointer<TPicture> self(this);
+    picturePool().start([job, cover, scale, load, self] {
+        PictureDecode decoded;
+        std::exception_ptr error;
+        try {
+            decoded = DecodePictureSource(job, cover);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, decoded = std::move(decoded), error, scale, load]() mutable {
+                if (self)
+                    self->decodeFinished(load, scale, std::move(decoded), error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TPicture::decodeFinished(quint64 load, int scale, PictureDecode decoded,
+                              std::exception_ptr error)
+{
+    m_inFlight = false;
+    if (load == m_loads && !isEmpty()) {
+        if (error) {
+            m_failure = error;
+            m_failedScale = scale;
+        } else {
+            m_failure = nullptr;
+            ++m_decodes;
+            m_decoded = std::move(decoded.image);
+            m_jpegDenominator = decoded.jpegDenominator;
+        }
+    }
+    if (m_pending && !isEmpty())
+        continuePending();
+    else if (m_pending)
+        settle();
+}
+
+QString TPicture::failureMessage() const
+{
+    if (!m_failure)
+        return {};
+    try {
+        std::rethrow_exception(m_failure);
+    } catch (const MivoraError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QStringLiteral("The picture file %1 cannot be shown (%2).")
+            .arg(m_path, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+    }
+    return QStringLiteral("The picture file %1 cannot be shown.").arg(m_path);
 }
 
 bool TPicture::isPreparedFor(const QSize &size) const
@@ -337,19 +465,27 @@ void TPicture::draw(QPainter &painter, const QRect &target) const
 
 QImage TPicture::FullResolution() const
 {
-    switch (m_kind) {
-    case PictureKind::Jpeg:
-        return LoadJpegAsBitmap(m_path);
-    case PictureKind::Wmf:
-    case PictureKind::Emf:
-        return LoadMetafileAsBitmap(m_path, m_pixelsPerInch);
-    case PictureKind::Bmp:
-    case PictureKind::Other:
-        return readerDecode(m_path, m_readerFormat, m_natural, QSize());
-    case PictureKind::Memory:
+    if (m_kind == PictureKind::Memory)
         return m_decoded;
-    case PictureKind::None:
-        break;
-    }
-    return {};
+    if (isEmpty())
+        return {};
+    CheckDecodedPictureBudget(m_path, m_natural.width(), m_natural.height());
+    return ImageForSize(m_natural);
+}
+
+QImage TPicture::ImageForSize(const QSize &size) const
+{
+    if (m_kind == PictureKind::Memory)
+        return m_decoded.size() == size
+                   ? m_decoded
+                   : m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (isEmpty() || size.width() <= 0 || size.height() <= 0)
+        return {};
+    const bool vector = m_kind == PictureKind::Wmf || m_kind == PictureKind::Emf;
+    if (vector)
+        CheckPicturePixels(m_path, size.width(), size.height());
+    QImage image = DecodePictureSource(source(), vector ? size : size.boundedTo(m_natural)).image;
+    if (image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }

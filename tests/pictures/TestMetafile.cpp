@@ -485,8 +485,7 @@ private slots:
     void costlyDrawingIsRefusedBeforeItStarts()
     {
         QFETCH(QByteArray, bytes);
-        ScreenMetrics::setPixelsPerInchOverride(96);
-        const QSize natural = MetafileNaturalSizeOfBytes(bytes, "costly.emf");
+        const QSize natural = MetafileNaturalSizeOfBytes(bytes, "costly.emf", 96);
         QVERIFY_THROWS_EXCEPTION(MivoraError, RenderMetafileBytes(bytes, natural, "costly.emf"));
         try {
             RenderMetafileBytes(bytes, natural * 2, "costly.emf");
@@ -506,7 +505,6 @@ private slots:
 
     void ordinaryWidePensStillDraw()
     {
-        ScreenMetrics::setPixelsPerInchOverride(96);
         const QImage image =
             RenderMetafileBytes(HostilePictures::EmfWidePen(4, 12, 40), QSize(378, 378), "pen.emf");
         QVERIFY(Near(image.pixel(HostilePictures::ZigX(1), 377 - 5), Qt::red, 40));
