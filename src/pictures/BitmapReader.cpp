@@ -21,14 +21,17 @@ quint16 U16(const QByteArray &b, int at)
     return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
 }
 
+// In the editor's process no decode may allocate more than one picture's budget (a frame
+// larger than the header said included); the child raises it to the pixel cap.
+int g_allocationLimitMb = int(kMaxDecodedPictureBytes / (1024 * 1024)) + 1;
+
 void SetAllocationLimit()
 {
-    // Our cap is in pixels; the reader's own limit must not refuse less than that.
-    static const bool limitSet = [] {
-        QImageReader::setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
-        return true;
-    }();
-    Q_UNUSED(limitSet);
+    static int set = 0;
+    if (set != g_allocationLimitMb) {
+        QImageReader::setAllocationLimit(g_allocationLimitMb);
+        set = g_allocationLimitMb;
+    }
 }
 
 bool IsBmp(const QByteArray &format)
@@ -176,6 +179,11 @@ QString BmpHeaderProblem(const QByteArray &head, qint64 fileSize, QSize *size)
     return {};
 }
 
+void AllowBitmapAllocationsUpToThePixelCap()
+{
+    g_allocationLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
+}
+
 QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString &name)
 {
     QSize size;
@@ -191,14 +199,10 @@ QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString 
     }
     if (!r.reader.canRead())
         Refuse(name, format, ReaderProblem(r.reader, format));
-    if (!size.isValid()) {
-        // A format that tells its size only by decoding; the reader's allocation limit
-        // bounds that decode.
-        const QImage image = r.reader.read();
-        if (image.isNull())
-            Refuse(name, format, ReaderProblem(r.reader, format));
-        size = image.size();
-    }
+    // Every format the editor offers tells its size in its header; a file whose header
+    // does not would have to be decoded whole to find it out.
+    if (!size.isValid())
+        Refuse(name, format, QStringLiteral("its header gives no usable picture size"));
     CheckPicturePixels(name, size.width(), size.height());
     return size;
 }

@@ -22,6 +22,10 @@ constexpr int kBmpHeaderBytes = 14 + 124;
 // within the reader's allocation limit). Checks the pixel cap. Throws MivoraError.
 QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString &name);
 
+// For the child process that decodes pictures over the editor's memory budget: the
+// reader may then allocate up to the pixel cap.
+void AllowBitmapAllocationsUpToThePixelCap();
+
 // Decodes the whole picture, scaled to scaled when that is valid and differs from
 // natural. Throws MivoraError.
 QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &name,

@@ -84,6 +84,7 @@ int decodePictureChild(const QStringList &arguments)
             char name[] = "mivora";
             char *argv[] = {name, nullptr};
             QGuiApplication app(argc, argv);
+            AllowBitmapAllocationsUpToThePixelCap();
             PictureFile file(path);
             QFile device;
             if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
