@@ -45,6 +45,7 @@ TVyxImageElement::TVyxImageElement(QWidget *parent)
     FLastWidth = width();
     FLastHeight = height();
     connect(FPicture, &TPicture::changed, this, &TVyxImageElement::pictureChanged);
+    connect(FPicture, &TPicture::prepared, this, &TVyxImageElement::picturePrepared);
 }
 
 TVyxImageElement::~TVyxImageElement() = default;
@@ -183,17 +184,19 @@ void TVyxImageElement::updateOpacity()
 void TVyxImageElement::refreshPicture()
 {
     // Only what is on screen is decoded: a hidden element (while it takes its natural
-    // size, or on a cover tab not shown) waits until it is shown.
-    if (!isVisible() || FPicture->isEmpty() || FPicture->isPreparedFor(drawnSize()))
+    // size, or on a cover tab not shown) waits until it is shown. The decode runs on a
+    // worker thread; the element shows a placeholder until it is back.
+    if (!isVisible() || FPicture->isEmpty()
+        || (FPicture->isPreparedFor(drawnSize()) && !FPicture->isPending()))
         return;
-    try {
-        PreparePicture();
-    } catch (const std::exception &error) {
-        const auto *mivora = dynamic_cast<const MivoraError *>(&error);
-        FPictureError = mivora ? mivora->message()
-                               : QStringLiteral("The picture file %1 cannot be shown (%2).")
-                                     .arg(FPicture->fileName(), QString::fromLocal8Bit(error.what()));
-    }
+    FPicture->prepareAsync(drawnSize());
+}
+
+void TVyxImageElement::picturePrepared()
+{
+    FPictureError = FPicture->failureMessage();
+    updateOpacity();
+    update();
 }
 
 void TVyxImageElement::pictureChanged()
@@ -206,6 +209,14 @@ void TVyxImageElement::pictureChanged()
     update();
 }
 
+void TVyxImageElement::drawPlaceholder(QPainter &painter, const QRect &target) const
+{
+    // Light and cheap: a pale fill and a dotted frame where the picture will be.
+    painter.fillRect(target, QColor(232, 232, 232));
+    painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DotLine));
+    painter.drawRect(target.adjusted(0, 0, -1, -1));
+}
+
 // --- events -----------------------------------------------------------------------------
 
 void TVyxImageElement::paintEvent(QPaintEvent *)
@@ -213,7 +224,10 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
     {
         QPainter painter(this);
         const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
-        DrawImageElement(painter, FData, FPicture->shownPixmap(), target);
+        if (FPicture->isPending() && FPicture->shownPixmap().isNull())
+            drawPlaceholder(painter, target);
+        else
+            DrawImageElement(painter, FData, FPicture->shownPixmap(), target);
     }
 
     if (!followPosition())

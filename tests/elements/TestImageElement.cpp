@@ -151,8 +151,8 @@ private slots:
         QCOMPARE(down.at(0).at(3).toPoint(), QPoint(7, 9));
     }
 
-    // A shown element decodes when it is shown or resized, never while painting, and
-    // draws its picture stretched over its bounds.
+    // A shown element decodes when it is shown or resized, on a worker thread, never
+    // while painting, and draws its picture stretched over its bounds.
     void shownPictureIsStretchedAndPaintsWithoutDecoding()
     {
         QTemporaryDir dir;
@@ -171,6 +171,8 @@ private slots:
         element->setGeometry(10, 10, 80, 60);
         panel.show();
         element->show();
+        QVERIFY(element->PicturePending());
+        QTRY_VERIFY(!element->PicturePending());
         QCOMPARE(element->Picture()->decodeCount(), 1);
         QCOMPARE(element->Picture()->decodedSize(), QSize(80, 60));
         for (int i = 0; i < 3; ++i) {
@@ -181,6 +183,7 @@ private slots:
         }
         QCOMPARE(element->Picture()->decodeCount(), 1);
         element->resize(160, 120); // past the 1/8 scale: decoded again, at 1/4
+        QTRY_VERIFY(!element->PicturePending());
         QCOMPARE(element->Picture()->decodedSize(), QSize(160, 120));
         QCOMPARE(element->Picture()->decodeCount(), 2);
     }
@@ -211,6 +214,7 @@ private slots:
         element->setStretch(true);
         QVERIFY(WriteFile(file, good.left(good.size() / 2))); // damaged after loading
         panel.show();
+        QTRY_VERIFY(!element->PicturePending());
         QVERIFY2(element->PictureError().contains("is damaged"), qPrintable(element->PictureError()));
         QVERIFY_THROWS_EXCEPTION(MivoraError, element->PreparePicture());
         element->grab(); // paints without a picture
