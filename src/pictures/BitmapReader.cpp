@@ -1,6 +1,7 @@
 #include "pictures/BitmapReader.h"
 
 #include <QIODevice>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <algorithm>
@@ -223,10 +224,24 @@ QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &
                                      .arg(natural.height()));
     }
     Reader r(device, format);
-    if (scaled.isValid() && scaled != natural)
+    const bool scale = scaled.isValid() && scaled != natural;
+    // Only a reader that scales while decoding (SVG) is asked to; for the others Qt would
+    // scale the raw picture itself, before we could check it.
+    const bool readerScales = scale && r.reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (readerScales)
         r.reader.setScaledSize(scaled);
-    const QImage image = r.reader.read();
+    QImage image = r.reader.read();
     if (image.isNull())
         Refuse(name, format, ReaderProblem(r.reader, format));
+    // A damaged file's pixels may name colours past the end of its colour table, which
+    // Qt's painting reads unchecked: such a table is filled up with black.
+    if (image.colorCount() > 0 && image.colorCount() < 256
+        && (image.format() == QImage::Format_Indexed8 || image.colorCount() < 2)) {
+        QList<QRgb> table = image.colorTable();
+        table.resize(image.format() == QImage::Format_Indexed8 ? 256 : 2, qRgb(0, 0, 0));
+        image.setColorTable(table);
+    }
+    if (scale && !readerScales)
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

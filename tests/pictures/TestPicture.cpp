@@ -314,6 +314,23 @@ private slots:
         QVERIFY2(!message.contains("Unknown error"), qPrintable(message));
     }
 
+    // A damaged 8-bit bitmap whose pixels name colours past its colour table: Qt's own
+    // scaling and painting read such a table unchecked.
+    void bitmapPixelsPastTheColourTableDrawSafely()
+    {
+        const QString file = path("past-table.bmp");
+        QVERIFY(WriteFile(file, QByteArray::fromBase64("Qk1eAAAAAAAAADYAAAAoAAAABAAAAAMAAAABAAgAAAAAADYAAAAo"
+                                                       "AAAEAAAAAAMAAAAAAAA2AAAAKAAABAAAAAADAAAAAAAAAABCoA==")));
+        TPicture picture(96);
+        picture.LoadFromFile(file);
+        picture.prepare(QSize(37, 23));
+        QCOMPARE(picture.pixmapSize(), QSize(37, 23));
+        picture.prepare(picture.naturalSize());
+        QImage canvas(picture.naturalSize(), QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        picture.draw(painter, canvas.rect());
+    }
+
     // An 82-byte RLE bitmap that declares 14000 x 14000 pixels (784 MB decoded) is within
     // the pixel cap but over one picture's memory budget: the child decodes it and hands
     // back only the size shown; the whole picture is refused with the budget named.
