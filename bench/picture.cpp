@@ -395,7 +395,7 @@ int main(int argc, char **argv)
         {"EMF, 10000-point polyline, wide pen", "polyline.emf", HostilePictures::EmfWidePen(4, 10000, 300), false},
         {"WMF, 32000-point polyline, 200-unit pen", "polyline.wmf", HostilePictures::WmfWidePolyline(32000, 200), false},
         {"EMF, 4 polylines of a million points", "points.emf", HostilePictures::EmfManyPoints(4, 1000000), false},
-        {"BMP, 82 bytes declaring 14000 x 14000", "bomb.bmp", HostilePictures::RleBomb(14000, 14000), true},
+        {"BMP, 60 bytes declaring 14000 x 14000", "bomb.bmp", HostilePictures::RleBomb(14000, 14000), true},
     };
     for (const Hostile &h : hostile) {
         const QString path = folder + QLatin1Char('/') + QLatin1String(h.file);

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "HostilePictures.h"
 #include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
@@ -200,6 +201,29 @@ private slots:
         element.setAutoSize(true);
         QCOMPARE(element.size(), QSize(30, 20));
         QCOMPARE(element.ImageType(), itBmp);
+    }
+
+    // Showing never decodes on the GUI thread: the element paints a light placeholder at
+    // once, and a picture that would cost too much to draw ends in a message.
+    void costlyPictureShowsAPlaceholderThenItsMessage()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("costly.wmf");
+        QVERIFY(WriteFile(file, HostilePictures::WmfWidePolyline(32000, 200)));
+        QWidget panel;
+        panel.resize(300, 300);
+        auto *element = new TVyxImageElement(&panel);
+        element->Picture()->LoadFromFile(file);
+        element->setAutoSize(true);
+        panel.show();
+        QVERIFY(element->PicturePending());
+        const QImage shot = element->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), QColor(232, 232, 232));
+        QTRY_VERIFY_WITH_TIMEOUT(!element->PicturePending(), 20000);
+        QVERIFY2(element->PictureError().contains(file), qPrintable(element->PictureError()));
+        QVERIFY2(element->PictureError().contains("million pixel operations"),
+                 qPrintable(element->PictureError()));
+        element->grab(); // paints without a picture
     }
 
     void pictureDamagedOnDiskIsReportedNotThrownAtShow()
