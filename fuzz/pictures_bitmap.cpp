@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QGuiApplication app(*argc, *argv);
     // The readers' warnings about damaged data would be most of the run's time.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // A frame larger than its header said stays quick to refuse.
+    SetBitmapAllocationLimit(16 * 1024 * 1024);
     return 0;
 }
 

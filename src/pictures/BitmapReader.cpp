@@ -82,6 +82,46 @@ void CheckBmp(QIODevice &device, const QString &name, QSize *size)
         Refuse(name, "bmp", problem);
 }
 
+// libpng allocates each chunk's announced length before reading it (1.8 GB for a
+// damaged 100-byte file): the chunk lengths are walked first, without reading their data.
+QString PngChunkProblem(QIODevice &device)
+{
+    const qint64 start = device.pos();
+    const qint64 size = device.size();
+    qint64 at = start + 8;
+    QString problem;
+    while (at + 8 <= size) {
+        if (!device.seek(at))
+            break;
+        const QByteArray head = device.read(8);
+        if (head.size() < 8)
+            break;
+        const quint32 length = quint32(quint8(head[0])) << 24 | quint32(quint8(head[1])) << 16
+                               | quint32(quint8(head[2])) << 8 | quint32(quint8(head[3]));
+        const QString type = QString::fromLatin1(head.mid(4, 4).toPercentEncoding());
+        if (qint64(length) + 12 > size - at) {
+            problem = QStringLiteral("its %1 chunk claims %2 bytes, more than the file holds")
+                          .arg(type)
+                          .arg(length);
+            break;
+        }
+        if (head.mid(4, 4) == "IEND")
+            break;
+        at += qint64(length) + 12;
+    }
+    device.seek(start);
+    return problem;
+}
+
+void CheckPngChunks(QIODevice &device, const QByteArray &format, const QString &name)
+{
+    if (format.compare("png", Qt::CaseInsensitive) != 0)
+        return;
+    const QString problem = PngChunkProblem(device);
+    if (!problem.isEmpty())
+        Refuse(name, format, problem);
+}
+
 struct Reader
 {
     Reader(QIODevice &device, const QByteArray &format)
@@ -180,9 +220,9 @@ QString BmpHeaderProblem(const QByteArray &head, qint64 fileSize, QSize *size)
     return {};
 }
 
-void AllowBitmapAllocationsUpToThePixelCap()
+void SetBitmapAllocationLimit(qint64 bytes)
 {
-    g_allocationLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
+    g_allocationLimitMb = int(std::max<qint64>(1, bytes / (1024 * 1024)));
 }
 
 QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString &name)
@@ -192,18 +232,16 @@ QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString 
         CheckBmp(device, name, &size);
         CheckPicturePixels(name, size.width(), size.height());
     }
-    Reader r(device, format);
     if (!size.isValid()) {
+        // Only the header is read here: the reader's canRead() decodes a GIF's first
+        // frame to find out. Every format the editor offers tells its size in its header;
+        // a file whose header does not would have to be decoded whole to find it out.
+        CheckPngChunks(device, format, name);
+        Reader r(device, format);
         size = r.reader.size();
-        if (size.isValid())
-            CheckPicturePixels(name, size.width(), size.height());
+        if (!size.isValid())
+            Refuse(name, format, ReaderProblem(r.reader, format));
     }
-    if (!r.reader.canRead())
-        Refuse(name, format, ReaderProblem(r.reader, format));
-    // Every format the editor offers tells its size in its header; a file whose header
-    // does not would have to be decoded whole to find it out.
-    if (!size.isValid())
-        Refuse(name, format, QStringLiteral("its header gives no usable picture size"));
     CheckPicturePixels(name, size.width(), size.height());
     return size;
 }
@@ -211,6 +249,7 @@ QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString 
 QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &name,
                     const QSize &natural, const QSize &scaled)
 {
+    CheckPngChunks(device, format, name);
     if (IsBmp(format)) {
         QSize size;
         CheckBmp(device, name, &size);

@@ -22,9 +22,10 @@ constexpr int kBmpHeaderBytes = 14 + 124;
 // within the reader's allocation limit). Checks the pixel cap. Throws MivoraError.
 QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString &name);
 
-// For the child process that decodes pictures over the editor's memory budget: the
-// reader may then allocate up to the pixel cap.
-void AllowBitmapAllocationsUpToThePixelCap();
+// The most the reader may allocate for one decode: one picture's memory budget in the
+// editor's process (the default); the child that decodes pictures over the budget raises
+// it to the pixel cap.
+void SetBitmapAllocationLimit(qint64 bytes);
 
 // Decodes the whole picture, scaled to scaled when that is valid and differs from
 // natural. Throws MivoraError.

@@ -84,7 +84,7 @@ int decodePictureChild(const QStringList &arguments)
             char name[] = "mivora";
             char *argv[] = {name, nullptr};
             QGuiApplication app(argc, argv);
-            AllowBitmapAllocationsUpToThePixelCap();
+            SetBitmapAllocationLimit(kMaxPicturePixels * 4 + 1024 * 1024);
             PictureFile file(path);
             QFile device;
             if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))

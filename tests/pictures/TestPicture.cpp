@@ -291,6 +291,10 @@ private slots:
         }
         QTest::newRow("png damaged") << png.left(40) << QByteArray("png") << "PNG";
         QTest::newRow("not a png") << QByteArray(64, 'x') << QByteArray("png") << "PNG";
+        QByteArray longChunk = png;
+        longChunk.replace(33, 4, QByteArray("\x70\x00\x00\x00", 4)); // the chunk after IHDR
+        QTest::newRow("png chunk past the end") << longChunk << QByteArray("png")
+                                                << "chunk claims 1879048192 bytes, more than the file holds";
     }
     void refusedBitmapsSayWhatIsWrong()
     {
