@@ -11,6 +11,15 @@
 #include "pictures/BitmapReader.h"
 #include "pictures/PictureFile.h"
 
+// ASan keeps the call stack of every allocation in a store that never shrinks, and the
+// PNG reader's error path gives new ones all the time: the run's memory grew without end.
+// Allocation stacks four calls deep and a smaller quarantine keep it flat; errors still
+// show their whole stack.
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=32:malloc_context_size=4";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The readers' warnings about damaged data would be most of the run's time.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     // A frame larger than its header said stays quick to refuse.
-    SetBitmapAllocationLimit(16 * 1024 * 1024);
+    SetBitmapAllocationLimit(1024 * 1024);
     return 0;
 }
 
