@@ -1,61 +1,69 @@
-// Cover files from outside: inflate, decode and sanitise must never crash, overread or
-// hang, and whatever decodes must survive the writer and the JSON description intact.
-#include <cmath>
+// Cover files from outside: inflating, decoding, reading the part after the stream and
+// sanitising must never crash, overread or hang, and a whole string taken from that
+// part always extends exactly what the record holds. Cheap per input; the round trips
+// through the writer and JSON are fuzzed by document_cover_roundtrip.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "FuzzCheck.h"
-#include "common/MivoraError.h"
 #include "document/CoverDocument.h"
+#include "document/CoverExtension.h"
 #include "document/CoverFile.h"
-#include "document/CoverJson.h"
 #include "document/RecordFields.h"
+#include "document/Windows1252.h"
 
 namespace {
+// Sane once sanitised, and (when whole strings were applied) every string still cuts to
+// exactly the bytes the record holds for it.
 template<typename Slots>
-bool HasNonFinite(const Slots &table)
+void CheckSlots(const Slots &table, QByteArrayView record, qsizetype base, bool extended)
 {
-    for (const auto &slot : table) {
+    using Record = typename Slots::value_type;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Record &slot = table[i];
         if (slot.isEmpty())
             continue;
-        for (const auto &f : SlotTraits<typename Slots::value_type>::fields()) {
-            if (f.kind == FieldKind::Float && !std::isfinite(f.template of<float>(slot)))
-                return true;
+        Check(IsSane(Sanitized(slot)));
+        if (!extended)
+            continue;
+        const qsizetype at = base + qsizetype(i) * SlotTraits<Record>::Size;
+        for (const RecordField<Record> &f : SlotTraits<Record>::fields()) {
+            if (f.kind != FieldKind::String)
+                continue;
+            const int length = std::min<int>(quint8(record[at + f.offset]), f.capacity);
+            const QByteArrayView stored = record.sliced(at + f.offset + 1, length);
+            Check(ToWindows1252(f.template of<QString>(slot)).left(f.capacity) == stored);
         }
     }
-    return false;
 }
 
-bool HasNonFinite(const CoverDocument &d)
+void CheckRead(const CoverDocument &document, QByteArrayView record, const CoverExtensionResult &extension)
 {
-    return HasNonFinite(d.TextSlots) || HasNonFinite(d.ImageSlots);
+    Check(extension.status == CoverExtensionStatus::Read || extension.applied == 0);
+    const bool extended = extension.applied > 0;
+    CheckSlots(document.TextSlots, record, CoverDocumentLayout::TextSlots, extended);
+    CheckSlots(document.ImageSlots, record, CoverDocumentLayout::ImageSlots, extended);
 }
 
-void CheckDocument(const CoverDocument &document)
+// A record whose slots hold strings that the part may extend (seed corpus: part-*.bin).
+struct Seed
 {
-    for (const TextSlotRecord &t : document.TextSlots) {
-        Check(t.Text.size() <= TextSlotLayout::TextCapacity);
-        if (!t.isEmpty())
-            Check(IsSane(Sanitized(t)));
+    QByteArray record;
+    CoverDocument document;
+    Seed()
+    {
+        CoverDocument d;
+        d.TextSlots[0].Text = QStringLiteral("Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144");
+        d.TextSlots[0].FontName = QStringLiteral("Arial");
+        d.TextSlots[5].Text = QString(300, QLatin1Char('x'));
+        d.TextSlots[5].FontName = QStringLiteral("\u6e90\u30ce\u89d2\u30b4\u30b7\u30c3\u30af");
+        d.ImageSlots[2].ImageFileName = QStringLiteral("/home/\u30e6\u30fc\u30b6\u30fc/\u8868\u7d19.jpg");
+        record = EncodeCoverDocument(d);
+        document = DecodeCoverDocument(record);
     }
-    for (const ImageSlotRecord &m : document.ImageSlots) {
-        if (!m.isEmpty())
-            Check(IsSane(Sanitized(m)));
-    }
-    const QByteArray bytes = EncodeCoverDocument(document);
-    Check(bytes.size() == CoverDocumentSize);
-    Check(EncodeCoverDocument(DecodeCoverDocument(bytes)) == bytes);
-    if (HasNonFinite(document))
-        return; // null reads back as one quiet NaN, not the stored infinity or NaN
-    try {
-        const CoverDocument back = CoverDocumentFromJson(CoverDocumentToJson(document));
-        Check(EncodeCoverDocument(back) == bytes);
-    } catch (const MivoraError &) {
-        Check(false);
-    }
-}
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -65,16 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const CoverReadResult read = ReadCoverBytes(input);
     Check(read.record.size() <= CoverDocumentSize);
     if (read.status == CoverReadStatus::Record)
-        CheckDocument(read.document);
+        CheckRead(read.document, read.record, read.extension);
 
-    // The same bytes as a raw record, placed at an offset taken from the first two bytes
-    // so that short inputs reach the image slots and the tail too.
-    if (size >= 2) {
-        const int offset = (data[0] | data[1] << 8) % CoverDocumentSize;
-        QByteArray record(CoverDocumentSize, '\0');
-        std::memcpy(record.data() + offset, data + 2,
-                    std::min<size_t>(size - 2, size_t(CoverDocumentSize - offset)));
-        CheckDocument(DecodeCoverDocument(record));
-    }
+    // The same bytes as the part after the stream of a fixed record, so that the part's
+    // reader is reached without a zlib stream in front.
+    static const Seed seed;
+    CoverDocument document = seed.document;
+    CheckRead(document, seed.record, ApplyCoverExtension(document, seed.record, input));
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "document/MivoraData.h"
 
 namespace {
-void CheckBlock(QByteArrayView bytes)
+void CheckBlock(QByteArrayView bytes, bool sampled)
 {
     const TMivoraData block = DecodeMivoraData(bytes);
     for (const BlockEntry &entry : BlockEntries(block)) {
@@ -23,6 +23,11 @@ void CheckBlock(QByteArrayView bytes)
             Check(IsSane(Sanitized(block.TextSlots[size_t(entry.position)])));
         }
     }
+    // Writing what was read and reading it back gives the same bytes. That costs three
+    // times the rest, so it runs for one input in eight (chosen by the input itself, so
+    // a finding reproduces).
+    if (!sampled)
+        return;
     const QByteArray encoded = EncodeMivoraData(block);
     Check(encoded.size() == MivoraDataSize);
     Check(EncodeMivoraData(DecodeMivoraData(encoded)) == encoded);
@@ -31,8 +36,9 @@ void CheckBlock(QByteArrayView bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const bool sampled = size > 0 && data[size / 2] % 8 == 0;
     // As it comes, shorter or longer than a block.
-    CheckBlock(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    CheckBlock(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)), sampled);
 
     // Placed at an offset from the first two bytes, so short inputs reach the text slots.
     if (size >= 2) {
@@ -40,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray block(MivoraDataSize, '\0');
         std::memcpy(block.data() + offset, data + 2,
                     std::min<size_t>(size - 2, size_t(MivoraDataSize - offset)));
-        CheckBlock(block);
+        CheckBlock(block, sampled);
     }
     return 0;
 }

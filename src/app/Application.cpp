@@ -7,6 +7,9 @@
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
 #include "common/Preferences.h"
+#include "editor/DefaultStylesDialog.h"
+#include "editor/SelectionEditor.h" // TextPage.h needs it complete
+#include "editor/TextPage.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -39,9 +42,13 @@ std::unique_ptr<MivoraWindows> StartMivora()
     run->frmAboutBox = std::make_unique<TfrmAboutBox>();
     run->frmSplash = std::make_unique<TfrmSplash>();
     TfrmMivora *main = run->frmMivora.get();
+    // The dialog edits the table the text page applies.
+    if (TextPage *page = TextPage::of(main->editor()))
+        run->frmDefaultStyles = std::make_unique<TfrmDefaultStyles>(page->styleTable());
     TfrmSplash *splash = run->frmSplash.get();
     MivoraWindows *windows = run.get();
     main->setAboutBox(run->frmAboutBox.get());
+    main->setDefaultStylesWindow(run->frmDefaultStyles.get());
     main->setSettingsUnwritable(!storeWritten);
 
     main->setEnabled(false);

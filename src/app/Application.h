@@ -5,6 +5,7 @@
 #include <memory>
 
 class TfrmAboutBox;
+class TfrmDefaultStyles;
 class TfrmMivora;
 class TfrmSplash;
 
@@ -14,6 +15,8 @@ struct MivoraWindows
     std::unique_ptr<TfrmMivora> frmMivora;
     std::unique_ptr<TfrmAboutBox> frmAboutBox;
     std::unique_ptr<TfrmSplash> frmSplash;
+    // Last, so it goes first: it edits the main window's style table.
+    std::unique_ptr<TfrmDefaultStyles> frmDefaultStyles;
     // A failure of the first-run step, shown once the main window is in use.
     QString firstRunError;
 

@@ -1,12 +1,36 @@
 #include "app/Subsystems.h"
 
+#include "editor/Clipboard.h"
+#include "editor/CoverView.h"
+#include "editor/CoverEditing.h"
 #include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "editor/ElementStore.h"
+#include "editor/UnitSystem.h"
+#include "printing/TfrmPrinting.h"
 #include "ui/CommandRegistry.h"
 
-void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands)
+namespace {
+
+void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *window)
 {
-    // No editing subsystem has commands of its own yet; the shell's are connected by
-    // the main window itself.
-    (void)editor;
-    (void)commands;
+    PrintingHooks hooks;
+    hooks.currentCovers = [&editor] { return FillDocument(editor); };
+    hooks.currentFileName = [&editor] { return editor.elements().CurrentFileName(); };
+    hooks.unitIsCm = [&editor] { return editor.units().unitIsCm(); };
+    hooks.settings = &editor.printSettings();
+    ConnectPrintingCommands(
+        [&commands](const QString &name, std::function<void(QObject *)> handler) {
+            commands.connect(name, std::move(handler));
+        },
+        std::move(hooks), window);
+}
+
+} // namespace
+
+void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, QWidget *window)
+{
+    ConnectPrinting(editor, commands, window);
+    ConnectCoverEditingCommands(editor, commands);
+    ConnectClipboardCommands(editor, commands);
 }

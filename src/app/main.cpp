@@ -1,6 +1,8 @@
 #include "app/Application.h"
 #include "common/ChildMode.h"
 #include "document/CoverCommandLine.h"
+#include "wizard/TrackImport.h"
+#include "printing/ExportCommandLine.h"
 
 int main(int argc, char **argv)
 {
@@ -8,6 +10,10 @@ int main(int argc, char **argv)
     if (runChildModeIfRequested(argc, argv, exitCode))
         return exitCode;
     if (runCoverCommandLine(argc, argv, exitCode))
+        return exitCode;
+    if (runTrackImportCommandLine(argc, argv, exitCode))
+        return exitCode;
+    if (runExportCommandLine(argc, argv, exitCode))
         return exitCode;
     return runMivora(argc, argv);
 }

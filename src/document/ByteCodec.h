@@ -21,10 +21,15 @@ public:
     quint8 u8(qsizetype offset) const
     {
         const qsizetype at = m_base + offset;
-        return at >= 0 && at < m_bytes.size() ? quint8(m_bytes[at]) : 0;
+        return at >= 0 && at < m_bytes.size() ? quint8(m_bytes.data()[at]) : 0;
     }
     quint32 u32(qsizetype offset) const
     {
+        const qsizetype at = m_base + offset;
+        if (at >= 0 && at <= m_bytes.size() - 4) { // the usual case: one check, not four
+            const auto *p = reinterpret_cast<const uchar *>(m_bytes.data() + at);
+            return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+        }
         return quint32(u8(offset)) | quint32(u8(offset + 1)) << 8 | quint32(u8(offset + 2)) << 16
                | quint32(u8(offset + 3)) << 24;
     }
@@ -53,6 +58,34 @@ private:
     qsizetype m_base;
 };
 
+// The same reads without checks, for a record known to lie wholly inside its buffer
+// (the common case, and the one the codec spends its time in).
+class SpanReader
+{
+public:
+    explicit SpanReader(const char *record) : m_data(reinterpret_cast<const uchar *>(record)) {}
+
+    quint8 u8(qsizetype offset) const { return m_data[offset]; }
+    quint32 u32(qsizetype offset) const
+    {
+        const uchar *p = m_data + offset;
+        return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    }
+    qint32 i32(qsizetype offset) const { return qint32(u32(offset)); }
+    float f32(qsizetype offset) const { return std::bit_cast<float>(u32(offset)); }
+    bool boolean(qsizetype offset) const { return u8(offset) != 0; }
+    QString shortString(qsizetype offset, int capacity) const
+    {
+        const qsizetype length = qMin(qsizetype(u8(offset)), qsizetype(capacity));
+        if (length == 0)
+            return QString();
+        return FromWindows1252(QByteArrayView(m_data + offset + 1, length));
+    }
+
+private:
+    const uchar *m_data;
+};
+
 class ByteWriter
 {
 public:
@@ -73,10 +106,9 @@ public:
     // always give equal bytes.
     void shortString(qsizetype offset, int capacity, const QString &text)
     {
-        const QByteArray bytes = ToWindows1252(text).left(capacity);
-        u8(offset, quint8(bytes.size()));
-        std::memcpy(m_data + offset + 1, bytes.constData(), size_t(bytes.size()));
-        zero(offset + 1 + bytes.size(), capacity - bytes.size());
+        const qsizetype length = ToWindows1252(text, m_data + offset + 1, capacity);
+        u8(offset, quint8(length));
+        zero(offset + 1 + length, capacity - length);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "document/ByteCodec.h"
 #include "document/RecordFields.h"
@@ -35,8 +36,18 @@ void EncodeSlotAt(const Record &slot, QByteArray &buffer, qsizetype offset)
 template<typename Record>
 Record DecodeSlotAt(QByteArrayView buffer, qsizetype offset)
 {
+    // Most slots of a record are empty, stored as zeros, and zeros decode to a default
+    // slot: one comparison instead of every field.
+    static constexpr char Zeros[SlotTraits<Record>::Size] = {};
     Record slot;
-    ReadFields(SlotTraits<Record>::fields(), slot, ByteReader(buffer, offset));
+    if (offset >= buffer.size())
+        return slot;
+    if (offset >= 0 && offset <= buffer.size() - SlotTraits<Record>::Size) {
+        if (std::memcmp(buffer.data() + offset, Zeros, sizeof Zeros) != 0)
+            ReadFields(SlotTraits<Record>::fields(), slot, SpanReader(buffer.data() + offset));
+    } else {
+        ReadFields(SlotTraits<Record>::fields(), slot, ByteReader(buffer, offset));
+    }
     return slot;
 }
 } // namespace

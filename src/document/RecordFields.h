@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <variant>
+#include <type_traits>
 
 #include "document/ByteCodec.h"
 #include "document/CoverDocument.h"
@@ -29,51 +29,85 @@ constexpr quint8 Extensible = 4;       // kept whole beyond the record (CoverExt
 template<typename Record>
 struct RecordField
 {
-    using Member = std::variant<float Record::*, qint32 Record::*, quint8 Record::*, bool Record::*,
-                                QString Record::*>;
     const char *name; // the record's field name, and the JSON key
     int offset;
     FieldKind kind;
-    Member member;
+    // The member of the kind's type; the others stay null. Plain pointers, not a
+    // variant: the codec runs for every field of every slot, so no checks per access.
+    float Record::*f32 = nullptr;
+    qint32 Record::*i32 = nullptr;
+    quint8 Record::*u8 = nullptr;
+    bool Record::*flag = nullptr;
+    QString Record::*text = nullptr;
     int capacity = 0; // of a String
     quint8 flags = 0;
 
     template<typename T>
-    T &of(Record &record) const { return record.*std::get<T Record::*>(member); }
+    T &of(Record &record) const { return record.*pointer<T>(); }
     template<typename T>
-    const T &of(const Record &record) const { return record.*std::get<T Record::*>(member); }
+    const T &of(const Record &record) const { return record.*pointer<T>(); }
+
+private:
+    template<typename T>
+    auto pointer() const
+    {
+        if constexpr (std::is_same_v<T, float>)
+            return f32;
+        else if constexpr (std::is_same_v<T, qint32>)
+            return i32;
+        else if constexpr (std::is_same_v<T, quint8>)
+            return u8;
+        else if constexpr (std::is_same_v<T, bool>)
+            return flag;
+        else
+            return text;
+    }
 };
 
 namespace RecordFieldMaker {
 template<typename R>
 constexpr RecordField<R> Single(const char *name, int offset, float R::*m)
 {
-    return {name, offset, FieldKind::Float, m};
+    RecordField<R> f{name, offset, FieldKind::Float};
+    f.f32 = m;
+    return f;
 }
 template<typename R>
 constexpr RecordField<R> Integer(const char *name, int offset, qint32 R::*m)
 {
-    return {name, offset, FieldKind::Int32, m};
+    RecordField<R> f{name, offset, FieldKind::Int32};
+    f.i32 = m;
+    return f;
 }
 template<typename R>
 constexpr RecordField<R> Colour(const char *name, int offset, qint32 R::*m)
 {
-    return {name, offset, FieldKind::Colour, m};
+    RecordField<R> f{name, offset, FieldKind::Colour};
+    f.i32 = m;
+    return f;
 }
 template<typename R>
 constexpr RecordField<R> EnumByte(const char *name, int offset, quint8 R::*m)
 {
-    return {name, offset, FieldKind::Byte, m};
+    RecordField<R> f{name, offset, FieldKind::Byte};
+    f.u8 = m;
+    return f;
 }
 template<typename R>
 constexpr RecordField<R> Flag(const char *name, int offset, bool R::*m)
 {
-    return {name, offset, FieldKind::Bool, m};
+    RecordField<R> f{name, offset, FieldKind::Bool};
+    f.flag = m;
+    return f;
 }
 template<typename R>
 constexpr RecordField<R> Short(const char *name, int offset, QString R::*m, int capacity, quint8 flags = 0)
 {
-    return {name, offset, FieldKind::String, m, capacity, flags};
+    RecordField<R> f{name, offset, FieldKind::String};
+    f.text = m;
+    f.capacity = capacity;
+    f.flags = flags;
+    return f;
 }
 } // namespace RecordFieldMaker
 
@@ -198,8 +232,9 @@ void WriteFields(const std::array<RecordField<Record>, N> &fields, const Record 
     }
 }
 
-template<typename Record, size_t N>
-void ReadFields(const std::array<RecordField<Record>, N> &fields, Record &record, const ByteReader &r)
+// Reader is ByteReader, or SpanReader where the whole record lies inside the buffer.
+template<typename Record, size_t N, typename Reader>
+void ReadFields(const std::array<RecordField<Record>, N> &fields, Record &record, const Reader &r)
 {
     for (const RecordField<Record> &f : fields) {
         switch (f.kind) {

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 #include "common/CoverGeometry.h"
-#include "elements/VyxImageElement.h"
+#include "elements/ElementData.h"
 
 // Where a picture goes and how large it becomes when it is fitted to a cover, on plain
 // numbers: the screen's pixels per inch, the cover zoom and the cover dimensions.

@@ -21,17 +21,8 @@ namespace {
 const QSet<QString> StillToCome{
     // cover files
     "mnuNew", "btnNew", "mnuOpen", "btnOpen", "mnuSave", "btnSave", "mnuSaveAs",
-    // printing
-    "mnuPrinterSetup", "mnuPrint", "btnPrint",
-    // default styles window
-    "mnuDefaultstyles",
-    // clipboard
-    "mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste",
-    // editing the selection
-    "mnuDelete", "mnuPopDelete", "mnuBringtofront", "mnuPopBringtoFront", "mnuSendtoBack",
-    "mnuPopSendtoBack", "mnuLockcomponents", "Selectnone1", "bntSelectNone",
-    // text and image pages
-    "mnuInsertText", "btnInsertText", "mnuInsertImage", "btnImage",
+    // image page
+    "mnuInsertImage", "btnImage",
     // alignment
     "mnuAlign", "mnuPopAlign", "mnuLeft", "btnLeft", "mnuCenter", "btnCenter", "mnuRight",
     "btnRight", "mnuTop", "btnTop", "mnuMiddle", "btnMiddle", "mnuBottom", "btnBottom",

@@ -1,11 +1,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +35,37 @@ int WriteSampleCover(const QStringList &arguments)
     }
 }
 const bool WriteSampleCoverRegistered = registerChildMode("--write-sample-cover", WriteSampleCover);
+
+// The two covers the saver below alternates between; the second needs the part after
+// the stream, so the two files differ in length too.
+CoverDocument savedCover(int which)
+{
+    CoverDocument d = sampleDocument();
+    if (which == 1) {
+        d.TextSlots[7].Text = QString(300, QLatin1Char('k'));
+        d.ImageSlots[0].ImageFileName = QStringLiteral("/home/\u0141\u00f3d\u017a/ok\u0142adka.jpg");
+    }
+    return d;
+}
+
+// "--save-covers-forever PATH": saves the two covers in turn to PATH until killed,
+// saying "saving" once the first save is done.
+int SaveCoversForever(const QStringList &arguments)
+{
+    const QString target = arguments.value(0);
+    try {
+        for (unsigned n = 0;; ++n) {
+            WriteCoverFile(savedCover(int(n % 2)), target);
+            if (n == 0) {
+                std::fputs("saving\n", stdout);
+                std::fflush(stdout);
+            }
+        }
+    } catch (const MivoraError &) {
+        return 3;
+    }
+}
+const bool SaveCoversForeverRegistered = registerChildMode("--save-covers-forever", SaveCoversForever);
 
 QByteArray readAll(const QString &path)
 {
@@ -279,6 +314,39 @@ private slots:
         // Written again by our codec: the same record, byte for byte.
         QCOMPARE(EncodeCoverDocument(d), read.record);
         QCOMPARE(ReadCoverBytes(EncodeCoverFile(d)).record, read.record);
+    }
+
+    // A saver killed at any moment leaves the target whole: one of the two covers it
+    // was saving, never a partial file and never none (bench_cover_save does 100+).
+    void killedSaverLeavesAWholeFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath("killed.mvf");
+        WriteCoverFile(savedCover(0), target);
+        QRandomGenerator random(20261223);
+        for (int round = 0; round < 20; ++round) {
+            QProcess saver;
+            saver.start(QCoreApplication::applicationFilePath(), {"--save-covers-forever", target});
+            QVERIFY(saver.waitForReadyRead(10000));
+            QThread::usleep(random.bounded(3000));
+            saver.kill(); // SIGKILL
+            QVERIFY(saver.waitForFinished(10000));
+            QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+
+            const CoverReadResult read = ReadCoverFile(target);
+            QCOMPARE(read.status, CoverReadStatus::Record);
+            QVERIFY(read.document == savedCover(0) || read.document == savedCover(1));
+            // What may remain beside it (see the architecture notes): only the save's
+            // own temporary, the name, a dot and six letters.
+            static const QRegularExpression temporary(QStringLiteral("^killed\\.mvf\\.[A-Za-z]{6}$"));
+            for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                if (name == QLatin1String("killed.mvf"))
+                    continue;
+                QVERIFY2(temporary.match(name).hasMatch(), qPrintable(name));
+                QVERIFY(QFile::remove(dir.filePath(name)));
+            }
+        }
     }
 
     void failedSaveIntoADirectoryKeepsIt()

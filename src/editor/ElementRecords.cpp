@@ -1,0 +1,348 @@
+#include "editor/ElementRecords.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+#include <vector>
+
+#include "common/Colors.h"
+#include "editor/EditorContext.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+
+namespace {
+// What an element built from a slot was given and how it stood right after: a value
+// it still holds as built is written back as stored. A child of the element, so it goes
+// with it.
+class StoredTextSlot : public QObject
+{
+public:
+    StoredTextSlot(QObject *element, const TextSlotRecord &slot, const TextElementData &built)
+        : QObject(element), stored(slot), asBuilt(built)
+    {
+    }
+    TextSlotRecord stored;
+    TextElementData asBuilt;
+    float zoomAsBuilt = 0;
+};
+
+class StoredImageSlot : public QObject
+{
+public:
+    StoredImageSlot(QObject *element, const ImageSlotRecord &slot, const ImageElementData &built)
+        : QObject(element), stored(slot), asBuilt(built)
+    {
+    }
+    ImageSlotRecord stored;
+    ImageElementData asBuilt;
+    float zoomAsBuilt = 0;
+};
+
+template <typename T>
+const T *storedSlot(const QObject *element)
+{
+    for (const QObject *child : element->children())
+        if (auto *s = dynamic_cast<const T *>(child))
+            return s;
+    return nullptr;
+}
+
+quint8 fontStyle(const TextElementData &d)
+{
+    return quint8((d.Bold ? 1 : 0) | (d.Italic ? 2 : 0) | (d.Underline ? 4 : 0) | (d.StrikeOut ? 8 : 0));
+}
+
+// The file-name part of a stored path, which may come from Windows.
+QString fileNamePart(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
+bool tryLoad(TVyxImageElement &element, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    try {
+        element.Picture()->LoadFromFile(path);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+} // namespace
+
+// --- covers ----------------------------------------------------------------------------
+
+quint8 CoverOfPanel(const CoverView &covers, const QWidget *panel)
+{
+    if (panel && panel == covers.pnlInsideCover())
+        return CoverKind::Inside;
+    if (panel && panel == covers.pnlBackCover())
+        return CoverKind::Back;
+    return CoverKind::Front;
+}
+
+QWidget *PanelOfCover(const CoverView &covers, int kind)
+{
+    if (kind == CoverKind::Inside)
+        return covers.pnlInsideCover();
+    if (kind == CoverKind::Back)
+        return covers.pnlBackCover();
+    return covers.pnlFrontCover();
+}
+
+bool PrinterFontExists(const QString &name)
+{
+    return QFontDatabase::families().contains(name, Qt::CaseSensitive);
+}
+
+// --- one element -----------------------------------------------------------------------
+
+bool TextElementToSlot(const TVyxRotateLabel *element, const CoverView &covers, TextSlotRecord &slot)
+{
+    if (!element || !element->Visible())
+        return false;
+    const TextElementData &d = element->data();
+    const StoredTextSlot *memo = storedSlot<StoredTextSlot>(element);
+    const auto kept = [memo](auto TextElementData::*field, const TextElementData &now) {
+        return memo && now.*field == memo->asBuilt.*field;
+    };
+
+    slot.Text = d.Caption;
+    slot.Angle = kept(&TextElementData::Angle, d) ? memo->stored.Angle : d.Angle;
+    slot.ArrayIndex = element->ArrayIndex();
+    slot.BackColor = kept(&TextElementData::Color, d) ? memo->stored.BackColor : QColorToColor(d.Color);
+    slot.FontColor = kept(&TextElementData::FontColor, d) ? memo->stored.FontColor : QColorToColor(d.FontColor);
+    slot.FontName = kept(&TextElementData::FontFamily, d) ? memo->stored.FontName : d.FontFamily;
+    slot.FontSize = kept(&TextElementData::FontSize, d) ? memo->stored.FontSize : d.FontSize;
+    slot.FontStyle = memo && fontStyle(d) == fontStyle(memo->asBuilt) ? memo->stored.FontStyle : fontStyle(d);
+    slot.Cover = CoverOfPanel(covers, element->parentWidget());
+    slot.RealFontSize = kept(&TextElementData::RealFontSize, d) ? memo->stored.RealFontSize : d.RealFontSize;
+    slot.Transparent = d.Transparent;
+    // Each axis as a pair: centimetres and inches were given together.
+    if (memo && d.XPosCm == memo->asBuilt.XPosCm && d.XPosInches == memo->asBuilt.XPosInches) {
+        slot.XPosCm = memo->stored.XPosCm;
+        slot.XPosInches = memo->stored.XPosInches;
+    } else {
+        slot.XPosCm = d.XPosCm;
+        slot.XPosInches = d.XPosInches;
+    }
+    if (memo && d.YPosCm == memo->asBuilt.YPosCm && d.YPosInches == memo->asBuilt.YPosInches) {
+        slot.YPosCm = memo->stored.YPosCm;
+        slot.YPosInches = memo->stored.YPosInches;
+    } else {
+        slot.YPosCm = d.YPosCm;
+        slot.YPosInches = d.YPosInches;
+    }
+    slot.zoom = memo && element->zoom() == memo->zoomAsBuilt ? memo->stored.zoom : element->zoom();
+    return true;
+}
+
+bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers, ImageSlotRecord &slot)
+{
+    if (!element || !element->Visible())
+        return false;
+    const ImageElementData &d = element->data();
+    const StoredImageSlot *memo = storedSlot<StoredImageSlot>(element);
+    const auto pair = [memo, &d](float ImageElementData::*cm, float ImageElementData::*inches,
+                                 float ImageSlotRecord::*slotCm, float ImageSlotRecord::*slotInches,
+                                 ImageSlotRecord &out) {
+        const bool kept = memo && d.*cm == memo->asBuilt.*cm && d.*inches == memo->asBuilt.*inches;
+        out.*slotCm = kept ? memo->stored.*slotCm : d.*cm;
+        out.*slotInches = kept ? memo->stored.*slotInches : d.*inches;
+    };
+
+    slot.Angle = d.Angle;
+    slot.ArrayIndex = element->ArrayIndex();
+    slot.ImageFileName = d.ImageFileName;
+    slot.ImageType = d.ImageType;
+    slot.FitStyle = d.FitStyle;
+    slot.Cover = CoverOfPanel(covers, element->parentWidget());
+    pair(&ImageElementData::XPosCm, &ImageElementData::XPosInches, &ImageSlotRecord::XPosCm,
+         &ImageSlotRecord::XPosInches, slot);
+    pair(&ImageElementData::YPosCm, &ImageElementData::YPosInches, &ImageSlotRecord::YPosCm,
+         &ImageSlotRecord::YPosInches, slot);
+    pair(&ImageElementData::WidthCm, &ImageElementData::WidthInches, &ImageSlotRecord::WidthCm,
+         &ImageSlotRecord::WidthInches, slot);
+    pair(&ImageElementData::HeightCm, &ImageElementData::HeightInches, &ImageSlotRecord::HeightCm,
+         &ImageSlotRecord::HeightInches, slot);
+    slot.Order = d.Order;
+    slot.zoom = memo && element->zoom() == memo->zoomAsBuilt ? memo->stored.zoom : element->zoom();
+    return true;
+}
+
+TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers)
+{
+    auto *element = new TVyxRotateLabel(PanelOfCover(covers, slot.Cover));
+    // The zoom first: it re-derives the position from the pixels, which come next.
+    element->setZoom(slot.zoom);
+    TextElementData d = element->data();
+    d.ArrayIndex = slot.ArrayIndex;
+    d.Angle = slot.Angle;
+    d.Color = ColorToQColor(slot.BackColor);
+    d.FontColor = ColorToQColor(slot.FontColor);
+    if (!slot.FontName.isEmpty())
+        d.FontFamily = slot.FontName;
+    d.Bold = slot.FontStyle & 1;
+    d.Italic = slot.FontStyle & 2;
+    d.Underline = slot.FontStyle & 4;
+    d.StrikeOut = slot.FontStyle & 8;
+    d.RealFontSize = slot.RealFontSize;
+    d.Caption = slot.Text;
+    d.Transparent = slot.Transparent;
+    d.XPosCm = slot.XPosCm;
+    d.XPosInches = slot.XPosInches;
+    d.YPosCm = slot.YPosCm;
+    d.YPosInches = slot.YPosInches;
+    d.AutoSize = true;
+    // Through the setters, so that the pixels, the screen font and the size follow.
+    element->setData(d);
+    element->show();
+    auto *memo = new StoredTextSlot(element, slot, element->data());
+    memo->zoomAsBuilt = element->zoom();
+    return element;
+}
+
+TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
+                                       const QString &coverFileName, bool *found)
+{
+    auto *element = new TVyxImageElement(PanelOfCover(covers, slot.Cover));
+    element->setAutoSize(false);
+    QString path = slot.ImageFileName;
+    bool loaded = tryLoad(*element, path);
+    if (!loaded && !coverFileName.isEmpty()) {
+        // A picture moved together with its cover file is still found.
+        const QString beside =
+            QDir(QFileInfo(coverFileName).absolutePath()).filePath(fileNamePart(slot.ImageFileName));
+        if (beside != path && tryLoad(*element, beside)) {
+            path = beside;
+            loaded = true;
+        }
+    }
+    if (found)
+        *found = loaded;
+
+    element->setImageFileName(path);
+    element->setZoom(slot.zoom);
+    element->setOrder(slot.Order);
+    element->setAngle(slot.Angle);
+    element->setArrayIndex(slot.ArrayIndex);
+    element->setImageType(TVyxImageType(slot.ImageType));
+    element->setFitStyle(TFitStyle(slot.FitStyle));
+    element->setXPosCm(slot.XPosCm);
+    element->setXPosInches(slot.XPosInches);
+    element->setYPosCm(slot.YPosCm);
+    element->setYPosInches(slot.YPosInches);
+    element->setWidthCm(slot.WidthCm);
+    element->setWidthInches(slot.WidthInches);
+    element->setHeightCm(slot.HeightCm);
+    element->setHeightInches(slot.HeightInches);
+    element->setStretch(true);
+    element->show();
+    ImageSlotRecord stored = slot;
+    stored.ImageFileName = path;
+    auto *memo = new StoredImageSlot(element, stored, element->data());
+    memo->zoomAsBuilt = element->zoom();
+    return element;
+}
+
+// --- the whole cover set ---------------------------------------------------------------
+
+void FillDocument(const EditorContext &editor, CoverDocument &document)
+{
+    ClearDocumentSlots(document);
+    const ElementStore &store = editor.elements();
+    const CoverView &covers = editor.covers();
+    for (int i = 0; i < ElementStore::TextSlots; ++i) {
+        const TVyxRotateLabel *e = store.TextElement(i);
+        if (e && e->Visible() && !e->Caption().isEmpty())
+            TextElementToSlot(e, covers, document.TextSlots[std::size_t(i)]);
+    }
+    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+        const TVyxImageElement *e = store.ImageElement(j);
+        if (e && e->Visible() && !e->ImageFileName().isEmpty())
+            ImageElementToSlot(e, covers, document.ImageSlots[std::size_t(j)]);
+    }
+    document.Version = CoverDocumentVersion;
+    document.Reserved.clear();
+}
+
+CoverDocument FillDocument(const EditorContext &editor)
+{
+    CoverDocument document;
+    FillDocument(editor, document);
+    return document;
+}
+
+QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
+                         const QString &coverFileName)
+{
+    QStringList missing;
+    ElementStore &store = editor.elements();
+    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+        const ImageSlotRecord &stored = document.ImageSlots[std::size_t(j)];
+        if (stored.isEmpty())
+            continue;
+        ImageSlotRecord slot = Sanitized(stored);
+        slot.ArrayIndex = j;
+        bool found = true;
+        TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFileName, &found);
+        if (store.AddImage(e, j) < 0) {
+            delete e;
+            continue;
+        }
+        if (!found)
+            missing << stored.ImageFileName;
+    }
+    RestoreImageStacking(editor);
+    for (int i = 0; i < ElementStore::TextSlots; ++i) {
+        const TextSlotRecord &stored = document.TextSlots[std::size_t(i)];
+        if (stored.isEmpty())
+            continue;
+        TextSlotRecord slot = Sanitized(stored);
+        slot.ArrayIndex = i;
+        TVyxRotateLabel *e = TextElementFromSlot(slot, editor.covers());
+        if (store.AddText(e, i) < 0)
+            delete e;
+    }
+    return missing;
+}
+
+void RestoreImageStacking(EditorContext &editor)
+{
+    const ElementStore &store = editor.elements();
+    const CoverView &covers = editor.covers();
+    std::vector<TVyxImageElement *> lists[3];
+    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+        TVyxImageElement *e = store.ImageElement(j);
+        if (!e || !e->Visible() || e->ImageFileName().isEmpty())
+            continue;
+        const QWidget *panel = e->parentWidget();
+        const bool spread = e->FitStyle() == fsFrontInside;
+        if (panel == covers.pnlFrontCover() && !spread)
+            lists[0].push_back(e);
+        else if (panel == covers.pnlInsideCover() && !spread)
+            lists[1].push_back(e);
+        else if (panel == covers.pnlBackCover())
+            lists[2].push_back(e);
+    }
+    for (std::vector<TVyxImageElement *> &list : lists) {
+        // Neighbours change places while the first is ranked higher, and the scan begins
+        // again after every change; a negative rank never moves up past its neighbour.
+        bool exchanged = true;
+        while (exchanged) {
+            exchanged = false;
+            for (std::size_t k = 0; k + 1 < list.size(); ++k) {
+                if (list[k]->Order() > list[k + 1]->Order() && list[k]->Order() >= 0) {
+                    std::swap(list[k], list[k + 1]);
+                    exchanged = true;
+                    break;
+                }
+            }
+        }
+        for (TVyxImageElement *e : list)
+            e->raise();
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "document/CoverDocument.h"
+
+class CoverView;
+class EditorContext;
+class QWidget;
+class TVyxImageElement;
+class TVyxRotateLabel;
+
+// Between the element controls on the cover panels and the slot records of a cover
+// document: filling a document before a save or a copy, building elements after an
+// open or a paste.
+//
+// An element built from a slot remembers the slot it came from. Whatever the element
+// still holds as it was built is written back with the stored bytes (a system colour,
+// a screen font size that is not the true size at the zoom, centimetres that are not
+// exactly the inches times 2.54), so opening a cover and saving it again gives the same
+// record; whatever was changed since is written from the element.
+
+// --- covers ----------------------------------------------------------------------------
+
+// The stored cover kind of a panel: pnlInsideCover 1, pnlBackCover 3, any other 0.
+quint8 CoverOfPanel(const CoverView &covers, const QWidget *panel);
+// The panel of a stored cover kind: 1 pnlInsideCover, 3 pnlBackCover, any other value
+// pnlFrontCover.
+QWidget *PanelOfCover(const CoverView &covers, int kind);
+
+// Whether the font list used for printing holds exactly this family name (case
+// matters). Print and PDF output use the fonts installed for the screen, so this is
+// the same list whether or not a printer is usable.
+bool PrinterFontExists(const QString &name);
+
+// --- one element -----------------------------------------------------------------------
+
+// Fill one slot from an element. Nothing happens (false) when there is no element or
+// it is hidden; the slot is then left as it was.
+bool TextElementToSlot(const TVyxRotateLabel *element, const CoverView &covers, TextSlotRecord &slot);
+bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers, ImageSlotRecord &slot);
+
+// A new, shown text element on the panel of the slot's cover, built from the slot (take
+// it through Sanitized first when it comes from outside). The font keeps its stored
+// name even when no such font is installed: it is drawn with the closest face and
+// saved under its own name. The caller puts it into a table slot.
+TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers);
+
+// A new, shown picture element built from the slot. Its picture is loaded from the
+// stored path, or else from the folder of coverFileName (the file-name part of the
+// stored path there), which then becomes its path. When neither can be read, the
+// element keeps its place, size, fit and reference and shows a placeholder; found is
+// then false.
+TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
+                                       const QString &coverFileName, bool *found = nullptr);
+
+// --- the whole cover set ---------------------------------------------------------------
+
+// Clears the slots of `document` and fills them from the element tables: every shown
+// text with a caption and every shown picture with a file name, each in its own slot;
+// version "0.9", reserved empty.
+void FillDocument(const EditorContext &editor, CoverDocument &document);
+CoverDocument FillDocument(const EditorContext &editor);
+
+// Builds the elements of `document` into the (empty) tables: pictures first, their
+// stacking restored, then the texts above them. Stored values are sanitized first.
+// Returns the stored names of the pictures that could not be found, in slot order.
+QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
+                         const QString &coverFileName);
+
+// Stacks the pictures of each cover by Order (larger in front), equal orders in slot
+// order; pictures spread over front and inside covers are left where they are on the
+// front and inside panels.
+void RestoreImageStacking(EditorContext &editor);

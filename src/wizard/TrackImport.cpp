@@ -1,0 +1,746 @@
+#include "wizard/TrackImport.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+#include <taglib/tdebuglistener.h>
+#include <taglib/tpropertymap.h>
+
+#include "common/MivoraError.h"
+#include "common/SafeFile.h"
+#include "document/Windows1252.h"
+
+namespace {
+// A CUE sheet or playlist is a few kilobytes; anything far larger is not one.
+constexpr qint64 MaxTextListBytes = 4 * 1024 * 1024;
+// More tracks than a cover can show many times over: refuse rather than read the tags
+// of a whole music collection.
+constexpr int MaxTracks = 1000;
+
+const char *const Usage = "usage: mivora --tracks-from FILE_OR_FOLDER... [--number] [--lengths]";
+
+QString Native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString Extension(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+bool IsTextList(const QString &extension)
+{
+    return extension == QLatin1String("cue") || extension == QLatin1String("m3u")
+        || extension == QLatin1String("m3u8") || extension == QLatin1String("pls");
+}
+
+const QStringList &AudioExtensions()
+{
+    static const QStringList extensions = [] {
+        QStringList list;
+        for (const TagLib::String &e : TagLib::FileRef::defaultFileExtensions())
+            list << QString::fromUtf8(e.toCString(true)).toLower();
+        list.removeDuplicates();
+        list.sort();
+        return list;
+    }();
+    return extensions;
+}
+
+// TagLib reports damaged files on standard error; the user gets our message instead.
+class SilentTagLib : public TagLib::DebugListener
+{
+public:
+    void printMessage(const TagLib::String &) override {}
+};
+
+TagLib::FileRef OpenAudio(const QString &path)
+{
+    static SilentTagLib silent;
+    static const bool silenced = (TagLib::setDebugListener(&silent), true);
+    Q_UNUSED(silenced);
+    const QByteArray encoded = QFile::encodeName(path);
+    return TagLib::FileRef(encoded.constData(), true, TagLib::AudioProperties::Average);
+}
+
+bool IsAudio(const QString &path)
+{
+    return AudioExtensions().contains(Extension(path));
+}
+
+QString FromTagString(const TagLib::String &s)
+{
+    return QString::fromUtf8(s.toCString(true));
+}
+
+// Control characters (a tab or line end inside a tag) would break the one-line-a-track
+// box; they become blanks.
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    }
+    return line.simplified();
+}
+
+void CheckTrackCount(const TImportedList &list, const QString &name)
+{
+    if (list.tracks.size() > MaxTracks)
+        throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
+}
+
+QStringList SplitLines(const QString &text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    return text.split(lineEnd);
+}
+
+QByteArray ReadTextList(const QString &path)
+{
+    const FileReadResult file = ReadRegularFile(path, MaxTextListBytes);
+    switch (file.status) {
+    case FileReadStatus::Ok: return file.data;
+    case FileReadStatus::Missing: throw MivoraError(QStringLiteral("%1 does not exist.").arg(Native(path)));
+    case FileReadStatus::NotRegular:
+        throw MivoraError(QStringLiteral("%1 is not a regular file.").arg(Native(path)));
+    case FileReadStatus::TooLarge:
+        throw MivoraError(QStringLiteral("%1 is too large for a CUE sheet or playlist.").arg(Native(path)));
+    case FileReadStatus::Unreadable: break;
+    }
+    throw MivoraError(QStringLiteral("%1 cannot be read: %2").arg(Native(path), file.systemError));
+}
+
+struct AudioTags
+{
+    TImportedTrack track;
+    QString album;
+    QString albumArtist;
+};
+
+int LeadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,6})"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+AudioTags ReadAudioTags(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw MivoraError(QStringLiteral("%1 does not exist.").arg(Native(path)));
+    // TagLib would block on a FIFO and read a device: regular files only.
+    if (!info.isFile())
+        throw MivoraError(QStringLiteral("%1 is not a regular file.").arg(Native(path)));
+    if (!IsAudio(path))
+        throw MivoraError(QStringLiteral("%1 is not an audio file, CUE sheet or playlist that Mivora knows.")
+                              .arg(Native(path)));
+    const TagLib::FileRef ref = OpenAudio(path);
+    // TagLib accepts a file with the right extension and no audio in it; a sample rate
+    // shows that it found the audio's header.
+    if (ref.isNull() || !ref.tag() || !ref.file()->isValid() || !ref.audioProperties()
+        || ref.audioProperties()->sampleRate() <= 0)
+        throw MivoraError(QStringLiteral("%1 is not an audio file that Mivora can read.").arg(Native(path)));
+
+    AudioTags result;
+    const TagLib::Tag *tag = ref.tag();
+    result.track.title = OneLine(FromTagString(tag->title()));
+    if (result.track.title.isEmpty())
+        result.track.title = OneLine(info.completeBaseName());
+    result.track.performer = OneLine(FromTagString(tag->artist()));
+    result.track.number = tag->track() <= unsigned(INT_MAX) ? int(tag->track()) : 0;
+    result.album = OneLine(FromTagString(tag->album()));
+    const TagLib::PropertyMap properties = ref.file()->properties();
+    const auto first = [&](const char *key) {
+        const auto it = properties.find(key);
+        return it == properties.end() || it->second.isEmpty() ? QString() : FromTagString(it->second.front());
+    };
+    result.track.disc = LeadingNumber(first("DISCNUMBER"));
+    result.albumArtist = OneLine(first("ALBUMARTIST"));
+    if (const TagLib::AudioProperties *audio = ref.audioProperties()) {
+        const int ms = audio->lengthInMilliseconds();
+        if (ms > 0)
+            result.track.seconds = (ms + 500) / 1000;
+    }
+    return result;
+}
+
+// The length of an audio file in milliseconds, or -1; for a CUE sheet's last track.
+int AudioLengthMs(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !IsAudio(path))
+        return -1;
+    const TagLib::FileRef ref = OpenAudio(path);
+    if (ref.isNull() || !ref.audioProperties())
+        return -1;
+    const int ms = ref.audioProperties()->lengthInMilliseconds();
+    return ms > 0 ? ms : -1;
+}
+
+// The value every track shares, or empty.
+QString Shared(const QStringList &values)
+{
+    if (values.isEmpty() || values.first().isEmpty())
+        return {};
+    for (const QString &v : values) {
+        if (v != values.first())
+            return {};
+    }
+    return values.first();
+}
+
+void FillAuthorFromTracks(TImportedList &list)
+{
+    if (!list.author.isEmpty())
+        return;
+    QStringList performers;
+    for (const TImportedTrack &t : list.tracks)
+        performers << t.performer;
+    list.author = Shared(performers);
+}
+
+// A playlist entry as a local path, or empty for a remote address.
+QString LocalEntryPath(const QString &entry, const QString &folder)
+{
+    if (entry.contains(QLatin1String("://"))) {
+        const QUrl url(entry);
+        return url.isLocalFile() ? url.toLocalFile() : QString();
+    }
+    QString path = entry;
+    if (QDir::separator() == QLatin1Char('/'))
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (folder.isEmpty())
+        return QString();
+    return QDir(folder).absoluteFilePath(path);
+}
+
+// The name of an entry without folders and extension, for a track without tags.
+QString EntryBaseName(const QString &entry)
+{
+    QString name = entry;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.contains(QLatin1String("://")))
+        name = QUrl::fromPercentEncoding(name.toUtf8());
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return OneLine(name);
+}
+
+// A playlist entry without a title of its own: its tags when the file is there and
+// readable, else its name.
+TImportedTrack EntryTrack(const QString &entry, const QString &folder)
+{
+    const QString path = LocalEntryPath(entry, folder);
+    if (!path.isEmpty() && QFileInfo(path).isFile() && IsAudio(path)) {
+        try {
+            return ReadAudioTags(path).track;
+        } catch (const MivoraError &) {
+            // A damaged entry still names a track.
+        }
+    }
+    TImportedTrack t;
+    t.title = EntryBaseName(entry);
+    return t;
+}
+
+// "Artist - Title" titles that all begin with the same artist: the artist becomes the
+// list's author and the titles lose the prefix.
+void SplitSharedArtist(TImportedList &list, const QList<int> &fromExtinf)
+{
+    if (fromExtinf.size() < 2 || fromExtinf.size() != list.tracks.size())
+        return;
+    const QString separator = QStringLiteral(" - ");
+    QString artist;
+    for (int i : fromExtinf) {
+        const QString &title = list.tracks[i].title;
+        const int at = title.indexOf(separator);
+        if (at <= 0)
+            return;
+        const QString prefix = title.left(at);
+        if (artist.isEmpty())
+            artist = prefix;
+        else if (prefix != artist)
+            return;
+    }
+    if (!list.author.isEmpty() && list.author != artist)
+        return;
+    for (int i : fromExtinf) {
+        TImportedTrack &t = list.tracks[i];
+        t.title = t.title.mid(artist.size() + separator.size()).trimmed();
+        t.performer = artist;
+    }
+    list.author = artist;
+}
+
+// The words of a CUE sheet line: bare words and quoted strings.
+QStringList CueTokens(const QString &line)
+{
+    QStringList tokens;
+    int i = 0;
+    const int n = int(line.size());
+    while (i < n) {
+        while (i < n && line[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        QString token;
+        if (line[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n && line[i] != QLatin1Char('"'))
+                token += line[i++];
+            ++i; // the closing quote, when there is one
+        } else {
+            while (i < n && !line[i].isSpace())
+                token += line[i++];
+        }
+        tokens << token;
+    }
+    return tokens;
+}
+
+// mm:ss:ff, 75 frames a second; -1 when malformed.
+qint64 CueFrames(const QString &time)
+{
+    static const QRegularExpression msf(QStringLiteral("^(\\d{1,6}):(\\d{1,2}):(\\d{1,2})$"));
+    const QRegularExpressionMatch m = msf.match(time);
+    if (!m.hasMatch())
+        return -1;
+    return (m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 75 + m.captured(3).toLongLong();
+}
+
+QString TwoOrMoreDigits(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QString DecodePlainText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return decoder(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return FromWindows1252(bytes);
+}
+
+TImportedList ParseCueSheet(const QByteArray &bytes, const QString &name, const QString &folder)
+{
+    struct CueTrack
+    {
+        TImportedTrack track;
+        int file = -1;
+        qint64 start = -1;
+        bool audio = true;
+    };
+    TImportedList list;
+    QList<CueTrack> tracks;
+    QStringList files;
+    int disc = 0;
+    for (const QString &line : SplitLines(DecodePlainText(bytes))) {
+        const QStringList tokens = CueTokens(line);
+        if (tokens.isEmpty())
+            continue;
+        const QString command = tokens[0].toUpper();
+        const QString argument = tokens.value(1);
+        CueTrack *current = tracks.isEmpty() ? nullptr : &tracks.last();
+        if (command == QLatin1String("TITLE")) {
+            (current ? current->track.title : list.title) = OneLine(argument);
+        } else if (command == QLatin1String("PERFORMER")) {
+            (current ? current->track.performer : list.author) = OneLine(argument);
+        } else if (command == QLatin1String("FILE")) {
+            files << argument;
+        } else if (command == QLatin1String("TRACK")) {
+            CueTrack t;
+            t.track.number = LeadingNumber(argument);
+            t.file = int(files.size()) - 1;
+            t.audio = tokens.value(2).toUpper() == QLatin1String("AUDIO");
+            tracks.append(t);
+            if (tracks.size() > MaxTracks)
+                throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
+        } else if (command == QLatin1String("INDEX") && current && LeadingNumber(argument) == 1) {
+            current->start = CueFrames(tokens.value(2));
+        } else if (command == QLatin1String("REM") && tokens.value(1).toUpper() == QLatin1String("DISCNUMBER")) {
+            disc = LeadingNumber(tokens.value(2));
+        }
+    }
+    if (tracks.isEmpty())
+        throw MivoraError(QStringLiteral("%1 is not a CUE sheet: it lists no tracks.").arg(name));
+
+    // A track lasts until the next one of the same file starts; the last one of a file
+    // until the file ends, when the file is at hand.
+    QHash<int, int> fileLengthMs;
+    for (int i = 0; i < tracks.size(); ++i) {
+        CueTrack &t = tracks[i];
+        if (t.start < 0)
+            continue;
+        if (i + 1 < tracks.size() && tracks[i + 1].file == t.file) {
+            if (tracks[i + 1].start >= t.start)
+                t.track.seconds = int(std::min<qint64>((tracks[i + 1].start - t.start) / 75, INT_MAX));
+        } else if (!folder.isEmpty() && t.file >= 0) {
+            if (!fileLengthMs.contains(t.file))
+                fileLengthMs.insert(t.file, AudioLengthMs(LocalEntryPath(files[t.file], folder)));
+            const qint64 ms = fileLengthMs.value(t.file);
+            if (ms >= 0 && ms * 75 / 1000 >= t.start)
+                t.track.seconds = int((ms * 75 / 1000 - t.start) / 75);
+        }
+    }
+    for (CueTrack &t : tracks) {
+        if (!t.audio)
+            continue;
+        if (t.track.title.isEmpty())
+            t.track.title = QStringLiteral("Track %1").arg(TwoOrMoreDigits(t.track.number, 2));
+        t.track.disc = disc;
+        list.tracks.append(t.track);
+    }
+    if (list.tracks.isEmpty())
+        throw MivoraError(QStringLiteral("%1 lists no audio tracks.").arg(name));
+    FillAuthorFromTracks(list);
+    return list;
+}
+
+TImportedList ParseM3u(const QByteArray &bytes, const QString &name, const QString &folder)
+{
+    TImportedList list;
+    QList<int> fromExtinf;
+    bool pending = false;
+    TImportedTrack extinf;
+    for (const QString &raw : SplitLines(DecodePlainText(bytes))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1Char('#'))) {
+            if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
+                // "#EXTINF:seconds[ attributes],title"
+                const QString rest = line.mid(8);
+                const int comma = rest.indexOf(QLatin1Char(','));
+                extinf = TImportedTrack();
+                bool ok = false;
+                const double seconds = (comma < 0 ? rest : rest.left(comma)).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+                if (ok && seconds > 0 && seconds < INT_MAX)
+                    extinf.seconds = int(seconds + 0.5);
+                extinf.title = comma < 0 ? QString() : OneLine(rest.mid(comma + 1));
+                pending = !extinf.title.isEmpty() || extinf.seconds > 0;
+            } else if (line.startsWith(QLatin1String("#PLAYLIST:"), Qt::CaseInsensitive)) {
+                list.title = OneLine(line.mid(10));
+            } else if (line.startsWith(QLatin1String("#EXTALB:"), Qt::CaseInsensitive)) {
+                if (list.title.isEmpty())
+                    list.title = OneLine(line.mid(8));
+            } else if (line.startsWith(QLatin1String("#EXTART:"), Qt::CaseInsensitive)) {
+                list.author = OneLine(line.mid(8));
+            }
+            continue;
+        }
+        TImportedTrack track;
+        if (pending && !extinf.title.isEmpty()) {
+            track = extinf;
+            fromExtinf << int(list.tracks.size());
+            if (track.seconds < 0) {
+                const int ms = AudioLengthMs(LocalEntryPath(line, folder));
+                if (ms > 0)
+                    track.seconds = (ms + 500) / 1000;
+            }
+        } else {
+            track = EntryTrack(line, folder);
+            if (pending && track.seconds < 0)
+                track.seconds = extinf.seconds;
+        }
+        pending = false;
+        list.tracks.append(track);
+        CheckTrackCount(list, name);
+    }
+    if (list.tracks.isEmpty())
+        throw MivoraError(QStringLiteral("%1 lists no tracks.").arg(name));
+    SplitSharedArtist(list, fromExtinf);
+    FillAuthorFromTracks(list);
+    return list;
+}
+
+TImportedList ParsePls(const QByteArray &bytes, const QString &name, const QString &folder)
+{
+    struct Entry
+    {
+        QString file;
+        QString title;
+        int seconds = -1;
+    };
+    QMap<int, Entry> entries;
+    bool inPlaylist = false;
+    bool sawSection = false;
+    static const QRegularExpression key(QStringLiteral("^(File|Title|Length)(\\d{1,6})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &raw : SplitLines(DecodePlainText(bytes))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
+            sawSection = sawSection || inPlaylist;
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (!inPlaylist || eq <= 0)
+            continue;
+        const QRegularExpressionMatch m = key.match(line.left(eq).trimmed());
+        if (!m.hasMatch())
+            continue;
+        const QString value = line.mid(eq + 1).trimmed();
+        const int index = m.captured(2).toInt();
+        if (!entries.contains(index) && entries.size() >= MaxTracks)
+            throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
+        Entry &e = entries[index];
+        const QString which = m.captured(1).toLower();
+        if (which == QLatin1String("file")) {
+            e.file = value;
+        } else if (which == QLatin1String("title")) {
+            e.title = OneLine(value);
+        } else {
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            e.seconds = ok && seconds > 0 ? seconds : -1;
+        }
+    }
+    if (!sawSection)
+        throw MivoraError(QStringLiteral("%1 is not a PLS playlist.").arg(name));
+    TImportedList list;
+    for (const Entry &e : std::as_const(entries)) {
+        if (e.file.isEmpty() && e.title.isEmpty())
+            continue;
+        TImportedTrack track;
+        if (!e.title.isEmpty()) {
+            track.title = e.title;
+        } else {
+            track = EntryTrack(e.file, folder);
+        }
+        if (e.seconds > 0)
+            track.seconds = e.seconds;
+        list.tracks.append(track);
+    }
+    if (list.tracks.isEmpty())
+        throw MivoraError(QStringLiteral("%1 lists no tracks.").arg(name));
+    FillAuthorFromTracks(list);
+    return list;
+}
+
+TImportedList ReadAudioFiles(const QStringList &paths)
+{
+    if (paths.size() > MaxTracks)
+        throw MivoraError(QStringLiteral("More than %1 audio files were chosen.").arg(MaxTracks));
+    QList<AudioTags> all;
+    for (const QString &path : paths)
+        all.append(ReadAudioTags(path));
+    // By disc, then track number; files without a number after the numbered ones of their
+    // disc, in the order they came.
+    std::stable_sort(all.begin(), all.end(), [](const AudioTags &a, const AudioTags &b) {
+        const int discA = std::max(a.track.disc, 1), discB = std::max(b.track.disc, 1);
+        if (discA != discB)
+            return discA < discB;
+        const int numA = a.track.number > 0 ? a.track.number : INT_MAX;
+        const int numB = b.track.number > 0 ? b.track.number : INT_MAX;
+        return numA < numB;
+    });
+    TImportedList list;
+    QStringList albums, albumArtists;
+    for (const AudioTags &t : all) {
+        list.tracks.append(t.track);
+        albums << t.album;
+        albumArtists << t.albumArtist;
+    }
+    list.title = Shared(albums);
+    list.author = Shared(albumArtists);
+    FillAuthorFromTracks(list);
+    return list;
+}
+
+TImportedList ReadTrackSource(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw MivoraError(QStringLiteral("%1 does not exist.").arg(Native(path)));
+    if (info.isDir()) {
+        QDir dir(path);
+        const QStringList cues = dir.entryList({QStringLiteral("*.cue")}, QDir::Files);
+        // An album ripped to one image file comes with its CUE sheet: that has the tracks.
+        if (cues.size() == 1)
+            return ReadTrackSource(dir.filePath(cues.first()));
+        QCollator collator;
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const auto audioIn = [&](const QDir &d) {
+            QStringList names;
+            for (const QString &n : d.entryList(QDir::Files | QDir::Readable))
+                if (IsAudio(n))
+                    names << n;
+            std::sort(names.begin(), names.end(), collator);
+            QStringList result;
+            for (const QString &n : names)
+                result << d.filePath(n);
+            return result;
+        };
+        QStringList files = audioIn(dir);
+        if (files.isEmpty()) {
+            // One folder a disc.
+            QStringList subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            std::sort(subfolders.begin(), subfolders.end(), collator);
+            for (const QString &sub : subfolders) {
+                files += audioIn(QDir(dir.filePath(sub)));
+                if (files.size() > MaxTracks)
+                    break;
+            }
+        }
+        if (files.isEmpty())
+            throw MivoraError(QStringLiteral("%1 holds no audio files.").arg(Native(path)));
+        if (files.size() > MaxTracks)
+            throw MivoraError(QStringLiteral("%1 holds more than %2 audio files.").arg(Native(path)).arg(MaxTracks));
+        return ReadAudioFiles(files);
+    }
+    const QString extension = Extension(path);
+    if (IsTextList(extension)) {
+        const QByteArray bytes = ReadTextList(path);
+        const QString folder = info.absolutePath();
+        const QString name = Native(path);
+        if (extension == QLatin1String("cue"))
+            return ParseCueSheet(bytes, name, folder);
+        if (extension == QLatin1String("pls"))
+            return ParsePls(bytes, name, folder);
+        return ParseM3u(bytes, name, folder);
+    }
+    return ReadAudioFiles({path});
+}
+
+QString FormatTrackLength(int seconds)
+{
+    if (seconds < 0)
+        return {};
+    const int h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(TwoOrMoreDigits(m, 2), TwoOrMoreDigits(s, 2));
+    return QStringLiteral("%1:%2").arg(m).arg(TwoOrMoreDigits(s, 2));
+}
+
+QStringList TrackLinesOf(const TImportedList &list, const TTrackImportOptions &options)
+{
+    const int width = std::max(2, int(QString::number(list.tracks.size()).size()));
+    QStringList lines;
+    for (int i = 0; i < list.tracks.size(); ++i) {
+        const TImportedTrack &t = list.tracks[i];
+        QString line = t.title;
+        if (!t.performer.isEmpty() && t.performer != list.author)
+            line = t.performer + QStringLiteral(" - ") + line;
+        if (options.numberTracks)
+            line = TwoOrMoreDigits(i + 1, width) + QStringLiteral(". ") + line;
+        if (options.appendLengths && t.seconds >= 0)
+            line += QStringLiteral(" (") + FormatTrackLength(t.seconds) + QLatin1Char(')');
+        lines << line;
+    }
+    return lines;
+}
+
+TTrackImportResult ImportTracks(const QStringList &paths, const TTrackImportOptions &options)
+{
+    if (paths.isEmpty())
+        throw MivoraError(QStringLiteral("No file was chosen to import tracks from."));
+    TImportedList list;
+    if (paths.size() == 1) {
+        list = ReadTrackSource(paths.first());
+    } else {
+        for (const QString &p : paths) {
+            if (QFileInfo(p).isDir() || IsTextList(Extension(p)))
+                throw MivoraError(QStringLiteral(
+                    "Choose one CUE sheet, playlist or folder, or any number of audio files."));
+        }
+        list = ReadAudioFiles(paths);
+    }
+    if (list.tracks.isEmpty())
+        throw MivoraError(QStringLiteral("%1 lists no tracks.").arg(Native(paths.first())));
+    return {list.title, list.author, TrackLinesOf(list, options)};
+}
+
+QString TrackImportFileFilter()
+{
+    QStringList audio;
+    for (const QString &e : AudioExtensions())
+        audio << QStringLiteral("*.") + e;
+    const QString lists = QStringLiteral("*.cue *.m3u *.m3u8 *.pls");
+    return QStringLiteral("Track lists (%1 %2);;CUE sheets (*.cue);;Playlists (*.m3u *.m3u8 *.pls);;"
+                          "Audio files (%2);;All files (*)")
+        .arg(lists, audio.join(QLatin1Char(' ')));
+}
+
+int runTrackImportCommand(const QStringList &arguments, std::FILE *out, std::FILE *err)
+{
+    TTrackImportOptions options;
+    QStringList paths;
+    bool wrong = arguments.value(0) != QLatin1String("--tracks-from");
+    for (int i = 1; i < arguments.size() && !wrong; ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--number"))
+            options.numberTracks = true;
+        else if (a == QLatin1String("--lengths"))
+            options.appendLengths = true;
+        else if (a.startsWith(QLatin1String("--")))
+            wrong = true;
+        else
+            paths << a;
+    }
+    if (wrong || paths.isEmpty()) {
+        std::fprintf(err, "%s\n", Usage);
+        return 2;
+    }
+    QString message;
+    try {
+        const TTrackImportResult result = ImportTracks(paths, options);
+        QByteArray text;
+        for (const QString &line : result.lines)
+            text += line.toUtf8() + '\n';
+        if (std::fwrite(text.constData(), 1, size_t(text.size()), out) == size_t(text.size())
+            && std::fflush(out) == 0)
+            return 0;
+        message = QStringLiteral("cannot write to standard output: %1")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    } catch (const MivoraError &e) {
+        message = e.message();
+    } catch (const std::exception &e) {
+        message = QString::fromLocal8Bit(e.what());
+    }
+    std::fprintf(err, "mivora: %s\n", OneLine(message).toUtf8().constData());
+    std::fflush(err);
+    return 1;
+}
+
+bool runTrackImportCommandLine(int argc, char **argv, int &exitCode)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--tracks-from") != 0)
+        return false;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    exitCode = runTrackImportCommand(arguments, stdout, stderr);
+    return true;
+}
