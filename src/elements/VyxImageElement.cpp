@@ -165,11 +165,28 @@ QSize TVyxImageElement::drawnSize() const
     return FStretch ? size() : FPicture->naturalSize();
 }
 
+QRect TVyxImageElement::shownArea() const
+{
+    // The part of the element inside every parent up to its window: a photo at natural
+    // size on a cover shows only what its panel frames.
+    QRect area = rect();
+    QPoint offset(0, 0);
+    const QWidget *w = this;
+    while (w->parentWidget() && !w->isWindow()) {
+        offset += w->pos();
+        w = w->parentWidget();
+        area &= QRect(-offset, w->size());
+    }
+    if (!FStretch)
+        area &= QRect(QPoint(0, 0), FPicture->naturalSize());
+    return area;
+}
+
 void TVyxImageElement::PreparePicture()
 {
     FPictureError.clear();
     try {
-        FPicture->prepare(drawnSize());
+        FPicture->prepare(drawnSize(), shownArea());
     } catch (...) {
         updateOpacity();
         throw;
@@ -189,9 +206,9 @@ void TVyxImageElement::refreshPicture()
     // size, or on a cover tab not shown) waits until it is shown. The decode runs on a
     // worker thread; the element shows a placeholder until it is back.
     if (!isVisible() || FPicture->isEmpty()
-        || (FPicture->isPreparedFor(drawnSize()) && !FPicture->isPending()))
+        || (FPicture->isPreparedFor(drawnSize(), shownArea()) && !FPicture->isPending()))
         return;
-    FPicture->prepareAsync(drawnSize());
+    FPicture->prepareAsync(drawnSize(), shownArea());
 }
 
 void TVyxImageElement::picturePrepared()
@@ -219,17 +236,31 @@ void TVyxImageElement::drawPlaceholder(QPainter &painter, const QRect &target) c
     painter.drawRect(target.adjusted(0, 0, -1, -1));
 }
 
+void TVyxImageElement::TakeBoundsAsFollowed()
+{
+    TVyxElement::TakeBoundsAsFollowed();
+    FLastWidth = width();
+    FLastHeight = height();
+}
+
 // --- events -----------------------------------------------------------------------------
 
 void TVyxImageElement::paintEvent(QPaintEvent *)
 {
     {
         QPainter painter(this);
+        // A picture that could not be loaded or decoded keeps its place, marked.
         const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
-        if (FPicture->isPending() && FPicture->shownPixmap().isNull())
+        if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
+            DrawMissingPicture(painter, rect(), FData.ImageFileName);
+        } else if (FPicture->isPending() && FPicture->shownPixmap().isNull()) {
             drawPlaceholder(painter, target);
-        else
-            DrawImageElement(painter, FData, FPicture->shownPixmap(), target);
+        } else {
+            const QRect shown = FPicture->shownRect();
+            // The pixmap may hold only the part of the picture on screen.
+            DrawImageElement(painter, FData, FPicture->shownPixmap(),
+                             shown.size() == target.size() ? target : shown.translated(target.topLeft()));
+        }
     }
 
     if (!followPosition())
@@ -253,6 +284,12 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
 void TVyxImageElement::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    refreshPicture();
+}
+
+void TVyxImageElement::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
     refreshPicture();
 }
 

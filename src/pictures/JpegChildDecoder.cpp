@@ -57,8 +57,9 @@ bool writeAll(const void *data, size_t size)
     return true;
 }
 
-// Arguments: path, format ("jpeg" or a reader format), DCT scale, width, height, and
-// "fit" to scale the picture to width x height (else the parent checks its size).
+// Arguments: path, format ("jpeg" or a reader format), DCT scale, width, height, "fit"
+// to scale the picture to width x height (else the parent checks its size), and
+// optionally the part x, y, width, height of that picture to send back alone.
 int decodePictureChild(const QStringList &arguments)
 {
     if (!kSanitized) {
@@ -67,15 +68,21 @@ int decodePictureChild(const QStringList &arguments)
     }
     const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds};
     ::setrlimit(RLIMIT_CPU, &cpu);
-    if (arguments.size() != 6)
+    if (arguments.size() != 6 && arguments.size() != 10)
         return 2;
     const bool fit = arguments.at(5) == QLatin1String("fit");
     const QString path = arguments.at(0);
     const QByteArray format = arguments.at(1).toLatin1();
     const QSize target(arguments.at(3).toInt(), arguments.at(4).toInt());
     try {
+        const bool part = arguments.size() == 10;
+        const QRect region = part ? QRect(arguments.at(6).toInt(), arguments.at(7).toInt(),
+                                          arguments.at(8).toInt(), arguments.at(9).toInt())
+                                  : QRect();
         QImage image;
-        if (format == "jpeg") {
+        if (format == "jpeg" && part && !fit) {
+            image = DecodeJpegRegion(path, arguments.at(2).toInt(), region);
+        } else if (format == "jpeg") {
             image = DecodeJpeg(path, arguments.at(2).toInt());
         } else {
             // Reader plugins (SVG among them) want an application object.
@@ -93,6 +100,8 @@ int decodePictureChild(const QStringList &arguments)
         }
         if (fit && target.isValid() && image.size() != target)
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (fit && part)
+            image = image.copy(region);
         image = std::move(image).convertToFormat(QImage::Format_RGB32);
         if (image.isNull())
             throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: there is not "
@@ -120,11 +129,6 @@ const bool g_registered = registerChildMode(kModeFlag, decodePictureChild);
 
 } // namespace
 
-namespace {
-QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
-                     const QSize &expectedSize, bool fit);
-} // namespace
-
 void SetJpegChildDecodingEnabled(bool enabled)
 {
     g_enabled = enabled;
@@ -135,29 +139,43 @@ bool JpegChildDecodingEnabled()
     return g_enabled && g_registered && QCoreApplication::instance() != nullptr;
 }
 
+namespace {
+QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                     const QSize &pictureSize, bool fit, const QRect *region);
+} // namespace
+
 QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize)
 {
-    return decodeInChild(path, "jpeg", scaleDenominator, expectedSize, false);
+    return decodeInChild(path, "jpeg", scaleDenominator, expectedSize, false, nullptr);
+}
+
+QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const QRect &region)
+{
+    return decodeInChild(path, "jpeg", scaleDenominator, region.size(), false, &region);
 }
 
 QImage DecodePictureInChild(const QString &path, const QByteArray &format, int scaleDenominator,
-                            const QSize &expectedSize)
+                            const QSize &pictureSize, const QRect *region)
 {
-    return decodeInChild(path, format, scaleDenominator, expectedSize, true);
+    return decodeInChild(path, format, scaleDenominator, pictureSize, true, region);
 }
 
 namespace {
 QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
-                     const QSize &expectedSize, bool fit)
+                     const QSize &pictureSize, bool fit, const QRect *region)
 {
+    QStringList arguments{QString::fromLatin1(kModeFlag), path, QString::fromLatin1(format),
+                          QString::number(scaleDenominator), QString::number(pictureSize.width()),
+                          QString::number(pictureSize.height()),
+                          fit ? QStringLiteral("fit") : QStringLiteral("exact")};
+    if (region)
+        arguments << QString::number(region->x()) << QString::number(region->y())
+                  << QString::number(region->width()) << QString::number(region->height());
+    // What comes back: the part when one is asked for.
+    const QSize expectedSize = region ? region->size() : pictureSize;
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kModeFlag), path, QString::fromLatin1(format),
-                 QString::number(scaleDenominator), QString::number(expectedSize.width()),
-                 QString::number(expectedSize.height()),
-                 fit ? QStringLiteral("fit") : QStringLiteral("exact")},
-                QIODevice::ReadOnly);
+    child.start(QCoreApplication::applicationFilePath(), arguments, QIODevice::ReadOnly);
     if (!child.waitForStarted(kWallClockMs))
         fail(path, QStringLiteral("its decoder could not be started"));
     const QDeadlineTimer deadline(kWallClockMs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -15,13 +16,17 @@
 // refused before anything is allocated for it. Throws MivoraError, with the decoder's
 // own message when it refused the file.
 QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize);
+// The same for the part region of the scaled picture (inside it): only that part comes
+// back, so a photo shown in part costs the editor no more than the part.
+QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const QRect &region);
 
 // The same for any picture the editor must not decode itself because its whole decode
 // would exceed the memory budget (a BMP or PNG cannot decode at a smaller scale): format
 // is "jpeg" (decoded at the DCT scale) or a reader format; the child scales the picture
 // to expectedSize and hands back only that.
+// With a region (inside size), only that part of the scaled picture comes back.
 QImage DecodePictureInChild(const QString &path, const QByteArray &format, int scaleDenominator,
-                            const QSize &expectedSize);
+                            const QSize &size, const QRect *region = nullptr);
 
 // On by default; programs that cannot start children of themselves (fuzz targets) turn
 // it off: progressive JPEGs then decode in-process, and pictures over the memory budget

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "common/MivoraError.h"
 #include "pictures/BitmapReader.h"
@@ -166,6 +167,8 @@ void TPicture::LoadFromFile(const QString &path)
     m_decoded = QImage();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_preparedSize = QSize();
+    m_shown = QRect();
     m_failure = nullptr;
     ++m_loads;
     emit changed();
@@ -185,6 +188,8 @@ void TPicture::setImage(const QImage &image)
     m_decoded = image;
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_preparedSize = QSize();
+    m_shown = QRect();
     m_failure = nullptr;
     ++m_loads;
     emit changed();
@@ -201,6 +206,8 @@ void TPicture::Clear()
     m_decoded = QImage();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_preparedSize = QSize();
+    m_shown = QRect();
     m_failure = nullptr;
     ++m_loads;
     if (!wasEmpty)
@@ -289,6 +296,8 @@ TPicture::Plan TPicture::planFor(const QSize &size)
 
 void TPicture::makePixmap(const QSize &size)
 {
+    m_preparedSize = size;
+    m_shown = QRect(QPoint(0, 0), size);
     m_pixmap = QPixmap();
     if (m_decoded.isNull())
         return;
@@ -306,6 +315,8 @@ void TPicture::makePixmap(const QSize &size)
 
 void TPicture::prepare(const QSize &size)
 {
+    m_preparedSize = size;
+    m_shown = QRect(QPoint(0, 0), size);
     if (isEmpty() || size.width() <= 0 || size.height() <= 0) {
         m_pixmap = QPixmap();
         return;
@@ -340,12 +351,20 @@ void TPicture::prepare(const QSize &size)
 
 void TPicture::prepareAsync(const QSize &size)
 {
+    prepareAsync(size, QRect(QPoint(0, 0), size));
+}
+
+void TPicture::prepareAsync(const QSize &size, const QRect &visible)
+{
     m_wanted = size;
+    m_wantedVisible = visible;
     if (isEmpty() || size.width() <= 0 || size.height() <= 0) {
+        m_preparedSize = size;
+        m_shown = QRect();
         m_pixmap = QPixmap();
         return;
     }
-    if (isPreparedFor(size) && !m_pending)
+    if (isPreparedFor(size, visible) && !m_pending)
         return;
     m_pending = true;
     // One decode at a time per picture: a resize while one runs is served when it is back.
@@ -361,6 +380,21 @@ void TPicture::settle()
 
 void TPicture::continuePending()
 {
+    const std::optional<QRect> region = PartToDecode(m_kind, m_wanted, m_wantedVisible);
+    if (region) {
+        if (isPreparedFor(m_wanted, m_wantedVisible)) {
+            settle();
+            return;
+        }
+        const int scale = partScale(m_wanted);
+        startPart(m_wanted);
+        if (region->isEmpty() || (m_failure && m_failedScale == scale)) {
+            settle();
+            return;
+        }
+        startDecode(m_wanted, *region, scale, true);
+        return;
+    }
     Plan plan;
     try {
         plan = planFor(m_wanted);
@@ -384,17 +418,20 @@ void TPicture::continuePending()
     // The old pixmap stays on screen, scaled, until the new pixels arrive.
     m_decoded = QImage();
     m_jpegDenominator = 0;
+    startDecode(plan.cover, QRect(), plan.scale, false);
+}
+
+void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bool part)
+{
     m_inFlight = true;
     const PictureSource job = source();
-    const QSize cover = plan.cover;
-    const int scale = plan.scale;
     const quint64 load = m_loads;
     QPointer<TPicture> self(this);
-    picturePool().start([job, cover, scale, load, self] {
+    picturePool().start([job, size, region, scale, part, load, self] {
         PictureDecode decoded;
         std::exception_ptr error;
         try {
-            decoded = DecodePictureSource(job, cover);
+            decoded = part ? DecodePictureRegion(job, size, region) : DecodePictureSource(job, size);
         } catch (...) {
             error = std::current_exception();
         }
@@ -403,22 +440,27 @@ void TPicture::continuePending()
             return;
         QMetaObject::invokeMethod(
             app,
-            [self, decoded = std::move(decoded), error, scale, load]() mutable {
+            [self, decoded = std::move(decoded), error, size, region, scale, part, load]() mutable {
                 if (self)
-                    self->decodeFinished(load, scale, std::move(decoded), error);
+                    self->decodeFinished(load, scale, part ? std::optional<QRect>(region) : std::nullopt,
+                                         size, std::move(decoded), error);
             },
             Qt::QueuedConnection);
     });
 }
 
-void TPicture::decodeFinished(quint64 load, int scale, PictureDecode decoded,
-                              std::exception_ptr error)
+void TPicture::decodeFinished(quint64 load, int scale, std::optional<QRect> part, QSize size,
+                              PictureDecode decoded, std::exception_ptr error)
 {
     m_inFlight = false;
     if (load == m_loads && !isEmpty()) {
         if (error) {
             m_failure = error;
             m_failedScale = scale;
+        } else if (part) {
+            m_failure = nullptr;
+            ++m_decodes;
+            showPart(size, *part, std::move(decoded.image));
         } else {
             m_failure = nullptr;
             ++m_decodes;
@@ -450,15 +492,145 @@ QString TPicture::failureMessage() const
 
 bool TPicture::isPreparedFor(const QSize &size) const
 {
-    return !m_pixmap.isNull() && m_pixmap.size() == size;
+    return !m_pixmap.isNull() && m_pixmap.size() == size && m_shown.size() == size;
+}
+
+namespace {
+// Around the visible part, so that small moves of the picture need no new decode.
+constexpr int kShownMargin = 32;
+} // namespace
+
+std::optional<QRect> PartToDecode(PictureKind kind, const QSize &size, const QRect &visible)
+{
+    const QRect whole(QPoint(0, 0), size);
+    const QRect part = visible & whole;
+    const bool partial = kind == PictureKind::Jpeg || kind == PictureKind::Bmp || kind == PictureKind::Other;
+    const QRect region = part.adjusted(-kShownMargin, -kShownMargin, kShownMargin, kShownMargin) & whole;
+    // Whole when the part is most of it (or nothing is in view yet and it is small).
+    if (!partial || size.isEmpty()
+        || (!part.isEmpty() && 2 * qint64(region.width()) * region.height() > qint64(size.width()) * size.height()))
+        return std::nullopt;
+    return part.isEmpty() ? QRect() : region;
+}
+
+PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size, const QRect &region)
+{
+    const QString &path = source.path;
+    const QSize natural = source.natural;
+    // A part in the picture's own pixels: widened to whole pixels on each side.
+    const auto lo = [](int v, int from, int to) { return int(qint64(v) * to / from); };
+    const auto hi = [](int v, int from, int to) { return int((qint64(v) * to + from - 1) / from); };
+    const auto sourceOf = [&](const QSize &pixels) {
+        return QRect(QPoint(lo(region.left(), size.width(), pixels.width()),
+                            lo(region.top(), size.height(), pixels.height())),
+                     QPoint(hi(region.right() + 1, size.width(), pixels.width()) - 1,
+                            hi(region.bottom() + 1, size.height(), pixels.height()) - 1))
+               & QRect(QPoint(0, 0), pixels);
+    };
+    CheckDecodedPictureBudget(path, region.width(), region.height());
+    QImage image;
+    int d = 0;
+    if (source.kind == PictureKind::Jpeg) {
+        const QSize cover = size.boundedTo(natural);
+        d = JpegScaleDenominator(natural.width(), natural.height(), cover.width(), cover.height());
+        const QSize scaled = JpegScaledSize(natural.width(), natural.height(), d);
+        const QRect part = sourceOf(scaled);
+        if ((source.progressive
+             || DecodedPictureBytes(part.width(), part.height()) > kMaxDecodedPictureBytes)
+            && JpegChildDecodingEnabled())
+            image = DecodeJpegRegionInChild(path, d, part);
+        else {
+            CheckDecodedPictureBudget(path, part.width(), part.height());
+            image = DecodeJpegRegion(path, d, part);
+        }
+    } else if (DecodedPictureBytes(natural.width(), natural.height()) > kMaxDecodedPictureBytes
+               || DecodedPictureBytes(size.width(), size.height()) > kMaxDecodedPictureBytes) {
+        // Decoded whole, scaled and cut in the child; only the part comes back.
+        if (!JpegChildDecodingEnabled())
+            CheckDecodedPictureBudget(path, natural.width(), natural.height());
+        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region);
+    } else {
+        image = readerDecode(path, source.readerFormat, natural, QSize());
+        image = image.copy(sourceOf(image.size()));
+    }
+    if (!image.isNull() && image.size() != region.size())
+        image = image.scaled(region.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {std::move(image), d};
+}
+
+bool TPicture::isPreparedFor(const QSize &size, const QRect &visible) const
+{
+    if (m_preparedSize != size)
+        return false;
+    const QRect part = visible & QRect(QPoint(0, 0), size);
+    if (part.isEmpty())
+        return true;
+    return !m_pixmap.isNull() && m_shown.contains(part);
+}
+
+int TPicture::partScale(const QSize &size) const
+{
+    if (m_kind != PictureKind::Jpeg)
+        return 0;
+    const QSize cover = size.boundedTo(m_natural);
+    return JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(), cover.height());
+}
+
+void TPicture::startPart(const QSize &size)
+{
+    // The whole-picture cache is of no use to a part.
+    m_decoded = QImage();
+    m_pixmap = QPixmap();
+    m_jpegDenominator = 0;
+    m_preparedSize = size;
+    m_shown = QRect();
+}
+
+void TPicture::showPart(const QSize &size, const QRect &region, QImage image)
+{
+    m_preparedSize = size;
+    m_shown = QRect();
+    m_pixmap = QPixmap();
+    if (image.isNull())
+        return;
+    m_pixmap = QPixmap::fromImage(std::move(image));
+    m_shown = region;
+}
+
+void TPicture::prepare(const QSize &size, const QRect &visible)
+{
+    const std::optional<QRect> region = PartToDecode(m_kind, size, visible);
+    if (!region) {
+        prepare(size);
+        return;
+    }
+    if (isPreparedFor(size, visible))
+        return;
+    startPart(size);
+    if (region->isEmpty())
+        return;
+    const int scale = partScale(size);
+    if (m_failure && m_failedScale == scale)
+        std::rethrow_exception(m_failure);
+    PictureDecode decoded;
+    try {
+        decoded = DecodePictureRegion(source(), size, *region);
+    } catch (...) {
+        m_failure = std::current_exception();
+        m_failedScale = scale;
+        throw;
+    }
+    ++m_decodes;
+    showPart(size, *region, std::move(decoded.image));
 }
 
 void TPicture::draw(QPainter &painter, const QRect &target) const
 {
     if (m_pixmap.isNull() || target.isEmpty())
         return;
-    if (m_pixmap.size() == target.size())
-        painter.drawPixmap(target.topLeft(), m_pixmap);
+    const QPoint at = target.topLeft() + m_shown.topLeft();
+    if (m_pixmap.size() == target.size() || m_shown.size() != m_preparedSize)
+        painter.drawPixmap(at, m_pixmap);
     else
         painter.drawPixmap(target, m_pixmap); // only before the first prepare for this size
 }

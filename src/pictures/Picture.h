@@ -5,10 +5,12 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 class QPainter;
 class QRect;
@@ -51,6 +53,13 @@ struct PictureDecode
 // memory budget: what would exceed it in this process is decoded in the child process and
 // handed back at the size cover. Safe on any thread. Throws MivoraError.
 PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cover);
+// The part region of the picture drawn at size, decoded from the part of the file it
+// needs, exactly region's size, within the memory budget. Safe on any thread.
+PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size, const QRect &region);
+// The part of a picture drawn at size to keep for the part visible of it (with a margin):
+// no value when the whole picture is to be kept instead (a metafile, or a part that is
+// most of it), an empty rectangle when nothing is in view.
+std::optional<QRect> PartToDecode(PictureKind kind, const QSize &size, const QRect &visible);
 
 // The picture of a picture element. Loading reads only what gives the natural size (a
 // JPEG's header, a bitmap's header, a metafile's frame). For the screen it keeps the
@@ -89,11 +98,20 @@ public:
     // failed (failureMessage()). The old pixmap stays meanwhile. A later call for another
     // size supersedes this one.
     void prepareAsync(const QSize &size);
+    void prepareAsync(const QSize &size, const QRect &visible);
     // Whether a prepareAsync has not yet given its prepared().
     bool isPending() const { return m_pending; }
     // The message of the last failed decode, until the picture is loaded again.
     QString failureMessage() const;
     bool isPreparedFor(const QSize &size) const;
+    // The same for a picture drawn at size of which only the part visible (in the drawn
+    // picture's pixels) is on screen: a photo far larger than its cover keeps only that
+    // part, with a margin, decoded from the part of the file it needs. The whole picture
+    // is kept when the part is not much smaller. An empty visible part decodes nothing.
+    void prepare(const QSize &size, const QRect &visible);
+    bool isPreparedFor(const QSize &size, const QRect &visible) const;
+    // The part of the drawn picture the pixmap holds (all of it unless prepared in part).
+    QRect shownRect() const { return m_shown; }
     // Draws the cached pixmap into target (same size as prepared: no scaling here).
     void draw(QPainter &painter, const QRect &target) const;
 
@@ -130,7 +148,12 @@ private:
     bool decodedCovers(const QSize &cover) const;
     void continuePending();
     void settle();
-    void decodeFinished(quint64 load, int scale, PictureDecode decoded, std::exception_ptr error);
+    void startDecode(const QSize &size, const QRect &region, int scale, bool part);
+    void decodeFinished(quint64 load, int scale, std::optional<QRect> part, QSize size,
+                        PictureDecode decoded, std::exception_ptr error);
+    int partScale(const QSize &size) const;
+    void startPart(const QSize &size);
+    void showPart(const QSize &size, const QRect &region, QImage image);
 
     int m_pixelsPerInch;
     PictureKind m_kind = PictureKind::None;
@@ -141,11 +164,14 @@ private:
     int m_jpegDenominator = 0; // the DCT scale of m_decoded, for JPEG
     bool m_jpegProgressive = false;
     QPixmap m_pixmap;          // m_decoded scaled to the shown size
+    QSize m_preparedSize;      // the drawn size of the last prepare
+    QRect m_shown;             // the part of it m_pixmap holds
     int m_decodes = 0;
     std::exception_ptr m_failure; // the last decode's failure, until loaded again
     int m_failedScale = 0;         // the DCT scale it failed at (JPEG)
     quint64 m_loads = 0;           // counts loads, so a late decode of an old file is dropped
     QSize m_wanted;                // the size prepareAsync was last asked for
+    QRect m_wantedVisible;         // and the part of it in view
     bool m_pending = false;
     bool m_inFlight = false;       // a worker decodes for this picture
 };
