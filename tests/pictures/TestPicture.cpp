@@ -435,6 +435,10 @@ private slots:
             QVERIFY2(e.message().contains("the limit for one picture is 128 MB"), qPrintable(e.message()));
         }
         QCOMPARE(picture.ImageForSize(QSize(300, 200)).size(), QSize(300, 200));
+        // At its natural size only the part in view comes back from the child.
+        picture.prepare(picture.naturalSize(), QRect(0, 0, 100, 100));
+        QCOMPARE(picture.shownRect(), QRect(0, 0, 132, 132));
+        QCOMPARE(picture.pixmapSize(), QSize(132, 132));
     }
 
     // The worker-thread path gives the same picture and the same failures as prepare().
