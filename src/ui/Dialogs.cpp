@@ -63,6 +63,11 @@ QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const Q
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+QString QtDialogs::openFolder(QWidget *parent, const QString &caption, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
 std::optional<QColor> QtDialogs::color(QWidget *parent, const QColor &initial)
 {
     const QColor chosen = QColorDialog::getColor(initial, parent);
@@ -111,6 +116,12 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &, const QString 
                                       const QString &)
 {
     calls << QStringLiteral("save: ") + folder;
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QString ScriptedDialogs::openFolder(QWidget *, const QString &, const QString &folder)
+{
+    calls << QStringLiteral("folder: ") + folder;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 

@@ -36,6 +36,8 @@ public:
                                  const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption,
                                  const QString &folder, const QString &filter) = 0;
+    // A folder; empty when the user cancels.
+    virtual QString openFolder(QWidget *parent, const QString &caption, const QString &folder) = 0;
     virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
     virtual std::optional<QFont> font(QWidget *parent, const QFont &initial) = 0;
 
@@ -58,6 +60,7 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
+    QString openFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
 };
@@ -91,6 +94,7 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
+    QString openFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
 };
