@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TCoverWizard;
 class TfrmAboutBox;
 class TfrmMivora;
 class TfrmSplash;
@@ -14,6 +15,7 @@ struct MivoraWindows
     std::unique_ptr<TfrmMivora> frmMivora;
     std::unique_ptr<TfrmAboutBox> frmAboutBox;
     std::unique_ptr<TfrmSplash> frmSplash;
+    TCoverWizard *coverWizard = nullptr; // frmWizard1..3; a child of the main window's editor
     // A failure of the first-run step, shown once the main window is in use.
     QString firstRunError;
 

@@ -2,11 +2,10 @@
 
 #include "editor/EditorContext.h"
 #include "ui/CommandRegistry.h"
+#include "wizard/CoverWizard.h"
 
 void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands)
 {
-    // No editing subsystem has commands of its own yet; the shell's are connected by
-    // the main window itself.
-    (void)editor;
-    (void)commands;
+    // The shell's commands are connected by the main window itself.
+    ConnectWizardCommands(editor, commands);
 }

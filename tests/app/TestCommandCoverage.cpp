@@ -35,8 +35,6 @@ const QSet<QString> StillToCome{
     // alignment
     "mnuAlign", "mnuPopAlign", "mnuLeft", "btnLeft", "mnuCenter", "btnCenter", "mnuRight",
     "btnRight", "mnuTop", "btnTop", "mnuMiddle", "btnMiddle", "mnuBottom", "btnBottom",
-    // wizard
-    "mnuUseMivoraWizard", "btnWizard",
     // help
     "mnuContents", "mnuKeywordSearch",
 };

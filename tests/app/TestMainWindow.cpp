@@ -144,7 +144,7 @@ private slots:
     void commandsWithoutAHandlerAreDisabled()
     {
         for (const char *name : {"mnuNew", "mnuOpen", "btnSave", "mnuPrint", "mnuContents",
-                                 "mnuKeywordSearch", "mnuDefaultstyles", "btnWizard", "mnuPopDelete"})
+                                 "mnuKeywordSearch", "mnuDefaultstyles", "mnuPopDelete"})
             QVERIFY2(!act(name)->isEnabled(), name);
         for (const char *name : {"mnuCm", "mnuInches", "mnuReassociate", "mnuEsci", "mnuInformazioni", "btnHelp"})
             QVERIFY2(act(name)->isEnabled(), name);
