@@ -213,10 +213,11 @@ TfrmWizard2::TfrmWizard2(QWidget *parent)
     spines->addWidget(new QLabel(QStringLiteral("Please insert here the text for the right spine:"), grpSpines), 2, 0, 1, 2);
     spines->addWidget(txtRightSpine, 3, 0);
     spines->addWidget(btnRightSpineFont, 3, 1);
-    spines->addWidget(new QLabel(QStringLiteral("Please insert here the informations on the CD "
+    auto *infoLabel = new QLabel(QStringLiteral("Please insert here the informations on the CD "
                                                 "(copyright, year of release...):"),
-                                 grpSpines),
-                      4, 0, 1, 2);
+                                 grpSpines);
+    infoLabel->setWordWrap(true);
+    spines->addWidget(infoLabel, 4, 0, 1, 2);
     spines->addWidget(txtInfo, 5, 0);
     spines->addWidget(btnInfosFont, 5, 1);
 
@@ -264,7 +265,8 @@ TfrmWizard2::TfrmWizard2(QWidget *parent)
     btnNext = makeButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(4);
+    layout->setSpacing(2);
+    layout->setContentsMargins(9, 6, 9, 6);
     layout->addWidget(grpSpines);
     layout->addWidget(grpImage);
     layout->addStretch(1);
