@@ -15,6 +15,8 @@
 #include "document/RecordFields.h"
 
 namespace {
+constexpr size_t MaxPlaced = 1024;
+
 template<typename Slots>
 bool HasNonFinite(const Slots &table)
 {
@@ -42,15 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 3)
         return 0;
-    // The input's bytes placed into a record at an offset taken from the first two
-    // bytes, so that short inputs reach every slot and the tail; the third byte says
-    // how many of the last bytes are also a whole string (UTF-8) for a text slot's
-    // text, font name or an image's file name.
+    // The input's bytes (up to 1 KB) placed into a record at an offset taken from the
+    // first two bytes, so that short inputs reach every slot and the tail; the third
+    // byte says how many of the last bytes are also a whole string (UTF-8) for a text
+    // slot's text, font name or an image's file name.
     const int offset = (data[0] | data[1] << 8) % CoverDocumentSize;
     const size_t wholeLength = std::min<size_t>(data[2], size - 3);
     QByteArray record(CoverDocumentSize, '\0');
+    // Slots are coded one by one, so a few of them show every fault: longer inputs
+    // would only make each run slower.
     std::memcpy(record.data() + offset, data + 3,
-                std::min<size_t>(size - 3, size_t(CoverDocumentSize - offset)));
+                std::min<size_t>({size - 3, size_t(CoverDocumentSize - offset), MaxPlaced}));
     CoverDocument document = DecodeCoverDocument(record);
     const QString whole = QString::fromUtf8(reinterpret_cast<const char *>(data + size - wholeLength),
                                             qsizetype(wholeLength));
@@ -67,12 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(parts.record.size() == CoverDocumentSize);
     Check(EncodeCoverDocument(DecodeCoverDocument(parts.record)) == parts.record);
 
-    const CoverReadResult read = ReadCoverBytes(EncodeCoverFile(document));
-    Check(read.status == CoverReadStatus::Record);
-    Check(read.record == parts.record);
-    Check(read.extension.stale == 0);
-    Check(FileParts(read.document) == parts);
-
+    // The file trip and the JSON trip each cost as much as the rest: each input takes
+    // one of them (chosen by the input itself, so a finding reproduces).
+    if (data[size - 1] % 2 == 0) {
+        const CoverReadResult read = ReadCoverBytes(EncodeCoverFile(document));
+        Check(read.status == CoverReadStatus::Record);
+        Check(read.record == parts.record);
+        Check(read.extension.stale == 0);
+        Check(FileParts(read.document) == parts);
+        return 0;
+    }
     if (HasNonFinite(document.TextSlots) || HasNonFinite(document.ImageSlots))
         return 0; // null reads back as one quiet NaN, not the stored infinity or NaN
     try {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Mivora need,
-# and only those that are missing. Usage: scripts/install-deps.sh [--dev]
-#   --dev  also installs what the tests, fuzzers, benchmarks and screenshots need.
+# and only those that are missing. Usage: scripts/install-deps.sh [--dev|--bench]
+#   --dev    also installs what the tests, fuzzers, benchmarks and screenshots need.
+#   --bench  and the print benchmark's peer program.
 set -euo pipefail
 
 runtime=(
@@ -10,16 +11,21 @@ runtime=(
   zlib1g-dev libjpeg-dev libtag1-dev
   fonts-liberation shared-mime-info desktop-file-utils
 )
-# Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, and the
-# generator of the EMF test picture (libEMF).
+# Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, a private
+# print queue for the printing tests (CUPS with cups-pdf), and the generator of the EMF
+# test picture (libEMF).
 dev=(
   xvfb xauth clang libclang-rt-14-dev libemf-dev poppler-utils
+  cups printer-driver-cups-pdf
 )
+# The print benchmark's peer (glabels) and timer (time); only bench/print_job.sh asks.
+bench=(glabels time)
 
 wanted=("${runtime[@]}")
-if [[ "${1:-}" == "--dev" ]]; then
-  wanted+=("${dev[@]}")
-fi
+case "${1:-}" in
+  --dev) wanted+=("${dev[@]}") ;;
+  --bench) wanted+=("${dev[@]}" "${bench[@]}") ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do

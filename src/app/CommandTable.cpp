@@ -26,6 +26,8 @@ CommandTable::CommandTable(QMainWindow *window)
     file->addSeparator();
     add(file, "mnuPrinterSetup", QStringLiteral("Printer &Setup..."));
     add(file, "mnuPrint", QStringLiteral("&Print..."), std(QKeySequence::Print));
+    add(file, "mnuPrintPreview", QStringLiteral("Print Pre&view..."));
+    add(file, "mnuPrinterCalibration", QStringLiteral("Printer &Calibration..."));
     file->addSeparator();
     QMenu *prefs = addMenu(file, "mnuPreferences", QStringLiteral("P&references..."));
     QMenu *metrics = addMenu(prefs, "mnuMetrics", QStringLiteral("&Metrics..."));

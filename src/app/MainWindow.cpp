@@ -128,7 +128,7 @@ TfrmMivora::TfrmMivora(QWidget *parent)
     ed.covers().pagCover()->setCurrentIndex(0);
 
     connectShellCommands(commandRegistry());
-    ConnectSubsystemCommands(ed, commandRegistry());
+    ConnectSubsystemCommands(ed, commandRegistry(), this);
     // The menus that only open submenus are always available.
     for (const char *name : {"mnuPreferences", "mnuMetrics"})
         m_commands->action(QLatin1String(name))->setEnabled(true);

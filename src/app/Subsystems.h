@@ -2,7 +2,9 @@
 
 class CommandRegistry;
 class EditorContext;
+class QWidget;
 
 // Runs the command connect function of every subsystem, once, when the main window is
-// made. A subsystem adds its one call here, e.g. ConnectFileCommands(editor, commands).
-void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands);
+// made (window). A subsystem adds its one call here, e.g.
+// ConnectFileCommands(editor, commands).
+void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, QWidget *window);

@@ -2,6 +2,7 @@
 #include "common/ChildMode.h"
 #include "document/CoverCommandLine.h"
 #include "wizard/TrackImport.h"
+#include "printing/ExportCommandLine.h"
 
 int main(int argc, char **argv)
 {
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
     if (runCoverCommandLine(argc, argv, exitCode))
         return exitCode;
     if (runTrackImportCommandLine(argc, argv, exitCode))
+        return exitCode;
+    if (runExportCommandLine(argc, argv, exitCode))
         return exitCode;
     return runMivora(argc, argv);
 }

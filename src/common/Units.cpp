@@ -46,7 +46,7 @@ int InchesToScreenPixels(float inches, int pixelsPerInch, float zoom)
 
 float ScreenPixelsToInches(int pixels, int pixelsPerInch, float zoom)
 {
-    // Evaluated as pixels / ppi / zoom in single precision, the way the element
-    // controls have always derived their true-size values.
-    return static_cast<float>(pixels) / static_cast<float>(pixelsPerInch) / zoom;
+    // Formed in extended precision and rounded once: dividing twice in single precision
+    // puts about one value in five one unit in the last place off.
+    return static_cast<float>(static_cast<long double>(pixels) / pixelsPerInch / zoom);
 }

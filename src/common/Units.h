@@ -22,6 +22,6 @@ inline int InchesToPrinterPixelsY(int printerDpiY, float inches) { return Inches
 
 // Round(pixelsPerInch * inches * zoom): a true-size length on screen at a zoom.
 int InchesToScreenPixels(float inches, int pixelsPerInch, float zoom);
-// pixels / pixelsPerInch / zoom, as a 32-bit float: the inverse used when an element
-// re-derives its true-size values from its pixel bounds.
+// pixels / pixelsPerInch / zoom in extended precision, rounded once to a 32-bit float:
+// the inverse used when an element re-derives its true-size values from its pixel bounds.
 float ScreenPixelsToInches(int pixels, int pixelsPerInch, float zoom);

@@ -106,10 +106,9 @@ public:
     // always give equal bytes.
     void shortString(qsizetype offset, int capacity, const QString &text)
     {
-        const QByteArray bytes = ToWindows1252(text).left(capacity);
-        u8(offset, quint8(bytes.size()));
-        std::memcpy(m_data + offset + 1, bytes.constData(), size_t(bytes.size()));
-        zero(offset + 1 + bytes.size(), capacity - bytes.size());
+        const qsizetype length = ToWindows1252(text, m_data + offset + 1, capacity);
+        u8(offset, quint8(length));
+        zero(offset + 1 + length, capacity - length);
     }
 
 private:

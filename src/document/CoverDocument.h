@@ -9,9 +9,11 @@
 #include "common/CoverGeometry.h"
 
 // The stored form of a cover set: fixed-size records of fixed-offset fields, read and
-// written field by field (never by copying structs), so the byte layout does not depend
-// on the compiler. Strings are held in Unicode here and converted to Windows-1252 at
-// the byte boundary.
+// written field by field (never by copying structs, through the field tables of
+// RecordFields.h), so the byte layout does not depend on the compiler. Strings are held
+// whole in Unicode here; the codec converts them to Windows-1252 and cuts them to their
+// field at the byte boundary (a cover file keeps the whole form after the record, see
+// CoverExtension.h).
 
 // The cover an element lies on, as stored: 0 front, 1 inside, 3 back (2 is unused).
 namespace CoverKind {

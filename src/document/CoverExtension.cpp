@@ -40,6 +40,18 @@ void ForEachExtensible(Document &document, Visit visit)
     }
 }
 
+template<typename Record, size_t N>
+constexpr int ExtensibleCount(const std::array<RecordField<Record>, N> &fields)
+{
+    int n = 0;
+    for (const RecordField<Record> &f : fields)
+        n += f.flags & FieldFlag::Extensible ? 1 : 0;
+    return n;
+}
+constexpr int MaxEntries = D::TextSlotCount * ExtensibleCount(TextSlotFields)
+                           + D::ImageSlotCount * ExtensibleCount(ImageSlotFields);
+static_assert(MaxEntries == 101 * 2 + 51);
+
 void AppendU32(QByteArray &out, quint32 v)
 {
     for (int i = 0; i < 4; ++i)
@@ -107,9 +119,8 @@ std::optional<QString> StrictUtf8(QByteArrayView bytes)
 
 bool FitsRecord(const QString &text, int capacity)
 {
-    // One byte per code point, so a string of more UTF-16 units never fits; the round
-    // trip catches characters without a byte and the ones that stand for another.
-    return text.size() <= capacity && FromWindows1252(ToWindows1252(text)) == text;
+    // One byte per code point, so a string of more UTF-16 units never fits.
+    return text.size() <= capacity && IsWindows1252(text);
 }
 
 QByteArray EncodeCoverExtension(const CoverDocument &document)
@@ -174,8 +185,9 @@ CoverExtensionResult ApplyCoverExtension(CoverDocument &document, QByteArrayView
     Cursor cursor(payload);
     const quint32 count = cursor.u32();
     std::vector<Entry> entries;
-    // Each entry takes at least 9 bytes, so a count beyond that is malformed at once.
-    if (count > quint32(payload.size() / 9)) {
+    // One entry per extensible field at most: a count beyond that is not ours, and
+    // refusing it bounds what a hostile part can make us hold.
+    if (count > quint32(MaxEntries)) {
         result.status = CoverExtensionStatus::Damaged;
         return result;
     }

@@ -24,7 +24,8 @@
 // An entry applies only when the record still holds exactly those stored bytes at that
 // offset, and the whole string cuts to them: a file whose record was rewritten by a
 // program that ignores the part keeps what that program wrote. Bytes after the payload
-// are ignored (room for later parts).
+// are ignored (room for later parts). A part with more entries than the record has
+// such fields (253) is malformed.
 
 namespace CoverExtensionLayout {
 constexpr char Magic[8] = {'M', 'i', 'v', 'o', 'r', 'a', 'X', 'S'};

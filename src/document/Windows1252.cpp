@@ -67,20 +67,34 @@ QString FromWindows1252(QByteArrayView bytes)
     return text;
 }
 
-QByteArray ToWindows1252(const QString &text)
+qsizetype ToWindows1252(QStringView text, char *out, qsizetype capacity)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
     qsizetype n = 0;
     // By code point, so a character outside the BMP gives one '?', not two (a lone
     // surrogate gives one too).
-    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t *in = text.utf16();
+    for (qsizetype i = 0; i < text.size() && n < capacity; ++i) {
         const char16_t u = in[i];
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(in[i + 1]))
             ++i;
         out[n++] = ByteOf(u);
     }
-    bytes.truncate(n);
+    return n;
+}
+
+QByteArray ToWindows1252(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(ToWindows1252(text, bytes.data(), bytes.size()));
     return bytes;
+}
+
+bool IsWindows1252(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && u < 0xA0 ? ByteOf(u) != char(u) : u > 0xFF && ByteOf(u) == '?')
+            return false;
+    }
+    return true;
 }

@@ -57,6 +57,7 @@ int ElementStore::add(std::array<QPointer<T>, N> &table, T *element, int slot)
     element->setArrayIndex(slot);
     watch(element);
     emit changed();
+    emit elementAdded(element);
     return slot;
 }
 
@@ -131,8 +132,24 @@ int ElementStore::ImageCount() const
 
 void ElementStore::setChanged(bool changed)
 {
-    if (!changed && m_snapshot)
+    if (m_snapshot) {
+        if (changed) {
+            CheckChanged();
+            return;
+        }
         m_savedSnapshot = m_snapshot();
+    }
+    applyChanged(changed);
+}
+
+void ElementStore::CheckChanged()
+{
+    if (m_snapshot)
+        applyChanged(m_snapshot() != m_savedSnapshot);
+}
+
+void ElementStore::applyChanged(bool changed)
+{
     if (m_changed == changed)
         return;
     m_changed = changed;

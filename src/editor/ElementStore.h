@@ -24,8 +24,8 @@ class TVyxRotateLabel;
 // some handler deleted leaves its slot empty by itself and emits changed().
 //
 // It is also the one place that decides whether the cover set has changed since it
-// was last saved or opened (DocumentChanged). For now that is a flag; a snapshot hook
-// (setSnapshot) is where a comparison of the content will plug in.
+// was last saved or opened (DocumentChanged). Without a snapshot hook that is a flag;
+// with one (setSnapshot, the stored form of the cover set) it follows the content.
 class ElementStore : public QObject
 {
     Q_OBJECT
@@ -62,12 +62,17 @@ public:
     bool isChanged() const { return m_changed; }
     // Marks the cover set changed or unchanged (after a save or an open); emits
     // changedStateChanged for a new state. With a snapshot hook, setChanged(false)
-    // also takes the snapshot that later comparisons start from.
+    // takes the snapshot that later comparisons start from, and setChanged(true) only
+    // asks for a comparison (CheckChanged): typing a letter and erasing it again is no
+    // change.
     void setChanged(bool changed);
-    // The content comparison that will decide the changed state: returns the stored
-    // form of the cover set. Not used for the decision yet beyond being taken.
+    // The stored form of the cover set (what a save would write); with it, the cover
+    // set counts as changed exactly when that differs from the last saved or opened.
     void setSnapshot(std::function<QByteArray()> snapshot) { m_snapshot = std::move(snapshot); }
     QByteArray savedSnapshot() const { return m_savedSnapshot; }
+    // Compares the content with the saved snapshot now and updates the changed state;
+    // nothing without a snapshot hook. Run after every command.
+    void CheckChanged();
 
     // The cover file of the document; empty for a new one.
     QString CurrentFileName() const { return m_fileName; }
@@ -93,6 +98,9 @@ public:
 signals:
     // An element was added or removed (also one deleted by someone else).
     void changed();
+    // An element was put into a table slot (after changed()), for the code that
+    // connects every element's events.
+    void elementAdded(QWidget *element);
     void changedStateChanged(bool changed);
 
 private:
@@ -102,6 +110,8 @@ private:
 
     std::array<QPointer<TVyxRotateLabel>, TextSlots> m_text;
     std::array<QPointer<TVyxImageElement>, ImageSlots> m_image;
+    void applyChanged(bool changed);
+
     bool m_changed = false;
     std::function<QByteArray()> m_snapshot;
     QByteArray m_savedSnapshot;

@@ -11,8 +11,8 @@
 TVyxElement::TVyxElement(QWidget *parent)
     : QWidget(parent)
 {
-    FLastLeft = x();
-    FLastTop = y();
+    FLastLeft = FPlacedLeft = x();
+    FLastTop = FPlacedTop = y();
 }
 
 // --- position -----------------------------------------------------------------------
@@ -63,6 +63,7 @@ void TVyxElement::setXPosInches(float value)
     FPlace->XPosInches = value;
     FPlace->XPosCm = InchesToCm(value);
     move(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom), y());
+    FPlacedLeft = x();
     invalidate();
 }
 
@@ -73,6 +74,7 @@ void TVyxElement::setYPosInches(float value)
     FPlace->YPosInches = value;
     FPlace->YPosCm = InchesToCm(value);
     move(x(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom));
+    FPlacedTop = y();
     invalidate();
 }
 
@@ -87,7 +89,13 @@ bool TVyxElement::followPosition()
 {
     if (x() == FLastLeft && y() == FLastTop)
         return true;
-    rederivePosition();
+    // Only a move in pixels is taken back into true size: a place the setters gave
+    // stays exactly what was given, instead of snapping to this screen's pixel grid.
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    if (x() != FPlacedLeft)
+        setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
+    if (y() != FPlacedTop)
+        setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
     // What the handler changes on this element must repaint as usual.
     FInPaint = false;
     QPointer<TVyxElement> alive(this);

@@ -9,7 +9,8 @@
 // with its pixel place derived from the inches at the screen's pixels per inch and the
 // workspace's zoom. After it was moved in pixels, its next paint re-derives the inches
 // and reports the move once through OnChangingPos: later placement code relies on this
-// happening at paint time and not at the moment of the move. Mouse input is turned into
+// happening at paint time and not at the moment of the move. A place given through the
+// setters is reported too, but kept as given. Mouse input is turned into
 // the same signals for every element, so one handler serves all of them.
 class TVyxElement : public QWidget
 {
@@ -76,6 +77,10 @@ protected:
 private:
     int FLastLeft = 0;
     int FLastTop = 0;
+    // The pixel place the position setters last gave; a paint re-derives an axis only
+    // when the element stands elsewhere.
+    int FPlacedLeft = 0;
+    int FPlacedTop = 0;
     ElementPlace FOwnPlace;
     ElementPlace *FPlace = &FOwnPlace;
     float Fzoom = 1.0f;

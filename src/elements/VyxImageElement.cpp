@@ -42,8 +42,8 @@ TVyxImageElement::TVyxImageElement(QWidget *parent)
 {
     usePlace(FData);
     setGeometry(0, 0, 105, 105);
-    FLastWidth = width();
-    FLastHeight = height();
+    FLastWidth = FSizedWidth = width();
+    FLastHeight = FSizedHeight = height();
     connect(FPicture, &TPicture::changed, this, &TVyxImageElement::pictureChanged);
 }
 
@@ -88,6 +88,7 @@ void TVyxImageElement::setWidthInches(float value)
     FData.WidthInches = value;
     FData.WidthCm = InchesToCm(value);
     resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()), height());
+    FSizedWidth = width();
     update();
 }
 
@@ -98,6 +99,7 @@ void TVyxImageElement::setHeightInches(float value)
     FData.HeightInches = value;
     FData.HeightCm = InchesToCm(value);
     resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()));
+    FSizedHeight = height();
     update();
 }
 
@@ -219,13 +221,18 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
     if (!followPosition())
         return;
     if (width() != FLastWidth || height() != FLastHeight) {
-        rederiveSize();
+        // As with the position: a size the setters gave stays as given.
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        if (width() != FSizedWidth)
+            setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
+        if (height() != FSizedHeight)
+            setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
         QPointer<TVyxImageElement> alive(this);
         emit OnResizing(this);
         if (!alive)
             return;
-        FLastWidth = width();
-        FLastHeight = height();
+        FLastWidth = FSizedWidth = width();
+        FLastHeight = FSizedHeight = height();
     }
 }
 

@@ -93,6 +93,8 @@ private:
 
     int FLastWidth = 0;
     int FLastHeight = 0;
+    int FSizedWidth = 0; // the pixel size the size setters last gave
+    int FSizedHeight = 0;
     ImageElementData FData;
 
     TPicture *FPicture = nullptr;

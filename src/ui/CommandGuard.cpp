@@ -41,15 +41,48 @@ QString CurrentExceptionMessage()
     }
 }
 
-bool RunGuarded(QWidget *parent, const std::function<void()> &command)
+namespace {
+int g_commandDepth = 0;
+
+// Listeners must not turn a finished command into a failed one.
+void tell(void (CommandEvents::*signal)())
 {
     try {
+        emit (CommandEvents::instance().*signal)();
+    } catch (...) {
+        qWarning("%s", qPrintable(CurrentExceptionMessage()));
+    }
+}
+} // namespace
+
+CommandEvents &CommandEvents::instance()
+{
+    static CommandEvents events;
+    return events;
+}
+
+bool CommandEvents::inCommand()
+{
+    return g_commandDepth > 0;
+}
+
+bool RunGuarded(QWidget *parent, const std::function<void()> &command)
+{
+    const bool outermost = g_commandDepth == 0;
+    if (outermost)
+        tell(&CommandEvents::commandStarting);
+    ++g_commandDepth;
+    bool ran = true;
+    try {
         command();
-        return true;
     } catch (...) {
         report(parent, CurrentExceptionMessage());
-        return false;
+        ran = false;
     }
+    --g_commandDepth;
+    if (outermost)
+        tell(&CommandEvents::commandFinished);
+    return ran;
 }
 
 MivoraApplication::MivoraApplication(int &argc, char **argv)

@@ -30,6 +30,22 @@ auto Guarded(QWidget *parent, F handler)
     };
 }
 
+// Told around every outermost guarded command (a nested one is part of its caller),
+// whether it failed or not: what follows every change to the cover set (its changed
+// state, undo) hangs here rather than on a call each handler must remember.
+class CommandEvents : public QObject
+{
+    Q_OBJECT
+public:
+    static CommandEvents &instance();
+    // Whether a guarded command is running now.
+    static bool inCommand();
+
+signals:
+    void commandStarting();
+    void commandFinished();
+};
+
 // The application object of the program: an exception that escapes an event handler
 // is caught in notify() and shown, so none ever crosses Qt's event dispatch.
 class MivoraApplication : public QApplication

@@ -21,8 +21,6 @@ namespace {
 const QSet<QString> StillToCome{
     // cover files
     "mnuNew", "btnNew", "mnuOpen", "btnOpen", "mnuSave", "btnSave", "mnuSaveAs",
-    // printing
-    "mnuPrinterSetup", "mnuPrint", "btnPrint",
     // default styles window
     "mnuDefaultstyles",
     // clipboard

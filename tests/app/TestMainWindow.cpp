@@ -23,6 +23,7 @@
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
+#include "ui/CommandRegistry.h"
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
 #include "common/ScreenMetrics.h"
@@ -123,7 +124,8 @@ private slots:
         for (QAction *a : w->commands().menu(QStringLiteral("mnuFile"))->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QCOMPARE(file, (QStringList{"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "-", "mnuPrinterSetup",
-                                    "mnuPrint", "-", "mnuPreferences", "-", "mnuEsci"}));
+                                    "mnuPrint", "mnuPrintPreview", "mnuPrinterCalibration", "-",
+                                    "mnuPreferences", "-", "mnuEsci"}));
 
         QStringList tools;
         for (QAction *a : w->commands().Toolbar971->actions()) {
@@ -143,9 +145,17 @@ private slots:
 
     void commandsWithoutAHandlerAreDisabled()
     {
-        for (const char *name : {"mnuNew", "mnuOpen", "btnSave", "mnuPrint", "mnuContents",
-                                 "mnuKeywordSearch", "mnuDefaultstyles", "mnuPopDelete"})
-            QVERIFY2(!act(name)->isEnabled(), name);
+        // Whatever has no handler yet stays disabled; the help commands never get one.
+        const CommandRegistry &registry = w->commandRegistry();
+        int unconnected = 0;
+        for (const QString &id : registry.ids()) {
+            if (registry.isConnected(id) || QStringList{"mnuPreferences", "mnuMetrics"}.contains(id))
+                continue;
+            ++unconnected;
+            QVERIFY2(!registry.action(id)->isEnabled(), qPrintable(id));
+        }
+        QVERIFY(unconnected > 0);
+        QVERIFY(!registry.isConnected(QStringLiteral("mnuContents")));
         for (const char *name : {"mnuCm", "mnuInches", "mnuReassociate", "mnuEsci", "mnuInformazioni", "btnHelp"})
             QVERIFY2(act(name)->isEnabled(), name);
         QVERIFY(act("mnuCm")->isChecked());

@@ -77,6 +77,36 @@ private slots:
         if (zoom == 1.0f)
             QCOMPARE(InchesToPrinterPixelsX(dpi, inches), pixels);
     }
+
+    // Every pixel place of a cover gives the float nearest to pixels / ppi / zoom, and a
+    // place taken back to pixels lands where it came from.
+    void screenPixelsToInchesIsRoundedOnce_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<float>("zoom");
+        QTest::newRow("96 at 0.75") << 96 << 0.75f;
+        QTest::newRow("120 at 0.75") << 120 << 0.75f;
+        QTest::newRow("96 at 1") << 96 << 1.0f;
+    }
+    void screenPixelsToInchesIsRoundedOnce()
+    {
+        QFETCH(int, ppi);
+        QFETCH(float, zoom);
+        const double perInch = double(ppi) * double(zoom); // exact for these rows
+        for (int pixels = 0; pixels <= 400; ++pixels) {
+            const float inches = ScreenPixelsToInches(pixels, ppi, zoom);
+            QCOMPARE(inches, float(double(pixels) / perInch));
+            QCOMPARE(InchesToScreenPixels(inches, ppi, zoom), pixels);
+        }
+        // The single-precision chain is off for some of them: the rows would not test much
+        // otherwise.
+        if (ppi == 96 && zoom == 0.75f) {
+            int off = 0;
+            for (int pixels = 0; pixels <= 400; ++pixels)
+                off += ScreenPixelsToInches(pixels, ppi, zoom) != float(pixels) / float(ppi) / zoom;
+            QVERIFY(off > 0);
+        }
+    }
 };
 
 MIVORA_TEST(TestUnits)

@@ -209,6 +209,10 @@ private slots:
                                                 << recordTitle;
         QTest::newRow("count beyond the entries") << framePart(payloadOf({good}, 2)) << CoverExtensionStatus::Damaged
                                                   << recordTitle;
+        QTest::newRow("as many entries as string fields") << framePart(payloadOf(QList<QByteArray>(253, good)))
+                                                         << CoverExtensionStatus::Read << PolishTitle;
+        QTest::newRow("more entries than string fields") << framePart(payloadOf(QList<QByteArray>(254, good)))
+                                                        << CoverExtensionStatus::Damaged << recordTitle;
         QTest::newRow("huge count") << framePart(payloadOf({good}, 0xFFFFFFFEll)) << CoverExtensionStatus::Damaged << recordTitle;
         QByteArray overrun = good;
         overrun[4 + 1 + stored.size()] = char(0xFF); // the UTF-8 length runs past the payload

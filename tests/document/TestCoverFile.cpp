@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,12 +337,14 @@ private slots:
             const CoverReadResult read = ReadCoverFile(target);
             QCOMPARE(read.status, CoverReadStatus::Record);
             QVERIFY(read.document == savedCover(0) || read.document == savedCover(1));
-            // What may remain beside it (see the architecture notes): only a complete
-            // copy of a save under the save's temporary name.
-            for (const QString &stray : QDir(dir.path()).entryList({"killed.mvf.*"}, QDir::Files)) {
-                const CoverReadResult copy = ReadCoverFile(dir.filePath(stray));
-                QCOMPARE(copy.status, CoverReadStatus::Record);
-                QVERIFY(QFile::remove(dir.filePath(stray)));
+            // What may remain beside it (see the architecture notes): only the save's
+            // own temporary, the name, a dot and six letters.
+            static const QRegularExpression temporary(QStringLiteral("^killed\\.mvf\\.[A-Za-z]{6}$"));
+            for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                if (name == QLatin1String("killed.mvf"))
+                    continue;
+                QVERIFY2(temporary.match(name).hasMatch(), qPrintable(name));
+                QVERIFY(QFile::remove(dir.filePath(name)));
             }
         }
     }

@@ -132,6 +132,29 @@ private slots:
         QCOMPARE(store.savedSnapshot(), QByteArray("1"));
     }
 
+    // With a snapshot, a change that is undone again is no change, whoever calls it one.
+    void changedFollowsTheSnapshot()
+    {
+        ElementStore store;
+        QByteArray content = "a";
+        store.setSnapshot([&content] { return content; });
+        store.setChanged(false);
+        QSignalSpy state(&store, &ElementStore::changedStateChanged);
+        content = "ab";
+        QVERIFY(!store.isChanged()); // only when asked
+        store.CheckChanged();
+        QVERIFY(store.isChanged());
+        content = "a";
+        store.setChanged(true); // a handler's "changed" is a request to compare
+        QVERIFY(!store.isChanged());
+        QCOMPARE(state.count(), 2);
+        content = "c";
+        store.setChanged(false);
+        store.CheckChanged();
+        QVERIFY(!store.isChanged());
+        QCOMPARE(store.savedSnapshot(), QByteArray("c"));
+    }
+
     void updatingPanelGuardNests()
     {
         ElementStore store;

@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "elements/VyxImageElement.h"
 
 using namespace PictureFixtures;
@@ -107,6 +108,25 @@ private slots:
         QCOMPARE(moved.count(), 0);
         element.grab();
         QCOMPARE(resized.count(), 1);
+    }
+
+    // Sizes loaded from a cover file through the setters survive the first paint; a
+    // resize in pixels is taken back from the pixels, for that axis only.
+    void sizeGivenBySettersStaysAtPaint()
+    {
+        TVyxImageElement element;
+        element.setZoom(0.75f);
+        element.setWidthCm(6.5f);
+        element.setHeightInches(1.7f);
+        const float width = element.WidthInches();
+        element.grab();
+        QCOMPARE(element.WidthInches(), width);
+        QCOMPARE(element.WidthInches(), CmToInches(6.5f));
+        QCOMPARE(element.HeightInches(), 1.7f);
+        element.resize(element.width() + 3, element.height());
+        element.grab();
+        QCOMPARE(element.WidthInches(), ScreenPixelsToInches(element.width(), 96, 0.75f));
+        QCOMPARE(element.HeightInches(), 1.7f);
     }
 
     void moveAndResizeReportPositionFirst()

@@ -367,19 +367,28 @@ private slots:
         QTRY_VERIFY(counter.paints > paintsAtHandler);
     }
 
-    // A position typed in centimetres lands on the pixel grid at the first paint.
-    void firstPaintSnapsThePositionToItsPixels()
+    // A position typed in centimetres stays what was typed at the first paint (no
+    // snapping to the pixel grid); a later move in pixels is taken back, from the pixels.
+    void firstPaintKeepsAPositionGivenBySetters()
     {
         Panel p;
         TVyxRotateLabel &l = *p.label;
+        QSignalSpy spy(&l, &TVyxRotateLabel::OnChangingPos);
         l.setZoom(0.75f);
         l.setXPosCm(1.0f);
+        l.setYPosInches(0.3f);
         QCOMPARE(l.XPosCm(), InchesToCm(CmToInches(1.0f)));
         QCOMPARE(l.x(), 28); // 0.3937 in x 72 = 28.35
         p.widget->grab();
+        QCOMPARE(spy.count(), 1);
         QCOMPARE(l.x(), 28);
-        QCOMPARE(l.XPosInches(), 28.0f / 96.0f / 0.75f);
-        QCOMPARE(l.XPosCm(), InchesToCm(28.0f / 96.0f / 0.75f));
+        QCOMPARE(l.XPosInches(), CmToInches(1.0f));
+        QCOMPARE(l.YPosInches(), 0.3f);
+        l.move(l.x() + 1, l.y());
+        p.widget->grab();
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(l.XPosInches(), ScreenPixelsToInches(29, 96, 0.75f));
+        QCOMPARE(l.YPosInches(), 0.3f); // the axis that did not move keeps its value
     }
 
     void autoSizeTakesTheTurnedBoxAtPaint_data()

@@ -101,6 +101,27 @@ private slots:
         QCOMPARE(dialogs.errors, QStringList{"first"});
     }
 
+    // One start and one end around the outermost command, also when it fails or runs
+    // further commands inside; the end comes after the error box.
+    void listenersHearEachOutermostCommandOnce()
+    {
+        ScriptedDialogs dialogs;
+        QStringList heard;
+        QObject context;
+        connect(&CommandEvents::instance(), &CommandEvents::commandStarting, &context,
+                [&] { heard << QStringLiteral("start"); });
+        connect(&CommandEvents::instance(), &CommandEvents::commandFinished, &context, [&] {
+            heard << QStringLiteral("end after %1 errors").arg(dialogs.errors.size());
+        });
+        RunGuarded(nullptr, [&] {
+            QVERIFY(CommandEvents::inCommand());
+            RunGuarded(nullptr, [] {});
+            throw MivoraError(QStringLiteral("failed"));
+        });
+        QVERIFY(!CommandEvents::inCommand());
+        QCOMPARE(heard, (QStringList{"start", "end after 1 errors"}));
+    }
+
     void noExceptionCrossesTheEventDispatch()
     {
         QProcess child;

@@ -1,0 +1,259 @@
+#include "printing/CoverPrintOut.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Colors.h"
+#include "common/MivoraError.h"
+#include "common/Units.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/Metafile.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureFile.h"
+
+namespace {
+constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
+constexpr quint8 fsNone = 0;
+
+// A picture's pixels needed on the device, limited by the options' resolution cap.
+QSize NeededPixels(const QRect &target, int dpiX, int dpiY, int maxDpi)
+{
+    QSize need(std::abs(target.width()), std::abs(target.height()));
+    if (maxDpi > 0) {
+        if (dpiX > maxDpi)
+            need.setWidth(int(std::ceil(double(need.width()) * maxDpi / dpiX)));
+        if (dpiY > maxDpi)
+            need.setHeight(int(std::ceil(double(need.height()) * maxDpi / dpiY)));
+    }
+    return need.expandedTo(QSize(1, 1));
+}
+
+// A picture much larger than the device needs is brought to the needed pixels first:
+// the device would only scale it there anyway, and a printer's spool file stays small.
+QImage FittedTo(QImage image, const QSize &need)
+{
+    if (image.width() > need.width() * 5 / 4 && image.height() > need.height() * 5 / 4)
+        image = image.scaled(need, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+bool IsJpeg(const ImageSlotRecord &picture)
+{
+    if (picture.ImageType == itJpg)
+        return true;
+    if (picture.ImageType == itWmf || picture.ImageType == itEmf)
+        return false;
+    return PictureKindForFileName(picture.ImageFileName, {}) == PictureKind::Jpeg;
+}
+} // namespace
+
+TPageGeometry GetPageGeometry(const PrintDevice &device)
+{
+    return ComputePageGeometry(device.dpiX(), device.dpiY(), device.physicalOffset(),
+                               device.paperSize(), device.printableSize());
+}
+
+QFont SetPrinterFontAngle(QPainter &canvas, const QString &faceName, int pixelHeight, quint8 style,
+                          int angle)
+{
+    QFont font(faceName.isEmpty() ? QStringLiteral("Arial") : faceName);
+    font.setPixelSize(std::max(1, pixelHeight));
+    font.setBold(style & 1);
+    font.setItalic(style & 2);
+    font.setUnderline(style & 4);
+    font.setStrikeOut(style & 8);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
+    canvas.setFont(font);
+    // Counter-clockwise, as turned text always was; the painter turns the other way.
+    if (angle % 360 != 0)
+        canvas.rotate(-angle);
+    return font;
+}
+
+QFont PrinterFont(const TextSlotRecord &text, int dpiY)
+{
+    QFont font(text.FontName.isEmpty() ? QStringLiteral("Arial") : text.FontName);
+    font.setPixelSize(PrinterFontPixelHeight(text.RealFontSize, dpiY));
+    font.setBold(text.FontStyle & 1);
+    font.setItalic(text.FontStyle & 2);
+    font.setUnderline(text.FontStyle & 4);
+    font.setStrikeOut(text.FontStyle & 8);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
+    return font;
+}
+
+void PrintRotatedText(QPainter &canvas, const QString &text, int angle, int x, int y,
+                      const QColor *background)
+{
+    const QFont font = canvas.font();
+    const QFontMetrics metrics(font, canvas.device());
+    const int w = metrics.horizontalAdvance(text);
+    const int h = metrics.height();
+    const QPoint start = PrintedTextStart(angle, x, y, w, h);
+    canvas.save();
+    canvas.translate(start);
+    SetPrinterFontAngle(canvas, font.family(), font.pixelSize(),
+                        quint8((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0)
+                               | (font.strikeOut() ? 8 : 0)),
+                        angle);
+    if (background)
+        canvas.fillRect(QRect(0, 0, w, h), *background);
+    // The start point is the top-left of the character cell, not the baseline.
+    canvas.drawText(QPoint(0, metrics.ascent()), text);
+    canvas.restore();
+}
+
+void StretchBitmapToPrinter(QPainter &canvas, const QRect &rect, const QImage &bitmap)
+{
+    if (bitmap.isNull() || rect.isEmpty())
+        return;
+    canvas.save();
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    canvas.drawImage(QRectF(rect), bitmap, QRectF(bitmap.rect()));
+    canvas.restore();
+}
+
+bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigin, float yOrigin,
+                  const TEdges &outline)
+{
+    PrintDevice &device = page.device;
+    TEdges edges = PictureDestination(picture, xOrigin, yOrigin, device.dpiX(), device.dpiY(), page.dims);
+    if (page.options.bleedMm > 0 && picture.FitStyle != fsNone)
+        edges = BleedEdges(edges, outline, MmToDevicePixels(device.dpiX(), page.options.bleedMm),
+                           MmToDevicePixels(device.dpiY(), page.options.bleedMm));
+    const QRect target = edges.rect();
+    if (target.isEmpty())
+        return true;
+    const QString &path = picture.ImageFileName;
+    try {
+        if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
+            // Played as vectors at the device's own resolution.
+            const QByteArray bytes = ReadPictureFile(path);
+            page.canvas.save();
+            DrawMetafile(page.canvas, QRectF(target), bytes, path);
+            page.canvas.restore();
+            return true;
+        }
+        if (IsJpeg(picture)) {
+            const JpegInfo info = ReadJpegInfo(path);
+            CheckPicturePixels(path, info.width, info.height);
+            const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
+            const int denominator = JpegScaleDenominator(info.width, info.height, need.width(), need.height());
+            // At full scale a new encoding would only lose quality and add bytes.
+            if (denominator == 1 && info.components == 3 && !info.cmyk
+                && device.drawJpegFile(target, path, info.width, info.height))
+                return true;
+            StretchBitmapToPrinter(page.canvas, target, FittedTo(DecodeJpeg(path, denominator), need));
+            return true;
+        }
+        TPicture loaded(device.dpiX());
+        loaded.LoadFromFile(path);
+        StretchBitmapToPrinter(page.canvas, target,
+                               FittedTo(loaded.FullResolution(),
+                                        NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi)));
+        return true;
+    } catch (const MivoraError &e) {
+        page.skipped << e.message();
+    } catch (const std::bad_alloc &) {
+        page.skipped << QStringLiteral("There is not enough memory to print the picture %1.").arg(path);
+    }
+    return false;
+}
+
+void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
+{
+    PrintDevice &device = page.device;
+    const TPagePrintOrder order = ComputePagePrintOrder(page.document, kind, X0, page.dims);
+    const TEdges outline = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims).outline;
+    for (const TPrintItem &item : order.pictures)
+        PrintPicture(page, page.document.ImageSlots[size_t(item.slot)], item.xOrigin, Y0, outline);
+
+    for (const TPrintItem &item : order.texts) {
+        const TextSlotRecord &t = page.document.TextSlots[size_t(item.slot)];
+        const float x = static_cast<float>(static_cast<long double>(item.xOrigin) + t.XPosInches);
+        const float y = static_cast<float>(static_cast<long double>(Y0) + t.YPosInches);
+        page.canvas.save();
+        page.canvas.setFont(PrinterFont(t, device.dpiY()));
+        page.canvas.setPen(ColorToQColor(t.FontColor));
+        const QColor background = ColorToQColor(t.BackColor);
+        PrintRotatedText(page.canvas, t.Text, t.Angle, InchesToPrinterPixelsX(device.dpiX(), x),
+                         InchesToPrinterPixelsY(device.dpiY(), y), t.Transparent ? nullptr : &background);
+        page.canvas.restore();
+    }
+}
+
+void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
+{
+    PrintDevice &device = page.device;
+    const TFrameLines frames = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims);
+    QPainter &canvas = page.canvas;
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setBrush(Qt::NoBrush);
+    // A thin line: one pixel at 600 dpi and below, 1/600 inch above.
+    QPen pen(Qt::black);
+    pen.setWidth(std::max(1, device.dpiX() / 600));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    canvas.setPen(pen);
+    if (page.options.outlines) {
+        const TEdges &o = frames.outline;
+        canvas.drawRect(QRect(o.left, o.top, o.right - o.left, o.bottom - o.top));
+        for (const QLine &l : frames.lines)
+            canvas.drawLine(l);
+    }
+    if (page.options.cropMarks) {
+        const int bleedX = MmToDevicePixels(device.dpiX(), page.options.bleedMm);
+        const int bleedY = MmToDevicePixels(device.dpiY(), page.options.bleedMm);
+        const auto marks = CropMarks(frames, bleedX + MmToDevicePixels(device.dpiX(), 2),
+                                     bleedY + MmToDevicePixels(device.dpiY(), 2),
+                                     MmToDevicePixels(device.dpiX(), 5), MmToDevicePixels(device.dpiY(), 5));
+        for (const QLine &l : marks)
+            canvas.drawLine(l);
+    }
+    canvas.restore();
+}
+
+TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
+                        const QString &currentFileName, PrintDevice &device, const TPrintOptions &options)
+{
+    if (kind < cpFrontInside || kind > cpAll)
+        throw MivoraError(QStringLiteral("Unknown cover print kind %1.").arg(int(kind)));
+    const TPageGeometry geometry = GetPageGeometry(device);
+    const TPageOrigin origin = ComputePageOrigin(options.MarginXInches, options.MarginYInches, geometry);
+    const int copies = std::max(1, options.Copies);
+    TPrintResult result;
+    try {
+        const bool deviceCopies = copies > 1 && device.setCopyCount(copies);
+        device.begin(PrintJobTitle(currentFileName));
+        TPrintPage page{device, device.painter(), document, options, CoverDimensions(), {}};
+        const auto pages = PagesOfKind(kind);
+        const int rounds = deviceCopies ? 1 : copies;
+        for (int round = 0; round < rounds; ++round) {
+            for (TCoverPrintKind p : pages) {
+                if (result.pages > 0)
+                    device.newPage();
+                QPainter &canvas = device.painter();
+                canvas.save();
+                if (device.isPrinter() && !options.calibration.isIdentity())
+                    ApplyCalibration(canvas, options.calibration, device.dpiX(), device.dpiY());
+                DrawCoverPage(page, p, origin.X0, origin.Y0);
+                DrawCoverFrames(page, p, origin.X0, origin.Y0);
+                canvas.restore();
+                ++result.pages;
+            }
+        }
+        device.end();
+        result.skippedPictures = page.skipped;
+        result.skippedPictures.removeDuplicates();
+    } catch (...) {
+        device.abort();
+        throw;
+    }
+    return result;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include "common/CoverGeometry.h"
+#include "document/CoverDocument.h"
+#include "printing/PrintDevice.h"
+#include "printing/PrintGeometry.h"
+#include "printing/PrinterCalibration.h"
+
+class QPainter;
+
+// The true-size print-out of a cover set. It draws from plain values (the cover record
+// the editor fills from its elements, or one read from a file), never from widgets, on
+// any PrintDevice: a desktop printer, the preview, a PDF file, a raster page.
+
+struct TPrintOptions
+{
+    float MarginXInches = 1.181f; // from the paper's edges
+    float MarginYInches = 1.181f;
+    int Copies = 1;
+    bool outlines = true;   // cut outlines, fold and spine lines
+    bool cropMarks = false; // short marks outside the corners, fold and spines
+    double bleedMm = 0;     // pictures fitted to a cover reach this far beyond its cut edges
+    // Pictures are decoded for at most this many pixels per inch on paper (0: the
+    // device's own resolution). The preview uses it to stay small.
+    int maxPictureDpi = 0;
+    // Applied only when the device is a printer.
+    TPrinterCalibration calibration;
+};
+
+struct TPrintResult
+{
+    int pages = 0;
+    QStringList skippedPictures; // one message per picture left out
+};
+
+// Reads the geometry of the device.
+TPageGeometry GetPageGeometry(const PrintDevice &device);
+
+// One print job of a kind. Throws MivoraError with the reason when the job fails; the
+// job is then aborted. A picture that cannot be loaded is left out and listed.
+TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
+                        const QString &currentFileName, PrintDevice &device,
+                        const TPrintOptions &options = {});
+
+// The steps of a page, for callers that lay out pages of their own (PNG and SVG export).
+struct TPrintPage
+{
+    PrintDevice &device;
+    QPainter &canvas;
+    const CoverDocument &document;
+    const TPrintOptions &options;
+    TCoverDimensions dims;
+    QStringList skipped;
+};
+
+// Pictures, then texts, of one page (kind 0 to 3).
+void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);
+// Cut outlines, fold and spine lines (and crop marks) of one page.
+void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);
+// One picture; false when it was left out (the reason is added to page.skipped).
+bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigin, float yOrigin,
+                  const TEdges &outline);
+// One text at device pixel (x, y): the font must be set on the canvas already.
+void PrintRotatedText(QPainter &canvas, const QString &text, int angle, int x, int y,
+                      const QColor *background);
+// The canvas font with the given character height in device pixels and style bits
+// (bold, italic, underline, strike-out); the turn by angle (counter-clockwise) is
+// applied to the canvas around its current origin.
+QFont SetPrinterFontAngle(QPainter &canvas, const QString &faceName, int pixelHeight,
+                          quint8 style, int angle);
+// Draws all of the bitmap scaled into the rectangle.
+void StretchBitmapToPrinter(QPainter &canvas, const QRect &rect, const QImage &bitmap);
+
+// The font of a text slot for a device of dpiY, without the turn.
+QFont PrinterFont(const TextSlotRecord &text, int dpiY);

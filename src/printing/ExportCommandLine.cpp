@@ -1,0 +1,328 @@
+#include "printing/ExportCommandLine.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <cmath>
+#include <optional>
+
+#include "common/MivoraError.h"
+#include "common/Units.h"
+#include "document/CoverFile.h"
+#include "printing/CoverPrintOut.h"
+
+namespace {
+const char *const Usage =
+    "usage: mivora --export-pdf FILE.mvf OUT.pdf [--covers all|front-inside|front|inside|back] "
+    "[--paper A4|Letter|...] [--margins X[,Y]] [--unit cm|in] [--crop-marks] [--no-outlines] [--bleed MM]\n"
+    "       mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside [--dpi N] [--outlines]\n"
+    "       mivora --export-svg FILE.mvf OUT.svg --cover front|inside|back|front-inside [--dpi N] [--outlines]";
+
+// A wrong call: the message and the usage, exit code 2.
+struct UsageError
+{
+    QString message;
+};
+
+void PrintLine(std::FILE *err, const QString &prefix, const QString &message)
+{
+    QString line = message;
+    for (QChar &c : line) {
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    }
+    std::fprintf(err, "mivora: %s%s\n", prefix.toLocal8Bit().constData(), line.toLocal8Bit().constData());
+    std::fflush(err);
+}
+
+std::optional<TCoverPrintKind> KindByName(const QString &name, bool allowAll)
+{
+    if (allowAll && name == QLatin1String("all"))
+        return cpAll;
+    if (name == QLatin1String("front-inside"))
+        return cpFrontInside;
+    if (name == QLatin1String("front"))
+        return cpFront;
+    if (name == QLatin1String("inside"))
+        return cpInside;
+    if (name == QLatin1String("back"))
+        return cpBack;
+    return std::nullopt;
+}
+
+std::optional<QPageSize> PaperByName(const QString &name)
+{
+    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        const auto pid = QPageSize::PageSizeId(id);
+        if (pid == QPageSize::Custom)
+            continue;
+        if (QPageSize::key(pid).compare(name, Qt::CaseInsensitive) == 0)
+            return QPageSize(pid);
+    }
+    return std::nullopt;
+}
+
+double Number(const QString &text, const char *what, double low, double high)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < low || v > high)
+        throw UsageError{QStringLiteral("%1 must be a number from %2 to %3, not \"%4\"")
+                             .arg(QLatin1String(what))
+                             .arg(low)
+                             .arg(high)
+                             .arg(text)};
+    return v;
+}
+
+CoverDocument ReadCovers(const QString &path)
+{
+    const CoverReadResult read = ReadCoverFile(path);
+    if (read.status == CoverReadStatus::Empty)
+        throw MivoraError(QStringLiteral("%1 holds no covers").arg(path));
+    if (read.status != CoverReadStatus::Record)
+        throw MivoraError(DescribeCoverReadFailure(path, read));
+    CoverDocument document = read.document;
+    // Values from a file are outside input: only sane ones reach the print-out.
+    for (TextSlotRecord &t : document.TextSlots)
+        if (!t.isEmpty())
+            t = Sanitized(t);
+    for (ImageSlotRecord &s : document.ImageSlots)
+        if (!s.isEmpty())
+            s = Sanitized(s);
+    return document;
+}
+
+void SaveAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void Warn(std::FILE *err, const TPrintResult &result)
+{
+    for (const QString &m : result.skippedPictures)
+        PrintLine(err, QStringLiteral("warning: picture left out: "), m);
+}
+
+// An SVG drawing of chosen resolution, written when the job ends.
+class SvgFileDevice : public PrintDevice
+{
+public:
+    SvgFileDevice(const QString &path, int dpi, QSize size) : m_path(path), m_dpi(dpi), m_size(size) {}
+    int dpiX() const override { return m_dpi; }
+    int dpiY() const override { return m_dpi; }
+    QPoint physicalOffset() const override { return {}; }
+    QSize paperSize() const override { return m_size; }
+    QSize printableSize() const override { return m_size; }
+    void begin(const QString &title) override
+    {
+        m_buffer.open(QIODevice::WriteOnly);
+        m_svg.setOutputDevice(&m_buffer);
+        m_svg.setResolution(m_dpi);
+        m_svg.setSize(m_size);
+        m_svg.setViewBox(QRect(QPoint(0, 0), m_size));
+        m_svg.setTitle(title);
+        if (!m_painter.begin(&m_svg))
+            throw MivoraError(QStringLiteral("cannot start the drawing %1").arg(m_path));
+    }
+    void newPage() override { throw MivoraError(QStringLiteral("an SVG drawing holds one cover")); }
+    QPainter &painter() override { return m_painter; }
+    void end() override
+    {
+        m_painter.end();
+        SaveAtomically(m_path, m_buffer.data());
+    }
+    void abort() noexcept override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+private:
+    QString m_path;
+    int m_dpi;
+    QSize m_size;
+    QBuffer m_buffer;
+    QSvgGenerator m_svg;
+    QPainter m_painter;
+};
+
+int ExportPdf(const QStringList &a, std::FILE *err)
+{
+    TCoverPrintKind kind = cpAll;
+    QPageSize paper(QPageSize::A4);
+    bool inches = false;
+    std::optional<std::pair<double, double>> margins;
+    TPrintOptions options;
+    for (int i = 3; i < a.size(); ++i) {
+        const QString &o = a[i];
+        const auto value = [&]() -> QString {
+            if (i + 1 >= a.size())
+                throw UsageError{o + QStringLiteral(" needs a value")};
+            return a[++i];
+        };
+        if (o == QLatin1String("--covers")) {
+            const QString v = value();
+            const auto k = KindByName(v, true);
+            if (!k)
+                throw UsageError{QStringLiteral("unknown covers \"%1\"").arg(v)};
+            kind = *k;
+        } else if (o == QLatin1String("--paper")) {
+            const QString v = value();
+            const auto p = PaperByName(v);
+            if (!p)
+                throw UsageError{QStringLiteral("unknown paper \"%1\"").arg(v)};
+            paper = *p;
+        } else if (o == QLatin1String("--margins")) {
+            const QStringList parts = value().split(QLatin1Char(','));
+            if (parts.size() > 2)
+                throw UsageError{QStringLiteral("--margins takes X or X,Y")};
+            const double x = Number(parts[0], "a margin", 0, 100);
+            margins = {x, parts.size() == 2 ? Number(parts[1], "a margin", 0, 100) : x};
+        } else if (o == QLatin1String("--unit")) {
+            const QString v = value();
+            if (v == QLatin1String("cm"))
+                inches = false;
+            else if (v == QLatin1String("in") || v == QLatin1String("inches"))
+                inches = true;
+            else
+                throw UsageError{QStringLiteral("unknown unit \"%1\" (cm or in)").arg(v)};
+        } else if (o == QLatin1String("--crop-marks")) {
+            options.cropMarks = true;
+        } else if (o == QLatin1String("--no-outlines")) {
+            options.outlines = false;
+        } else if (o == QLatin1String("--bleed")) {
+            options.bleedMm = Number(value(), "the bleed", 0, 20);
+        } else {
+            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(o)};
+        }
+    }
+    if (margins) {
+        // As the printing options dialog stores them.
+        const double f = inches ? 1.0 : 2.54;
+        options.MarginXInches = float(margins->first / f);
+        options.MarginYInches = float(margins->second / f);
+    }
+    const CoverDocument document = ReadCovers(a[1]);
+    const QPageLayout layout(paper, QPageLayout::Landscape, QMarginsF());
+    PdfFileDevice device(a[2], layout, 600);
+    const TPageGeometry g = GetPageGeometry(device);
+    const TOverflow over = CoversOverflow(kind, ComputePageOrigin(options.MarginXInches, options.MarginYInches, g),
+                                          float(device.printableSize().width() / 600.0),
+                                          float(device.printableSize().height() / 600.0), CoverDimensions());
+    if (!over.fits())
+        throw MivoraError(QStringLiteral("the covers do not fit on %1 paper with these margins: %2 cm too wide, %3 cm too high")
+                              .arg(paper.name())
+                              .arg(std::max(0.0, over.right * 2.54), 0, 'f', 2)
+                              .arg(std::max(0.0, over.bottom * 2.54), 0, 'f', 2));
+    Warn(err, PrintCover(kind, document, a[1], device, options));
+    return 0;
+}
+
+int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
+{
+    std::optional<TCoverPrintKind> kind;
+    int dpi = 300;
+    TPrintOptions options;
+    options.outlines = false;
+    options.MarginXInches = options.MarginYInches = 0;
+    for (int i = 3; i < a.size(); ++i) {
+        const QString &o = a[i];
+        const auto value = [&]() -> QString {
+            if (i + 1 >= a.size())
+                throw UsageError{o + QStringLiteral(" needs a value")};
+            return a[++i];
+        };
+        if (o == QLatin1String("--cover")) {
+            const QString v = value();
+            kind = KindByName(v, false);
+            if (!kind)
+                throw UsageError{QStringLiteral("unknown cover \"%1\"").arg(v)};
+        } else if (o == QLatin1String("--dpi")) {
+            dpi = int(Number(value(), "--dpi", 10, 1200));
+        } else if (o == QLatin1String("--outlines")) {
+            options.outlines = true;
+        } else {
+            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(o)};
+        }
+    }
+    if (!kind)
+        throw UsageError{QStringLiteral("--cover is needed")};
+    const TInchSize extent = PageCoverExtent(*kind, CoverDimensions());
+    // One pixel more, so that the far outline falls inside the picture.
+    const QSize size(InchesToDevicePixels(dpi, extent.width) + 1, InchesToDevicePixels(dpi, extent.height) + 1);
+    const CoverDocument document = ReadCovers(a[1]);
+    if (svg) {
+        SvgFileDevice device(a[2], dpi, size);
+        Warn(err, PrintCover(*kind, document, a[1], device, options));
+        return 0;
+    }
+    RasterPrintDevice device(dpi, size, QPoint(0, 0), size);
+    Warn(err, PrintCover(*kind, document, a[1], device, options));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(device.pages().front()))
+        throw MivoraError(QStringLiteral("cannot make the picture %1: %2").arg(a[2], writer.errorString()));
+    SaveAtomically(a[2], buffer.data());
+    return 0;
+}
+} // namespace
+
+int runExportCommand(const QStringList &a, std::FILE *err)
+{
+    const QString mode = a.value(0);
+    try {
+        if (a.size() < 3)
+            throw UsageError{mode + QStringLiteral(" needs a cover file and an output file")};
+        if (mode == QLatin1String("--export-pdf"))
+            return ExportPdf(a, err);
+        if (mode == QLatin1String("--export-png"))
+            return ExportPicture(a, err, false);
+        if (mode == QLatin1String("--export-svg"))
+            return ExportPicture(a, err, true);
+        throw UsageError{QStringLiteral("unknown export \"%1\"").arg(mode)};
+    } catch (const UsageError &e) {
+        PrintLine(err, QString(), e.message);
+        std::fprintf(err, "%s\n", Usage);
+        return 2;
+    } catch (const MivoraError &e) {
+        PrintLine(err, QString(), e.message());
+    } catch (const std::bad_alloc &) {
+        PrintLine(err, QString(), QStringLiteral("out of memory"));
+    } catch (const std::exception &e) {
+        PrintLine(err, QString(), QString::fromLocal8Bit(e.what()));
+    }
+    return 1;
+}
+
+bool runExportCommandLine(int argc, char **argv, int &exitCode)
+{
+    if (argc < 2)
+        return false;
+    const QByteArray mode(argv[1]);
+    if (mode != "--export-pdf" && mode != "--export-png" && mode != "--export-svg")
+        return false;
+    // Export never shows a window: it needs fonts, not a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes about the desktop session (no runtime folder and the like) are not
+    // the user's concern here; errors stay one line each.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg || type == QtCriticalMsg)
+            std::fprintf(stderr, "mivora: %s\n", message.toLocal8Bit().constData());
+    });
+    QGuiApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    exitCode = runExportCommand(arguments, stderr);
+    return true;
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QPdfWriter;
+class QBuffer;
+class QIODevice;
+
+// What the print-out needs from a printer: resolutions, where the printable area lies
+// on the paper, pages and a painter whose origin is the printable area's top-left
+// corner, one unit one device pixel. Failures are MivoraErrors with the reason.
+class PrintDevice
+{
+public:
+    virtual ~PrintDevice() = default;
+
+    virtual int dpiX() const = 0;
+    virtual int dpiY() const = 0;
+    // Paper edge to printable area, device pixels.
+    virtual QPoint physicalOffset() const = 0;
+    virtual QSize paperSize() const = 0;
+    virtual QSize printableSize() const = 0;
+
+    // Starts the job; the painter is usable afterwards.
+    virtual void begin(const QString &title) = 0;
+    virtual void newPage() = 0;
+    virtual QPainter &painter() = 0;
+    // Ends the job; the output is complete when this returns.
+    virtual void end() = 0;
+    // Drops the job after a failure; never throws.
+    virtual void abort() noexcept = 0;
+
+    // A real printer (calibration applies to it, not to files).
+    virtual bool isPrinter() const { return false; }
+    virtual QString printerName() const { return {}; }
+
+    // Devices that can carry a JPEG file's own bytes (PDF) draw it here instead of a
+    // decoded picture; others return false and the caller decodes.
+    virtual bool drawJpegFile(const QRect &, const QString &, int /*width*/, int /*height*/)
+    {
+        return false;
+    }
+
+    // Asks the device to print every page copies times; false when it cannot, and the
+    // print-out then draws the pages again itself.
+    virtual bool setCopyCount(int /*copies*/) { return false; }
+};
+
+// A raster page of chosen resolution and printable area, for tests and PNG export:
+// every page is a QImage of the whole paper; the painter is moved so that its origin
+// is the printable area's corner.
+class RasterPrintDevice : public PrintDevice
+{
+public:
+    RasterPrintDevice(int dpi, QSize paperPixels, QPoint offset, QSize printable = {},
+                      QImage::Format format = QImage::Format_RGB32);
+    ~RasterPrintDevice() override;
+
+    int dpiX() const override { return m_dpi; }
+    int dpiY() const override { return m_dpi; }
+    QPoint physicalOffset() const override { return m_offset; }
+    QSize paperSize() const override { return m_paper; }
+    QSize printableSize() const override { return m_printable; }
+    void begin(const QString &title) override;
+    void newPage() override;
+    QPainter &painter() override { return m_painter; }
+    void end() override;
+    void abort() noexcept override;
+
+    QString title() const { return m_title; }
+    bool isActive() const { return m_painter.isActive(); }
+    const std::vector<QImage> &pages() const { return m_pages; }
+    // The colour at a device pixel (from the printable area's corner) of a page.
+    QRgb pixelAt(int page, int x, int y) const;
+    void setPrinter(const QString &name) { m_printerName = name; }
+    bool isPrinter() const override { return !m_printerName.isEmpty(); }
+    QString printerName() const override { return m_printerName; }
+
+private:
+    void startPage();
+
+    int m_dpi;
+    QSize m_paper;
+    QPoint m_offset;
+    QSize m_printable;
+    QImage::Format m_format;
+    QString m_title;
+    QString m_printerName;
+    std::vector<QImage> m_pages;
+    QPainter m_painter;
+};
+
+// A QPrinter: a desktop print queue, the preview, or a PDF file chosen in the print
+// dialog. Landscape is set by the caller.
+class QPrinterDevice : public PrintDevice
+{
+public:
+    explicit QPrinterDevice(QPrinter &printer);
+    ~QPrinterDevice() override;
+
+    int dpiX() const override;
+    int dpiY() const override;
+    QPoint physicalOffset() const override;
+    QSize paperSize() const override;
+    QSize printableSize() const override;
+    void begin(const QString &title) override;
+    void newPage() override;
+    QPainter &painter() override { return m_painter; }
+    void end() override;
+    void abort() noexcept override;
+    bool isPrinter() const override;
+    QString printerName() const override;
+    bool setCopyCount(int copies) override;
+
+private:
+    QPrinter &m_printer;
+    QPainter m_painter;
+};
+
+// A PDF file with a page layout of our choosing. JPEG pictures drawn through
+// drawJpegFile keep their own compressed bytes: the writer puts a tiny stand-in
+// picture in their place, and end() writes the file with the stand-ins' streams
+// replaced by the files' bytes. The file is replaced atomically at end().
+class PdfFileDevice : public PrintDevice
+{
+public:
+    PdfFileDevice(const QString &fileName, const QPageLayout &layout, int dpi = 600);
+    ~PdfFileDevice() override;
+
+    int dpiX() const override { return m_dpi; }
+    int dpiY() const override { return m_dpi; }
+    QPoint physicalOffset() const override;
+    QSize paperSize() const override;
+    QSize printableSize() const override;
+    void begin(const QString &title) override;
+    void newPage() override;
+    QPainter &painter() override { return m_painter; }
+    void end() override;
+    void abort() noexcept override;
+    bool drawJpegFile(const QRect &target, const QString &path, int width, int height) override;
+
+private:
+    QString m_fileName;
+    QPageLayout m_layout;
+    int m_dpi;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    struct Embedded
+    {
+        QString path;
+        int width;
+        int height;
+        int tagWidth; // the stand-in's size, unique within the file
+        int tagHeight;
+    };
+    std::vector<Embedded> m_embedded;
+    QHash<QString, QImage> m_standIns; // one stand-in per file, drawn as often as needed
+};
+
+// Writes the PDF with each stand-in image stream (found by its unique size) replaced by
+// a JPEG file's bytes, the cross-reference table rebuilt. The JPEG bytes are fetched one
+// picture at a time while writing, so that only one of them is in memory. Throws
+// MivoraError when the PDF is not laid out as the writer lays it out, when a picture's
+// bytes differ in size from what was announced, or when out cannot be written.
+struct PdfJpegReplacement
+{
+    int tagWidth;
+    int tagHeight;
+    int width;
+    int height;
+    qint64 size;                       // of the JPEG bytes
+    std::function<QByteArray()> bytes; // exactly size bytes
+};
+void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplacement> &replacements, QIODevice &out);

@@ -1,0 +1,478 @@
+#include "printing/TfrmPrinting.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+
+#include <cmath>
+
+#include "ui/CommandGuard.h"
+#include "common/CoverGeometry.h"
+#include "ui/Dialogs.h"
+#include "common/MivoraError.h"
+#include "common/Units.h"
+#include "printing/CoverPrintOut.h"
+#include "printing/TfrmCalibration.h"
+
+namespace {
+QString Title()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Mivora") : name;
+}
+
+struct WaitCursor
+{
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+QString Length(double inches, bool cm)
+{
+    return cm ? QStringLiteral("%1 cm").arg(inches * 2.54, 0, 'f', 2) : QStringLiteral("%1 inches").arg(inches, 0, 'f', 2);
+}
+} // namespace
+
+// --- the margin box ---------------------------------------------------------------------
+
+TMarginSpinEdit::TMarginSpinEdit(QWidget *parent) : QDoubleSpinBox(parent)
+{
+    setDecimals(4);
+    setRange(0, 100);
+}
+
+QString TMarginSpinEdit::textFromValue(double value) const
+{
+    QString text = locale().toString(value, 'f', 3);
+    const QChar point = locale().decimalPoint().front();
+    const qsizetype dot = text.indexOf(point);
+    if (dot >= 0) {
+        qsizetype keep = text.size();
+        while (keep > dot + 1 + m_shown && text[keep - 1] == QLatin1Char('0'))
+            --keep;
+        if (m_shown == 0 && keep == dot + 1)
+            --keep;
+        text.truncate(keep);
+    }
+    return text;
+}
+
+// --- jobs -------------------------------------------------------------------------------
+
+PrintJobs::PrintJobs(PrintingHooks hooks, QWidget *window)
+    : QObject(window), m_hooks(std::move(hooks)), m_window(window),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("PrintJobs"));
+    m_printer->setPageOrientation(QPageLayout::Landscape);
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+    runSetupDialog = [](QPrinter &printer, QWidget *parent) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        return dialog.exec() == QDialog::Accepted;
+    };
+    runPreviewDialog = [](QPrinter &printer, QWidget *parent, const std::function<void(QPrinter *)> &paint) {
+        QPrintPreviewDialog dialog(&printer, parent);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, Guarded(parent, paint));
+        dialog.exec();
+    };
+}
+
+PrintJobs::~PrintJobs() = default;
+
+std::unique_ptr<PrintDevice> PrintJobs::makeDevice()
+{
+    if (deviceOverride)
+        return deviceOverride();
+    QPrinter &p = *m_printer;
+    p.setPageOrientation(QPageLayout::Landscape);
+    if (p.outputFormat() == QPrinter::PdfFormat) {
+        QString file = p.outputFileName();
+        if (file.isEmpty()) {
+            const QString base = QFileInfo(m_hooks.currentFileName ? m_hooks.currentFileName() : QString()).completeBaseName();
+            file = Dialogs::current().saveFileName(m_window, QStringLiteral("Print to a PDF file"),
+                                                   base.isEmpty() ? QString() : base + QStringLiteral(".pdf"),
+                                                   QStringLiteral("PDF files (*.pdf)"));
+            if (file.isEmpty())
+                return nullptr;
+        }
+        // A PDF page has no unprintable edge.
+        return std::make_unique<PdfFileDevice>(
+            file, QPageLayout(p.pageLayout().pageSize(), QPageLayout::Landscape, QMarginsF()), 600);
+    }
+    return std::make_unique<QPrinterDevice>(p);
+}
+
+QString PrintJobs::currentPrinterName()
+{
+    if (deviceOverride) {
+        const auto device = deviceOverride();
+        return device->isPrinter() ? device->printerName() : QString();
+    }
+    return m_printer->outputFormat() == QPrinter::NativeFormat ? m_printer->printerName() : QString();
+}
+
+TPageGeometry PrintJobs::pageGeometry()
+{
+    m_printer->setPageOrientation(QPageLayout::Landscape);
+    if (deviceOverride)
+        return GetPageGeometry(*deviceOverride());
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return ComputePageGeometry(600, 600, {}, m_printer->pageLayout().fullRectPixels(600).size(),
+                                   m_printer->pageLayout().fullRectPixels(600).size());
+    QPrinterDevice device(*m_printer);
+    return GetPageGeometry(device);
+}
+
+QSizeF PrintJobs::printableInches()
+{
+    const TPageGeometry g = pageGeometry();
+    return {g.PaperWidth - g.OffsetX - g.UnprintableRight, g.PaperHeight - g.OffsetY - g.UnprintableBottom};
+}
+
+void PrintJobs::mnuPrinterSetupClick()
+{
+    // Whatever the desktop's dialog or driver does wrong, the set-up is left as it is.
+    try {
+        m_printer->setPageOrientation(QPageLayout::Landscape);
+        runSetupDialog(*m_printer, m_window);
+    } catch (...) {
+    }
+    m_printer->setPageOrientation(QPageLayout::Landscape);
+}
+
+void PrintJobs::PrintCover(TCoverPrintKind kind)
+{
+    const TPrintSettings &s = *m_hooks.settings;
+    std::unique_ptr<PrintDevice> device = makeDevice();
+    if (!device)
+        return;
+    TPrintOptions options;
+    options.MarginXInches = s.MarginXInches;
+    options.MarginYInches = s.MarginYInches;
+    options.Copies = s.Copies;
+    if (device->isPrinter())
+        options.calibration = LoadPrinterCalibration(device->printerName());
+    const CoverDocument covers = m_hooks.currentCovers ? m_hooks.currentCovers() : CoverDocument();
+    const QString fileName = m_hooks.currentFileName ? m_hooks.currentFileName() : QString();
+    WaitCursor wait;
+    try {
+        ::PrintCover(kind, covers, fileName, *device, options);
+    } catch (const MivoraError &e) {
+        throw MivoraError(QStringLiteral("The covers were not printed. %1").arg(e.message()));
+    } catch (const std::bad_alloc &) {
+        throw MivoraError(QStringLiteral("The covers were not printed: there is not enough memory."));
+    }
+}
+
+void PrintJobs::mnuPrintPreviewClick()
+{
+    const TPrintSettings &s = *m_hooks.settings;
+    m_printer->setPageOrientation(QPageLayout::Landscape);
+    const CoverDocument covers = m_hooks.currentCovers ? m_hooks.currentCovers() : CoverDocument();
+    const QString fileName = m_hooks.currentFileName ? m_hooks.currentFileName() : QString();
+    runPreviewDialog(*m_printer, m_window, [&, covers, fileName](QPrinter *printer) {
+        TPrintOptions options;
+        options.MarginXInches = s.MarginXInches;
+        options.MarginYInches = s.MarginYInches;
+        // Pictures at a screen's need: the preview keeps every page in memory.
+        options.maxPictureDpi = 150;
+        QPrinterDevice device(*printer);
+        WaitCursor wait;
+        ::PrintCover(cpAll, covers, fileName, device, options);
+    });
+}
+
+// --- the dialog -------------------------------------------------------------------------
+
+QPixmap PrintingIllustration()
+{
+    QPixmap pixmap(120, 173);
+    pixmap.fill(QColor(0, 128, 128));
+    QPainter p(&pixmap);
+    p.setPen(Qt::black);
+    // The computer: a monitor on a case, a keyboard in front.
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRect(12, 20, 56, 44);
+    p.setBrush(QColor(0, 0, 128));
+    p.drawRect(18, 25, 44, 32);
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRect(8, 66, 64, 14);
+    p.drawRect(14, 84, 54, 8);
+    // The cable down to the printer.
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygon({QPoint(72, 73), QPoint(96, 73), QPoint(96, 118)}));
+    // The printer with a page coming out.
+    p.setBrush(QColor(128, 128, 128));
+    p.drawRect(54, 118, 60, 26);
+    p.setBrush(Qt::white);
+    p.drawRect(62, 100, 44, 18);
+    p.drawRect(62, 144, 44, 22);
+    p.setPen(QColor(0, 0, 128));
+    for (int y = 149; y < 164; y += 4)
+        p.drawLine(67, y, 100, y);
+    p.setPen(Qt::green);
+    p.drawPoint(106, 124);
+    return pixmap;
+}
+
+TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), m_jobs(jobs)
+{
+    setObjectName(QStringLiteral("frmPrinting"));
+    setWindowTitle(QStringLiteral("Printing options"));
+    setModal(false);
+    // The layout is drawn for an 8-point dialog font; with the desktop's larger font
+    // everything grows alike, so that no caption is cut.
+    m_scale = std::max(1.0, QFontMetricsF(font()).horizontalAdvance(QStringLiteral("Horizontal margin:")) / 84.0);
+    const auto S = [this](QRect r) {
+        return QRect(qRound(r.x() * m_scale), qRound(r.y() * m_scale), qRound(r.width() * m_scale),
+                     qRound(r.height() * m_scale));
+    };
+    const auto P = [this](QPoint p) { return QPoint(qRound(p.x() * m_scale), qRound(p.y() * m_scale)); };
+    setFixedSize(S(QRect(0, 0, 409, 247)).size());
+
+    const auto frame = [this, S](const char *name, QRect r, QFrame::Shape shape, QFrame::Shadow shadow) {
+        auto *f = new QFrame(this);
+        f->setObjectName(QLatin1String(name));
+        f->setFrameShape(shape);
+        f->setFrameShadow(shadow);
+        f->setGeometry(S(r));
+        return f;
+    };
+    const auto label = [this, P](const char *name, QPoint at, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->move(P(at));
+        l->adjustSize();
+        return l;
+    };
+    const auto radio = [this, S](const char *name, int top, const QString &text) {
+        auto *r = new QRadioButton(text, this);
+        r->setObjectName(QLatin1String(name));
+        r->setGeometry(S(QRect(159, top, 223, 16)));
+        return r;
+    };
+    const auto button = [this, S](const char *name, int left, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(S(QRect(left, 214, 82, 21)));
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    pnlPrintImage = frame("pnlPrintImage", QRect(7, 15, 123, 175), QFrame::Panel, QFrame::Sunken);
+    imgPrinting = new QLabel(pnlPrintImage);
+    imgPrinting->setObjectName(QStringLiteral("imgPrinting"));
+    imgPrinting->setGeometry(pnlPrintImage->contentsRect());
+    imgPrinting->setAlignment(Qt::AlignCenter);
+    imgPrinting->setPixmap(PrintingIllustration());
+
+    Bevel1 = frame("Bevel1", QRect(145, 12, 251, 107), QFrame::Box, QFrame::Sunken);
+    rbPrintAll = radio("rbPrintAll", 19, QStringLiteral("Print the front/inside and the back covers"));
+    rbPrintFrontInside = radio("rbPrintFrontInside", 38, QStringLiteral("Print the front/inside cover"));
+    rbPrintFront = radio("rbPrintFront", 58, QStringLiteral("Print the front cover"));
+    rbPrintInside = radio("rbPrintInside", 77, QStringLiteral("Print the inside cover"));
+    rbPrintBack = radio("rbPrintBack", 96, QStringLiteral("Print the back cover"));
+    rbPrintAll->setChecked(true);
+
+    bvlMargins = frame("bvlMargins", QRect(145, 124, 184, 68), QFrame::Box, QFrame::Sunken);
+    lblXMargin = label("lblXMargin", QPoint(151, 138), QStringLiteral("Horizontal margin:"));
+    SpinXMargin = new TMarginSpinEdit(this);
+    SpinXMargin->setObjectName(QStringLiteral("SpinXMargin"));
+    SpinXMargin->setGeometry(S(QRect(238, 134, 48, 21)));
+    lblUdm1 = label("lblUdm1", QPoint(292, 138), QStringLiteral("cm"));
+    lblYMargin = label("lblYMargin", QPoint(151, 163), QStringLiteral("Vertical margin:"));
+    SpinYMargin = new TMarginSpinEdit(this);
+    SpinYMargin->setObjectName(QStringLiteral("SpinYMargin"));
+    SpinYMargin->setGeometry(S(QRect(238, 159, 48, 21)));
+    lblUdm2 = label("lblUdm2", QPoint(293, 163), QStringLiteral("cm"));
+    for (TMarginSpinEdit *s : {SpinXMargin, SpinYMargin}) {
+        s->setSingleStep(1);
+        s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    }
+
+    Bevel2 = frame("Bevel2", QRect(335, 124, 61, 68), QFrame::Box, QFrame::Sunken);
+    Label1 = label("Label1", QPoint(347, 133), QStringLiteral("Copies:"));
+    SpinCopies = new QSpinBox(this);
+    SpinCopies->setObjectName(QStringLiteral("SpinCopies"));
+    SpinCopies->setGeometry(S(QRect(343, 155, 44, 21)));
+    SpinCopies->setRange(0, 999);
+    SpinCopies->setValue(1);
+
+    btnSetup = button("btnSetup", 59, QStringLiteral("&Setup"));
+    btnPrint = button("btnPrint", 164, QStringLiteral("&Print"));
+    btnCancel = button("btnCancel", 268, QStringLiteral("&Cancel"));
+
+    connect(btnSetup, &QPushButton::clicked, this, Guarded(this, [this] { btnSetupClick(); }));
+    connect(btnPrint, &QPushButton::clicked, this, Guarded(this, [this] { btnPrintClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, Guarded(this, [this] { btnCancelClick(); }));
+    connect(SpinCopies, &QSpinBox::valueChanged, this, Guarded(this, [this] { SpinCopiesChange(); }));
+
+    // Centred on the screen.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TfrmPrinting::showDialog()
+{
+    // Reset at every opening by the Print command, not at every activation: coming back
+    // from the main window or from our own message keeps what the user typed or what
+    // was just corrected.
+    FormActivate();
+    show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
+    activateWindow();
+}
+
+void TfrmPrinting::mousePressEvent(QMouseEvent *event)
+{
+    QDialog::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr)
+        RunGuarded(this, [this] { FormClick(); });
+}
+
+void TfrmPrinting::FormActivate()
+{
+    const PrintingHooks &h = m_jobs.hooks();
+    const TPrintSettings &s = *h.settings;
+    rbPrintAll->setChecked(true);
+    const bool cm = h.unitIsCm ? h.unitIsCm() : !s.UseInches;
+    m_shownInCm = cm;
+    const TLengthSpinFormat format = LengthSpinFormat(!cm);
+    for (TMarginSpinEdit *spin : {SpinXMargin, SpinYMargin}) {
+        spin->setShownDecimals(format.decimals);
+        spin->setSingleStep(format.step);
+    }
+    SpinXMargin->setValue(cm ? s.MarginXCm : s.MarginXInches);
+    SpinYMargin->setValue(cm ? s.MarginYCm : s.MarginYInches);
+    lblUdm1->setText(cm ? QStringLiteral("cm") : QStringLiteral("inches"));
+    lblUdm2->setText(lblUdm1->text());
+    lblUdm1->adjustSize();
+    lblUdm2->adjustSize();
+    SpinCopies->setValue(s.Copies);
+}
+
+void TfrmPrinting::FormClick()
+{
+    btnSetupClick();
+}
+
+void TfrmPrinting::btnSetupClick()
+{
+    m_jobs.mnuPrinterSetupClick();
+}
+
+void TfrmPrinting::btnCancelClick()
+{
+    hide();
+}
+
+void TfrmPrinting::SpinCopiesChange()
+{
+    if (!SpinCopies->text().isEmpty() && SpinCopies->value() < 1)
+        SpinCopies->setValue(1);
+}
+
+TCoverPrintKind TfrmPrinting::checkedKind() const
+{
+    if (rbPrintFrontInside->isChecked())
+        return cpFrontInside;
+    if (rbPrintBack->isChecked())
+        return cpBack;
+    if (rbPrintFront->isChecked())
+        return cpFront;
+    if (rbPrintInside->isChecked())
+        return cpInside;
+    return cpAll;
+}
+
+void TfrmPrinting::btnPrintClick()
+{
+    TPrintSettings &s = *m_jobs.hooks().settings;
+    const TPageGeometry g = m_jobs.pageGeometry();
+    // The margins are read in the unit they are shown in.
+    const double f = m_shownInCm ? 2.54 : 1.0;
+    // A margin that is the edge itself, after a round trip through the unit, is not
+    // below it.
+    constexpr double slack = 1e-6;
+    bool corrected = false;
+    if (SpinXMargin->value() / f < g.OffsetX - slack) {
+        SpinXMargin->setValue(g.OffsetX * f);
+        corrected = true;
+    }
+    if (SpinYMargin->value() / f < g.OffsetY - slack) {
+        SpinYMargin->setValue(g.OffsetY * f);
+        corrected = true;
+    }
+    if (corrected) {
+        Dialogs::current().tell(this, Title(),
+                                QStringLiteral("Sorry, but the selected margins are out of the printable area, "
+                                               "minimum margins will be restored."),
+                                QMessageBox::Critical);
+        return;
+    }
+
+    const float marginX = float(SpinXMargin->value() / f);
+    const float marginY = float(SpinYMargin->value() / f);
+    const TCoverPrintKind kind = checkedKind();
+    const QSizeF printable = m_jobs.printableInches();
+    const TOverflow over = CoversOverflow(kind, ComputePageOrigin(marginX, marginY, g), float(printable.width()),
+                                          float(printable.height()), CoverDimensions());
+    if (!over.fits()) {
+        const bool cm = m_shownInCm;
+        QStringList beyond;
+        if (over.right > 0)
+            beyond << QStringLiteral("%1 beyond its right edge").arg(Length(over.right, cm));
+        if (over.bottom > 0)
+            beyond << QStringLiteral("%1 beyond its bottom edge").arg(Length(over.bottom, cm));
+        const QString text = QStringLiteral("The chosen covers do not fit inside the printable area of the paper: "
+                                            "they reach %1 and would be cut there.\n\nPrint them anyway?")
+                                 .arg(beyond.join(QStringLiteral(" and ")));
+        if (Dialogs::current().ask(this, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
+            != QMessageBox::Yes)
+            return;
+    }
+
+    s.MarginXInches = marginX;
+    s.MarginYInches = marginY;
+    s.MarginXCm = float(static_cast<double>(marginX) * 2.54);
+    s.MarginYCm = float(static_cast<double>(marginY) * 2.54);
+    s.Copies = std::max(1, SpinCopies->value());
+    hide();
+    m_jobs.PrintCover(kind);
+}
+
+// --- the commands -----------------------------------------------------------------------
+
+PrintJobs *ConnectPrintingCommands(const ConnectCommandFn &connectCommand, PrintingHooks hooks, QWidget *window)
+{
+    if (!hooks.settings)
+        throw MivoraError(QStringLiteral("The print commands need the print settings."));
+    auto *jobs = new PrintJobs(std::move(hooks), window);
+    auto *frmPrinting = new TfrmPrinting(*jobs, window);
+    auto *frmCalibration = new TfrmCalibration(*jobs, window);
+    const auto show = [frmPrinting](QObject *) { frmPrinting->showDialog(); };
+    connectCommand(QStringLiteral("mnuPrint"), show);
+    connectCommand(QStringLiteral("btnPrint"), show);
+    connectCommand(QStringLiteral("mnuPrinterSetup"), [jobs](QObject *) { jobs->mnuPrinterSetupClick(); });
+    connectCommand(QStringLiteral("mnuPrintPreview"), [jobs](QObject *) { jobs->mnuPrintPreviewClick(); });
+    connectCommand(QStringLiteral("mnuPrinterCalibration"), [frmCalibration](QObject *) { frmCalibration->showDialog(); });
+    return jobs;
+}

@@ -1,0 +1,223 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#include "PrintTestSupport.h"
+#include "TestRegistry.h"
+#include "document/CoverFile.h"
+#include "printing/ExportCommandLine.h"
+
+using namespace PrintTest;
+
+namespace {
+struct Run
+{
+    int code;
+    QString err;
+};
+
+Run Export(const QStringList &arguments)
+{
+    std::FILE *err = std::tmpfile();
+    const int code = runExportCommand(arguments, err);
+    std::rewind(err);
+    QByteArray text;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, err))
+        text.append(buffer, qsizetype(n));
+    std::fclose(err);
+    return {code, QString::fromLocal8Bit(text)};
+}
+
+// A cover set as the editor saves it: a photo fitted to the front cover, a text on it.
+QString WriteCoverSet(const QTemporaryDir &dir)
+{
+    CoverDocument doc;
+    doc.ImageSlots[0] = FittedPicture(WriteJpeg(dir.filePath("green.jpg"), {600, 400}, QColor(0, 160, 0)),
+                                      CoverKind::Front, 1);
+    doc.TextSlots[0] = Text(QStringLiteral("Title"), CoverKind::Back, 1.0f, 1.0f, 0);
+    const QString path = dir.filePath("set.mvf");
+    WriteCoverFile(doc, path);
+    return path;
+}
+
+// pdftoppm's grey pages, read straight into 8-bit grey (Qt's reader would widen them
+// to 32 bits a pixel, beyond its allocation limit at 600 dpi).
+QImage ReadPgm(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll();
+    QList<QByteArray> fields;
+    qsizetype pos = 0;
+    while (fields.size() < 4 && pos < all.size()) {
+        while (pos < all.size() && QChar(all[pos]).isSpace())
+            ++pos;
+        const qsizetype start = pos;
+        while (pos < all.size() && !QChar(all[pos]).isSpace())
+            ++pos;
+        fields << all.mid(start, pos - start);
+    }
+    ++pos;
+    if (fields.size() < 4 || fields[0] != "P5" || fields[3] != "255")
+        return {};
+    const int w = fields[1].toInt(), h = fields[2].toInt();
+    if (all.size() - pos < qsizetype(w) * h)
+        return {};
+    QImage image(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y)
+        memcpy(image.scanLine(y), all.constData() + pos + qsizetype(y) * w, size_t(w));
+    return image;
+}
+
+// Dark enough to be a line, anti-aliased across a pixel boundary or not.
+bool Inked(const QImage &page, int x, int y) { return qGray(page.pixel(x, y)) < 200; }
+bool NearInk(const QImage &page, int x, int y)
+{
+    return Inked(page, x - 1, y) || Inked(page, x, y) || Inked(page, x + 1, y);
+}
+} // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pdfLinesWhereTheyBelong_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::newRow("A4") << QStringLiteral("A4");
+        QTest::newRow("Letter") << QStringLiteral("Letter");
+    }
+    void pdfLinesWhereTheyBelong()
+    {
+        QFETCH(QString, paper);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm is not installed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("out.pdf");
+        const Run run = Export({QStringLiteral("--export-pdf"), WriteCoverSet(dir), pdf, QStringLiteral("--paper"), paper});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), pdf,
+                                    dir.filePath("page")}),
+                 0);
+        const QImage front = ReadPgm(dir.filePath("page-1.pgm"));
+        const QImage back = ReadPgm(dir.filePath("page-2.pgm"));
+        QVERIFY(!front.isNull() && !back.isNull());
+        QVERIFY(!QFile::exists(dir.filePath("page-3.pgm")));
+        // A PDF has no unprintable edge: the page origin is the 3 cm (1.181 inch) margin.
+        // Front and inside: outline 709..6472 x 709..3567, fold at 3590.
+        const int mid = 2000;
+        for (int x : {709, 3590, 6472})
+            QVERIFY2(NearInk(front, x, mid), qPrintable(QString::number(x)));
+        for (int x : {700, 6480})
+            QVERIFY(!Inked(front, x, mid));
+        for (int y : {709, 3567}) {
+            QVERIFY(Inked(front, 2000, y - 1) || Inked(front, 2000, y) || Inked(front, 2000, y + 1));
+            QVERIFY(!Inked(front, 2000, y + 8) && !Inked(front, 2000, y - 8));
+        }
+        // The photo fills the front cover, right of the fold.
+        const QRgb photo = front.pixel(5000, 2000);
+        QVERIFY(qGray(photo) > 60 && qGray(photo) < 140);
+        // Back: outline 709..4264 x 709..3496, spines at 850 and 4122.
+        for (int x : {709, 850, 4122, 4264})
+            QVERIFY2(NearInk(back, x, mid), qPrintable(QString::number(x)));
+        for (int x : {800, 4200, 4275})
+            QVERIFY(!Inked(back, x, mid));
+        QVERIFY(Inked(back, 2000, 3495) || Inked(back, 2000, 3496) || Inked(back, 2000, 3497));
+        // The text's cell starts 1 inch right and below the back cover's corner.
+        bool ink = false;
+        for (int y = 1309; y < 1309 + 200 && !ink; ++y)
+            for (int x = 1309; x < 1309 + 400 && !ink; ++x)
+                ink = Inked(back, x, y);
+        QVERIFY(ink);
+        for (int y = 1200; y < 1300; ++y)
+            QVERIFY(!Inked(back, 1400, y));
+    }
+
+    void printShopOptionsAreTaken()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("shop.pdf");
+        const Run run = Export({QStringLiteral("--export-pdf"), WriteCoverSet(dir), pdf, QStringLiteral("--covers"),
+                                QStringLiteral("front"), QStringLiteral("--crop-marks"), QStringLiteral("--no-outlines"),
+                                QStringLiteral("--bleed"), QStringLiteral("3"), QStringLiteral("--unit"), QStringLiteral("in"),
+                                QStringLiteral("--margins"), QStringLiteral("1.5,1")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    void pngOfOneCoverAtTrueSize()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.filePath("front.png");
+        const Run run = Export({QStringLiteral("--export-png"), WriteCoverSet(dir), png, QStringLiteral("--cover"),
+                                QStringLiteral("front"), QStringLiteral("--dpi"), QStringLiteral("100")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QImage image(png);
+        QCOMPARE(image.size(), QSize(480 + 1, 476 + 1));
+        const QColor c = image.pixel(240, 240);
+        QVERIFY(c.green() > 120 && c.red() < 40);
+    }
+
+    void svgOfOneCover()
+    {
+        QTemporaryDir dir;
+        const QString svg = dir.filePath("back.svg");
+        const Run run = Export({QStringLiteral("--export-svg"), WriteCoverSet(dir), svg, QStringLiteral("--cover"),
+                                QStringLiteral("back")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("width=\"150.") && text.contains("height=\"118.1"));
+        QVERIFY(text.contains(">Title<") || text.contains("Title"));
+    }
+
+    void badCallsSayWhatIsWrong_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString in = QStringLiteral("@SET@");
+        QTest::newRow("missing output") << QStringList{"--export-pdf", in} << 2 << "needs a cover file";
+        QTest::newRow("unknown covers") << QStringList{"--export-pdf", in, "@OUT@", "--covers", "spine"} << 2 << "unknown covers \"spine\"";
+        QTest::newRow("unknown paper") << QStringList{"--export-pdf", in, "@OUT@", "--paper", "Napkin"} << 2 << "unknown paper";
+        QTest::newRow("bad margin") << QStringList{"--export-pdf", in, "@OUT@", "--margins", "1,x"} << 2 << "a margin must be a number";
+        QTest::newRow("unit") << QStringList{"--export-pdf", in, "@OUT@", "--unit", "mm"} << 2 << "unknown unit";
+        QTest::newRow("no value") << QStringList{"--export-pdf", in, "@OUT@", "--bleed"} << 2 << "--bleed needs a value";
+        QTest::newRow("png without cover") << QStringList{"--export-png", in, "@OUT@"} << 2 << "--cover is needed";
+        QTest::newRow("dpi") << QStringList{"--export-png", in, "@OUT@", "--cover", "front", "--dpi", "0"} << 2 << "--dpi must be";
+        QTest::newRow("missing file") << QStringList{"--export-pdf", "/nonexistent/a.mvf", "@OUT@"} << 1 << "/nonexistent/a.mvf";
+        QTest::newRow("not a cover file") << QStringList{"--export-pdf", "@JPEG@", "@OUT@"} << 1 << "green.jpg";
+        QTest::newRow("does not fit") << QStringList{"--export-pdf", in, "@OUT@", "--paper", "A5"} << 1 << "do not fit on A5";
+        QTest::newRow("cannot write") << QStringList{"--export-pdf", in, "/nonexistent/out.pdf"} << 1 << "/nonexistent/out.pdf";
+    }
+    void badCallsSayWhatIsWrong()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString set = WriteCoverSet(dir);
+        for (QString &a : arguments)
+            a.replace(QLatin1String("@SET@"), set)
+                .replace(QLatin1String("@OUT@"), dir.filePath("out.pdf"))
+                .replace(QLatin1String("@JPEG@"), dir.filePath("green.jpg"));
+        const Run run = Export(arguments);
+        QCOMPARE(run.code, code);
+        const QString first = run.err.split(QLatin1Char('\n')).value(0);
+        QVERIFY2(first.startsWith(QLatin1String("mivora: ")) && first.contains(message), qPrintable(run.err));
+        QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
+    }
+};
+
+MIVORA_TEST(TestExport)
+#include "TestExport.moc"

@@ -1,0 +1,247 @@
+#include <QBuffer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "PrintTestSupport.h"
+#include "TestRegistry.h"
+#include "common/MivoraError.h"
+#include "common/PreferenceStore.h"
+#include "printing/CoverPrintOut.h"
+
+using namespace PrintTest;
+
+class TestPrintOut : public QObject
+{
+    Q_OBJECT
+private slots:
+    void framesLandWhereTheirPixelsAre()
+    {
+        RasterPrintDevice device = A4At600();
+        const TPrintResult result = PrintCover(cpAll, CoverDocument(), QString(), device);
+        QCOMPARE(result.pages, 2);
+        QCOMPARE(int(device.pages().size()), 2);
+        QCOMPARE(device.title(), QStringLiteral("Mivora file"));
+        // Page 1: the outline from (559, 559) to x = 6322, the fold at 3440.
+        for (QPoint p : {QPoint(559, 559), QPoint(559, 2000), QPoint(6322, 2000), QPoint(3000, 559),
+                         QPoint(3000, 3417), QPoint(3440, 2000), QPoint(6322, 3417)})
+            QVERIFY2(IsDark(device.pixelAt(0, p.x(), p.y())), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        for (QPoint p : {QPoint(558, 2000), QPoint(560, 2000), QPoint(6321, 2000), QPoint(6323, 2000),
+                         QPoint(3000, 558), QPoint(3000, 3418), QPoint(3439, 2000), QPoint(3441, 2000)})
+            QVERIFY2(!IsDark(device.pixelAt(0, p.x(), p.y())), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        // Page 2: back cover to 4114 x 3346, spines at 700 and 3972.
+        for (int x : {559, 700, 3972, 4114})
+            QVERIFY(IsDark(device.pixelAt(1, x, 2000)));
+        for (int x : {699, 701, 3971, 3973, 4115})
+            QVERIFY(!IsDark(device.pixelAt(1, x, 2000)));
+        QVERIFY(IsDark(device.pixelAt(1, 2000, 3346)));
+        QVERIFY(!IsDark(device.pixelAt(1, 2000, 3347)));
+    }
+
+    void eachKindGivesItsPages_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("all") << 4 << 1 << 2;
+        QTest::newRow("front") << 1 << 1 << 1;
+        QTest::newRow("back, 3 copies") << 3 << 3 << 3;
+        QTest::newRow("all, 2 copies") << 4 << 2 << 4;
+    }
+    void eachKindGivesItsPages()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, copies);
+        QFETCH(int, pages);
+        RasterPrintDevice device(50, QSize(585, 413), QPoint(0, 0));
+        TPrintOptions options;
+        options.Copies = copies;
+        QCOMPARE(PrintCover(TCoverPrintKind(kind), CoverDocument(), QStringLiteral("/x/Rock.mvf"), device, options).pages, pages);
+        QCOMPARE(int(device.pages().size()), pages);
+        QCOMPARE(device.title(), QStringLiteral("Rock.mvf"));
+    }
+
+    void spreadPictureOnlyOnTheFrontAndInsidePage()
+    {
+        QTemporaryDir dir;
+        CoverDocument doc;
+        doc.ImageSlots[0] = FittedPicture(WriteJpeg(dir.filePath("red.jpg"), {300, 200}, Qt::red), CoverKind::Front, 1);
+        doc.ImageSlots[1] = FittedPicture(WriteJpeg(dir.filePath("blue.jpg"), {300, 200}, Qt::blue), CoverKind::Inside, 3);
+        TPrintOptions options;
+        options.outlines = false;
+        // 100 dpi, no unprintable edge, margins of one inch: X0 = Y0 = 100 pixels.
+        options.MarginXInches = options.MarginYInches = 1.0f;
+        RasterPrintDevice both(100, QSize(1169, 827), QPoint(0, 0));
+        PrintCover(cpFrontInside, doc, QString(), both, options);
+        const QColor insideHalf = both.pixelAt(0, 100 + 240, 300);
+        const QColor frontHalf = both.pixelAt(0, 100 + 480 + 240, 300);
+        QVERIFY(insideHalf.blue() > 200 && insideHalf.red() < 60);  // the spread, under everything
+        QVERIFY(frontHalf.red() > 200 && frontHalf.blue() < 60);    // the front picture on top of it
+
+        RasterPrintDevice front(100, QSize(1169, 827), QPoint(0, 0));
+        PrintCover(cpFront, doc, QString(), front, options);
+        const QColor alone = front.pixelAt(0, 100 + 240, 300);
+        QVERIFY(alone.red() > 200 && alone.blue() < 60);
+        QCOMPARE(QColor(front.pixelAt(0, 100 + 480 + 100, 300)), QColor(Qt::white)); // no spread right of it
+    }
+
+    void missingPictureIsLeftOutAndListed()
+    {
+        CoverDocument doc;
+        doc.ImageSlots[0] = FittedPicture(QStringLiteral("/nonexistent/photo.jpg"), CoverKind::Front, 1);
+        doc.TextSlots[0] = Text(QStringLiteral("Title"), CoverKind::Front, 0.5f, 0.5f, 0);
+        RasterPrintDevice device(100, QSize(1169, 827), QPoint(0, 0));
+        const TPrintResult result = PrintCover(cpFront, doc, QString(), device);
+        QCOMPARE(result.pages, 1);
+        QCOMPARE(result.skippedPictures.size(), 1);
+        QVERIFY(result.skippedPictures[0].contains(QStringLiteral("/nonexistent/photo.jpg")));
+    }
+
+    void textsStartWhereTheirBoxesSay_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::newRow("0") << 0;
+        QTest::newRow("90") << 90;
+        QTest::newRow("180") << 180;
+        QTest::newRow("270") << 270;
+        QTest::newRow("360") << 360;
+    }
+    void textsStartWhereTheirBoxesSay()
+    {
+        QFETCH(int, angle);
+        CoverDocument doc;
+        // Front alone at 300 dpi, no margins beyond the page: the box starts at 1 inch.
+        doc.TextSlots[3] = Text(QStringLiteral("HHHHHHHH"), CoverKind::Front, 1.0f, 1.0f, angle, 20);
+        TPrintOptions options;
+        options.outlines = false;
+        options.MarginXInches = options.MarginYInches = 0;
+        RasterPrintDevice device(300, QSize(3508, 2480), QPoint(0, 0), {}, QImage::Format_Grayscale8);
+        PrintCover(cpFront, doc, QString(), device, options);
+        const QFontMetrics m(PrinterFont(doc.TextSlots[3], 300), &device.pages()[0]);
+        const int w = m.horizontalAdvance(doc.TextSlots[3].Text);
+        const int h = m.height();
+        const bool turned = angle == 90 || angle == 270;
+        const QRect box(300, 300, turned ? h : w, turned ? w : h);
+        const QRect ink = InkBox(device, 0, QRect(0, 0, 1500, 1500));
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(box.adjusted(-2, -2, 2, 2).contains(ink),
+                 qPrintable(QStringLiteral("ink %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+        // The capitals fill most of the box along the text.
+        QVERIFY((turned ? ink.height() : ink.width()) > (turned ? box.height() : box.width()) * 8 / 10);
+    }
+
+    void opaqueTextFillsItsCell()
+    {
+        CoverDocument doc;
+        TextSlotRecord t = Text(QStringLiteral("ab"), CoverKind::Back, 1.0f, 1.0f, 90, 20);
+        t.Transparent = false;
+        t.BackColor = 0x0000FF; // red, as stored (0x00BBGGRR)
+        doc.TextSlots[0] = t;
+        TPrintOptions options;
+        options.outlines = false;
+        options.MarginXInches = options.MarginYInches = 0;
+        RasterPrintDevice device(100, QSize(1169, 827), QPoint(0, 0));
+        PrintCover(cpBack, doc, QString(), device, options);
+        // Just inside the box's top-left corner (a turned cell): the background.
+        QCOMPARE(QColor(device.pixelAt(0, 101, 101)), QColor(Qt::red));
+    }
+
+    void calibrationMovesPrinterJobsOnly()
+    {
+        TPrintOptions options;
+        options.calibration.offsetXMm = 1.5; // 35 pixels at 600 dpi
+        RasterPrintDevice file = A4At600();
+        PrintCover(cpFront, CoverDocument(), QString(), file, options);
+        QVERIFY(IsDark(file.pixelAt(0, 559, 2000)));
+
+        RasterPrintDevice printer = A4At600();
+        printer.setPrinter(QStringLiteral("Office"));
+        PrintCover(cpFront, CoverDocument(), QString(), printer, options);
+        QVERIFY(!IsDark(printer.pixelAt(0, 559, 2000)));
+        QVERIFY(IsDark(printer.pixelAt(0, 559 + 35, 2000)) || IsDark(printer.pixelAt(0, 559 + 36, 2000)));
+    }
+
+    void cropMarksAndBleed()
+    {
+        QTemporaryDir dir;
+        CoverDocument doc;
+        doc.ImageSlots[0] = FittedPicture(WriteJpeg(dir.filePath("red.jpg"), {300, 200}, Qt::red), CoverKind::Front, 1);
+        TPrintOptions options;
+        options.MarginXInches = options.MarginYInches = 1.0f;
+        options.outlines = false;
+        options.cropMarks = true;
+        options.bleedMm = 3; // 12 pixels at 100 dpi
+        RasterPrintDevice device(100, QSize(1169, 827), QPoint(0, 0));
+        PrintCover(cpFront, doc, QString(), device, options);
+        const QColor bled = device.pixelAt(0, 100 - 10, 300);
+        QVERIFY(bled.red() > 200 && bled.green() < 60); // the picture reaches beyond the cut
+        QCOMPARE(QColor(device.pixelAt(0, 100 - 14, 300)), QColor(Qt::white));
+        // A mark left of the top-left corner, starting 3 + 2 mm off the cut line.
+        QVERIFY(IsDark(device.pixelAt(0, 100 - 20 - 5, 100)));
+        QVERIFY(!IsDark(device.pixelAt(0, 100 - 20 + 2, 99)));
+    }
+
+    void failedPdfSaysWhy()
+    {
+        PdfFileDevice device(QStringLiteral("/nonexistent-folder/out.pdf"),
+                             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        try {
+            PrintCover(cpFront, CoverDocument(), QString(), device);
+            QFAIL("no error");
+        } catch (const MivoraError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("/nonexistent-folder/out.pdf")), qPrintable(e.message()));
+        }
+    }
+
+    void pdfCarriesTheJpegBytes()
+    {
+        QTemporaryDir dir;
+        const QString photo = WriteJpeg(dir.filePath("photo.jpg"), {3000, 2000}, QColor(30, 160, 80));
+        CoverDocument doc;
+        doc.ImageSlots[0] = FittedPicture(photo, CoverKind::Front, 1);
+        doc.ImageSlots[1] = FittedPicture(photo, CoverKind::Inside, 2);
+        const QString out = dir.filePath("out.pdf");
+        PdfFileDevice device(out, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        PrintCover(cpFrontInside, doc, QString(), device);
+        QFile pdfFile(out), jpegFile(photo);
+        QVERIFY(pdfFile.open(QIODevice::ReadOnly) && jpegFile.open(QIODevice::ReadOnly));
+        const QByteArray pdf = pdfFile.readAll();
+        const QByteArray jpeg = jpegFile.readAll();
+        QCOMPARE(pdf.count(jpeg), 1); // once, though drawn twice
+        QVERIFY(pdf.contains("/Width 3000\n/Height 2000\n"));
+        QVERIFY(pdf.endsWith("%%EOF\n"));
+        const qsizetype sx = pdf.lastIndexOf("startxref\n");
+        const qint64 xref = pdf.mid(sx + 10).split('\n').value(0).toLongLong();
+        QVERIFY(pdf.mid(xref).startsWith("xref\n"));
+    }
+
+    void pdfNotLaidOutAsExpectedIsRefused()
+    {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        const std::vector<PdfJpegReplacement> one{{5, 3, 10, 10, 4, [] { return QByteArray("abcd"); }}};
+        QVERIFY_THROWS_EXCEPTION(MivoraError, WritePdfWithJpegs("%PDF-1.4\nnothing here", one, out));
+    }
+
+    void photoChangedBeforeTheEndIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString photo = WriteJpeg(dir.filePath("photo.jpg"), {3000, 2000}, Qt::gray);
+        CoverDocument doc;
+        doc.ImageSlots[0] = FittedPicture(photo, CoverKind::Front, 1);
+        PdfFileDevice device(dir.filePath("out.pdf"), QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        device.begin(QStringLiteral("t"));
+        TPrintOptions options;
+        TPrintPage page{device, device.painter(), doc, options, CoverDimensions(), {}};
+        DrawCoverPage(page, cpFront, 1, 1);
+        WriteJpeg(photo, {2000, 3000}, Qt::gray);
+        QVERIFY_THROWS_EXCEPTION(MivoraError, device.end());
+        QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
+    }
+};
+
+MIVORA_TEST(TestPrintOut)
+#include "TestPrintOut.moc"

@@ -1,0 +1,11 @@
+# A print through a real CUPS queue: the script starts a private cupsd with a cups-pdf
+# queue and runs the queue test against it (skipped, exit 77, where it cannot start).
+add_test(NAME printing_cups_queue COMMAND ${CMAKE_SOURCE_DIR}/tests/printing/cups_queue.sh $<TARGET_FILE:${TEST_EXE}>)
+set_tests_properties(printing_cups_queue PROPERTIES ENVIRONMENT "${MIVORA_TEST_ENV}" TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+# The real program exports without a display and without a Qt platform chosen for it.
+add_test(NAME printing_export_headless
+  COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+    $<TARGET_FILE:mivora> --export-pdf ${CMAKE_SOURCE_DIR}/tests/fixtures/document/sample.mvf
+    ${CMAKE_BINARY_DIR}/printing_export_headless.pdf --covers all --paper Letter --unit in --margins 1,1)
+set_tests_properties(printing_export_headless PROPERTIES TIMEOUT 60)
