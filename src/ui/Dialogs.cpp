@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -63,6 +65,12 @@ QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const Q
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+QStringList QtDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                                     const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 QString QtDialogs::openFolder(QWidget *parent, const QString &caption, const QString &folder)
 {
     return QFileDialog::getExistingDirectory(parent, caption, folder);
@@ -117,6 +125,13 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &, const QString 
 {
     calls << QStringLiteral("save: ") + folder;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QStringList ScriptedDialogs::openFileNames(QWidget *, const QString &, const QString &folder,
+                                           const QString &)
+{
+    calls << QStringLiteral("open files: ") + folder;
+    return std::exchange(fileNames, QStringList());
 }
 
 QString ScriptedDialogs::openFolder(QWidget *, const QString &, const QString &folder)
