@@ -72,6 +72,8 @@ TCoverWizard::TCoverWizard(EditorContext &editor, QWidget *mainWindow)
     auto *importMenu = new QMenu(p1->btnImport);
     importMenu->addAction(QStringLiteral("From a &file (CUE sheet, playlist, audio file)..."), this,
                           guarded(p1, [](TCoverWizard *w) { w->btnImportFileClick(); }));
+    importMenu->addAction(QStringLiteral("From &audio files..."), this,
+                          guarded(p1, [](TCoverWizard *w) { w->btnImportAudioFilesClick(); }));
     importMenu->addAction(QStringLiteral("From a f&older of audio files..."), this,
                           guarded(p1, [](TCoverWizard *w) { w->btnImportFolderClick(); }));
     p1->btnImport->setMenu(importMenu);
@@ -231,6 +233,12 @@ void TCoverWizard::btnImportFileClick()
                                                          QString(), TrackImportFileFilter());
     if (!file.isEmpty())
         importTracks({file});
+}
+
+void TCoverWizard::btnImportAudioFilesClick()
+{
+    importTracks(Dialogs::current().openFileNames(m_page1.get(), QStringLiteral("Import the tracks of audio files"),
+                                                  QString(), TrackImportFileFilter()));
 }
 
 void TCoverWizard::btnImportFolderClick()

@@ -51,6 +51,7 @@ public:
     // "Import...": the track list (and empty title and author) from the paths.
     void importTracks(const QStringList &paths);
     void btnImportFileClick();
+    void btnImportAudioFilesClick();
     void btnImportFolderClick();
 
     // The fields as they stand.

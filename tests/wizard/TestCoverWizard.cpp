@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -506,6 +507,14 @@ private slots:
         e.p1()->btnImport->menu()->actions().at(0)->trigger();
         QCOMPARE(e.p1()->txtCDTracks->toPlainText().split(QLatin1Char('\n')), lines);
         QCOMPARE(dialogs.errors.size(), 1);
+
+        // A folder goes through the folder question; one without audio files is refused.
+        QTemporaryDir empty;
+        dialogs.fileNames << empty.path();
+        e.p1()->btnImport->menu()->actions().at(2)->trigger();
+        QCOMPARE(dialogs.calls.filter(QStringLiteral("folder: ")).size(), 1);
+        QCOMPARE(dialogs.errors.size(), 2);
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText().split(QLatin1Char('\n')), lines);
     }
 
     void theCommandsStartTheWizard()
