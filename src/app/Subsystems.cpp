@@ -1,6 +1,7 @@
 #include "app/Subsystems.h"
 
 #include "editor/CoverView.h"
+#include "editor/CoverEditing.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
@@ -30,5 +31,6 @@ void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *
 void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, QWidget *window)
 {
     ConnectPrinting(editor, commands, window);
+    ConnectCoverEditingCommands(editor, commands);
     ConnectWizardCommands(editor, commands);
 }

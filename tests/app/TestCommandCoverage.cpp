@@ -25,11 +25,8 @@ const QSet<QString> StillToCome{
     "mnuDefaultstyles",
     // clipboard
     "mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste",
-    // editing the selection
-    "mnuDelete", "mnuPopDelete", "mnuBringtofront", "mnuPopBringtoFront", "mnuSendtoBack",
-    "mnuPopSendtoBack", "mnuLockcomponents", "Selectnone1", "bntSelectNone",
-    // text and image pages
-    "mnuInsertText", "btnInsertText", "mnuInsertImage", "btnImage",
+    // image page
+    "mnuInsertImage", "btnImage",
     // alignment
     "mnuAlign", "mnuPopAlign", "mnuLeft", "btnLeft", "mnuCenter", "btnCenter", "mnuRight",
     "btnRight", "mnuTop", "btnTop", "mnuMiddle", "btnMiddle", "mnuBottom", "btnBottom",

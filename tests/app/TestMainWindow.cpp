@@ -275,7 +275,8 @@ private slots:
     void timerFollowsSelectionFocusAndClipboard()
     {
         int calls = 0;
-        for (const char *name : {"btnLeft", "mnuAlign", "mnuDelete", "btnCut", "mnuCopy", "btnPaste", "mnuPaste"})
+        // mnuDelete has its handler from the selection commands already.
+        for (const char *name : {"btnLeft", "mnuAlign", "btnCut", "mnuCopy", "btnPaste", "mnuPaste"})
             w->commandRegistry().connect(QLatin1String(name), [&](QObject *) { ++calls; });
         auto *txtText = new QLineEdit(w->tabText());
         w->tabText()->layout()->addWidget(txtText);

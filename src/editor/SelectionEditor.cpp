@@ -1,0 +1,523 @@
+#include "editor/SelectionEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+
+#include "ui/CommandGuard.h"
+#include "editor/TextPage.h"
+#include "editor/TextPanelOps.h"
+#include "editor/EditorContext.h"
+#include "elements/HandleGeometry.h"
+#include "elements/VyxHandles.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+
+SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QObject *parent)
+    : QObject(parent), m_ctx(context), m_text(textPage), m_spinX(context.pages().SpinX()),
+      m_spinY(context.pages().SpinY()), m_imagePage(context.pages().TabImage())
+{
+    qRegisterMetaType<TVyxImageElement *>();
+    m_text.setSelection(this);
+    QWidget *guardParent = m_text.tabText;
+    for (QDoubleSpinBox *spin : {m_spinX, m_spinY})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinXChange(); }));
+    if (TVyxStretchHandle *sh = m_ctx.selection().SH()) {
+        connect(sh, &TVyxStretchHandle::OnKeyDown, this,
+                Guarded(guardParent, [this](int key, Qt::KeyboardModifiers) { shKeyDown(key); }));
+        connect(sh, &TVyxStretchHandle::OnMouseDown, this,
+                Guarded(guardParent, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+                    shMouseDown(button);
+                }));
+        connect(sh, &TVyxStretchHandle::OnMouseUp, this, Guarded(guardParent, [this] { shMouseUp(); }));
+    }
+    for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover()})
+        watchPanel(panel);
+    // Whoever selects none (this editor, the unit switch, a tab change, the files code),
+    // the panel is reset the same way.
+    connect(&m_ctx.selection(), &Selection::aboutToSelectNone, this,
+            Guarded(guardParent, [this] { selectedNone(); }));
+    // Every element that enters the tables (typed, opened, pasted, made by the wizard)
+    // answers clicks and reports its moves without its maker having to ask.
+    connect(&m_ctx.elements(), &ElementStore::changed, this, &SelectionEditor::hookNewElements);
+    hookNewElements();
+}
+
+void SelectionEditor::setLockAction(QAction *mnuLockcomponents)
+{
+    m_lock = mnuLockcomponents;
+    if (m_lock)
+        m_lock->setCheckable(true);
+}
+
+bool SelectionEditor::lockChecked() const
+{
+    return m_lock && m_lock->isChecked();
+}
+
+void SelectionEditor::markChanged()
+{
+    m_ctx.elements().setChanged(true);
+}
+
+SelectionEditor *SelectionEditor::of(EditorContext &editor)
+{
+    return editor.findChild<SelectionEditor *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void SelectionEditor::hookNewElements()
+{
+    const ElementStore &store = m_ctx.elements();
+    for (int slot = 0; slot < ElementStore::TextSlots; ++slot)
+        hookElement(store.TextElement(slot));
+    for (int slot = 0; slot < ElementStore::ImageSlots; ++slot)
+        hookElement(store.ImageElement(slot));
+}
+
+void SelectionEditor::hookElement(TVyxElement *element)
+{
+    static const char *const Hooked = "mivoraSelectionHooked";
+    if (!element || element->property(Hooked).toBool())
+        return;
+    element->setProperty(Hooked, true);
+    QWidget *guardParent = m_text.tabText;
+    if (qobject_cast<TVyxRotateLabel *>(element)) {
+        connect(element, &TVyxElement::OnChangingPos, this, Guarded(guardParent, [this](QWidget *sender) {
+                    m_text.VyxRotateLabelChangingPos(sender);
+                }));
+    }
+    connect(element, &TVyxElement::OnMouseDown, this,
+            Guarded(guardParent, [this](QWidget *sender, Qt::MouseButton, Qt::KeyboardModifiers shift,
+                                        const QPoint &) { VyxRotateLabelMouseDown(sender, shift); }));
+    // The menu opens once the press has selected the element.
+    element->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(element, &QWidget::customContextMenuRequested, this,
+            [this, element](const QPoint &pos) {
+                TVyxStretchHandle *sh = m_ctx.selection().SH();
+                if (m_popup && sh && sh->HasTargets())
+                    m_popup->popup(element->mapToGlobal(pos));
+            });
+}
+
+void SelectionEditor::watchPanel(QWidget *panel)
+{
+    if (panel)
+        panel->installEventFilter(this);
+}
+
+bool SelectionEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *panel = qobject_cast<QWidget *>(watched);
+    if (!panel || (panel != m_ctx.covers().pnlFrontCover() && panel != m_ctx.covers().pnlInsideCover()
+                   && panel != m_ctx.covers().pnlBackCover()))
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        RunGuarded(panel, [&] { pnlFrontCoverMouseDown(panel, at); });
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (m_bandActive) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            RunGuarded(panel, [&] { pnlFrontCoverMouseMove(at); });
+        }
+        return true;
+    case QEvent::MouseButtonRelease:
+        // Pressed and released on the panel, it is a click, which selects none; the
+        // band's own end then selects none again. A release alone (a locked handle
+        // passes on the end of a press it kept) is neither.
+        if (m_bandActive) {
+            RunGuarded(panel, [&] { pnlFrontCoverClick(); });
+            RunGuarded(panel, [&] { pnlFrontCoverMouseUp(); });
+        }
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+// --- selecting ---------------------------------------------------------------------
+
+void SelectionEditor::pnlFrontCoverClick()
+{
+    m_ctx.selection().SelectNone();
+}
+
+void SelectionEditor::selectedNone()
+{
+    m_ctx.selection().Clear();
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (sh)
+        sh->setResizable(false);
+    m_text.EmptyTxtInfos();
+    emit EmptyImgInfos();
+    if (!m_spinX->isEnabled()) {
+        m_spinX->setEnabled(true);
+        m_spinY->setEnabled(true);
+    }
+    if (m_imagePage && !m_imagePage->isEnabled())
+        EnableTabSheet(m_imagePage, true);
+    if (!m_text.tabText->isEnabled())
+        EnableTabSheet(m_text.tabText, true);
+}
+
+TSelectionKind SelectionEditor::SelectionKind() const
+{
+    const TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets())
+        return skEmpty;
+    int texts = 0;
+    int pictures = 0;
+    for (int i = 0; i < sh->TargetCount(); ++i)
+        (qobject_cast<const TVyxRotateLabel *>(sh->TargetAt(i)) ? texts : pictures) += 1;
+    return SelectionKindOf(texts, pictures);
+}
+
+void SelectionEditor::VyxRotateLabelMouseDown(QWidget *element, Qt::KeyboardModifiers shift)
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!element || !sh)
+        return;
+    {
+        const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+        const bool add = sh->HasTargets()
+                         && (shift & (Qt::ShiftModifier | Qt::ControlModifier));
+        if (sh->HasTargets() && !add)
+            pnlFrontCoverClick();
+        m_ctx.selection().Add(element);
+        sh->setLocked(lockChecked());
+        sh->setResizable(false);
+        if (add) {
+            switch (SelectionKind()) {
+            case skImages:
+                if (m_imagePage && m_ctx.pages().pagEdit())
+                    m_ctx.pages().pagEdit()->setCurrentWidget(m_imagePage);
+                emit EmptyImgInfos();
+                EnableTabSheet(m_imagePage, false);
+                m_spinX->setEnabled(false);
+                m_spinY->setEnabled(false);
+                break;
+            case skMixed:
+                emit EmptyImgInfos();
+                m_text.EmptyTxtInfos();
+                EnableTabSheet(m_imagePage, false);
+                EnableTabSheet(m_text.tabText, false);
+                m_spinX->setEnabled(false);
+                m_spinY->setEnabled(false);
+                break;
+            default:
+                break;
+            }
+        } else if (auto *picture = qobject_cast<TVyxImageElement *>(element)) {
+            if (picture->FitStyle() != fsNone) {
+                sh->setLocked(true);
+                picture->lower();
+            }
+            emit ShowImgInfos(picture);
+        } else if (auto *text = qobject_cast<TVyxRotateLabel *>(element)) {
+            m_text.ShowTxtInfos(text);
+            m_text.txtText->setFocus(Qt::OtherFocusReason);
+            text->raise();
+            sh->BringTargetsToFront();
+        }
+    }
+    sh->update();
+    rememberPlaces();
+}
+
+void SelectionEditor::ReselectAll()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets())
+        return;
+    if (QWidget *panel = sh->TargetAt(0)->parentWidget())
+        panel->update();
+    struct Noted
+    {
+        bool text;
+        int index;
+    };
+    QList<Noted> noted;
+    for (int i = 0; i < sh->TargetCount(); ++i) {
+        const auto *e = qobject_cast<const TVyxElement *>(sh->TargetAt(i));
+        if (e)
+            noted.append({qobject_cast<const TVyxRotateLabel *>(e) != nullptr, e->ArrayIndex()});
+    }
+    pnlFrontCoverClick();
+    for (const Noted &n : std::as_const(noted)) {
+        QWidget *e = nullptr;
+        if (n.text)
+            e = m_ctx.elements().TextElement(n.index);
+        else
+            e = m_ctx.elements().ImageElement(n.index);
+        if (e)
+            VyxRotateLabelMouseDown(e, Qt::ShiftModifier);
+    }
+}
+
+// --- rubber band -------------------------------------------------------------------
+
+void SelectionEditor::pnlFrontCoverMouseDown(QWidget *panel, const QPoint &point)
+{
+    Q_UNUSED(panel);
+    m_bandStart = point;
+    m_bandEnd = point;
+    m_bandActive = true;
+    QWidget *band = m_ctx.selection().RectSel();
+    QWidget *shown = m_ctx.covers().ActiveCoverPanel();
+    if (!band || !shown)
+        return;
+    if (band->parentWidget() != shown)
+        band->setParent(shown);
+    band->setGeometry(point.x(), point.y(), 0, 0);
+    band->lower();
+    band->hide();
+}
+
+void SelectionEditor::pnlFrontCoverMouseMove(const QPoint &point)
+{
+    if (!m_bandActive)
+        return;
+    m_bandEnd = point;
+    if (QWidget *band = m_ctx.selection().RectSel()) {
+        const TEdges e = NormalizedBand(m_bandStart, m_bandEnd);
+        band->setGeometry(e.left, e.top, e.right - e.left, e.bottom - e.top);
+        band->show();
+    }
+}
+
+void SelectionEditor::pnlFrontCoverMouseUp()
+{
+    if (!m_bandActive)
+        return;
+    m_bandActive = false;
+    QWidget *band = m_ctx.selection().RectSel();
+    if (band)
+        band->hide();
+    pnlFrontCoverClick();
+    const TEdges edges = NormalizedBand(m_bandStart, m_bandEnd);
+    QWidget *panel = band ? band->parentWidget() : m_ctx.covers().ActiveCoverPanel();
+    if (!panel)
+        return;
+    QList<QWidget *> texts;
+    QList<QWidget *> pictures;
+    for (QObject *child : panel->children()) {
+        auto *e = qobject_cast<TVyxElement *>(child);
+        if (!e || e->isHidden() || !BandTakes(edges, e->geometry()))
+            continue;
+        (qobject_cast<TVyxRotateLabel *>(e) ? texts : pictures).append(e);
+    }
+    for (QWidget *e : std::as_const(texts) + pictures)
+        VyxRotateLabelMouseDown(e, Qt::ShiftModifier);
+}
+
+// --- commands on the selection -----------------------------------------------------
+
+void SelectionEditor::refitHandle()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets())
+        return;
+    QRect bounds = HandleGeometry::HandleBoundsFor(sh->TargetAt(0)->geometry());
+    for (int i = 1; i < sh->TargetCount(); ++i)
+        bounds = HandleGeometry::UnionHandleBounds(bounds, sh->TargetAt(i)->geometry());
+    sh->setGeometry(bounds);
+    sh->update();
+}
+
+void SelectionEditor::SpinXChange()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets() || !m_spinX->isEnabled() || m_ctx.elements().isUpdatingPanel())
+        return;
+    auto *first = qobject_cast<TVyxElement *>(sh->TargetAt(0));
+    if (!first)
+        return;
+    if (m_ctx.units().unitIsCm()) {
+        first->setXPosCm(float(m_spinX->value()));
+        first->setYPosCm(float(m_spinY->value()));
+    } else {
+        first->setXPosInches(float(m_spinX->value()));
+        first->setYPosInches(float(m_spinY->value()));
+    }
+    if (QWidget *panel = first->parentWidget())
+        panel->update();
+    // The squares follow the element they surround.
+    refitHandle();
+    markChanged();
+}
+
+void SelectionEditor::mnuPopDeleteClick()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets())
+        return;
+    ElementStore &store = m_ctx.elements();
+    QList<int> texts;
+    QList<int> pictures;
+    for (int i = 0; i < sh->TargetCount(); ++i) {
+        QWidget *target = sh->TargetAt(i);
+        if (auto *picture = qobject_cast<TVyxImageElement *>(target)) {
+            pictures << picture->ArrayIndex();
+            ReorderImages(picture, roRemoved);
+        } else if (auto *text = qobject_cast<TVyxRotateLabel *>(target)) {
+            texts << text->ArrayIndex();
+        }
+    }
+    m_ctx.selection().Clear();
+    for (int index : std::as_const(texts)) {
+        if (TVyxRotateLabel *e = store.TextElement(index))
+            store.Remove(e);
+    }
+    for (int index : std::as_const(pictures)) {
+        if (TVyxImageElement *e = store.ImageElement(index))
+            store.Remove(e);
+    }
+    pnlFrontCoverClick();
+    markChanged();
+}
+
+void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode)
+{
+    if (!picture)
+        return;
+    QWidget *panel = picture->parentWidget();
+    QList<TVyxImageElement *> cover;
+    int moved = -1;
+    for (int slot = 0; slot < ElementStore::ImageSlots; ++slot) {
+        TVyxImageElement *e = m_ctx.elements().ImageElement(slot);
+        if (!e || e->parentWidget() != panel)
+            continue;
+        if (e == picture)
+            moved = int(cover.size());
+        cover << e;
+    }
+    if (moved < 0) {
+        moved = int(cover.size());
+        cover << picture;
+    }
+    QList<int> orders;
+    for (const TVyxImageElement *e : std::as_const(cover))
+        orders << e->Order();
+    ReorderOrders(orders, moved, mode);
+    for (int i = 0; i < cover.size(); ++i)
+        cover[i]->setOrder(orders[i]);
+}
+
+void SelectionEditor::mnuPopBringtoFrontClick()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets())
+        return;
+    QWidget *first = sh->TargetAt(0);
+    auto *picture = qobject_cast<TVyxImageElement *>(first);
+    if (picture && picture->FitStyle() != fsNone)
+        return;
+    sh->BringTargetsToFront();
+    first->raise();
+    if (picture)
+        ReorderImages(picture, roToFront);
+    pnlFrontCoverClick();
+    markChanged();
+}
+
+void SelectionEditor::mnuPopSendtoBackClick()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets())
+        return;
+    QWidget *first = sh->TargetAt(0);
+    auto *picture = qobject_cast<TVyxImageElement *>(first);
+    if (picture && picture->FitStyle() != fsNone)
+        return;
+    sh->SendTargetsToBack();
+    first->lower();
+    if (picture)
+        ReorderImages(picture, roToBack);
+    // Fitted pictures stay behind everything else on their cover.
+    QWidget *panel = first->parentWidget();
+    for (int slot = 0; slot < ElementStore::ImageSlots; ++slot) {
+        TVyxImageElement *e = m_ctx.elements().ImageElement(slot);
+        if (e && e->Visible() && !e->ImageFileName().isEmpty() && e->FitStyle() != fsNone
+            && e->parentWidget() == panel)
+            e->lower();
+    }
+    pnlFrontCoverClick();
+    markChanged();
+}
+
+void SelectionEditor::mnuLockcomponentsClick()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh)
+        return;
+    sh->setLocked(!sh->Locked());
+    if (m_lock)
+        m_lock->setChecked(sh->Locked());
+}
+
+// --- the handle's events -----------------------------------------------------------
+
+QList<QRect> SelectionEditor::targetRects() const
+{
+    QList<QRect> rects;
+    if (const TVyxStretchHandle *sh = m_ctx.selection().SH()) {
+        for (int i = 0; i < sh->TargetCount(); ++i)
+            rects << sh->TargetAt(i)->geometry();
+    }
+    return rects;
+}
+
+void SelectionEditor::rememberPlaces()
+{
+    m_placesBefore = targetRects();
+}
+
+void SelectionEditor::shKeyDown(int key)
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        mnuPopDeleteClick();
+        return;
+    }
+    // The handle has already moved its targets by the arrow keys.
+    if (sh && sh->HasTargets() && !sh->Locked()
+        && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        markChanged();
+        rememberPlaces();
+    }
+}
+
+void SelectionEditor::shMouseDown(Qt::MouseButton button)
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (button == Qt::LeftButton && sh)
+        sh->setCursor(Qt::SizeAllCursor);
+    rememberPlaces();
+}
+
+void SelectionEditor::shMouseUp()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh)
+        return;
+    sh->unsetCursor();
+    sh->update();
+    // A drag that moved or sized something is a change to the cover.
+    if (sh->HasTargets() && targetRects() != m_placesBefore)
+        markChanged();
+    rememberPlaces();
+}
+
+void SelectionEditor::setPopupMenu(QMenu *txtMenu)
+{
+    m_popup = txtMenu;
+}

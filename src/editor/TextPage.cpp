@@ -1,0 +1,645 @@
+#include "editor/TextPage.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/Colors.h"
+#include "ui/CommandGuard.h"
+#include "ui/Dialogs.h"
+#include "common/MivoraError.h"
+#include "editor/SelectionEditor.h"
+#include "editor/SelectionOps.h"
+#include "editor/TextPanelOps.h"
+#include "editor/EditorContext.h"
+#include "elements/VyxHandles.h"
+#include "elements/VyxRotateLabel.h"
+
+namespace {
+constexpr int MissingFontRole = Qt::UserRole + 7;
+
+const char *const FontSizes[] = {"4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "14",
+                                 "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+
+// The glyph of a style button: a letter drawn in the style it stands for.
+QIcon styleGlyph(QChar letter, QFont::Weight weight, bool italic, bool underline, bool strikeOut)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(14);
+    f.setWeight(weight);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeOut);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QString(letter));
+    return QIcon(pixmap);
+}
+
+QToolButton *styleButton(QWidget *parent, const char *name, const QString &hint, const QIcon &icon)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setIcon(icon);
+    b->setIconSize(QSize(16, 16));
+    return b;
+}
+} // namespace
+
+// --- swatch ------------------------------------------------------------------------
+
+TColorSwatch::TColorSwatch(QWidget *parent)
+    : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setMinimumSize(20, 18);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TColorSwatch::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void TColorSwatch::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    const QRect inner = contentsRect().adjusted(2, 2, -2, -2);
+    p.fillRect(inner, m_color);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(inner.adjusted(0, 0, -1, -1));
+}
+
+void TColorSwatch::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit OnMouseDown();
+}
+
+// --- font picker -------------------------------------------------------------------
+
+void TTextFontPicker::showFontName(const QString &name)
+{
+    bool listed = false;
+    for (int i = 0; i < count(); ++i) {
+        if (!itemData(i, MissingFontRole).toBool()
+            && itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+            listed = true;
+            break;
+        }
+    }
+    m_missing = listed || name.isEmpty() ? QString() : name;
+    placeMissingItem();
+    setFontName(name);
+}
+
+void TTextFontPicker::FillFontList()
+{
+    TVyxFontComboBox::FillFontList();
+    placeMissingItem();
+}
+
+void TTextFontPicker::placeMissingItem()
+{
+    const QSignalBlocker quiet(this);
+    const QString current = FontName();
+    for (int i = count() - 1; i >= 0; --i) {
+        if (itemData(i, MissingFontRole).toBool())
+            removeItem(i);
+    }
+    if (!m_missing.isEmpty()) {
+        for (int i = 0; i < count(); ++i) {
+            // Installed after all: no extra item is needed.
+            if (itemText(i).compare(m_missing, Qt::CaseInsensitive) == 0) {
+                m_missing.clear();
+                break;
+            }
+        }
+    }
+    if (!m_missing.isEmpty()) {
+        insertItem(0, m_missing);
+        setItemData(0, true, MissingFontRole);
+        setItemData(0, QStringLiteral("Not installed here: drawn with the closest face"),
+                    Qt::ToolTipRole);
+    }
+    const int at = findText(current, Qt::MatchFixedString);
+    setCurrentIndex(current.isEmpty() ? -1 : at);
+}
+
+// --- the page ----------------------------------------------------------------------
+
+TextPage::TextPage(EditorContext &context, QObject *parent)
+    : QObject(parent), tabText(context.pages().tabText()), SpinX(context.pages().SpinX()),
+      SpinY(context.pages().SpinY()), m_ctx(context)
+{
+    buildControls();
+    m_ctx.pages().setTextControls(txtText);
+}
+
+TextPage::~TextPage() = default;
+
+TextPage *TextPage::of(EditorContext &editor)
+{
+    return editor.findChild<TextPage *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TextPage::guarded(const std::function<void()> &handler)
+{
+    RunGuarded(tabText, handler);
+}
+
+void TextPage::buildControls()
+{
+    QWidget *p = tabText;
+    auto *column = qobject_cast<QVBoxLayout *>(p->layout());
+    if (!column)
+        column = new QVBoxLayout(p);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(3);
+
+    auto *lblText = new QLabel(QStringLiteral("Text:"), p);
+    txtText = new QLineEdit(p);
+    txtText->setObjectName(QStringLiteral("txtText"));
+    txtText->setToolTip(QStringLiteral("Insert here the text"));
+    lblText->setBuddy(txtText);
+    txtText->installEventFilter(this);
+    column->addWidget(lblText);
+    column->addWidget(txtText);
+
+    cmbFontName = new TTextFontPicker(p);
+    cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
+    cmbFontName->setToolTip(QStringLiteral("Select another font"));
+    column->addWidget(cmbFontName);
+
+    auto *sizeRow = new QHBoxLayout;
+    cmbFontSize = new QComboBox(p);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setToolTip(QStringLiteral("Font size"));
+    cmbFontSize->setEditable(true);
+    cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (const char *size : FontSizes)
+        cmbFontSize->addItem(QLatin1String(size));
+    sizeRow->addWidget(cmbFontSize, 1);
+    shColor = new TColorSwatch(p);
+    shColor->setObjectName(QStringLiteral("shColor"));
+    shColor->setToolTip(QStringLiteral("Font Color"));
+    sizeRow->addWidget(shColor);
+    column->addLayout(sizeRow);
+
+    auto *styleRow = new QHBoxLayout;
+    btnBold = styleButton(p, "btnBold", QStringLiteral("Bold"),
+                          styleGlyph(QLatin1Char('B'), QFont::Bold, false, false, false));
+    btnItalic = styleButton(p, "btnItalic", QStringLiteral("Italic"),
+                            styleGlyph(QLatin1Char('I'), QFont::Normal, true, false, false));
+    btnUnderline = styleButton(p, "btnUnderline", QStringLiteral("Underline"),
+                               styleGlyph(QLatin1Char('U'), QFont::Normal, false, true, false));
+    btnStrikeout = styleButton(p, "btnStrikeout", QStringLiteral("Strikeout"),
+                               styleGlyph(QLatin1Char('S'), QFont::Normal, false, false, true));
+    for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
+        styleRow->addWidget(b);
+    styleRow->addStretch(1);
+    column->addLayout(styleRow);
+
+    column->addWidget(new QLabel(QStringLiteral("Angle:"), p));
+    auto *angleGrid = new QGridLayout;
+    grpAngle = new QButtonGroup(p);
+    grpAngle->setObjectName(QStringLiteral("grpAngle"));
+    grpAngle->setExclusive(true);
+    const char *const names[] = {"rb0", "rb90", "rb180", "rb270"};
+    const QString captions[] = {QStringLiteral("0°"), QStringLiteral("90°"),
+                                QStringLiteral("180°"), QStringLiteral("270°")};
+    for (int i = 0; i < AngleButtonCount; ++i) {
+        rbAngle[i] = new QRadioButton(captions[i], p);
+        rbAngle[i]->setObjectName(QLatin1String(names[i]));
+        grpAngle->addButton(rbAngle[i], i);
+        angleGrid->addWidget(rbAngle[i], i / 2, i % 2);
+    }
+    column->addLayout(angleGrid);
+
+    column->addWidget(new QLabel(QStringLiteral("Background:"), p));
+    auto *backRow = new QHBoxLayout;
+    chkTransparent = new QCheckBox(QStringLiteral("Transparent"), p);
+    chkTransparent->setObjectName(QStringLiteral("chkTransparent"));
+    backRow->addWidget(chkTransparent, 1);
+    shBackColor = new TColorSwatch(p);
+    shBackColor->setObjectName(QStringLiteral("shBackColor"));
+    shBackColor->setToolTip(QStringLiteral("Color of the text background"));
+    shBackColor->setColor(Qt::white);
+    backRow->addWidget(shBackColor);
+    column->addLayout(backRow);
+
+    auto *lblStyle = new QLabel(QStringLiteral("Style:"), p);
+    cmbStyle = new QComboBox(p);
+    cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
+    lblStyle->setBuddy(cmbStyle);
+    column->addWidget(lblStyle);
+    column->addWidget(cmbStyle);
+    column->addStretch(1);
+
+    // --- handlers ---
+    connect(txtText, &QLineEdit::textChanged, this, [this] { guarded([this] { txtTextChange(); }); });
+    connect(cmbFontName, &TVyxFontComboBox::OnClick, this,
+            [this] { guarded([this] { RepaintElement(cmbFontName); }); });
+    connect(cmbFontSize, &QComboBox::currentTextChanged, this,
+            [this] { guarded([this] { RepaintElement(cmbFontSize); }); });
+    for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
+        connect(b, &QToolButton::clicked, this, [this, b] { guarded([this, b] { RepaintElement(b); }); });
+    for (QRadioButton *rb : rbAngle) {
+        connect(rb, &QRadioButton::toggled, this, [this, rb](bool on) {
+            if (on)
+                guarded([this, rb] { RepaintElement(rb); });
+        });
+    }
+    connect(chkTransparent, &QCheckBox::toggled, this,
+            [this] { guarded([this] { RepaintElement(chkTransparent); }); });
+    connect(shColor, &TColorSwatch::OnMouseDown, this, [this] { guarded([this] { shColorMouseDown(); }); });
+    connect(shBackColor, &TColorSwatch::OnMouseDown, this,
+            [this] { guarded([this] { shBackColorMouseDown(); }); });
+    connect(cmbStyle, &QComboBox::activated, this, [this] { guarded([this] { cmbStyleClick(); }); });
+}
+
+bool TextPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtText) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (txtTextKeyPress(key))
+                return true; // the one-line box neither beeps nor inserts Enter
+        } else if (event->type() == QEvent::KeyRelease) {
+            auto *keyEvent = static_cast<QKeyEvent *>(event);
+            if (!keyEvent->isAutoRepeat()) {
+                const int key = keyEvent->key();
+                guarded([this, key] { txtTextKeyUp(key); });
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TextPage::LoadStyles()
+{
+    LoadStyleTable(m_styles, *cmbStyle);
+}
+
+void TextPage::SetStartValues()
+{
+    {
+        const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+        cmbFontName->showFontName(QStringLiteral("Arial"));
+        cmbFontSize->setCurrentText(QStringLiteral("12"));
+        rbAngle[0]->setChecked(true);
+        btnBold->setChecked(true);
+        shColor->setColor(Qt::black);
+        chkTransparent->setChecked(true);
+        shBackColor->setColor(Qt::white);
+        if (cmbStyle->count() > 0)
+            cmbStyle->setCurrentIndex(0);
+    }
+    // The first default style, as if the user had picked it.
+    cmbStyleClick();
+}
+
+bool TextPage::selected() const
+{
+    return m_ctx.selection().SH() && m_ctx.selection().SH()->HasTargets();
+}
+
+void TextPage::markChanged()
+{
+    m_ctx.elements().setChanged(true);
+}
+
+QWidget *TextPage::ActiveCoverPanel() const
+{
+    return m_ctx.covers().ActiveCoverPanel();
+}
+
+int TextPage::CheckedAngle() const
+{
+    const int id = grpAngle->checkedId();
+    return AngleOfButton(id < 0 ? 0 : id);
+}
+
+// --- making texts ------------------------------------------------------------------
+
+void TextPage::btnInsertTextClick()
+{
+    if (selected() && m_selection)
+        m_selection->pnlFrontCoverClick();
+    if (auto *tabs = m_ctx.pages().pagEdit(); tabs && tabs->currentWidget() != tabText)
+        tabs->setCurrentWidget(tabText);
+    if (txtText->text().isEmpty()) {
+        txtText->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    AddTextElement(NewTextElement());
+    markChanged();
+}
+
+void TextPage::txtTextChange()
+{
+    if (m_ctx.elements().isUpdatingPanel())
+        return;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (sh && sh->TargetCount() == 1) {
+        RepaintElement(txtText);
+        // An empty box deleted the element; otherwise the handle takes its new size.
+        if (sh->HasTargets()) {
+            QWidget *first = sh->TargetAt(0);
+            const bool locked = sh->Locked();
+            m_ctx.selection().Clear();
+            m_ctx.selection().Add(first);
+            sh->setLocked(locked);
+        }
+        txtText->setFocus(Qt::OtherFocusReason);
+    } else {
+        btnInsertTextClick();
+        txtText->setFocus(Qt::OtherFocusReason);
+    }
+    if (selected()) {
+        if (QWidget *panel = sh->parentWidget())
+            panel->update();
+        sh->TargetAt(0)->update();
+        sh->update();
+    }
+}
+
+bool TextPage::txtTextKeyPress(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void TextPage::txtTextKeyUp(int key)
+{
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected() && m_selection)
+        m_selection->pnlFrontCoverClick();
+}
+
+TVyxRotateLabel *TextPage::NewTextElement()
+{
+    // Checked before anything is made: a bad size adds no element.
+    const int size = ParseFontSize(cmbFontSize->currentText());
+    auto *element = new TVyxRotateLabel;
+    QFont f = element->font();
+    f.setFamily(cmbFontName->FontName().isEmpty() ? QStringLiteral("Arial") : cmbFontName->FontName());
+    f.setBold(btnBold->isChecked());
+    f.setItalic(btnItalic->isChecked());
+    f.setUnderline(btnUnderline->isChecked());
+    f.setStrikeOut(btnStrikeout->isChecked());
+    element->setFont(f);
+    element->setFontColor(shColor->Color());
+    element->setZoom(m_ctx.covers().CoverZoom());
+    element->setRealFontSize(size);
+    element->setCaption(txtText->text());
+    if (m_ctx.units().unitIsCm()) {
+        element->setXPosCm(float(SpinX->value()));
+        element->setYPosCm(float(SpinY->value()));
+    } else {
+        element->setXPosInches(float(SpinX->value()));
+        element->setYPosInches(float(SpinY->value()));
+    }
+    element->setParent(ActiveCoverPanel());
+    element->setAngle(CheckedAngle());
+    element->setColor(shBackColor->Color());
+    element->setTransparent(chkTransparent->isChecked());
+    element->setAutoSize(true);
+    return element;
+}
+
+int TextPage::FindFreeTextSlot() const
+{
+    QList<bool> taken(ElementStore::TextSlots);
+    for (int i = 0; i < ElementStore::TextSlots; ++i) {
+        const TVyxRotateLabel *e = m_ctx.elements().TextElement(i);
+        taken[i] = e && !e->isHidden();
+    }
+    return FirstFreeSlot(taken);
+}
+
+void TextPage::AddTextElement(TVyxRotateLabel *element)
+{
+    const int index = FindFreeTextSlot();
+    if (index < 0) {
+        delete element;
+        throw MivoraError(QStringLiteral("The covers already hold %1 texts, as many as a cover "
+                                         "set can keep. Delete a text to make room for a new one.")
+                              .arg(ElementStore::TextSlots));
+    }
+    // A hidden element in the slot is dropped rather than left behind unlisted.
+    ElementStore &store = m_ctx.elements();
+    if (TVyxRotateLabel *hidden = store.TextElement(index))
+        store.Remove(hidden);
+    store.AddText(element, index); // the selection editor hooks its events
+    element->setEnabled(true);
+    element->show();
+    m_ctx.selection().Clear();
+    m_ctx.selection().Add(element);
+    emit textElementAdded(element);
+}
+
+// --- writing the panel into the selection ------------------------------------------
+
+void TextPage::writeProperty(TVyxRotateLabel *e, QObject *sender, int size)
+{
+    QFont f = e->font();
+    if (sender == txtText) {
+        e->setCaption(txtText->text());
+    } else if (sender == cmbFontName) {
+        f.setFamily(cmbFontName->FontName());
+        e->setFont(f);
+    } else if (sender == cmbFontSize) {
+        e->setRealFontSize(size);
+    } else if (sender == shColor) {
+        e->setFontColor(shColor->Color());
+    } else if (sender == btnBold) {
+        f.setBold(btnBold->isChecked());
+        e->setFont(f);
+    } else if (sender == btnItalic) {
+        f.setItalic(btnItalic->isChecked());
+        e->setFont(f);
+    } else if (sender == btnUnderline) {
+        f.setUnderline(btnUnderline->isChecked());
+        e->setFont(f);
+    } else if (sender == btnStrikeout) {
+        f.setStrikeOut(btnStrikeout->isChecked());
+        e->setFont(f);
+    } else if (sender == chkTransparent) {
+        e->setTransparent(chkTransparent->isChecked());
+    } else if (sender == shBackColor) {
+        e->setColor(shBackColor->Color());
+    } else {
+        for (int i = 0; i < AngleButtonCount; ++i) {
+            if (sender == rbAngle[i])
+                e->setAngle(AngleOfButton(i));
+        }
+    }
+}
+
+void TextPage::RepaintElement(QObject *sender)
+{
+    if (m_ctx.elements().isUpdatingPanel())
+        return;
+    if (txtText->text().isEmpty()) {
+        if (selected() && m_selection)
+            m_selection->mnuPopDeleteClick();
+        return;
+    }
+    if (!selected())
+        return;
+    // The size is read once, so that a bad one changes no element.
+    const int size = sender == cmbFontSize ? ParseFontSize(cmbFontSize->currentText()) : 0;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    for (int i = 0; i < sh->TargetCount(); ++i) {
+        if (auto *e = qobject_cast<TVyxRotateLabel *>(sh->TargetAt(i)))
+            writeProperty(e, sender, size);
+    }
+    sh->update();
+    if (QWidget *panel = sh->parentWidget())
+        panel->update();
+    markChanged();
+}
+
+void TextPage::shColorMouseDown()
+{
+    const std::optional<QColor> chosen = Dialogs::current().color(tabText, shColor->Color());
+    if (!chosen)
+        return;
+    shColor->setColor(*chosen);
+    RepaintElement(shColor);
+}
+
+void TextPage::shBackColorMouseDown()
+{
+    // A cancelled dialog changes nothing, on the swatch or on the selection.
+    const std::optional<QColor> chosen = Dialogs::current().color(tabText, shBackColor->Color());
+    if (!chosen)
+        return;
+    shBackColor->setColor(*chosen);
+    RepaintElement(shBackColor);
+}
+
+void TextPage::cmbStyleClick()
+{
+    const int i = StyleIndexByName(m_styles, *cmbStyle, cmbStyle->currentIndex());
+    if (i < 0)
+        return;
+    const DefaultStyleRecord &style = m_styles[size_t(i)];
+    ShowFontInfos(style.Font, ColorToQColor(style.FontColor));
+    cmbFontSize->setCurrentText(QString::number(style.Font.pointSize()));
+    ShowAngleInfo(style.Angle);
+    chkTransparent->setChecked(style.Transparent);
+    shBackColor->setColor(ColorToQColor(style.BackColor));
+    if (!selected())
+        return;
+    QList<QObject *> senders = {cmbFontName, cmbFontSize, shColor, btnBold, btnItalic,
+                                btnUnderline, btnStrikeout};
+    if (QAbstractButton *checked = grpAngle->checkedButton())
+        senders << checked;
+    senders << chkTransparent << shBackColor;
+    for (QObject *sender : senders)
+        RepaintElement(sender);
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh->HasTargets())
+        return;
+    if (QWidget *panel = sh->parentWidget())
+        panel->update();
+    sh->TargetAt(0)->update();
+    if (m_selection)
+        m_selection->ReselectAll();
+}
+
+// --- showing an element ------------------------------------------------------------
+
+void TextPage::ShowTxtInfos(TVyxRotateLabel *element)
+{
+    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+    if (auto *tabs = m_ctx.pages().pagEdit(); tabs && tabs->currentWidget() != tabText)
+        tabs->setCurrentWidget(tabText);
+    txtText->setText(element->Caption());
+    ShowFontInfos(element->font(), element->FontColor());
+    cmbFontSize->setCurrentText(QString::number(element->RealFontSize()));
+    ShowAngleInfo(element->Angle());
+    chkTransparent->setChecked(element->Transparent());
+    shBackColor->setColor(element->Color());
+    if (m_ctx.units().unitIsCm()) {
+        SpinX->setValue(element->XPosCm());
+        SpinY->setValue(element->YPosCm());
+    } else {
+        SpinX->setValue(element->XPosInches());
+        SpinY->setValue(element->YPosInches());
+    }
+}
+
+void TextPage::ShowFontInfos(const QFont &font, const QColor &color)
+{
+    cmbFontName->showFontName(font.family());
+    shColor->setColor(color);
+    btnBold->setChecked(font.bold());
+    btnItalic->setChecked(font.italic());
+    btnUnderline->setChecked(font.underline());
+    btnStrikeout->setChecked(font.strikeOut());
+}
+
+void TextPage::ShowAngleInfo(int angle)
+{
+    const int button = ButtonOfAngle(angle);
+    if (button >= 0)
+        rbAngle[size_t(button)]->setChecked(true);
+}
+
+void TextPage::EmptyTxtInfos()
+{
+    txtText->clear();
+    SpinX->setValue(0);
+    SpinY->setValue(0);
+}
+
+void TextPage::VyxRotateLabelChangingPos(QWidget *)
+{
+    if (!selected())
+        return;
+    const auto *first = qobject_cast<const TVyxElement *>(m_ctx.selection().SH()->TargetAt(0));
+    if (!first)
+        return;
+    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+    // A box that already shows the place is left alone, so that a number being typed
+    // into it is not rewritten under the cursor when the element follows it.
+    const auto show = [](QDoubleSpinBox *box, float value) {
+        if (QString::number(value, 'f', box->decimals()).toDouble() != box->value())
+            box->setValue(value);
+    };
+    if (m_ctx.units().unitIsCm()) {
+        show(SpinX, first->XPosCm());
+        show(SpinY, first->YPosCm());
+    } else {
+        show(SpinX, first->XPosInches());
+        show(SpinY, first->YPosInches());
+    }
+}

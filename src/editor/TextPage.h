@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+#include "elements/VyxRxcombos.h"
+#include "styles/DefaultStyles.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+class SelectionEditor;
+class TVyxRotateLabel;
+class EditorContext;
+
+// A colour swatch: a filled square inside a sunken frame. A press asks for a colour.
+class TColorSwatch : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TColorSwatch(QWidget *parent = nullptr);
+    QColor Color() const { return m_color; }
+    void setColor(const QColor &color);
+    QSize sizeHint() const override { return {24, 20}; }
+
+signals:
+    void OnMouseDown();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QColor m_color = Qt::black;
+};
+
+// The font picker of the text page. A face that is not installed (a cover made on
+// another machine, or "Arial" where only its metric twin is) is listed as an extra
+// item under its own name, so that it is shown and kept, not replaced by another face.
+class TTextFontPicker : public TVyxFontComboBox
+{
+    Q_OBJECT
+public:
+    using TVyxFontComboBox::TVyxFontComboBox;
+    // Shows the face, listing it first when no installed face has that name.
+    void showFontName(const QString &name);
+    // The face shown that is not installed, or empty.
+    QString missingFontName() const { return m_missing; }
+
+protected:
+    void FillFontList() override;
+
+private:
+    void placeMissingItem();
+    QString m_missing;
+};
+
+// The text page (tabText): the property panel through which texts are written and
+// styled, and the template of the next new text. Its handlers act on the selected text
+// elements; what selecting does is SelectionEditor's.
+class TextPage : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the controls into the Text tab of the property pages.
+    explicit TextPage(EditorContext &context, QObject *parent = nullptr);
+    ~TextPage() override;
+
+    // The one made for an editor context by ConnectCoverEditingCommands, or null.
+    static TextPage *of(EditorContext &editor);
+
+    void setSelection(SelectionEditor *selection) { m_selection = selection; }
+
+    // The start values, in their order, then the first default style applied as if
+    // picked. The style list must be filled first (LoadStyles).
+    void SetStartValues();
+    // Loads the default style table and lists its names.
+    void LoadStyles();
+    DefaultStyleTable &styleTable() { return m_styles; }
+
+    // --- handlers ------------------------------------------------------------------
+    void btnInsertTextClick();
+    void txtTextChange();
+    // Enter ends the editing of the selected element; returns whether the key was the
+    // Enter key (which the one-line box then swallows).
+    bool txtTextKeyPress(int key);
+    void txtTextKeyUp(int key);
+    // A new text element made from the panel values, not yet in the table. Raises
+    // MivoraError for a size that is not a drawable whole number (no element is made).
+    TVyxRotateLabel *NewTextElement();
+    // Puts the element into a free slot, hooks its events and selects it alone. Raises
+    // MivoraError (and deletes the element) when every slot is taken.
+    void AddTextElement(TVyxRotateLabel *element);
+    // The slot for a new text element: the first one without a shown element, or -1.
+    int FindFreeTextSlot() const;
+    void RepaintElement(QObject *sender);
+    void shColorMouseDown();
+    void shBackColorMouseDown();
+    void cmbStyleClick();
+    void ShowTxtInfos(TVyxRotateLabel *element);
+    void ShowFontInfos(const QFont &font, const QColor &color);
+    void ShowAngleInfo(int angle);
+    void EmptyTxtInfos();
+    void VyxRotateLabelChangingPos(QWidget *sender);
+    QWidget *ActiveCoverPanel() const;
+
+    // --- controls ------------------------------------------------------------------
+    QWidget *tabText = nullptr;
+    QLineEdit *txtText = nullptr;
+    TTextFontPicker *cmbFontName = nullptr;
+    QComboBox *cmbFontSize = nullptr;
+    TColorSwatch *shColor = nullptr;
+    QToolButton *btnBold = nullptr;
+    QToolButton *btnItalic = nullptr;
+    QToolButton *btnUnderline = nullptr;
+    QToolButton *btnStrikeout = nullptr;
+    std::array<QRadioButton *, 4> rbAngle{}; // rb0, rb90, rb180, rb270
+    QButtonGroup *grpAngle = nullptr;
+    QCheckBox *chkTransparent = nullptr;
+    TColorSwatch *shBackColor = nullptr;
+    QComboBox *cmbStyle = nullptr;
+    QDoubleSpinBox *SpinX = nullptr;
+    QDoubleSpinBox *SpinY = nullptr;
+
+    // The angle of the checked angle button.
+    int CheckedAngle() const;
+
+signals:
+    // A text element was made and put on a cover (the clipboard and undo may follow).
+    void textElementAdded(TVyxRotateLabel *element);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    bool selected() const;
+    void markChanged();
+    void repaintSelection();
+    void writeProperty(TVyxRotateLabel *element, QObject *sender, int size);
+    void guarded(const std::function<void()> &handler);
+
+    EditorContext &m_ctx;
+    QPointer<SelectionEditor> m_selection;
+    DefaultStyleTable m_styles;
+};

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+#include "editor/CoverEditing.h"
+#include "editor/EditorContext.h"
+#include "editor/SelectionEditor.h"
+#include "editor/TextPage.h"
+#include "editor/UserTabs.h"
+#include "elements/HandleGeometry.h"
+#include "elements/VyxHandles.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+#include "elements/VyxRxcombos.h"
+#include "ui/CommandRegistry.h"
+#include "ui/Dialogs.h"
+
+// The editor's part of the main window, built the way the window builds it: the two
+// page controls, the position boxes, three white cover panels and the handle, with the
+// text page and the selection commands over them, connected to the commands they serve.
+// Shown, so that focus and mouse work.
+struct EditorFixture
+{
+    EditorFixture()
+    {
+        TVyxFontComboBox::setFontSourceOverride([](TFontDevice) {
+            QList<EnumeratedFont> fonts;
+            for (const char *name : {"Courier New", "Liberation Sans", "Liberation Serif"})
+                fonts.append({QLatin1String(name), TrueTypeFontType, AnsiCharset, 0});
+            return fonts;
+        });
+        window = std::make_unique<QWidget>();
+        window->resize(700, 460);
+        auto *row = new QHBoxLayout(window.get());
+        auto *left = new QWidget(window.get());
+        auto *column = new QVBoxLayout(left);
+        auto *pagEdit = new UserTabs(left);
+        tabText = new QWidget(pagEdit);
+        new QVBoxLayout(tabText);
+        tabImage = new QWidget(pagEdit);
+        new QVBoxLayout(tabImage);
+        imageName = new QWidget(tabImage); // stands for a control of the image page
+        pagEdit->addTab(tabText, QStringLiteral("Text"));
+        pagEdit->addTab(tabImage, QStringLiteral("Image"));
+        column->addWidget(pagEdit);
+        spinX = new QDoubleSpinBox(left);
+        spinY = new QDoubleSpinBox(left);
+        for (QDoubleSpinBox *s : {spinX, spinY}) {
+            s->setRange(-1000, 1000);
+            ctx.units().registerLengthSpinBox(s);
+            column->addWidget(s);
+        }
+        row->addWidget(left);
+        ctx.pages().attach(pagEdit, tabText, tabImage, spinX, spinY);
+        auto *pagCover = new UserTabs(window.get());
+        QWidget *panels[3];
+        for (QWidget *&panel : panels) {
+            auto *tab = new QWidget(pagCover);
+            panel = new QWidget(tab);
+            panel->setGeometry(10, 10, 346, 343);
+            pagCover->addTab(tab, QStringLiteral("cover"));
+        }
+        row->addWidget(pagCover, 1);
+        ctx.covers().attach(pagCover, panels[0], panels[1], panels[2], nullptr, nullptr);
+        auto *rectSel = new QWidget(panels[0]);
+        rectSel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rectSel->hide();
+        auto *sh = new TVyxStretchHandle(panels[1]);
+        sh->setEnabled(false);
+        sh->hide();
+        ctx.selection().attach(sh, rectSel);
+
+        registry = std::make_unique<CommandRegistry>(window.get());
+        popup = new QMenu(window.get());
+        for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1",
+                               "mnuDelete", "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents"})
+            registry->add(QLatin1String(id), new QAction(window.get()));
+        for (const char *id : {"mnuPopDelete", "mnuPopBringtoFront", "mnuPopSendtoBack"})
+            registry->add(QLatin1String(id), popup->addAction(QLatin1String(id)));
+        editing = ConnectCoverEditingCommands(ctx, *registry);
+        text = editing.text;
+        selection = editing.selection;
+        lock = registry->action(QStringLiteral("mnuLockcomponents"));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QTest::qWaitForWindowActive(window.get());
+        ctx.elements().setChanged(false);
+    }
+    ~EditorFixture()
+    {
+        ctx.elements().RemoveAllElements();
+        window.reset();
+        TVyxFontComboBox::setFontSourceOverride({});
+    }
+
+    TVyxStretchHandle *sh() const { return ctx.selection().SH(); }
+    QWidget *front() const { return ctx.covers().pnlFrontCover(); }
+    bool changed() const { return ctx.elements().isChanged(); }
+    void run(const char *id) { registry->action(QLatin1String(id))->trigger(); }
+
+    // A text element made the way typing makes one.
+    TVyxRotateLabel *typeText(const QString &caption)
+    {
+        text->txtText->setFocus();
+        text->txtText->setText(caption);
+        return qobject_cast<TVyxRotateLabel *>(sh()->TargetAt(0));
+    }
+    // Ends the editing of the text as Enter does.
+    void pressEnter() { selection->pnlFrontCoverClick(); }
+    // A text element at a pixel place on the front cover.
+    TVyxRotateLabel *textAt(const QRect &bounds)
+    {
+        TVyxRotateLabel *e = typeText(QStringLiteral("T"));
+        pressEnter();
+        e->setAutoSize(false);
+        e->setGeometry(bounds);
+        return e;
+    }
+    // A picture element (without a picture file) in the first free image slot.
+    TVyxImageElement *pictureAt(const QRect &bounds, int order, TFitStyle fit = fsNone,
+                                QWidget *panel = nullptr)
+    {
+        auto *p = new TVyxImageElement(panel ? panel : front());
+        p->setGeometry(bounds);
+        p->setOrder(order);
+        p->setFitStyle(fit);
+        if (fit != fsNone)
+            p->setImageFileName(QStringLiteral("background.jpg"));
+        ctx.elements().AddImage(p); // the store's change hooks it
+        p->show();
+        return p;
+    }
+    int textCount() const { return ctx.elements().TextCount(); }
+
+    ScriptedDialogs dialogs;
+    EditorContext ctx;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<CommandRegistry> registry;
+    QWidget *tabText = nullptr;
+    QWidget *tabImage = nullptr;
+    QWidget *imageName = nullptr;
+    QDoubleSpinBox *spinX = nullptr;
+    QDoubleSpinBox *spinY = nullptr;
+    CoverEditing editing;
+    TextPage *text = nullptr;
+    SelectionEditor *selection = nullptr;
+    QAction *lock = nullptr;
+    QMenu *popup = nullptr;
+};

@@ -1,0 +1,313 @@
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "TestRegistry.h"
+
+namespace {
+QList<QWidget *> targets(const TVyxStretchHandle *sh)
+{
+    QList<QWidget *> list;
+    for (int i = 0; i < sh->TargetCount(); ++i)
+        list << sh->TargetAt(i);
+    return list;
+}
+
+// The stacking of the elements on a panel, back to front.
+QList<QWidget *> stacking(const QWidget *panel)
+{
+    QList<QWidget *> list;
+    for (QObject *child : panel->children()) {
+        if (auto *e = qobject_cast<TVyxElement *>(child))
+            list << e;
+    }
+    return list;
+}
+} // namespace
+
+class TestSelection : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<EditorFixture> f;
+
+    void drag(QWidget *panel, const QPoint &from, const QPoint &to)
+    {
+        QTest::mousePress(panel, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(panel, &move);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, to);
+    }
+
+private slots:
+    void init() { f = std::make_unique<EditorFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void band_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("down-right") << QPoint(10, 10) << QPoint(100, 80);
+        QTest::newRow("up-left") << QPoint(100, 80) << QPoint(10, 10);
+    }
+    void band()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        TVyxRotateLabel *inside = f->textAt(QRect(20, 20, 50, 30));
+        TVyxRotateLabel *onEdge = f->textAt(QRect(10, 20, 50, 30));
+        drag(f->front(), from, to);
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{inside});
+        QVERIFY(!targets(f->sh()).contains(onEdge));
+        QVERIFY(f->ctx.selection().RectSel()->isHidden());
+        QVERIFY(!f->selection->BandActive());
+    }
+
+    void plainClickSelectsNothing()
+    {
+        TVyxRotateLabel *e = f->textAt(QRect(20, 20, 50, 30));
+        drag(f->front(), QPoint(10, 10), QPoint(100, 80));
+        QCOMPARE(f->sh()->TargetCount(), 1);
+        QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(200, 200));
+        QVERIFY(!f->sh()->HasTargets());
+        Q_UNUSED(e);
+    }
+
+    void bandTakesTextsFirstAndAMixDisablesBothPages()
+    {
+        TVyxImageElement *p = f->pictureAt(QRect(15, 15, 20, 20), 1);
+        TVyxRotateLabel *t = f->textAt(QRect(50, 50, 30, 20));
+        drag(f->front(), QPoint(5, 5), QPoint(150, 150));
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{t, p}));
+        QCOMPARE(f->selection->SelectionKind(), skMixed);
+        QVERIFY(!f->tabText->isEnabled());
+        QVERIFY(!f->tabImage->isEnabled());
+        QVERIFY(!f->imageName->isEnabled());
+        QVERIFY(!f->text->txtText->isEnabled());
+        QVERIFY(!f->spinX->isEnabled());
+        QVERIFY(!f->spinY->isEnabled());
+        QVERIFY(f->text->txtText->text().isEmpty());
+        f->selection->pnlFrontCoverClick();
+        QVERIFY(f->tabText->isEnabled());
+        QVERIFY(f->tabImage->isEnabled());
+        QVERIFY(f->text->txtText->isEnabled());
+        QVERIFY(f->spinX->isEnabled());
+    }
+
+    void clicksSelectAloneOrAdd()
+    {
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
+        TVyxRotateLabel *c = f->textAt(QRect(10, 100, 40, 20));
+        QTest::mouseClick(a, Qt::LeftButton);
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{a});
+        // A single click raises the text above the others of its cover.
+        QCOMPARE(stacking(f->front()).last(), a);
+        f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
+        f->selection->VyxRotateLabelMouseDown(c, Qt::ControlModifier);
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{a, b, c}));
+        f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{a, b, c}));
+        // Typing in the X box moves only the first.
+        const QPoint bAt = b->pos();
+        f->spinX->setValue(2.0);
+        QCOMPARE(a->XPosCm(), 2.0f);
+        QCOMPARE(b->pos(), bAt);
+        f->selection->VyxRotateLabelMouseDown(b, {});
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{b});
+    }
+
+    void picturesAddedToAPictureDisableTheImagePage()
+    {
+        TVyxImageElement *p = f->pictureAt(QRect(10, 10, 20, 20), 1);
+        TVyxImageElement *q = f->pictureAt(QRect(50, 10, 20, 20), 2);
+        QSignalSpy shown(f->selection, &SelectionEditor::ShowImgInfos);
+        f->selection->VyxRotateLabelMouseDown(p, {});
+        QCOMPARE(shown.size(), 1);
+        f->selection->VyxRotateLabelMouseDown(q, Qt::ShiftModifier);
+        QCOMPARE(f->selection->SelectionKind(), skImages);
+        QCOMPARE(f->ctx.pages().pagEdit()->currentWidget(), f->tabImage);
+        QVERIFY(!f->tabImage->isEnabled());
+        QVERIFY(f->tabText->isEnabled());
+        QVERIFY(!f->spinX->isEnabled());
+    }
+
+    // Each row restacks through the commands and reads the numbers back.
+    void stackingNumbers()
+    {
+        TVyxImageElement *a = f->pictureAt(QRect(10, 10, 20, 20), 1);
+        TVyxImageElement *b = f->pictureAt(QRect(40, 10, 20, 20), 2);
+        TVyxImageElement *c = f->pictureAt(QRect(70, 10, 20, 20), 3);
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        f->selection->mnuPopBringtoFrontClick();
+        QCOMPARE((QList<int>{a->Order(), b->Order(), c->Order()}), (QList<int>{3, 1, 2}));
+        QCOMPARE(stacking(f->front()).last(), a);
+        QVERIFY(!f->sh()->HasTargets());
+        f->selection->VyxRotateLabelMouseDown(c, {});
+        f->selection->mnuPopDeleteClick();
+        QVERIFY(!f->ctx.elements().ImageElement(2));
+        QCOMPARE((QList<int>{a->Order(), b->Order()}), (QList<int>{2, 1}));
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        f->selection->mnuPopSendtoBackClick();
+        QCOMPARE((QList<int>{a->Order(), b->Order()}), (QList<int>{1, 2}));
+    }
+
+    void fittedBackgroundCountsAndStaysBehind()
+    {
+        TVyxImageElement *bg = f->pictureAt(QRect(0, 0, 346, 343), 0, fsFront);
+        TVyxImageElement *one = f->pictureAt(QRect(10, 10, 20, 20), 1);
+        TVyxImageElement *two = f->pictureAt(QRect(40, 10, 20, 20), 2);
+        TVyxRotateLabel *text = f->textAt(QRect(80, 80, 40, 20));
+        f->selection->VyxRotateLabelMouseDown(one, {});
+        f->selection->mnuPopBringtoFrontClick();
+        QCOMPARE(one->Order(), 3);
+        QCOMPARE(two->Order(), 1);
+        QCOMPARE(bg->Order(), 0);
+        f->selection->VyxRotateLabelMouseDown(text, {});
+        f->selection->mnuPopSendtoBackClick();
+        QCOMPARE(stacking(f->front()).first(), bg);
+        QCOMPARE(stacking(f->front()).at(1), text);
+        // A fitted picture's own restacking does nothing.
+        f->selection->VyxRotateLabelMouseDown(bg, {});
+        QVERIFY(f->sh()->Locked());
+        f->selection->mnuPopBringtoFrontClick();
+        QCOMPARE(bg->Order(), 0);
+        QCOMPARE(stacking(f->front()).first(), bg);
+        QVERIFY(f->sh()->HasTargets());
+    }
+
+    void changesToTheCover_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("delete key") << "Delete";
+        QTest::newRow("backspace key") << "Backspace";
+        QTest::newRow("arrow key") << "Right";
+        QTest::newRow("bring to front") << "front";
+        QTest::newRow("send to back") << "back";
+        QTest::newRow("drag") << "drag";
+    }
+    void changesToTheCover()
+    {
+        QFETCH(QString, command);
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
+        f->ctx.elements().setChanged(false);
+        TVyxStretchHandle *sh = f->sh();
+        if (command == QLatin1String("Delete") || command == QLatin1String("Backspace")) {
+            QTest::keyClick(sh, command == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace);
+            QCOMPARE(f->textCount(), 0);
+        } else if (command == QLatin1String("Right")) {
+            QTest::keyClick(sh, Qt::Key_Right);
+            QCOMPARE(a->x(), 11);
+        } else if (command == QLatin1String("front")) {
+            f->selection->mnuPopBringtoFrontClick();
+        } else if (command == QLatin1String("back")) {
+            f->selection->mnuPopSendtoBackClick();
+        } else {
+            const QPoint on = a->geometry().center() - sh->pos();
+            QTest::mousePress(sh, Qt::LeftButton, {}, on);
+            QTest::mouseMove(sh, on + QPoint(30, 5));
+            QTest::mouseRelease(sh, Qt::LeftButton, {}, on + QPoint(30, 5));
+            QVERIFY(a->x() > 10);
+        }
+        QVERIFY(f->changed());
+    }
+
+    void typingAPositionIsNotRewrittenWhileTheElementFollows()
+    {
+        f->ctx.units().setUnitInches(true);
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        QLineEdit *edit = f->spinX->findChild<QLineEdit *>();
+        f->spinX->setFocus();
+        edit->selectAll();
+        for (const char key : {'3', '.', '1'}) {
+            QTest::keyClick(edit, key);
+            a->repaint(); // the element reports its new place at each step
+        }
+        QCOMPARE(f->spinX->value(), 3.1);
+        QCOMPARE(a->x(), 223); // round(3.1 x 96 x 0.75)
+        QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(a->geometry()));
+    }
+
+    void aClickWithoutMovingIsNoChange()
+    {
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        f->ctx.elements().setChanged(false);
+        const QPoint on = a->geometry().center() - f->sh()->pos();
+        QTest::mouseClick(f->sh(), Qt::LeftButton, {}, on);
+        QVERIFY(!f->changed());
+    }
+
+    void lockStopsDragAndKeysButNotTheXBox()
+    {
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        f->selection->mnuLockcomponentsClick(); // nothing selected: the handle's flag toggles
+        QVERIFY(f->lock->isChecked());
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        TVyxStretchHandle *sh = f->sh();
+        QVERIFY(sh->Locked());
+        QTest::keyClick(sh, Qt::Key_Right);
+        QCOMPARE(a->pos(), QPoint(10, 10));
+        const QPoint on = a->geometry().center() - sh->pos();
+        QTest::mousePress(sh, Qt::LeftButton, {}, on);
+        QTest::mouseMove(sh, on + QPoint(30, 5));
+        QTest::mouseRelease(sh, Qt::LeftButton, {}, on + QPoint(30, 5));
+        QCOMPARE(a->pos(), QPoint(10, 10));
+        f->spinX->setValue(3.0);
+        QCOMPARE(a->XPosCm(), 3.0f);
+        QCOMPARE(sh->geometry(), HandleGeometry::HandleBoundsFor(a->geometry()));
+        // Toggled again while selected: unlocked, and the item follows.
+        f->selection->mnuLockcomponentsClick();
+        QVERIFY(!sh->Locked());
+        QVERIFY(!f->lock->isChecked());
+    }
+
+    void reselectAllKeepsTheOrder()
+    {
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TVyxImageElement *p = f->pictureAt(QRect(60, 60, 20, 20), 1);
+        TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
+        f->selection->VyxRotateLabelMouseDown(b, {});
+        f->selection->VyxRotateLabelMouseDown(p, Qt::ShiftModifier);
+        f->selection->VyxRotateLabelMouseDown(a, Qt::ShiftModifier);
+        f->selection->ReselectAll();
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{b, p, a}));
+        QCOMPARE(f->selection->SelectionKind(), skMixed);
+    }
+
+    void elementsPutIntoTheStoreAnswerClicksByThemselves()
+    {
+        // As opening a file or pasting puts them there.
+        auto *text = new TVyxRotateLabel(f->front());
+        text->setCaption(QStringLiteral("opened"));
+        text->show();
+        f->ctx.elements().AddText(text);
+        QCOMPARE(SelectionEditor::of(f->ctx), f->selection);
+        QCOMPARE(TextPage::of(f->ctx), f->text);
+        QTest::mouseClick(text, Qt::LeftButton);
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{text});
+        QCOMPARE(f->text->txtText->text(), QStringLiteral("opened"));
+        text->move(60, 0);
+        text->repaint();
+        QVERIFY(f->spinX->value() > 0.0);
+    }
+
+    void popupMenuOpensOnARightClick()
+    {
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        a->customContextMenuRequested(QPoint(2, 2)); // what a right click on it asks for
+        QVERIFY(!f->popup->isVisible());
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        emit a->customContextMenuRequested(QPoint(2, 2));
+        QVERIFY(f->popup->isVisible());
+        f->popup->hide();
+    }
+};
+MIVORA_TEST(TestSelection)
+
+#include "TestSelection.moc"
