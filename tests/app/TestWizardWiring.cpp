@@ -1,0 +1,107 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "TestRegistry.h"
+#include "app/MainWindow.h"
+#include "app/WizardWiring.h"
+#include "common/PreferenceStore.h"
+#include "editor/EditorContext.h"
+#include "elements/VyxRotateLabel.h"
+#include "ui/Dialogs.h"
+#include "wizard/CoverWizard.h"
+#include "wizard/WizardPages.h"
+
+// The wizard on the real main window: the texts it builds come from the window's own
+// style list, text box and position boxes.
+class TestWizardWiring : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static QList<TVyxRotateLabel *> textsOn(EditorContext &editor, QWidget *panel)
+    {
+        QList<TVyxRotateLabel *> texts;
+        for (int i = 0; i < ElementStore::TextSlots; ++i)
+            if (TVyxRotateLabel *t = editor.elements().TextElement(i); t && t->parentWidget() == panel)
+                texts << t;
+        return texts;
+    }
+
+private slots:
+    void init() { PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini"))); }
+    void cleanup() { PreferenceStore::setFileOverride(QString()); }
+
+    void wizardTextsGoThroughTheTextPage()
+    {
+        TfrmMivora w;
+        w.show();
+        EditorContext &editor = w.editor();
+        auto *wizard = new TCoverWizard(editor, &w);
+        WizardEditingOps ops = WizardEditingOpsOf(w);
+        QVERIFY(ops.styles);
+        QVERIFY(ops.pickStyle && ops.typeText && ops.selectNone && ops.clickElement);
+        // Stand-ins for what the main window does not offer yet.
+        if (!ops.newCover)
+            ops.newCover = [&editor] {
+                editor.elements().RemoveAllElements();
+                return true;
+            };
+        if (!ops.align)
+            ops.align = [&editor](TAlignCommand command) {
+                QWidget *e = editor.selection().SelectedElements().first();
+                e->move(DirectAlignPosition(command, {e->geometry(), e->parentWidget()->size()}));
+            };
+        if (!ops.insertPicture)
+            ops.insertPicture = [](const QString &) -> QWidget * { return nullptr; };
+        if (!ops.pickFit)
+            ops.pickFit = [](int) {};
+        wizard->setEditingOps(ops);
+        QCOMPARE(CoverWizardOf(editor), wizard);
+
+        ScriptedDialogs dialogs;
+        dialogs.fonts << QFont(QStringLiteral("Courier"), 31);
+        wizard->btnWizardClick();
+        QVERIFY(!w.isEnabled());
+        wizard->frmWizard1()->btnTitleFont->click();
+        wizard->frmWizard1()->txtCDTitle->setText(QStringLiteral("Title"));
+        wizard->frmWizard1()->txtCDTracks->setPlainText(QStringLiteral("One\nTwo"));
+        wizard->showPage(2);
+        wizard->showPage(3);
+        wizard->frmWizard3()->btnFinish->click();
+        QVERIFY(w.isEnabled());
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+
+        const QList<TVyxRotateLabel *> front = textsOn(editor, editor.covers().pnlFrontCover());
+        QCOMPARE(front.size(), 1);
+        QCOMPARE(front[0]->Caption(), QStringLiteral("Title"));
+        QCOMPARE(front[0]->data().FontFamily, QStringLiteral("Courier"));
+        QCOMPARE(front[0]->RealFontSize(), 31);
+
+        struct Expected
+        {
+            QWidget *panel;
+            float x;
+        };
+        for (const Expected &cover : {Expected{editor.covers().pnlInsideCover(), 1.0f},
+                                      Expected{editor.covers().pnlBackCover(), 1.6f}}) {
+            const QList<TVyxRotateLabel *> tracks = textsOn(editor, cover.panel);
+            QCOMPARE(tracks.size(), 2);
+            QCOMPARE(tracks[0]->Caption(), QStringLiteral("One"));
+            QCOMPARE(tracks[0]->XPosCm(), cover.x);
+            QCOMPARE(tracks[0]->YPosCm(), 0.5f);
+            QCOMPARE(tracks[1]->Caption(), QStringLiteral("Two"));
+            QCOMPARE(tracks[1]->y(), tracks[0]->y() + tracks[0]->height() + 4);
+            QCOMPARE(tracks[1]->x(), tracks[0]->x());
+        }
+        QVERIFY(!editor.selection().HasSelection());
+        QCOMPARE(editor.covers().ActiveCoverPanel(), editor.covers().pnlFrontCover());
+    }
+};
+
+MIVORA_TEST(TestWizardWiring)
+#include "TestWizardWiring.moc"
