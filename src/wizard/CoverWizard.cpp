@@ -373,7 +373,11 @@ void TCoverWizard::btnFinishClick()
         try {
             PlacePicture(action);
         } catch (...) {
-            unreadable << CurrentExceptionMessage();
+            const QString name = QDir::toNativeSeparators(action.text);
+            const QString why = CurrentExceptionMessage();
+            unreadable << (why.contains(name) ? why
+                                              : QStringLiteral("The picture \"%1\" was not placed: %2")
+                                                    .arg(name, why));
         }
     }
     showCover(CoverKind::Front);
