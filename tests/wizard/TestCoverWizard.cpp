@@ -109,7 +109,7 @@ struct Editor
         ops.insertPicture = [this](const QString &file) -> QWidget * {
             calls << QStringLiteral("picture %1").arg(QFileInfo(file).fileName());
             if (file.endsWith(QLatin1String("unreadable.jpg")))
-                throw MivoraError(QStringLiteral("The picture \"%1\" cannot be read.").arg(file));
+                throw MivoraError(QStringLiteral("The file is not a picture."));
             auto *picture = new TVyxImageElement(editor.covers().ActiveCoverPanel());
             if (editor.elements().AddImage(picture) < 0) {
                 delete picture;
