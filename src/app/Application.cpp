@@ -8,6 +8,9 @@
 #include "app/WelcomeWindow.h"
 #include "app/WizardWiring.h"
 #include "common/Preferences.h"
+#include "editor/DefaultStylesDialog.h"
+#include "editor/SelectionEditor.h" // TextPage.h needs it complete
+#include "editor/TextPage.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 #include "wizard/CoverWizard.h"
@@ -44,9 +47,13 @@ std::unique_ptr<MivoraWindows> StartMivora()
     run->coverWizard = new TCoverWizard(run->frmMivora->editor(), run->frmMivora.get());
     run->coverWizard->setEditingOps(WizardEditingOpsOf(*run->frmMivora));
     TfrmMivora *main = run->frmMivora.get();
+    // The dialog edits the table the text page applies.
+    if (TextPage *page = TextPage::of(main->editor()))
+        run->frmDefaultStyles = std::make_unique<TfrmDefaultStyles>(page->styleTable());
     TfrmSplash *splash = run->frmSplash.get();
     MivoraWindows *windows = run.get();
     main->setAboutBox(run->frmAboutBox.get());
+    main->setDefaultStylesWindow(run->frmDefaultStyles.get());
     main->setSettingsUnwritable(!storeWritten);
 
     main->setEnabled(false);

@@ -6,6 +6,7 @@
 
 class TCoverWizard;
 class TfrmAboutBox;
+class TfrmDefaultStyles;
 class TfrmMivora;
 class TfrmSplash;
 
@@ -16,6 +17,8 @@ struct MivoraWindows
     std::unique_ptr<TfrmAboutBox> frmAboutBox;
     std::unique_ptr<TfrmSplash> frmSplash;
     TCoverWizard *coverWizard = nullptr; // frmWizard1..3; a child of the main window's editor
+    // Last, so it goes first: it edits the main window's style table.
+    std::unique_ptr<TfrmDefaultStyles> frmDefaultStyles;
     // A failure of the first-run step, shown once the main window is in use.
     QString firstRunError;
 

@@ -59,6 +59,8 @@ CommandTable::CommandTable(QMainWindow *window)
     add(edit, "mnuLockcomponents", QStringLiteral("&Lock images and text"));
     add(edit, "Selectnone1", QStringLiteral("&Select none"));
     edit->addSeparator();
+    add(edit, "mnuCheckCover", QStringLiteral("Chec&k cover..."));
+    edit->addSeparator();
     add(edit, "mnuUseMivoraWizard", QStringLiteral("Use Mivora &Wizard"), QStringLiteral("Ctrl+W"));
 
     QMenu *insert = addMenu(nullptr, "mnuInsert", QStringLiteral("&Insert"));

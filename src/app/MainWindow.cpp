@@ -35,6 +35,7 @@
 #include "common/ScreenMetrics.h"
 #include "editor/EditorContext.h"
 #include "editor/UserTabs.h"
+#include "editor/WinSpinEdit.h"
 #include "elements/VyxHandles.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
@@ -216,7 +217,7 @@ void TfrmMivora::buildLayout()
     group->setObjectName(QStringLiteral("grpPosition"));
     auto *form = new QFormLayout(group);
     const auto spin = [&](const char *name, const QString &label) {
-        auto *s = new QDoubleSpinBox(group);
+        auto *s = new TWinSpinEdit(group);
         s->setObjectName(QLatin1String(name));
         s->setRange(-1000.0, 1000.0);
         auto *l = new QLabel(label, group);
@@ -226,7 +227,8 @@ void TfrmMivora::buildLayout()
         return s;
     };
     QDoubleSpinBox *spinX = spin("SpinX", QStringLiteral("X"));
-    QDoubleSpinBox *spinY = spin("SpinY", QStringLiteral("Y"));
+    TWinSpinEdit *spinY = spin("SpinY", QStringLiteral("Y"));
+    spinY->setStepsDown(true); // its up arrow moves an element up the cover
     positionBox->addWidget(group);
     leftColumn->addWidget(pnlPosition);
     row->addWidget(left);

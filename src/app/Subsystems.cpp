@@ -1,16 +1,73 @@
 #include "app/Subsystems.h"
 
+#include <QPointer>
+
+#include "editor/Clipboard.h"
 #include "editor/CoverView.h"
 #include "editor/CoverEditing.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
+#include "editor/Selection.h"
 #include "editor/UnitSystem.h"
+#include "editor/UserTabs.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
 #include "printing/TfrmPrinting.h"
 #include "ui/CommandRegistry.h"
 #include "wizard/CoverWizard.h"
 
 namespace {
+
+// The elements of each cover panel as the screen stacks them, bottom first.
+TScreenStacking PanelStacking(const EditorContext &editor)
+{
+    const ElementStore &store = editor.elements();
+    const auto list = [&store](const QWidget *panel) {
+        std::vector<TStackedElement> out;
+        if (!panel)
+            return out;
+        for (QObject *child : panel->children()) {
+            auto *element = qobject_cast<TVyxElement *>(child);
+            if (!element || !element->Visible())
+                continue;
+            const int slot = store.SlotOf(element);
+            if (slot < 0)
+                continue;
+            const bool text = qobject_cast<TVyxRotateLabel *>(element) != nullptr;
+            out.push_back({text ? TPreflightElement::Text : TPreflightElement::Picture, slot});
+        }
+        return out;
+    };
+    const CoverView &covers = editor.covers();
+    return {list(covers.pnlFrontCover()), list(covers.pnlInsideCover()), list(covers.pnlBackCover())};
+}
+
+// Shows the element's cover and selects it alone, as a click on it would.
+void SelectElement(EditorContext &editor, TPreflightElement kind, int slot)
+{
+    QWidget *element = kind == TPreflightElement::Text ? static_cast<QWidget *>(editor.elements().TextElement(slot))
+                                                       : editor.elements().ImageElement(slot);
+    if (!element)
+        return;
+    if (UserTabs *tabs = editor.covers().pagCover()) {
+        for (QWidget *w = element->parentWidget(); w; w = w->parentWidget()) {
+            if (tabs->indexOf(w) >= 0) {
+                tabs->setCurrentWidget(w);
+                break;
+            }
+        }
+    }
+    const QPointer<QWidget> guard(element);
+    if (auto *e = qobject_cast<TVyxElement *>(element))
+        emit e->OnMouseDown(e, Qt::LeftButton, Qt::NoModifier, QPoint());
+    // Without an editor serving the click, the element is still selected.
+    Selection &selection = editor.selection();
+    if (guard && selection.SelectedElements() != QList<QWidget *>{element}) {
+        selection.SelectNone();
+        selection.Add(element);
+    }
+}
 
 void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *window)
 {
@@ -19,6 +76,8 @@ void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *
     hooks.currentFileName = [&editor] { return editor.elements().CurrentFileName(); };
     hooks.unitIsCm = [&editor] { return editor.units().unitIsCm(); };
     hooks.settings = &editor.printSettings();
+    hooks.screenStacking = [&editor] { return PanelStacking(editor); };
+    hooks.selectElement = [&editor](TPreflightElement kind, int slot) { SelectElement(editor, kind, slot); };
     ConnectPrintingCommands(
         [&commands](const QString &name, std::function<void(QObject *)> handler) {
             commands.connect(name, std::move(handler));
@@ -32,5 +91,6 @@ void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, 
 {
     ConnectPrinting(editor, commands, window);
     ConnectCoverEditingCommands(editor, commands);
+    ConnectClipboardCommands(editor, commands);
     ConnectWizardCommands(editor, commands);
 }

@@ -13,7 +13,7 @@
 WizardEditingOps WizardEditingOpsOf(TfrmMivora &main)
 {
     EditorContext &editor = main.editor();
-    TextPage *text = editor.findChild<TextPage *>(QString(), Qt::FindDirectChildrenOnly);
+    TextPage *text = TextPage::of(editor);
     SelectionEditor *selection = SelectionEditor::of(editor);
     WizardEditingOps ops = WizardOpsFromEditor(editor, text ? &text->styleTable() : nullptr);
     if (text) {

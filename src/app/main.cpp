@@ -15,5 +15,7 @@ int main(int argc, char **argv)
         return exitCode;
     if (runExportCommandLine(argc, argv, exitCode))
         return exitCode;
+    if (runCheckCommandLine(argc, argv, exitCode))
+        return exitCode;
     return runMivora(argc, argv);
 }

@@ -472,6 +472,8 @@ void TextPage::writeProperty(TVyxRotateLabel *e, QObject *sender, int size)
     if (sender == txtText) {
         e->setCaption(txtText->text());
     } else if (sender == cmbFontName) {
+        if (cmbFontName->FontName().isEmpty())
+            return; // no face picked: the element keeps its own
         f.setFamily(cmbFontName->FontName());
         e->setFont(f);
     } else if (sender == cmbFontSize) {

@@ -10,12 +10,14 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "common/MivoraError.h"
 #include "common/Units.h"
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
+#include "printing/Preflight.h"
 
 namespace {
 const char *const Usage =
@@ -83,6 +85,12 @@ double Number(const QString &text, const char *what, double low, double high)
 
 CoverDocument ReadCovers(const QString &path)
 {
+    return ReadCoversForPrint(path);
+}
+} // namespace
+
+CoverDocument ReadCoversForPrint(const QString &path)
+{
     const CoverReadResult read = ReadCoverFile(path);
     if (read.status == CoverReadStatus::Empty)
         throw MivoraError(QStringLiteral("%1 holds no covers").arg(path));
@@ -98,6 +106,8 @@ CoverDocument ReadCovers(const QString &path)
             s = Sanitized(s);
     return document;
 }
+
+namespace {
 
 void SaveAtomically(const QString &path, const QByteArray &bytes)
 {
@@ -223,6 +233,11 @@ int ExportPdf(const QStringList &a, std::FILE *err)
                               .arg(paper.name())
                               .arg(std::max(0.0, over.right * 2.54), 0, 'f', 2)
                               .arg(std::max(0.0, over.bottom * 2.54), 0, 'f', 2));
+    TPreflightOptions check;
+    check.kind = kind;
+    check.inches = inches;
+    for (const TPreflightProblem &p : CheckCover(document, check))
+        PrintLine(err, QStringLiteral("warning: "), p.message);
     Warn(err, PrintCover(kind, document, a[1], device, options));
     return 0;
 }
@@ -304,14 +319,11 @@ int runExportCommand(const QStringList &a, std::FILE *err)
     return 1;
 }
 
-bool runExportCommandLine(int argc, char **argv, int &exitCode)
+namespace {
+// Runs a command on a QGuiApplication without a display.
+int RunHeadless(int argc, char **argv, const std::function<int(const QStringList &)> &command)
 {
-    if (argc < 2)
-        return false;
-    const QByteArray mode(argv[1]);
-    if (mode != "--export-pdf" && mode != "--export-png" && mode != "--export-svg")
-        return false;
-    // Export never shows a window: it needs fonts, not a display.
+    // These commands never show a window: they need fonts, not a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's notes about the desktop session (no runtime folder and the like) are not
     // the user's concern here; errors stay one line each.
@@ -323,6 +335,46 @@ bool runExportCommandLine(int argc, char **argv, int &exitCode)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    exitCode = runExportCommand(arguments, stderr);
+    return command(arguments);
+}
+} // namespace
+
+bool runExportCommandLine(int argc, char **argv, int &exitCode)
+{
+    if (argc < 2)
+        return false;
+    const QByteArray mode(argv[1]);
+    if (mode != "--export-pdf" && mode != "--export-png" && mode != "--export-svg")
+        return false;
+    exitCode = RunHeadless(argc, argv, [](const QStringList &a) { return runExportCommand(a, stderr); });
+    return true;
+}
+
+int runCheckCommand(const QStringList &a, std::FILE *out, std::FILE *err)
+{
+    if (a.size() != 2 || a[0] != QLatin1String("--check")) {
+        PrintLine(err, QString(), QStringLiteral("--check needs one cover file"));
+        std::fprintf(err, "usage: mivora --check FILE.mvf\n");
+        return 2;
+    }
+    try {
+        const std::vector<TPreflightProblem> problems = CheckCover(ReadCoversForPrint(a[1]));
+        for (const TPreflightProblem &p : problems)
+            std::fprintf(out, "%s\n", PreflightLine(p).toLocal8Bit().constData());
+        std::fflush(out);
+        return problems.empty() ? 0 : 1;
+    } catch (const MivoraError &e) {
+        PrintLine(err, QString(), e.message());
+    } catch (const std::bad_alloc &) {
+        PrintLine(err, QString(), QStringLiteral("out of memory"));
+    }
+    return 2;
+}
+
+bool runCheckCommandLine(int argc, char **argv, int &exitCode)
+{
+    if (argc < 2 || QByteArray(argv[1]) != "--check")
+        return false;
+    exitCode = RunHeadless(argc, argv, [](const QStringList &a) { return runCheckCommand(a, stdout, stderr); });
     return true;
 }

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 
-// Headless export of cover files, exactly the pages Print gives, without a display:
+#include "document/CoverDocument.h"
+
+// Headless commands on cover files. Export, exactly the pages Print gives, without a display:
 //   mivora --export-pdf FILE.mvf OUT.pdf [--covers all|front-inside|front|inside|back]
 //          [--paper A4|Letter|...] [--margins X[,Y]] [--unit cm|in] [--crop-marks]
 //          [--no-outlines] [--bleed MM]
+//          (what would print wrong comes first, as warnings on stderr)
 //   mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside [--dpi N]
 //          [--outlines]
 //   mivora --export-svg FILE.mvf OUT.svg --cover ... [--dpi N] [--outlines]
@@ -17,3 +20,14 @@ bool runExportCommandLine(int argc, char **argv, int &exitCode);
 
 // The same on an existing QGuiApplication, with the arguments after the program name.
 int runExportCommand(const QStringList &arguments, std::FILE *err);
+
+// The check before printing, on a cover file:
+//   mivora --check FILE.mvf
+// prints one line per problem on out and returns 0 when there is none, 1 when there
+// are, 2 for a wrong call or a cover file that cannot be read (one line on err).
+bool runCheckCommandLine(int argc, char **argv, int &exitCode);
+int runCheckCommand(const QStringList &arguments, std::FILE *out, std::FILE *err);
+
+// A cover file's record as the print-out takes it: stored values made sane. Throws
+// MivoraError when the file is not a cover file or holds none.
+CoverDocument ReadCoversForPrint(const QString &path);

@@ -26,6 +26,7 @@
 #include "common/MivoraError.h"
 #include "common/Units.h"
 #include "printing/CoverPrintOut.h"
+#include "printing/PreflightDialog.h"
 #include "printing/TfrmCalibration.h"
 
 namespace {
@@ -91,9 +92,47 @@ PrintJobs::PrintJobs(PrintingHooks hooks, QWidget *window)
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, Guarded(parent, paint));
         dialog.exec();
     };
+    confirmProblems = [this](const std::vector<TPreflightProblem> &problems, QWidget *parent) {
+        TfrmPreflight dialog(TfrmPreflight::PrintMode, parent);
+        dialog.selectElement = m_hooks.selectElement;
+        dialog.setProblems(problems);
+        return dialog.exec() == QDialog::Accepted;
+    };
 }
 
 PrintJobs::~PrintJobs() = default;
+
+std::vector<TPreflightProblem> PrintJobs::preflight(TCoverPrintKind kind)
+{
+    if (!m_hooks.currentCovers)
+        return {};
+    TPreflightOptions options;
+    options.kind = kind;
+    if (m_hooks.screenStacking)
+        options.stacking = m_hooks.screenStacking();
+    options.inches = m_hooks.unitIsCm ? !m_hooks.unitIsCm() : (m_hooks.settings && m_hooks.settings->UseInches);
+    return CheckCover(m_hooks.currentCovers(), options);
+}
+
+bool PrintJobs::confirmPreflight(TCoverPrintKind kind, QWidget *parent)
+{
+    const std::vector<TPreflightProblem> problems = preflight(kind);
+    return problems.empty() || confirmProblems(problems, parent);
+}
+
+void PrintJobs::mnuCheckCoverClick()
+{
+    if (!m_checkWindow) {
+        m_checkWindow = new TfrmPreflight(TfrmPreflight::CheckMode, m_window);
+        m_checkWindow->selectElement = m_hooks.selectElement;
+        m_checkWindow->recheck = [this] { return preflight(cpAll); };
+    }
+    m_checkWindow->setProblems(preflight(cpAll));
+    m_checkWindow->show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        m_checkWindow->raise();
+    m_checkWindow->activateWindow();
+}
 
 std::unique_ptr<PrintDevice> PrintJobs::makeDevice()
 {
@@ -450,6 +489,9 @@ void TfrmPrinting::btnPrintClick()
             return;
     }
 
+    if (!m_jobs.confirmPreflight(kind, this))
+        return;
+
     s.MarginXInches = marginX;
     s.MarginYInches = marginY;
     s.MarginXCm = float(static_cast<double>(marginX) * 2.54);
@@ -474,5 +516,6 @@ PrintJobs *ConnectPrintingCommands(const ConnectCommandFn &connectCommand, Print
     connectCommand(QStringLiteral("mnuPrinterSetup"), [jobs](QObject *) { jobs->mnuPrinterSetupClick(); });
     connectCommand(QStringLiteral("mnuPrintPreview"), [jobs](QObject *) { jobs->mnuPrintPreviewClick(); });
     connectCommand(QStringLiteral("mnuPrinterCalibration"), [frmCalibration](QObject *) { frmCalibration->showDialog(); });
+    connectCommand(QStringLiteral("mnuCheckCover"), [jobs](QObject *) { jobs->mnuCheckCoverClick(); });
     return jobs;
 }

@@ -9,6 +9,7 @@
 #include "common/PrintSettings.h"
 #include "document/CoverDocument.h"
 #include "printing/PrintGeometry.h"
+#include "printing/Preflight.h"
 
 class QFrame;
 class QLabel;
@@ -17,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class PrintDevice;
+class TfrmPreflight;
 
 // What the printing code needs from the rest of the program, as plain values.
 struct PrintingHooks
@@ -29,6 +31,11 @@ struct PrintingHooks
     std::function<bool()> unitIsCm;
     // The run's print options (not owned; outlives the printing code).
     TPrintSettings *settings = nullptr;
+    // How the cover panels stack the elements now (optional: without it no text counts
+    // as hidden).
+    std::function<TScreenStacking()> screenStacking;
+    // Selects one element alone, as a click on it does (optional).
+    std::function<void(TPreflightElement, int slot)> selectElement;
 };
 
 // A margin box: it shows at least the unit's decimals and more when the value has
@@ -79,13 +86,26 @@ public:
     // The desktop's print preview of what PrintCover(cpAll) sends.
     void mnuPrintPreviewClick();
 
+    // What a job of this kind would print wrong, from the current cover set (nothing
+    // without the covers hook).
+    std::vector<TPreflightProblem> preflight(TCoverPrintKind kind);
+    // Before a job: true when nothing was found or the user chose "Print anyway".
+    bool confirmPreflight(TCoverPrintKind kind, QWidget *parent);
+    // "Check cover...": the list of every cover in the modeless window.
+    void mnuCheckCoverClick();
+    TfrmPreflight *checkWindow() const { return m_checkWindow; }
+
     // Tests replace the modal desktop dialogs: set-up returns whether accepted.
     std::function<bool(QPrinter &, QWidget *)> runSetupDialog;
     std::function<void(QPrinter &, QWidget *, const std::function<void(QPrinter *)> &)> runPreviewDialog;
     // Tests replace where a job goes.
     std::function<std::unique_ptr<PrintDevice>()> deviceOverride;
+    // Asks whether to print despite the problems (tests answer it); the default shows
+    // them with "Print anyway" and "Cancel".
+    std::function<bool(const std::vector<TPreflightProblem> &, QWidget *)> confirmProblems;
 
 private:
+    TfrmPreflight *m_checkWindow = nullptr;
     PrintingHooks m_hooks;
     QWidget *m_window;
     std::unique_ptr<QPrinter> m_printer;
@@ -149,7 +169,8 @@ private:
 
 // Connects the print commands of the main window: mnuPrint and btnPrint show the
 // printing options dialog, mnuPrinterSetup runs the printer set-up, mnuPrintPreview
-// previews, mnuPrinterCalibration corrects a printer. connectCommand is the command
+// previews, mnuPrinterCalibration corrects a printer, mnuCheckCover lists what would
+// print wrong. connectCommand is the command
 // table's (name, handler); the returned object owns the dialogs and the printer and is
 // a child of window.
 using ConnectCommandFn = std::function<void(const QString &name, std::function<void(QObject *sender)> handler)>;

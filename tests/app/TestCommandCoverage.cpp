@@ -21,10 +21,6 @@ namespace {
 const QSet<QString> StillToCome{
     // cover files
     "mnuNew", "btnNew", "mnuOpen", "btnOpen", "mnuSave", "btnSave", "mnuSaveAs",
-    // default styles window
-    "mnuDefaultstyles",
-    // clipboard
-    "mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste",
     // image page
     "mnuInsertImage", "btnImage",
     // alignment

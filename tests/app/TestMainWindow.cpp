@@ -99,6 +99,7 @@ private slots:
         QTest::newRow("mnuUseMivoraWizard") << "mnuUseMivoraWizard" << "Use Mivora &Wizard" << QKeySequence(QStringLiteral("Ctrl+W"));
         QTest::newRow("mnuReassociate") << "mnuReassociate" << "&Reassociate file types" << QKeySequence();
         QTest::newRow("Selectnone1") << "Selectnone1" << "&Select none" << QKeySequence();
+        QTest::newRow("mnuCheckCover") << "mnuCheckCover" << "Chec&k cover..." << QKeySequence();
         QTest::newRow("mnuPopAlign") << "mnuPopAlign" << "&Align..." << QKeySequence();
         QTest::newRow("mnuInformazioni") << "mnuInformazioni" << "&About Mivora..." << QKeySequence();
     }
@@ -275,9 +276,10 @@ private slots:
     void timerFollowsSelectionFocusAndClipboard()
     {
         int calls = 0;
-        // mnuDelete has its handler from the selection commands already.
-        for (const char *name : {"btnLeft", "mnuAlign", "btnCut", "mnuCopy", "btnPaste", "mnuPaste"})
-            w->commandRegistry().connect(QLatin1String(name), [&](QObject *) { ++calls; });
+        // Commands whose subsystem has landed are connected already.
+        for (const char *name : {"btnLeft", "mnuAlign", "mnuDelete", "btnCut", "mnuCopy", "btnPaste", "mnuPaste"})
+            if (!w->commandRegistry().isConnected(QLatin1String(name)))
+                w->commandRegistry().connect(QLatin1String(name), [&](QObject *) { ++calls; });
         auto *txtText = new QLineEdit(w->tabText());
         w->tabText()->layout()->addWidget(txtText);
         ed().pages().setTextControls(txtText);

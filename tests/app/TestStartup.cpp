@@ -2,7 +2,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +17,11 @@
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
 #include "common/PreferenceStore.h"
+#include "editor/DefaultStylesDialog.h"
+#include "editor/EditorContext.h"
+#include "editor/SelectionEditor.h" // TextPage.h needs it complete
+#include "editor/TextPage.h"
+#include "elements/VyxRotateLabel.h"
 #include "ui/Dialogs.h"
 
 class TestStartup : public QObject
@@ -79,6 +88,34 @@ private slots:
         QVERIFY(main->commands().action(QStringLiteral("mnuInches"))->isChecked());
         QCOMPARE(stored(QStringLiteral("DefaultUdm")), QStringLiteral("Inches"));
         QCOMPARE(dialogs.calls, QStringList());
+    }
+
+    void defaultStylesWindowOpensModelessOverTheLoadedTable()
+    {
+        ScriptedDialogs dialogs;
+        std::unique_ptr<MivoraWindows> run = StartMivora();
+        TfrmDefaultStyles *styles = run->frmDefaultStyles.get();
+        QVERIFY(styles);
+        QVERIFY(!styles->isVisible());
+        run->frmMivora->commands().action(QStringLiteral("mnuDefaultstyles"))->trigger();
+        QVERIFY(styles->isVisible());
+        QVERIFY(!styles->isModal());
+        QCOMPARE(styles->cmbStyle->count(), 6);
+
+        // Stored values are what the text page's next pick of "CD Title" applies.
+        TextPage *page = TextPage::of(run->frmMivora->editor());
+        QVERIFY(page);
+        styles->btnItalic->click();
+        QVERIFY(!page->styleTable()[0].Font.italic());
+        styles->btnSet->click();
+        QVERIFY(page->styleTable()[0].Font.italic());
+        page->cmbStyle->setCurrentIndex(0);
+        page->cmbStyleClick();
+        QVERIFY(page->btnItalic->isChecked());
+        page->txtText->setText(QStringLiteral("Title"));
+        std::unique_ptr<TVyxRotateLabel> title(page->NewTextElement());
+        QVERIFY(title->font().italic());
+        QVERIFY(title->font().bold());
     }
 
     void closingOrAKeyOnTheWelcomeWindowAlsoStarts_data()

@@ -16,6 +16,7 @@
 #include "editor/SelectionEditor.h"
 #include "editor/TextPage.h"
 #include "editor/UserTabs.h"
+#include "editor/WinSpinEdit.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
@@ -53,7 +54,9 @@ struct EditorFixture
         pagEdit->addTab(tabImage, QStringLiteral("Image"));
         column->addWidget(pagEdit);
         spinX = new QDoubleSpinBox(left);
-        spinY = new QDoubleSpinBox(left);
+        auto *stepsDown = new TWinSpinEdit(left);
+        stepsDown->setStepsDown(true); // as the main window makes the Y box
+        spinY = stepsDown;
         for (QDoubleSpinBox *s : {spinX, spinY}) {
             s->setRange(-1000, 1000);
             ctx.units().registerLengthSpinBox(s);

@@ -233,6 +233,25 @@ private slots:
         QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(a->geometry()));
     }
 
+    void yBoxUpArrowMovesTheElementUp()
+    {
+        TVyxRotateLabel *a = f->textAt(QRect(10, 100, 40, 20));
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        const double y = f->spinY->value();
+        QTest::keyClick(f->spinY, Qt::Key_Up);
+        QCOMPARE(f->spinY->value(), y - 0.1);
+        QVERIFY(a->y() < 100);
+        QTest::keyClick(f->spinY, Qt::Key_Down);
+        QCOMPARE(f->spinY->value(), y);
+        // At the lowest value the up arrow is the one that stops.
+        f->selection->pnlFrontCoverClick();
+        f->spinY->setValue(f->spinY->minimum());
+        QTest::keyClick(f->spinY, Qt::Key_Up);
+        QCOMPARE(f->spinY->value(), f->spinY->minimum());
+        QTest::keyClick(f->spinY, Qt::Key_Down);
+        QCOMPARE(f->spinY->value(), f->spinY->minimum() + 0.1);
+    }
+
     void aClickWithoutMovingIsNoChange()
     {
         TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));

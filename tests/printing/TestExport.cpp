@@ -213,7 +213,13 @@ private slots:
                 .replace(QLatin1String("@JPEG@"), dir.filePath("green.jpg"));
         const Run run = Export(arguments);
         QCOMPARE(run.code, code);
-        const QString first = run.err.split(QLatin1Char('\n')).value(0);
+        // What would print wrong may come first, as warnings.
+        QString first;
+        for (const QString &line : run.err.split(QLatin1Char('\n')))
+            if (!line.startsWith(QLatin1String("mivora: warning: "))) {
+                first = line;
+                break;
+            }
         QVERIFY2(first.startsWith(QLatin1String("mivora: ")) && first.contains(message), qPrintable(run.err));
         QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
     }

@@ -249,7 +249,8 @@ private slots:
         PrintJobs *jobs = ConnectPrintingCommands(
             [&](const QString &name, std::function<void(QObject *)> h) { handlers.insert(name, h); }, hooks, &window);
         QCOMPARE(QSet<QString>(handlers.keyBegin(), handlers.keyEnd()),
-                 (QSet<QString>{"mnuPrint", "btnPrint", "mnuPrinterSetup", "mnuPrintPreview", "mnuPrinterCalibration"}));
+                 (QSet<QString>{"mnuPrint", "btnPrint", "mnuPrinterSetup", "mnuPrintPreview", "mnuPrinterCalibration",
+                                "mnuCheckCover"}));
         handlers[QStringLiteral("btnPrint")](nullptr);
         auto *dialog = window.findChild<TfrmPrinting *>(QStringLiteral("frmPrinting"));
         QVERIFY(dialog && dialog->isVisible());

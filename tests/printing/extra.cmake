@@ -9,3 +9,12 @@ add_test(NAME printing_export_headless
     $<TARGET_FILE:mivora> --export-pdf ${CMAKE_SOURCE_DIR}/tests/fixtures/document/sample.mvf
     ${CMAKE_BINARY_DIR}/printing_export_headless.pdf --covers all --paper Letter --unit in --margins 1,1)
 set_tests_properties(printing_export_headless PROPERTIES TIMEOUT 60)
+
+# "mivora --check" without a display: a clean cover passes, a faulty one is listed.
+add_test(NAME printing_check_command
+  COMMAND ${CMAKE_COMMAND}
+    -DMIVORA=$<TARGET_FILE:mivora>
+    -DFIXTURE=${CMAKE_SOURCE_DIR}/tests/fixtures/document/sample.mvf
+    -DWORK=${CMAKE_BINARY_DIR}/printing_check_command
+    -P ${CMAKE_SOURCE_DIR}/tests/printing/Check.cmake)
+set_tests_properties(printing_check_command PROPERTIES TIMEOUT 60)

@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <unistd.h>
 #include <vector>
 
 #include "common/ChildMode.h"
@@ -30,6 +33,29 @@ std::vector<Entry> &entries()
     static std::vector<Entry> all;
     return all;
 }
+
+// An exception that escapes Qt's event dispatch ends in std::terminate. Left to abort(),
+// the test library's signal handler could keep reporting the signal without end; say what
+// escaped and leave at once instead, so CTest sees a failure and not a hang.
+[[noreturn]] void leaveOnTerminate()
+{
+    const char *what = "an exception that is not a std::exception";
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "FAIL!  : uncaught exception: %s\n", e.what());
+            std::fflush(stderr);
+            _exit(134);
+        } catch (...) {
+        }
+    } else {
+        what = "std::terminate without an exception";
+    }
+    std::fprintf(stderr, "FAIL!  : %s\n", what);
+    std::fflush(stderr);
+    _exit(134);
+}
 } // namespace
 
 bool TestRegistry::add(const char *name, Factory factory)
@@ -40,6 +66,7 @@ bool TestRegistry::add(const char *name, Factory factory)
 
 int main(int argc, char **argv)
 {
+    std::set_terminate(leaveOnTerminate);
     int childExit = 0;
     if (runChildModeIfRequested(argc, argv, childExit))
         return childExit;

@@ -1,0 +1,371 @@
+#include "editor/Clipboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+
+#include "common/Colors.h"
+#include "common/MivoraError.h"
+#include "common/ScreenMetrics.h"
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "editor/SelectionEditor.h"
+#include "editor/TextPage.h"
+#include "elements/ElementDrawing.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+#include "ui/CommandRegistry.h"
+#include "ui/Dialogs.h"
+
+namespace {
+// Texts and pictures that new elements take first; slots above them only once these
+// are full.
+constexpr int FirstSlotsForNew = 50;
+
+bool isCut(const QObject *sender)
+{
+    const QString name = sender ? sender->objectName() : QString();
+    return name == QLatin1String("mnuCut") || name == QLatin1String("btnCut");
+}
+
+QString applicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+// --- stand-ins ------------------------------------------------------------------------
+// Plain versions of what the editing code provides, used until it sets its own on the
+// clipboard (replace them there, not here).
+
+int firstFreeTextSlot(const ElementStore &store)
+{
+    const auto search = [&store](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const TVyxRotateLabel *e = store.TextElement(i);
+            if (!e || e->isHidden())
+                return i;
+        }
+        return -1;
+    };
+    const int low = search(0, FirstSlotsForNew);
+    return low >= 0 ? low : search(FirstSlotsForNew, ElementStore::TextSlots);
+}
+
+int firstFreeImageSlot(const ElementStore &store)
+{
+    for (int i = 0; i < ElementStore::ImageSlots; ++i) {
+        if (!store.ImageElement(i))
+            return i;
+    }
+    return -1;
+}
+
+int nextImgOrder(const ElementStore &store, const QWidget *panel)
+{
+    int shown = 0;
+    for (int i = 0; i < ElementStore::ImageSlots; ++i) {
+        const TVyxImageElement *e = store.ImageElement(i);
+        if (e && e->parentWidget() == panel && !e->isHidden() && e->Order() > 0)
+            ++shown;
+    }
+    return shown + 1;
+}
+
+} // namespace
+
+// --- the clipboard object ---------------------------------------------------------------
+
+ElementClipboard::ElementClipboard(EditorContext &editor, QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+{
+    setObjectName(QStringLiteral("ElementClipboard"));
+    installStandIns();
+}
+
+ElementClipboard &ElementClipboard::of(EditorContext &editor)
+{
+    if (auto *existing = editor.findChild<ElementClipboard *>(QStringLiteral("ElementClipboard"),
+                                                               Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new ElementClipboard(editor, &editor);
+}
+
+void ElementClipboard::installStandIns()
+{
+    EditorContext &ed = m_editor;
+    FindFreeTextSlot = [&ed] { return firstFreeTextSlot(ed.elements()); };
+    FindFreeImageSlot = [&ed] { return firstFreeImageSlot(ed.elements()); };
+    NextImgOrder = [&ed](const QWidget *panel) { return nextImgOrder(ed.elements(), panel); };
+    ElementMouseDown = [&ed](QWidget *element) {
+        Selection &sel = ed.selection();
+        sel.Clear();
+        sel.Add(element);
+    };
+    LockChecked = [] { return false; };
+}
+
+QWidget *ElementClipboard::messageParent() const
+{
+    QWidget *panel = m_editor.covers().ActiveCoverPanel();
+    return panel ? panel->window() : nullptr;
+}
+
+// --- the block on the clipboard -----------------------------------------------------------
+
+void ElementClipboard::PutElementBlock(const TMivoraData &block, const QImage &picture,
+                                       const QString &text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(ElementMimeType, EncodeMivoraData(block));
+    if (!picture.isNull())
+        data->setImageData(picture);
+    if (!text.isEmpty())
+        data->setText(text);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw MivoraError(QStringLiteral("The clipboard cannot be used."));
+    clipboard->setMimeData(data.release()); // the clipboard owns it now
+}
+
+bool ElementClipboard::HoldsElementBlock(const QMimeData *data)
+{
+    return data && data->hasFormat(ElementMimeType);
+}
+
+std::optional<TMivoraData> ElementClipboard::GetElementBlock()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!HoldsElementBlock(data))
+        return std::nullopt;
+    // The decoder takes at most the block's size and reads missing bytes as zero.
+    return DecodeMivoraData(data->data(ElementMimeType));
+}
+
+QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
+{
+    QRect bounds;
+    for (const QWidget *e : elements)
+        bounds |= e->geometry();
+    if (bounds.isEmpty())
+        return {};
+    QList<QWidget *> stacked = elements;
+    // Siblings are painted in child order: the last child lies on top.
+    if (QWidget *panel = elements.front()->parentWidget()) {
+        const QObjectList order = panel->children();
+        std::sort(stacked.begin(), stacked.end(), [&order](QWidget *a, QWidget *b) {
+            return order.indexOf(a) < order.indexOf(b);
+        });
+    }
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    for (QWidget *w : stacked) {
+        const QRect rect = w->geometry().translated(-bounds.topLeft());
+        if (auto *text = qobject_cast<TVyxRotateLabel *>(w)) {
+            DrawTextElement(painter, text->data(), rect, ppi, text->zoom(), text->colors());
+        } else if (auto *picture = qobject_cast<TVyxImageElement *>(w)) {
+            try {
+                picture->PreparePicture();
+            } catch (const MivoraError &) {
+                continue; // a picture that cannot be decoded shows nothing here either
+            }
+            DrawImageElement(painter, picture->data(), picture->Picture()->shownPixmap(), rect);
+        }
+    }
+    return image;
+}
+
+// --- commands -------------------------------------------------------------------------
+
+void ElementClipboard::mnuCopyClick(QObject *sender)
+{
+    const bool cut = isCut(sender);
+    if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText()); box && box->hasFocus()) {
+        if (cut)
+            box->cut();
+        else
+            box->copy();
+        return;
+    }
+    Selection &selection = m_editor.selection();
+    if (!selection.HasSelection())
+        return;
+
+    const QList<QWidget *> selected = selection.SelectedElements();
+    TMivoraData block;
+    QList<QWidget *> copied;
+    QStringList texts;
+    for (QWidget *w : selected) {
+        bool added = false;
+        if (auto *text = qobject_cast<TVyxRotateLabel *>(w)) {
+            TextSlotRecord slot;
+            added = TextElementToSlot(text, m_editor.covers(), slot) && AppendText(block, slot);
+            if (added)
+                texts << text->Caption();
+        } else if (auto *picture = qobject_cast<TVyxImageElement *>(w)) {
+            ImageSlotRecord slot;
+            added = ImageElementToSlot(picture, m_editor.covers(), slot) && AppendImage(block, slot);
+        }
+        if (added)
+            copied << w;
+    }
+    if (copied.isEmpty())
+        return;
+    PutElementBlock(block, ElementsPicture(copied), texts.join(QLatin1Char('\n')));
+
+    if (cut) {
+        for (QWidget *w : copied)
+            m_editor.elements().Remove(w);
+        selection.SelectNone();
+        m_editor.elements().setChanged(true);
+    }
+    const qsizetype left = selected.size() - copied.size();
+    if (left > 0) {
+        Dialogs::current().tell(
+            messageParent(), applicationTitle(),
+            QStringLiteral("%1 of the %2 selected elements could not be %3: the clipboard "
+                           "takes at most %4 elements, of them at most %5 pictures.%6")
+                .arg(left)
+                .arg(selected.size())
+                .arg(cut ? QStringLiteral("cut") : QStringLiteral("copied"))
+                .arg(MivoraDataLayout::KindCount)
+                .arg(CoverDocumentLayout::ImageSlotCount)
+                .arg(cut ? QStringLiteral(" They stay on the cover.") : QString()),
+            QMessageBox::Warning);
+    }
+}
+
+void ElementClipboard::mnuPasteClick()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (HoldsElementBlock(data)) {
+        Selection &selection = m_editor.selection();
+        ElementStore &store = m_editor.elements();
+        CoverView &covers = m_editor.covers();
+        selection.SelectNone();
+        const std::optional<TMivoraData> block = GetElementBlock();
+        QWidget *target = covers.ActiveCoverPanel();
+        if (!target)
+            return; // no covers to paste onto yet
+        const int shownTab = covers.pagCover() ? covers.pagCover()->currentIndex() : -1;
+
+        QList<QWidget *> created;
+        QStringList missing;
+        int noRoom = 0;
+        for (const BlockEntry &entry : block ? BlockEntries(*block) : std::vector<BlockEntry>{}) {
+            selection.SelectNone();
+            if (entry.kind == BlockKindText) {
+                const TextSlotRecord slot = Sanitized(block->TextSlots[entry.position]);
+                if (slot.isEmpty())
+                    continue;
+                const int d = FindFreeTextSlot();
+                if (d < 0) {
+                    ++noRoom;
+                    continue;
+                }
+                // A hidden element in the slot found is no longer on any cover.
+                if (QWidget *old = store.TextElement(d))
+                    store.Remove(old);
+                TVyxRotateLabel *e = TextElementFromSlot(slot, covers);
+                e->setParent(target);
+                store.AddText(e, d);
+                e->show();
+                created << e;
+            } else {
+                const ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
+                if (slot.isEmpty())
+                    continue;
+                const int d = FindFreeImageSlot();
+                if (d < 0) {
+                    ++noRoom;
+                    continue;
+                }
+                const int r = NextImgOrder(target);
+                bool found = true;
+                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found);
+                if (!found)
+                    missing << slot.ImageFileName;
+                store.AddImage(e, d);
+                e->setOrder(r);
+                e->setFitStyle(fsNone);
+                e->setParent(target);
+                e->show();
+                created << e;
+            }
+        }
+        if (shownTab >= 0)
+            covers.pagCover()->setCurrentIndex(shownTab);
+
+        TVyxStretchHandle *handle = selection.SH();
+        for (QWidget *e : created) {
+            selection.Add(e);
+            if (handle)
+                handle->setLocked(LockChecked());
+        }
+        if (created.size() == 1) {
+            ElementMouseDown(created.front());
+            if (handle)
+                handle->setLocked(LockChecked());
+        }
+        if (!created.isEmpty())
+            store.setChanged(true);
+
+        if (!missing.isEmpty()) {
+            QStringList lines;
+            for (const QString &name : missing)
+                lines << QStringLiteral("The Image %1 could not be found!").arg(name);
+            Dialogs::current().tell(messageParent(), applicationTitle(), lines.join(QLatin1Char('\n')),
+                                    QMessageBox::Critical);
+        }
+        if (noRoom > 0) {
+            Dialogs::current().tell(
+                messageParent(), applicationTitle(),
+                QStringLiteral("%1 of the pasted elements found no free place: the covers hold "
+                               "at most %2 texts and %3 pictures.")
+                    .arg(noRoom)
+                    .arg(ElementStore::TextSlots)
+                    .arg(ElementStore::ImageSlots),
+                QMessageBox::Warning);
+        }
+    }
+    // Text from any program goes into a one-line text box that has the focus; the text
+    // that comes with copied elements is for other programs only.
+    if (data && data->hasText() && !HoldsElementBlock(data)) {
+        if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            box->paste();
+    }
+}
+
+void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
+{
+    editor.setElementMimeType(ElementMimeType);
+    ElementClipboard &clipboard = ElementClipboard::of(editor);
+    const auto copy = [&clipboard](QObject *sender) { clipboard.mnuCopyClick(sender); };
+    const auto paste = [&clipboard](QObject *) { clipboard.mnuPasteClick(); };
+    for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy"})
+        commands.connect(QLatin1String(id), copy);
+    for (const char *id : {"mnuPaste", "btnPaste"})
+        commands.connect(QLatin1String(id), paste);
+    if (QAction *lock = commands.action(QStringLiteral("mnuLockcomponents")))
+        clipboard.LockChecked = [lock = QPointer<QAction>(lock)] { return lock && lock->isChecked(); };
+    // Paste finds slots and makes a single pasted element the current one as typing
+    // and clicking do.
+    if (TextPage *page = TextPage::of(editor))
+        clipboard.FindFreeTextSlot = [page = QPointer<TextPage>(page), &editor] {
+            return page ? page->FindFreeTextSlot() : firstFreeTextSlot(editor.elements());
+        };
+    if (SelectionEditor *selection = SelectionEditor::of(editor))
+        clipboard.ElementMouseDown = [selection = QPointer<SelectionEditor>(selection)](QWidget *element) {
+            if (selection)
+                selection->VyxRotateLabelMouseDown(element, Qt::NoModifier);
+        };
+}

@@ -1,0 +1,481 @@
+#include "editor/DefaultStylesDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "common/MivoraError.h"
+#include "editor/StyleButtonGlyphs.h"
+#include "elements/RotatedText.h"
+#include "elements/VyxRotateLabel.h"
+#include "elements/VyxRxcombos.h"
+#include "ui/CommandGuard.h"
+#include "ui/Dialogs.h"
+
+namespace {
+const char *const FontSizes[] = {"4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "14",
+                                 "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+
+// Sizes a text can be drawn at, in points: far larger fonts are more than the text
+// layout copes with.
+constexpr int MinStyleFontSize = 1;
+constexpr int MaxStyleFontSize = MaxScreenFontSize;
+
+// The font picker of the dialog. A face that is not installed (a style written on
+// another machine, or "Arial" where only its metric twin is) is listed as an extra item
+// under its own name, so that it is shown and stored again as it stands instead of
+// being replaced by an empty face.
+class StyleFontPicker : public TVyxFontComboBox
+{
+public:
+    using TVyxFontComboBox::TVyxFontComboBox;
+
+    void showFontName(const QString &name)
+    {
+        setFontName(name);
+        if (FontName().compare(name, Qt::CaseInsensitive) == 0)
+            return;
+        m_missing = name;
+        placeMissingItem();
+        setFontName(name);
+    }
+
+protected:
+    void FillFontList() override
+    {
+        TVyxFontComboBox::FillFontList();
+        placeMissingItem();
+    }
+
+private:
+    void placeMissingItem()
+    {
+        if (m_missing.isEmpty())
+            return;
+        for (int i = 0; i < count(); ++i) {
+            if (itemText(i).compare(m_missing, Qt::CaseInsensitive) == 0)
+                return;
+        }
+        const QSignalBlocker quiet(this);
+        insertItem(0, m_missing);
+    }
+
+    QString m_missing;
+};
+
+QToolButton *styleButton(QWidget *parent, const char *name, const QString &hint, StyleButton which)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setIcon(StyleButtonGlyph(which));
+    b->setIconSize(QSize(16, 16));
+    return b;
+}
+
+QLabel *label(QWidget *parent, const QString &text, const QRect &place)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(place);
+    return l;
+}
+
+// The group boxes' captions are navy, bold Arial; what they hold keeps the dialog's font
+// and colours.
+QGroupBox *groupBox(QWidget *parent, const char *name, const QString &title, const QRect &place)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(QLatin1String(name));
+    g->setGeometry(place);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(parent->font().pointSize() > 0 ? parent->font().pointSize() : 9);
+    f.setBold(true);
+    g->setFont(f);
+    QPalette pal = g->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    g->setPalette(pal);
+    return g;
+}
+
+// After a group's children are made: give them back the dialog's font and colours.
+void plainChildren(QGroupBox *group, const QWidget *dialog)
+{
+    QFont font = dialog->font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    const QColor text = dialog->palette().color(QPalette::WindowText);
+    for (QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        child->setFont(font);
+        QPalette pal = child->palette();
+        pal.setColor(QPalette::WindowText, text);
+        child->setPalette(pal);
+    }
+}
+
+int horizontalExtent(int angle, const QSize &size)
+{
+    return angle == 90 || angle == 270 ? qMin(size.width(), size.height()) : size.width();
+}
+int verticalExtent(int angle, const QSize &size)
+{
+    return angle == 90 || angle == 270 ? qMax(size.width(), size.height()) : size.height();
+}
+} // namespace
+
+int StyleFontSizeFromText(const QString &text)
+{
+    bool ok = false;
+    const int size = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw MivoraError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (size < MinStyleFontSize || size > MaxStyleFontSize)
+        throw MivoraError(QStringLiteral("%1 is not a font size that can be drawn: "
+                                         "give a size from %2 to %3 points.")
+                              .arg(size)
+                              .arg(MinStyleFontSize)
+                              .arg(MaxStyleFontSize));
+    return size;
+}
+
+// --- swatch ------------------------------------------------------------------------
+
+TStyleColorSwatch::TStyleColorSwatch(QWidget *parent)
+    : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TStyleColorSwatch::setColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void TStyleColorSwatch::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    const QRect inner = contentsRect().adjusted(2, 2, -2, -2);
+    p.fillRect(inner, ColorToQColor(m_color, palette()));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(inner.adjusted(0, 0, -1, -1));
+}
+
+void TStyleColorSwatch::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (OnMouseDown)
+        OnMouseDown();
+}
+
+// --- the dialog ----------------------------------------------------------------------
+
+TfrmDefaultStyles::TfrmDefaultStyles(DefaultStyleTable &table, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , FTable(table)
+{
+    setObjectName(QStringLiteral("frmDefaultStyles"));
+    setWindowTitle(QStringLiteral("Set the Default Styles options"));
+    setModal(false);
+    setFixedSize(507, 354);
+    buildControls();
+}
+
+TfrmDefaultStyles::~TfrmDefaultStyles() = default;
+
+void TfrmDefaultStyles::buildControls()
+{
+    Label1 = new QLabel(QStringLiteral("Choose a style and then change  \nits properties as you like:"),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 6, 237, 32);
+
+    cmbStyle = new QComboBox(this);
+    cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
+    cmbStyle->setEditable(false);
+    cmbStyle->setGeometry(8, 42, 237, 24);
+
+    // Font
+    grpFont = groupBox(this, "grpFont", QStringLiteral("Font"), QRect(8, 72, 237, 168));
+    label(grpFont, QStringLiteral("Name:"), QRect(8, 24, 44, 22));
+    auto *picker = new StyleFontPicker(grpFont);
+    cmbFontName = picker;
+    cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
+    cmbFontName->setGeometry(56, 22, 172, 24);
+
+    label(grpFont, QStringLiteral("Size:"), QRect(8, 56, 44, 22));
+    cmbFontSize = new QComboBox(grpFont);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setEditable(true);
+    cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (const char *size : FontSizes)
+        cmbFontSize->addItem(QLatin1String(size));
+    cmbFontSize->setToolTip(QStringLiteral("Font size"));
+    cmbFontSize->setGeometry(56, 54, 64, 24);
+    label(grpFont, QStringLiteral("Color:"), QRect(136, 56, 44, 22));
+    shColor = new TStyleColorSwatch(grpFont);
+    shColor->setObjectName(QStringLiteral("shColor"));
+    shColor->setToolTip(QStringLiteral("Font color"));
+    shColor->setGeometry(184, 54, 44, 24);
+
+    label(grpFont, QStringLiteral("Style:"), QRect(8, 90, 44, 22));
+    btnBold = styleButton(grpFont, "btnBold", QStringLiteral("Bold"), StyleButton::Bold);
+    btnItalic = styleButton(grpFont, "btnItalic", QStringLiteral("Italic"), StyleButton::Italic);
+    btnUnderline = styleButton(grpFont, "btnUnderline", QStringLiteral("Underline"),
+                               StyleButton::Underline);
+    btnStrikeout = styleButton(grpFont, "btnStrikeout", QStringLiteral("Strikeout"),
+                               StyleButton::Strikeout);
+    int x = 56;
+    for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout}) {
+        b->setGeometry(x, 88, 26, 26);
+        x += 28;
+    }
+
+    label(grpFont, QStringLiteral("Angle:"), QRect(8, 126, 44, 22));
+    rb0 = new QRadioButton(QStringLiteral("0°"), grpFont);
+    rb90 = new QRadioButton(QStringLiteral("90°"), grpFont);
+    rb180 = new QRadioButton(QStringLiteral("180°"), grpFont);
+    rb270 = new QRadioButton(QStringLiteral("270°"), grpFont);
+    auto *angles = new QButtonGroup(this);
+    const char *angleNames[] = {"rb0", "rb90", "rb180", "rb270"};
+    const int angleLefts[] = {50, 90, 136, 184};
+    const int angleWidths[] = {40, 46, 48, 50};
+    for (int n = 0; QRadioButton *rb : {rb0, rb90, rb180, rb270}) {
+        rb->setObjectName(QLatin1String(angleNames[n]));
+        rb->setGeometry(angleLefts[n], 124, angleWidths[n], 24);
+        angles->addButton(rb);
+        ++n;
+    }
+    rb0->setChecked(true);
+    plainChildren(grpFont, this);
+
+    // Appearance
+    grpLayout = groupBox(this, "grpLayout", QStringLiteral("Appearance"), QRect(8, 246, 237, 96));
+    chkTransparent = new QCheckBox(QStringLiteral("Transparent"), grpLayout);
+    chkTransparent->setObjectName(QStringLiteral("chkTransparent"));
+    chkTransparent->setGeometry(8, 24, 220, 24);
+    label(grpLayout, QStringLiteral("Background color:"), QRect(8, 58, 120, 22));
+    shBackColor = new TStyleColorSwatch(grpLayout);
+    shBackColor->setObjectName(QStringLiteral("shBackColor"));
+    shBackColor->setToolTip(QStringLiteral("Background color"));
+    shBackColor->setGeometry(136, 56, 44, 24);
+    plainChildren(grpLayout, this);
+
+    // Preview
+    grpPreview = groupBox(this, "grpPreview", QStringLiteral("Preview"), QRect(250, 6, 250, 250));
+    lblPreview = new TVyxRotateLabel(grpPreview);
+    lblPreview->setObjectName(QStringLiteral("lblPreview"));
+    lblPreview->setZoom(1.0f);
+    lblPreview->setAlignment(taCenter);
+    lblPreview->setCaption(QStringLiteral("AaBbYyZz"));
+
+    btnReset = new QPushButton(QStringLiteral("&Reset default values"), this);
+    btnReset->setObjectName(QStringLiteral("btnReset"));
+    btnReset->setGeometry(250, 264, 250, 26);
+    btnSet = new QPushButton(QStringLiteral("&Set these values as default"), this);
+    btnSet->setObjectName(QStringLiteral("btnSet"));
+    btnSet->setGeometry(250, 294, 250, 26);
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(400, 324, 100, 26);
+    btnClose->setAutoDefault(false);
+    btnReset->setAutoDefault(false);
+    btnSet->setAutoDefault(false);
+
+    // Every handler runs through the command guard, with this dialog as the parent of
+    // the error box.
+    connect(cmbStyle, &QComboBox::activated, this, [this](int) { guarded([this] { cmbStyleClick(); }); });
+    const auto update = [this] { guarded([this] { UpdatePreview(); }); };
+    connect(cmbFontName, &TVyxFontComboBox::OnClick, this, update);
+    // A pick from the list updates at once; typed text waits for the next click.
+    connect(cmbFontSize, &QComboBox::activated, this, update);
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
+             btnBold, btnItalic, btnUnderline, btnStrikeout, rb0, rb90, rb180, rb270, chkTransparent})
+        connect(b, &QAbstractButton::clicked, this, update);
+    shColor->OnMouseDown = [this] { guarded([this] { shColorMouseDown(shColor); }); };
+    shBackColor->OnMouseDown = [this] { guarded([this] { shColorMouseDown(shBackColor); }); };
+    connect(btnReset, &QPushButton::clicked, this, [this] { guarded([this] { FormShow(); }); });
+    connect(btnSet, &QPushButton::clicked, this, [this] { guarded([this] { SetStyleValues(); }); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { guarded([this] { btnCloseClick(); }); });
+}
+
+void TfrmDefaultStyles::guarded(const std::function<void()> &handler)
+{
+    RunGuarded(this, handler);
+}
+
+void TfrmDefaultStyles::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!FPlaced) {
+        FPlaced = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+// --- load ----------------------------------------------------------------------------
+
+void TfrmDefaultStyles::FormShow()
+{
+    GetStyleValues();
+    if (cmbStyle->count() > 0)
+        cmbStyle->setCurrentIndex(0);
+    cmbStyleClick();
+}
+
+void TfrmDefaultStyles::GetStyleValues()
+{
+    const QSignalBlocker quiet(cmbStyle);
+    cmbStyle->clear();
+    for (int i = 0; i < DefaultStyleCount; ++i) {
+        FWorking[i] = FTable[i];
+        FWorking[i].Name = CutStyleName(FTable[i].Name);
+        // The walk goes past an empty entry: a style stored after a free entry is
+        // still offered here.
+        if (!FWorking[i].Name.isEmpty())
+            cmbStyle->addItem(FWorking[i].Name);
+    }
+}
+
+int TfrmDefaultStyles::SelectedStyleIndex() const
+{
+    if (cmbStyle->currentIndex() < 0)
+        return -1;
+    // By the name shown: the dialog lists every named entry, while the main window's
+    // list stops at the first free one, so positions of the two lists may differ.
+    return StyleIndexByName(FTable, cmbStyle->currentText());
+}
+
+void TfrmDefaultStyles::cmbStyleClick()
+{
+    const int index = SelectedStyleIndex();
+    if (FLoading)
+        return;
+    FLoading = true;
+    const auto done = qScopeGuard([this] { FLoading = false; });
+    if (index < 0)
+        return;
+    const DefaultStyleRecord &style = FWorking[index];
+    static_cast<StyleFontPicker *>(cmbFontName)->showFontName(style.Font.family());
+    shColor->setColor(style.FontColor);
+    btnBold->setChecked(style.Font.bold());
+    btnItalic->setChecked(style.Font.italic());
+    btnUnderline->setChecked(style.Font.underline());
+    btnStrikeout->setChecked(style.Font.strikeOut());
+    cmbFontSize->setEditText(QString::number(style.Font.pointSize()));
+    switch (style.Angle) {
+    case 90: rb90->setChecked(true); break;
+    case 180: rb180->setChecked(true); break;
+    case 270: rb270->setChecked(true); break;
+    case 360: rb0->setChecked(true); break;
+    default: break; // no button shows it
+    }
+    chkTransparent->setChecked(style.Transparent);
+    shBackColor->setColor(style.BackColor);
+    UpdatePreview();
+}
+
+// --- preview -------------------------------------------------------------------------
+
+int TfrmDefaultStyles::CheckedAngle() const
+{
+    if (rb90->isChecked())
+        return 90;
+    if (rb180->isChecked())
+        return 180;
+    if (rb270->isChecked())
+        return 270;
+    return 360;
+}
+
+void TfrmDefaultStyles::UpdatePreview()
+{
+    QFont f = lblPreview->font();
+    f.setFamily(cmbFontName->FontName());
+    lblPreview->setFont(f);
+    const int size = StyleFontSizeFromText(cmbFontSize->currentText());
+    f.setBold(btnBold->isChecked());
+    f.setItalic(btnItalic->isChecked());
+    f.setUnderline(btnUnderline->isChecked());
+    f.setStrikeOut(btnStrikeout->isChecked());
+    lblPreview->setFont(f);
+    lblPreview->setRealFontSize(size);
+    lblPreview->setFontColor(ColorToQColor(shColor->Color(), palette()));
+    const int angle = CheckedAngle();
+    lblPreview->setAngle(angle);
+    lblPreview->setTransparent(chkTransparent->isChecked());
+    lblPreview->setColor(ColorToQColor(shBackColor->Color(), palette()));
+
+    const int index = SelectedStyleIndex();
+    if (!FLoading && index >= 0) {
+        DefaultStyleRecord &style = FWorking[index];
+        QFont stored = style.Font;
+        stored.setFamily(cmbFontName->FontName());
+        stored.setPointSize(size);
+        stored.setBold(f.bold());
+        stored.setItalic(f.italic());
+        stored.setUnderline(f.underline());
+        stored.setStrikeOut(f.strikeOut());
+        style.Font = stored;
+        style.FontColor = shColor->Color();
+        style.Angle = angle;
+        style.BackColor = shBackColor->Color();
+        style.Transparent = chkTransparent->isChecked();
+    }
+
+    // A turned preview takes its turned size only when it is painted: centre it by the
+    // size it will have.
+    const QSize own = lblPreview->size();
+    const QSize group = grpPreview->size();
+    lblPreview->move((group.width() - horizontalExtent(angle, own)) / 2,
+                     (group.height() - verticalExtent(angle, own)) / 2);
+}
+
+void TfrmDefaultStyles::shColorMouseDown(TStyleColorSwatch *swatch)
+{
+    const std::optional<QColor> chosen =
+        Dialogs::current().color(this, ColorToQColor(swatch->Color(), palette()));
+    if (!chosen)
+        return;
+    swatch->setColor(QColorToColor(*chosen));
+    UpdatePreview();
+}
+
+// --- store ---------------------------------------------------------------------------
+
+void TfrmDefaultStyles::SetStyleValues()
+{
+    for (int i = 0; i < DefaultStyleCount; ++i)
+        FTable[i] = FWorking[i];
+    for (int i = 0; i < DefaultStyleCount; ++i) {
+        if (!FTable[i].Name.isEmpty())
+            SaveDefaultStyle(i, FTable[i]);
+    }
+}
+
+void TfrmDefaultStyles::btnCloseClick()
+{
+    hide();
+}

@@ -1,0 +1,255 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "TestRegistry.h"
+#include "common/PreferenceStore.h"
+#include "editor/DefaultStylesDialog.h"
+#include "elements/VyxRotateLabel.h"
+#include "elements/VyxRxcombos.h"
+#include "ui/Dialogs.h"
+
+namespace {
+DefaultStyleTable loadedTable()
+{
+    DefaultStyleTable table;
+    for (int i = 0; i < DefaultStyleCount; ++i)
+        table[i] = LoadDefaultStyle(i);
+    return table;
+}
+
+// A pick in the list, as the user makes it.
+void pick(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+QString stored(int index, const char *name)
+{
+    return PreferenceStore::value(QStringLiteral("Preferences/Styles/%1/%2").arg(index).arg(QLatin1String(name)))
+        .value_or(QStringLiteral("<none>"));
+}
+} // namespace
+
+class TestDefaultStylesDialog : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    DefaultStyleTable m_table;
+    std::unique_ptr<TfrmDefaultStyles> m_dlg;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        PreferenceStore::setFileOverride(m_dir->filePath(QStringLiteral("Mivora.conf")));
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_table = loadedTable();
+        m_dlg = std::make_unique<TfrmDefaultStyles>(m_table);
+        m_dlg->show();
+    }
+    void cleanup()
+    {
+        m_dlg.reset();
+        m_dialogs.reset();
+        PreferenceStore::setFileOverride(QString());
+    }
+
+    void showingLoadsTheTableAndTheFirstStyle()
+    {
+        TfrmDefaultStyles &d = *m_dlg;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Set the Default Styles options"));
+        QCOMPARE(d.size(), QSize(507, 354));
+        QVERIFY(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!d.isModal());
+        QCOMPARE(d.grpPreview->size(), QSize(250, 250));
+        QStringList names;
+        for (int i = 0; i < d.cmbStyle->count(); ++i)
+            names << d.cmbStyle->itemText(i);
+        QCOMPARE(names, (QStringList{"CD Title", "CD Author", "CD Tracks", "CD Informations",
+                                     "Left Spine", "Right Spine"}));
+        QCOMPARE(d.cmbStyle->currentIndex(), 0);
+        QCOMPARE(d.cmbFontName->FontName(), QStringLiteral("Arial")); // kept, though not installed
+        QCOMPARE(d.cmbFontSize->currentText(), QStringLiteral("22"));
+        QVERIFY(d.btnBold->isChecked());
+        QVERIFY(!d.btnItalic->isChecked());
+        QVERIFY(d.rb0->isChecked());
+        QVERIFY(d.chkTransparent->isChecked());
+        QCOMPARE(d.shColor->Color(), clBlack);
+        QCOMPARE(d.shBackColor->Color(), clWhite);
+        QCOMPARE(d.lblPreview->Caption(), QStringLiteral("AaBbYyZz"));
+        QCOMPARE(d.lblPreview->RealFontSize(), 22);
+        QVERIFY(d.lblPreview->font().bold());
+        QCOMPARE(d.btnReset->text(), QStringLiteral("&Reset default values"));
+        QCOMPARE(d.btnSet->text(), QStringLiteral("&Set these values as default"));
+        QCOMPARE(d.btnClose->text(), QStringLiteral("&Close"));
+        // The hints are in English.
+        QCOMPARE(d.btnItalic->toolTip(), QStringLiteral("Italic"));
+        QCOMPARE(d.cmbFontSize->toolTip(), QStringLiteral("Font size"));
+    }
+
+    void aStyleAfterAFreeEntryIsListed()
+    {
+        m_table[6] = DefaultStyleRecord{};
+        m_table[7] = m_table[0];
+        m_table[7].Name = QStringLiteral("Spare");
+        m_table[7].Font.setPointSize(31);
+        m_dlg->btnReset->click();
+        pick(m_dlg->cmbStyle, QStringLiteral("Spare"));
+        QCOMPARE(m_dlg->SelectedStyleIndex(), 7);
+        QCOMPARE(m_dlg->cmbFontSize->currentText(), QStringLiteral("31"));
+    }
+
+    void italicWithoutSetIsGoneAfterReopening()
+    {
+        TfrmDefaultStyles &d = *m_dlg;
+        d.btnItalic->click();
+        QVERIFY(d.WorkingStyleTable()[0].Font.italic());
+        QVERIFY(d.lblPreview->font().italic());
+        d.btnClose->click();
+        QVERIFY(d.isHidden());
+        d.show();
+        QVERIFY(!d.btnItalic->isChecked());
+        QVERIFY(!d.WorkingStyleTable()[0].Font.italic());
+        QVERIFY(!m_table[0].Font.italic());
+        QCOMPARE(stored(0, "FontItalic"), QStringLiteral("<none>"));
+    }
+
+    void resetDropsTheChangeAndSelectsTheFirstStyle()
+    {
+        TfrmDefaultStyles &d = *m_dlg;
+        d.btnItalic->click();
+        pick(d.cmbStyle, QStringLiteral("CD Tracks"));
+        d.btnUnderline->click();
+        QVERIFY(d.WorkingStyleTable()[2].Font.underline());
+        d.btnReset->click();
+        QCOMPARE(d.cmbStyle->currentIndex(), 0);
+        QVERIFY(!d.btnItalic->isChecked());
+        QVERIFY(!d.WorkingStyleTable()[0].Font.italic());
+        QVERIFY(!d.WorkingStyleTable()[2].Font.underline());
+    }
+
+    void setStoresTheStylesAndTheTableServesTheNextPick()
+    {
+        TfrmDefaultStyles &d = *m_dlg;
+        d.btnItalic->click();
+        d.btnSet->click();
+        QVERIFY(d.isVisible()); // the dialog stays open
+        QCOMPARE(stored(0, "FontItalic"), QStringLiteral("True"));
+        QCOMPARE(stored(0, "Name"), QStringLiteral("CD Title"));
+        QCOMPARE(stored(5, "Name"), QStringLiteral("Right Spine"));
+        QCOMPARE(stored(4, "Angle"), QStringLiteral("90"));
+        QCOMPARE(stored(6, "Name"), QStringLiteral("<none>")); // free entries stay unstored
+        QVERIFY(m_table[0].Font.italic());
+        // The next pick of "CD Title" reads the table; a new run reads the store.
+        QComboBox list;
+        DefaultStyleTable reloaded;
+        LoadStyleTable(reloaded, list);
+        const int title = StyleIndexByName(reloaded, list, 0);
+        QCOMPARE(title, 0);
+        QVERIFY(reloaded[title].Font.italic());
+        QVERIFY(reloaded[title].Font.bold());
+    }
+
+    void leftSpineShowsTheTurnedPreviewCentred()
+    {
+        TfrmDefaultStyles &d = *m_dlg;
+        const QSize upright = d.lblPreview->size();
+        QVERIFY(upright.width() > upright.height());
+        pick(d.cmbStyle, QStringLiteral("Left Spine"));
+        QVERIFY(d.rb90->isChecked());
+        QCOMPARE(d.lblPreview->Angle(), 90);
+        // Centred by the turned size before it has taken it...
+        const QSize before = d.lblPreview->size();
+        QCOMPARE(d.lblPreview->pos(), QPoint((250 - qMin(before.width(), before.height())) / 2,
+                                             (250 - qMax(before.width(), before.height())) / 2));
+        // ...and so centred once painted turned.
+        d.grab();
+        const QRect turned = d.lblPreview->geometry();
+        QVERIFY2(turned.height() > turned.width(), qPrintable(QStringLiteral("%1x%2").arg(turned.width()).arg(turned.height())));
+        const QPoint centre = turned.center();
+        QVERIFY2(qAbs(centre.x() - 125) <= 2 && qAbs(centre.y() - 125) <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    }
+
+    void sizeThatIsNotAWholeNumberWritesNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << "abc" << "'abc' is not a valid integer value";
+        QTest::newRow("decimal") << "12.5" << "'12.5' is not a valid integer value";
+        QTest::newRow("empty") << "" << "'' is not a valid integer value";
+        QTest::newRow("zero") << "0"
+                              << "0 is not a font size that can be drawn: give a size from 1 to 1000 points.";
+    }
+    void sizeThatIsNotAWholeNumberWritesNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TfrmDefaultStyles &d = *m_dlg;
+        const DefaultStyleRecord before = d.WorkingStyleTable()[0];
+        d.cmbFontSize->setEditText(text);
+        d.btnBold->click(); // unbolds the button, but the update fails
+        QCOMPARE(m_dialogs->errors, QStringList{message});
+        QCOMPARE(d.WorkingStyleTable()[0], before);
+        QCOMPARE(d.lblPreview->RealFontSize(), 22);
+        QVERIFY(d.lblPreview->font().bold());
+    }
+
+    void typedSizeWaitsForAClickAndAPickUpdatesAtOnce()
+    {
+        TfrmDefaultStyles &d = *m_dlg;
+        QTest::keyClicks(d.cmbFontSize->lineEdit(), QStringLiteral("0")); // "220"
+        QCOMPARE(d.lblPreview->RealFontSize(), 22);
+        d.chkTransparent->click();
+        QCOMPARE(d.lblPreview->RealFontSize(), 220);
+        QCOMPARE(d.WorkingStyleTable()[0].Font.pointSize(), 220);
+        QVERIFY(!d.WorkingStyleTable()[0].Transparent);
+        pick(d.cmbFontSize, QStringLiteral("36"));
+        QCOMPARE(d.lblPreview->RealFontSize(), 36);
+        QCOMPARE(d.WorkingStyleTable()[0].Font.pointSize(), 36);
+    }
+
+    void swatchTakesAConfirmedColourAndCancelChangesNothing()
+    {
+        TfrmDefaultStyles &d = *m_dlg;
+        m_dialogs->colors = {std::nullopt, QColor(255, 0, 0), QColor(0, 0, 255)};
+        QTest::mouseClick(d.shColor, Qt::RightButton); // any button
+        QCOMPARE(d.shColor->Color(), clBlack);
+        QCOMPARE(d.WorkingStyleTable()[0].FontColor, clBlack);
+        QTest::mouseClick(d.shColor, Qt::LeftButton);
+        QCOMPARE(d.shColor->Color(), RgbToColor(255, 0, 0));
+        QCOMPARE(d.WorkingStyleTable()[0].FontColor, RgbToColor(255, 0, 0));
+        QCOMPARE(d.lblPreview->FontColor(), QColor(255, 0, 0));
+        QTest::mouseClick(d.shBackColor, Qt::LeftButton);
+        QCOMPARE(d.WorkingStyleTable()[0].BackColor, RgbToColor(0, 0, 255));
+        QCOMPARE(d.lblPreview->Color(), QColor(0, 0, 255));
+        QCOMPARE(m_table[0].FontColor, clBlack); // not stored yet
+    }
+
+    void groupCaptionsAreNavyBoldAndTheirControlsPlain()
+    {
+        TfrmDefaultStyles &d = *m_dlg;
+        for (QGroupBox *g : {d.grpFont, d.grpLayout, d.grpPreview}) {
+            QVERIFY(g->font().bold());
+            QCOMPARE(g->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        }
+        QVERIFY(!d.chkTransparent->font().bold());
+        QVERIFY(d.chkTransparent->palette().color(QPalette::WindowText) != QColor(0, 0, 128));
+    }
+};
+
+MIVORA_TEST(TestDefaultStylesDialog)
+#include "TestDefaultStylesDialog.moc"
