@@ -2,12 +2,14 @@
 
 #include <QPointer>
 
+#include "editor/Alignment.h"
 #include "editor/Clipboard.h"
 #include "editor/CoverView.h"
 #include "editor/CoverEditing.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
+#include "editor/ImagePage.h"
 #include "editor/Selection.h"
 #include "editor/UnitSystem.h"
 #include "editor/UserTabs.h"
@@ -91,6 +93,8 @@ void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, 
 {
     ConnectPrinting(editor, commands, window);
     ConnectCoverEditingCommands(editor, commands);
+    ConnectImageCommands(editor, commands);
+    ConnectAlignmentCommands(editor, commands);
     ConnectClipboardCommands(editor, commands);
     ConnectWizardCommands(editor, commands);
 }

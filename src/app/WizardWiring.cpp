@@ -5,9 +5,12 @@
 #include <QSignalBlocker>
 
 #include "app/MainWindow.h"
+#include "editor/Alignment.h"
 #include "editor/EditorContext.h"
+#include "editor/ImagePage.h"
 #include "editor/SelectionEditor.h"
 #include "editor/TextPage.h"
+#include "elements/VyxImageElement.h"
 #include "wizard/CoverWizard.h"
 
 WizardEditingOps WizardEditingOpsOf(TfrmMivora &main)
@@ -15,6 +18,7 @@ WizardEditingOps WizardEditingOpsOf(TfrmMivora &main)
     EditorContext &editor = main.editor();
     TextPage *text = TextPage::of(editor);
     SelectionEditor *selection = SelectionEditor::of(editor);
+    ImagePage *image = ImagePage::of(editor);
     WizardEditingOps ops = WizardOpsFromEditor(editor, text ? &text->styleTable() : nullptr);
     if (text) {
         ops.pickStyle = [text](int position) {
@@ -37,8 +41,20 @@ WizardEditingOps WizardEditingOpsOf(TfrmMivora &main)
             selection->VyxRotateLabelMouseDown(element, Qt::NoModifier);
         };
     }
-    // Still to join as their handlers reach the main window: New (newCover), the
-    // direct alignment commands (align), picture insertion (insertPicture) and the fit
-    // list (pickFit). Until then the wizard says which are missing.
+    ops.align = [&editor](TAlignCommand command) { btnLeftClick(editor, command); };
+    if (image) {
+        ops.insertPicture = [image, &editor](const QString &fileName) -> QWidget * {
+            const int slot = image->AddImageElement(fileName);
+            return editor.elements().ImageElement(slot);
+        };
+        ops.pickFit = [image](int position) {
+            if (QComboBox *fit = image->cmbFitTo()) {
+                fit->setCurrentIndex(position);
+                image->cmbFitToClick();
+            }
+        };
+    }
+    // Still to join when its handler reaches the main window: New (newCover). Until
+    // then the wizard says it is missing.
     return ops;
 }

@@ -85,6 +85,12 @@ void TVyxElement::rederivePosition()
     setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
 }
 
+void TVyxElement::TakeBoundsAsFollowed()
+{
+    FLastLeft = x();
+    FLastTop = y();
+}
+
 bool TVyxElement::followPosition()
 {
     if (x() == FLastLeft && y() == FLastTop)

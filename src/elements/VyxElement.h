@@ -35,6 +35,10 @@ public:
     float YPosInches() const { return FPlace->YPosInches; }
     void setYPosInches(float value);
 
+    // The current pixel bounds count as followed: the next paint derives nothing from
+    // them. For a caller that has just set the true-size values itself, exactly.
+    virtual void TakeBoundsAsFollowed();
+
     // Shown unless hidden itself, whether or not its panel is on screen.
     bool Visible() const { return !isHidden(); }
 

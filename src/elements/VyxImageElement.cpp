@@ -164,11 +164,28 @@ QSize TVyxImageElement::drawnSize() const
     return FStretch ? size() : FPicture->naturalSize();
 }
 
+QRect TVyxImageElement::shownArea() const
+{
+    // The part of the element inside every parent up to its window: a photo at natural
+    // size on a cover shows only what its panel frames.
+    QRect area = rect();
+    QPoint offset(0, 0);
+    const QWidget *w = this;
+    while (w->parentWidget() && !w->isWindow()) {
+        offset += w->pos();
+        w = w->parentWidget();
+        area &= QRect(-offset, w->size());
+    }
+    if (!FStretch)
+        area &= QRect(QPoint(0, 0), FPicture->naturalSize());
+    return area;
+}
+
 void TVyxImageElement::PreparePicture()
 {
     FPictureError.clear();
     try {
-        FPicture->prepare(drawnSize());
+        FPicture->prepare(drawnSize(), shownArea());
     } catch (...) {
         updateOpacity();
         throw;
@@ -186,7 +203,7 @@ void TVyxImageElement::refreshPicture()
 {
     // Only what is on screen is decoded: a hidden element (while it takes its natural
     // size, or on a cover tab not shown) waits until it is shown.
-    if (!isVisible() || FPicture->isEmpty() || FPicture->isPreparedFor(drawnSize()))
+    if (!isVisible() || FPicture->isEmpty() || FPicture->isPreparedFor(drawnSize(), shownArea()))
         return;
     try {
         PreparePicture();
@@ -208,14 +225,24 @@ void TVyxImageElement::pictureChanged()
     update();
 }
 
+void TVyxImageElement::TakeBoundsAsFollowed()
+{
+    TVyxElement::TakeBoundsAsFollowed();
+    FLastWidth = width();
+    FLastHeight = height();
+}
+
 // --- events -----------------------------------------------------------------------------
 
 void TVyxImageElement::paintEvent(QPaintEvent *)
 {
     {
         QPainter painter(this);
+        const QRect shown = FPicture->shownRect();
         const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
-        DrawImageElement(painter, FData, FPicture->shownPixmap(), target);
+        // The pixmap may hold only the part of the picture on screen.
+        DrawImageElement(painter, FData, FPicture->shownPixmap(),
+                         shown.size() == target.size() ? target : shown.translated(target.topLeft()));
     }
 
     if (!followPosition())
@@ -239,6 +266,12 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
 void TVyxImageElement::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    refreshPicture();
+}
+
+void TVyxImageElement::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
     refreshPicture();
 }
 

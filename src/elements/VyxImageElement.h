@@ -66,6 +66,8 @@ public:
     void PreparePicture();
     QString PictureError() const { return FPictureError; }
 
+    void TakeBoundsAsFollowed() override;
+
     // --- the values as one record --------------------------------------------
     // Everything the element stores, as ElementDrawing draws it.
     const ImageElementData &data() const { return FData; }
@@ -81,12 +83,14 @@ protected:
     void zoomChanged() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     // Sets the inches (and so the centimetres) of the size from the pixels, width first.
     void rederiveSize();
     QSize drawnSize() const;
+    QRect shownArea() const;
     void pictureChanged();
     void refreshPicture();
     void updateOpacity();

@@ -46,10 +46,15 @@ int decodeJpegChild(const QStringList &arguments)
     const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds};
     ::setrlimit(RLIMIT_AS, &space);
     ::setrlimit(RLIMIT_CPU, &cpu);
-    if (arguments.size() != 2)
+    if (arguments.size() != 2 && arguments.size() != 6)
         return 2;
     try {
-        const QImage image = DecodeJpeg(arguments.at(0), arguments.at(1).toInt());
+        const QImage image =
+            arguments.size() == 2
+                ? DecodeJpeg(arguments.at(0), arguments.at(1).toInt())
+                : DecodeJpegRegion(arguments.at(0), arguments.at(1).toInt(),
+                                   QRect(arguments.at(2).toInt(), arguments.at(3).toInt(),
+                                         arguments.at(4).toInt(), arguments.at(5).toInt()));
         const qint32 size[2] = {image.width(), image.height()};
         if (!writeAll(kPixelsMagic, 4) || !writeAll(size, sizeof size))
             return 1;
@@ -82,13 +87,30 @@ bool JpegChildDecodingEnabled()
     return g_enabled && g_registered && QCoreApplication::instance() != nullptr;
 }
 
+namespace {
+QImage decodeInChild(const QString &path, int scaleDenominator, const QSize &expectedSize, const QRect *region);
+} // namespace
+
 QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize)
 {
+    return decodeInChild(path, scaleDenominator, expectedSize, nullptr);
+}
+
+QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const QRect &region)
+{
+    return decodeInChild(path, scaleDenominator, region.size(), &region);
+}
+
+namespace {
+QImage decodeInChild(const QString &path, int scaleDenominator, const QSize &expectedSize, const QRect *region)
+{
+    QStringList arguments{QString::fromLatin1(kModeFlag), path, QString::number(scaleDenominator)};
+    if (region)
+        arguments << QString::number(region->x()) << QString::number(region->y())
+                  << QString::number(region->width()) << QString::number(region->height());
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kModeFlag), path, QString::number(scaleDenominator)},
-                QIODevice::ReadOnly);
+    child.start(QCoreApplication::applicationFilePath(), arguments, QIODevice::ReadOnly);
     if (!child.waitForStarted(kWallClockMs))
         fail(path, QStringLiteral("its decoder could not be started"));
     const QDeadlineTimer deadline(kWallClockMs);
@@ -163,3 +185,4 @@ QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize 
     }
     return image;
 }
+} // namespace

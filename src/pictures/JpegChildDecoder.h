@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -15,6 +16,9 @@
 // refused before anything is allocated for it. Throws MivoraError, with the decoder's
 // own message when it refused the file.
 QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize);
+// The same for the part region of the scaled picture (inside it): only that part comes
+// back, so a photo shown in part costs the editor no more than the part.
+QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const QRect &region);
 
 // On by default; programs that cannot start children of themselves (fuzz targets) turn
 // it off, and the decoding then happens in-process.

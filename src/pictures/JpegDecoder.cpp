@@ -252,6 +252,51 @@ int jobDecode(JpegJob *job, unsigned char *pixels, size_t stride)
     return 0;
 }
 
+// Starts a decode of the output rows top .. top + rows - 1 and of at least the columns
+// left .. left + width - 1 (libjpeg widens them to whole blocks: *outLeft and *outWidth
+// tell the columns that come). Not for progressive files. Returns 0, or -1 with job->err.
+int jobStartRegion(JpegJob *job, int left, int top, int width, int *outLeft, int *outWidth)
+{
+    j_decompress_ptr cinfo = &job->cinfo;
+    if (setjmp(job->err.jump))
+        return -1;
+    jpeg_start_decompress(cinfo);
+    JDIMENSION x = (JDIMENSION)left, w = (JDIMENSION)width;
+    if (x != 0 || w != cinfo->output_width)
+        jpeg_crop_scanline(cinfo, &x, &w);
+    *outLeft = (int)x;
+    *outWidth = (int)w;
+    if (cinfo->output_components != 4 || cinfo->output_width != w)
+        ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+    if (top > 0 && jpeg_skip_scanlines(cinfo, (JDIMENSION)top) != (JDIMENSION)top)
+        ERREXIT(cinfo, JERR_BAD_BUFFER_MODE);
+    return 0;
+}
+
+// Reads the next rows after jobStartRegion and drops the rest of the file. Returns 0,
+// or -1 with job->err set.
+int jobReadRegionRows(JpegJob *job, unsigned char *pixels, size_t stride, int rows)
+{
+    j_decompress_ptr cinfo = &job->cinfo;
+    if (setjmp(job->err.jump))
+        return -1;
+    JSAMPROW row[16];
+    int done = 0;
+    while (done < rows) {
+        int count = rows - done;
+        if (count > 16)
+            count = 16;
+        for (int i = 0; i < count; ++i)
+            row[i] = pixels + (size_t)(done + i) * stride;
+        const JDIMENSION got = jpeg_read_scanlines(cinfo, row, (JDIMENSION)count);
+        if (got == 0)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        done += (int)got;
+    }
+    jpeg_abort_decompress(cinfo); // the rows below are not needed
+    return 0;
+}
+
 void jobEnd(JpegJob *job)
 {
     if (job->created)
@@ -364,6 +409,33 @@ QImage decodeWith(JpegJob *job, const QString &name)
     return image;
 }
 
+QImage decodeRegionWith(JpegJob *job, const QString &name, const QRect &wanted)
+{
+    beginOrThrow(job, name);
+    const QRect region = wanted & QRect(0, 0, job->outWidth, job->outHeight);
+    if (region.isEmpty())
+        return {};
+    // A progressive file still needs its whole coefficient buffer, but not the pixels
+    // outside the region.
+    int left = 0, width = 0;
+    if (jobStartRegion(job, region.left(), region.top(), region.width(), &left, &width) != 0)
+        throwJobError(*job, name);
+    QImage strip(width, region.height(), QImage::Format_RGB32);
+    if (strip.isNull())
+        throw MivoraError(QStringLiteral("There is not enough memory to load the picture %1 "
+                                         "(%2 x %3 pixels).")
+                              .arg(name)
+                              .arg(width)
+                              .arg(region.height()));
+    if (jobReadRegionRows(job, strip.bits(), size_t(strip.bytesPerLine()), region.height()) != 0)
+        throwJobError(*job, name);
+    if (job->cmyk)
+        cmykToRgb32(strip, job->adobe != 0);
+    if (left == region.left() && width == region.width())
+        return strip;
+    return strip.copy(region.left() - left, 0, region.width(), region.height());
+}
+
 int checkedDenominator(int denominator)
 {
     return denominator == 2 || denominator == 4 || denominator == 8 ? denominator : 1;
@@ -419,4 +491,12 @@ QImage DecodeJpeg(const QByteArray &bytes, const QString &name, int scaleDenomin
     job->data = reinterpret_cast<const unsigned char *>(bytes.constData());
     job->size = size_t(bytes.size());
     return decodeWith(job.get(), name);
+}
+
+QImage DecodeJpegRegion(const QString &path, int scaleDenominator, const QRect &region)
+{
+    PictureFile file(path);
+    JobPtr job = newJob(checkedDenominator(scaleDenominator));
+    job->fd = file.fd();
+    return decodeRegionWith(job.get(), path, region);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -32,6 +33,13 @@ QSize JpegScaledSize(int naturalWidth, int naturalHeight, int denominator);
 // From a file, streamed (only regular files, within the picture file cap).
 JpegInfo ReadJpegInfo(const QString &path);
 QImage DecodeJpeg(const QString &path, int scaleDenominator);
+
+// Only the part region (in the pixels of the picture scaled by 1 / scaleDenominator) of a
+// picture: a baseline file is read down to the region's last row and only the blocks of
+// its columns are decoded, so a photo shown in part never costs its whole pixels (a
+// progressive file still needs its whole coefficient buffers). Empty for a region
+// outside the picture.
+QImage DecodeJpegRegion(const QString &path, int scaleDenominator, const QRect &region);
 
 // From bytes already in memory; name is used in messages.
 JpegInfo ReadJpegInfo(const QByteArray &bytes, const QString &name);

@@ -185,6 +185,8 @@ void TPicture::LoadFromFile(const QString &path)
     m_decoded = QImage();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_preparedSize = QSize();
+    m_shown = QRect();
     m_failure = nullptr;
     emit changed();
 }
@@ -203,6 +205,8 @@ void TPicture::setImage(const QImage &image)
     m_decoded = image;
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_preparedSize = QSize();
+    m_shown = QRect();
     m_failure = nullptr;
     emit changed();
 }
@@ -218,6 +222,8 @@ void TPicture::Clear()
     m_decoded = QImage();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
+    m_preparedSize = QSize();
+    m_shown = QRect();
     m_failure = nullptr;
     if (!wasEmpty)
         emit changed();
@@ -256,6 +262,8 @@ QImage TPicture::decodeFor(const QSize &cover, int *jpegDenominator) const
 
 void TPicture::prepare(const QSize &size)
 {
+    m_preparedSize = size;
+    m_shown = QRect(QPoint(0, 0), size);
     if (isEmpty() || size.width() <= 0 || size.height() <= 0) {
         m_pixmap = QPixmap();
         return;
@@ -322,15 +330,95 @@ void TPicture::prepare(const QSize &size)
 
 bool TPicture::isPreparedFor(const QSize &size) const
 {
-    return !m_pixmap.isNull() && m_pixmap.size() == size;
+    return !m_pixmap.isNull() && m_pixmap.size() == size && m_shown.size() == size;
+}
+
+namespace {
+// Around the visible part, so that small moves of the picture need no new decode.
+constexpr int kShownMargin = 32;
+} // namespace
+
+bool TPicture::isPreparedFor(const QSize &size, const QRect &visible) const
+{
+    if (m_preparedSize != size)
+        return false;
+    const QRect part = visible & QRect(QPoint(0, 0), size);
+    if (part.isEmpty())
+        return true;
+    return !m_pixmap.isNull() && m_shown.contains(part);
+}
+
+void TPicture::prepare(const QSize &size, const QRect &visible)
+{
+    const QRect whole(QPoint(0, 0), size);
+    const QRect part = visible & whole;
+    const bool partial = m_kind == PictureKind::Jpeg || m_kind == PictureKind::Bmp || m_kind == PictureKind::Other;
+    const QRect region = part.adjusted(-kShownMargin, -kShownMargin, kShownMargin, kShownMargin) & whole;
+    // Whole when the part is most of it (or nothing is in view yet and it is small).
+    if (!partial || size.isEmpty()
+        || (!part.isEmpty() && 2 * qint64(region.width()) * region.height() > qint64(size.width()) * size.height())) {
+        prepare(size);
+        return;
+    }
+    if (isPreparedFor(size, visible))
+        return;
+    // The whole-picture cache is of no use to a part.
+    m_decoded = QImage();
+    m_pixmap = QPixmap();
+    m_jpegDenominator = 0;
+    m_preparedSize = size;
+    m_shown = QRect();
+    if (part.isEmpty())
+        return;
+
+    QImage image;
+    if (m_kind == PictureKind::Jpeg) {
+        const QSize cover = size.boundedTo(m_natural);
+        const int d = JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(), cover.height());
+        const QSize scaled = JpegScaledSize(m_natural.width(), m_natural.height(), d);
+        // The region in the decoded pixels: widened to whole pixels on each side.
+        const auto lo = [](int v, int from, int to) { return int(qint64(v) * to / from); };
+        const auto hi = [](int v, int from, int to) { return int((qint64(v) * to + from - 1) / from); };
+        const QRect source(QPoint(lo(region.left(), size.width(), scaled.width()),
+                                  lo(region.top(), size.height(), scaled.height())),
+                           QPoint(hi(region.right() + 1, size.width(), scaled.width()) - 1,
+                                  hi(region.bottom() + 1, size.height(), scaled.height()) - 1));
+        if (m_failure && m_failedScale == d)
+            std::rethrow_exception(m_failure);
+        try {
+            if (m_jpegProgressive && JpegChildDecodingEnabled())
+                image = DecodeJpegRegionInChild(m_path, d, source & QRect(QPoint(0, 0), scaled));
+            else
+                image = DecodeJpegRegion(m_path, d, source);
+        } catch (...) {
+            m_failure = std::current_exception();
+            m_failedScale = d;
+            throw;
+        }
+    } else {
+        FileReader r(m_path, m_readerFormat);
+        r.reader.setScaledSize(size);
+        r.reader.setScaledClipRect(region);
+        image = r.reader.read();
+        if (image.isNull())
+            throwUnreadable(m_path, m_readerFormat, r.reader);
+    }
+    ++m_decodes;
+    if (image.isNull())
+        return;
+    if (image.size() != region.size())
+        image = image.scaled(region.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_pixmap = QPixmap::fromImage(std::move(image));
+    m_shown = region;
 }
 
 void TPicture::draw(QPainter &painter, const QRect &target) const
 {
     if (m_pixmap.isNull() || target.isEmpty())
         return;
-    if (m_pixmap.size() == target.size())
-        painter.drawPixmap(target.topLeft(), m_pixmap);
+    const QPoint at = target.topLeft() + m_shown.topLeft();
+    if (m_pixmap.size() == target.size() || m_shown.size() != m_preparedSize)
+        painter.drawPixmap(at, m_pixmap);
     else
         painter.drawPixmap(target, m_pixmap); // only before the first prepare for this size
 }

@@ -63,6 +63,14 @@ public:
     // comes at once.
     void prepare(const QSize &size);
     bool isPreparedFor(const QSize &size) const;
+    // The same for a picture drawn at size of which only the part visible (in the drawn
+    // picture's pixels) is on screen: a photo far larger than its cover keeps only that
+    // part, with a margin, decoded from the part of the file it needs. The whole picture
+    // is kept when the part is not much smaller. An empty visible part decodes nothing.
+    void prepare(const QSize &size, const QRect &visible);
+    bool isPreparedFor(const QSize &size, const QRect &visible) const;
+    // The part of the drawn picture the pixmap holds (all of it unless prepared in part).
+    QRect shownRect() const { return m_shown; }
     // Draws the cached pixmap into target (same size as prepared: no scaling here).
     void draw(QPainter &painter, const QRect &target) const;
 
@@ -93,6 +101,8 @@ private:
     int m_jpegDenominator = 0; // the DCT scale of m_decoded, for JPEG
     bool m_jpegProgressive = false;
     QPixmap m_pixmap;          // m_decoded scaled to the shown size
+    QSize m_preparedSize;      // the drawn size of the last prepare
+    QRect m_shown;             // the part of it m_pixmap holds
     int m_decodes = 0;
     std::exception_ptr m_failure; // the last decode's failure, until loaded again
     int m_failedScale = 0;         // the DCT scale it failed at (JPEG)

@@ -5,7 +5,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
 namespace {
 Dialogs *g_installed = nullptr;
@@ -93,6 +98,48 @@ std::optional<QFont> QtDialogs::font(QWidget *parent, const QFont &initial)
     return chosen;
 }
 
+QString QtDialogs::openPicture(QWidget *parent, const PictureRequest &request)
+{
+    // Qt's own dialog, so that the preview can sit beside the file list.
+    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!request.fileName.isEmpty()) {
+        const QFileInfo preset(request.fileName);
+        dialog.setDirectory(preset.absolutePath());
+        dialog.selectFile(preset.fileName());
+    }
+
+    const QSize box(200, 200);
+    auto *preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("picturePreview"));
+    preview->setFixedSize(box + QSize(8, 8));
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    const auto show = [&request, preview, box](const QString &path) {
+        QImage image;
+        if (request.preview && !path.isEmpty() && QFileInfo(path).isFile()) {
+            try {
+                image = request.preview(path, box);
+            } catch (...) {
+                image = QImage(); // a file that cannot be shown has no preview
+            }
+        }
+        if (image.isNull())
+            preview->clear();
+        else
+            preview->setPixmap(QPixmap::fromImage(image));
+    };
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, show);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
 // --- ScriptedDialogs -----------------------------------------------------------------
 
 QMessageBox::StandardButton ScriptedDialogs::ask(QWidget *, const QString &, const QString &text,
@@ -150,4 +197,10 @@ std::optional<QFont> ScriptedDialogs::font(QWidget *, const QFont &initial)
 {
     calls << QStringLiteral("font: ") + initial.family();
     return fonts.isEmpty() ? std::nullopt : fonts.takeFirst();
+}
+
+QString ScriptedDialogs::openPicture(QWidget *, const PictureRequest &request)
+{
+    calls << QStringLiteral("picture: %1 | %2").arg(request.folder, request.fileName);
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }

@@ -7,9 +7,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class QImage;
+class QSize;
 class QWidget;
+
+// What an open-picture dialog needs to show beside its file list: the chosen file as a
+// picture no larger than the box (decoded at that small scale), or a null image when
+// it cannot be shown. It may throw; the dialog then shows no preview.
+using PicturePreview = std::function<QImage(const QString &fileName, const QSize &box)>;
+
+// An open-picture dialog's question.
+struct PictureRequest
+{
+    QString caption;
+    QString folder;   // where it opens (ignored when fileName names a folder)
+    QString fileName; // preset name; empty for none
+    QString filter;   // QFileDialog's syntax
+    PicturePreview preview;
+};
 
 // Every dialog and question the program puts to the user goes through this seam, so
 // that tests can answer them. Dialogs::current() is the Qt implementation unless a
@@ -43,6 +61,9 @@ public:
     virtual QString openFolder(QWidget *parent, const QString &caption, const QString &folder) = 0;
     virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
     virtual std::optional<QFont> font(QWidget *parent, const QFont &initial) = 0;
+    // An open dialog for one picture with a preview of the file chosen; empty when the
+    // user cancels.
+    virtual QString openPicture(QWidget *parent, const PictureRequest &request) = 0;
 
     static Dialogs &current();
     // Installs a replacement (not owned); nullptr restores the Qt dialogs.
@@ -68,6 +89,7 @@ public:
     QString openFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
+    QString openPicture(QWidget *parent, const PictureRequest &request) override;
 };
 
 // A test double: answers from queues filled by the test (an empty queue answers
@@ -82,7 +104,7 @@ public:
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
     QList<QMessageBox::StandardButton> answers;
-    QStringList fileNames; // for both open and save
+    QStringList fileNames; // for open, save and pictures
     QList<std::optional<QColor>> colors;
     QList<std::optional<QFont>> fonts;
 
@@ -106,4 +128,6 @@ public:
     QString openFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
+    // Records "picture: <folder> | <preset file name>".
+    QString openPicture(QWidget *parent, const PictureRequest &request) override;
 };

@@ -13,6 +13,7 @@
 #include "common/Preferences.h"
 #include "document/CoverDocument.h"
 #include "editor/EditorContext.h"
+#include "editor/ImagePage.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
@@ -196,7 +197,7 @@ void TCoverWizard::btnImageFrontClick(quint8 cover)
     if (chosen.isEmpty())
         return;
     const QFileInfo info(chosen);
-    WritePreference(pvImageOpenDir, QDir::toNativeSeparators(info.absolutePath()));
+    WritePreference(pvImageOpenDir, info.absolutePath() + QLatin1Char('/'));
     box->setText(QDir::toNativeSeparators(info.absoluteFilePath()));
 }
 
@@ -343,7 +344,7 @@ void TCoverWizard::PlacePicture(const TWizardAction &action)
 {
     if (UserTabs *pages = m_editor.pages().pagEdit(); pages && m_editor.pages().TabImage())
         pages->setCurrentWidget(m_editor.pages().TabImage());
-    QWidget *picture = m_ops.insertPicture(action.text);
+    QWidget *picture = m_editor.elements().FreeImageSlot() < 0 ? nullptr : m_ops.insertPicture(action.text);
     if (!picture) {
         m_notPlaced << QDir::toNativeSeparators(action.text);
         return;
@@ -407,8 +408,12 @@ WizardEditingOps WizardOpsFromEditor(EditorContext &editor, DefaultStyleTable *s
     };
     ops.selectNone = [&editor] { editor.selection().SelectNone(); };
     ops.choosePicture = [](QWidget *parent, const QString &folder) {
-        return Dialogs::current().openFileName(parent, QStringLiteral("Apri un'immagine"), folder,
-                                               WizardPictureFilter());
+        PictureRequest request;
+        request.caption = QStringLiteral("Apri un'immagine");
+        request.folder = folder;
+        request.filter = WizardPictureFilter();
+        request.preview = PicturePreviewImage;
+        return Dialogs::current().openPicture(parent, request);
     };
     return ops;
 }

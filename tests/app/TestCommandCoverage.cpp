@@ -21,11 +21,6 @@ namespace {
 const QSet<QString> StillToCome{
     // cover files
     "mnuNew", "btnNew", "mnuOpen", "btnOpen", "mnuSave", "btnSave", "mnuSaveAs",
-    // image page
-    "mnuInsertImage", "btnImage",
-    // alignment
-    "mnuAlign", "mnuPopAlign", "mnuLeft", "btnLeft", "mnuCenter", "btnCenter", "mnuRight",
-    "btnRight", "mnuTop", "btnTop", "mnuMiddle", "btnMiddle", "mnuBottom", "btnBottom",
     // help
     "mnuContents", "mnuKeywordSearch",
 };

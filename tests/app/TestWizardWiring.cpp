@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include "app/WizardWiring.h"
 #include "common/PreferenceStore.h"
 #include "editor/EditorContext.h"
+#include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "ui/Dialogs.h"
 #include "wizard/CoverWizard.h"
@@ -71,16 +74,39 @@ private slots:
         wizard->frmWizard1()->txtCDTitle->setText(QStringLiteral("Title"));
         wizard->frmWizard1()->txtCDTracks->setPlainText(QStringLiteral("One\nTwo"));
         wizard->showPage(2);
+        // A real picture behind the front texts, and one that cannot be read.
+        const QString frontFile = m_dir.filePath(QStringLiteral("front.jpg"));
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(frontFile, "JPEG"));
+        const QString broken = m_dir.filePath(QStringLiteral("broken.jpg"));
+        {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a picture");
+        }
+        wizard->frmWizard2()->txtImageFront->setText(frontFile);
+        wizard->frmWizard2()->txtImageBack->setText(broken);
         wizard->showPage(3);
         wizard->frmWizard3()->btnFinish->click();
         QVERIFY(w.isEnabled());
-        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors[0].contains(QLatin1String("broken.jpg")), qPrintable(dialogs.errors[0]));
+
+        QCOMPARE(editor.elements().ImageCount(), 1);
+        TVyxImageElement *image = editor.elements().ImageElement(0);
+        QVERIFY(image);
+        QCOMPARE(image->parentWidget(), editor.covers().pnlFrontCover());
+        QCOMPARE(image->FitStyle(), fsFront);
+        QCOMPARE(image->size(), editor.covers().pnlFrontCover()->size());
 
         const QList<TVyxRotateLabel *> front = textsOn(editor, editor.covers().pnlFrontCover());
         QCOMPARE(front.size(), 1);
         QCOMPARE(front[0]->Caption(), QStringLiteral("Title"));
         QCOMPARE(front[0]->data().FontFamily, QStringLiteral("Courier"));
         QCOMPARE(front[0]->RealFontSize(), 31);
+        const QObjectList stack = editor.covers().pnlFrontCover()->children();
+        QVERIFY2(stack.indexOf(image) < stack.indexOf(front[0]), "the picture lies behind the title");
 
         struct Expected
         {

@@ -57,6 +57,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(WriteFile(path("photo.jpg"), EncodeJpeg(TwoHalves(800, 600), JpegKind::Baseline)));
+        QVERIFY(WriteFile(path("photo-progressive.jpg"), EncodeJpeg(TwoHalves(800, 600), JpegKind::Progressive)));
         QVERIFY(TwoHalves(300, 150).save(path("halves.bmp"), "BMP"));
         QVERIFY(TwoHalves(40, 20).save(path("halves.png"), "PNG"));
     }
@@ -146,6 +147,84 @@ private slots:
         QCOMPARE(picture.decodeCount(), 4);
         QVERIFY(qRed(canvas.pixel(10, 45)) > 180 && qBlue(canvas.pixel(10, 45)) < 80);
         QVERIFY(qBlue(canvas.pixel(110, 45)) > 180 && qRed(canvas.pixel(110, 45)) < 80);
+    }
+
+    // A picture far larger than what is on screen keeps only the visible part with a
+    // margin, decoded from the part of the file it needs; the pixels are the same.
+    void partShownIsAllThatIsDecoded_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("visible");
+        QTest::addColumn<QRect>("kept");
+        QTest::newRow("jpeg at natural size") << "photo.jpg" << QSize(800, 600) << QRect(350, 100, 100, 80)
+                                              << QRect(318, 68, 164, 144);
+        QTest::newRow("progressive, through the child") << "photo-progressive.jpg" << QSize(800, 600)
+                                                        << QRect(350, 100, 100, 80) << QRect(318, 68, 164, 144);
+        QTest::newRow("jpeg at a corner") << "photo.jpg" << QSize(800, 600) << QRect(0, 0, 120, 90)
+                                          << QRect(0, 0, 152, 122);
+        QTest::newRow("jpeg scaled up") << "photo.jpg" << QSize(1600, 1200) << QRect(700, 500, 200, 100)
+                                        << QRect(668, 468, 264, 164);
+        QTest::newRow("bitmap") << "halves.bmp" << QSize(3000, 1500) << QRect(1400, 0, 200, 200)
+                                << QRect(1368, 0, 264, 232);
+    }
+    void partShownIsAllThatIsDecoded()
+    {
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        QFETCH(QRect, visible);
+        QFETCH(QRect, kept);
+        TPicture picture(96);
+        picture.LoadFromFile(path(file));
+        picture.prepare(size, visible);
+        QCOMPARE(picture.shownRect(), kept);
+        QCOMPARE(picture.pixmapSize(), kept.size());
+        QVERIFY(picture.decodedSize().isEmpty()); // no whole-picture copy is held
+        QVERIFY(picture.isPreparedFor(size, visible.translated(20, 20)));
+        QVERIFY(!picture.isPreparedFor(size, visible.translated(300, 0)));
+
+        // What is drawn matches the whole picture's pixels, left red and right blue.
+        QImage canvas(size, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        picture.draw(painter, QRect(QPoint(0, 0), size));
+        painter.end();
+        for (const QPoint &p : {visible.topLeft() + QPoint(2, 2), visible.bottomRight() - QPoint(2, 2)}) {
+            const QRgb c = canvas.pixel(p);
+            if (p.x() < size.width() / 2 - 4)
+                QVERIFY2(qRed(c) > 180 && qBlue(c) < 80, qPrintable(QString::number(c, 16)));
+            else if (p.x() > size.width() / 2 + 4)
+                QVERIFY2(qBlue(c) > 180 && qRed(c) < 80, qPrintable(QString::number(c, 16)));
+        }
+        // Beside the kept part nothing is drawn.
+        QCOMPARE(canvas.pixel(kept.right() + 2 < size.width() ? kept.right() + 2 : kept.left() - 2, kept.top()),
+                 QColor(Qt::white).rgb());
+        // Most of it in view: the whole picture as before.
+        picture.prepare(size, QRect(QPoint(0, 0), size));
+        QCOMPARE(picture.pixmapSize(), size);
+        QCOMPARE(picture.shownRect(), QRect(QPoint(0, 0), size));
+    }
+
+    void jpegRegionMatchesTheWholeDecode()
+    {
+        const QImage whole = DecodeJpeg(path("photo.jpg"), 2);
+        for (const QRect &r : {QRect(0, 0, 40, 30), QRect(190, 100, 21, 17), QRect(370, 280, 30, 20)}) {
+            const QImage part = DecodeJpegRegion(path("photo.jpg"), 2, r);
+            QCOMPARE(part.size(), r.size());
+            int worst = 0;
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x) {
+                    const QRgb a = part.pixel(x, y), b = whole.pixel(r.x() + x, r.y() + y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+        }
+        QVERIFY(DecodeJpegRegion(path("photo.jpg"), 1, QRect(900, 0, 10, 10)).isNull());
+        // A progressive file gives the same part.
+        const QImage progressive = DecodeJpegRegion(path("photo-progressive.jpg"), 1, QRect(390, 290, 20, 20));
+        QCOMPARE(progressive.size(), QSize(20, 20));
+        QVERIFY(qRed(progressive.pixel(2, 10)) > 180 && qBlue(progressive.pixel(17, 10)) > 180);
     }
 
     // Progressive files are decoded for the screen by a child process; the picture is

@@ -1,0 +1,80 @@
+#include "editor/Alignment.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include "editor/AlignmentDialog.h"
+#include "editor/EditorContext.h"
+#include "editor/SelectionEditor.h"
+#include "ui/CommandRegistry.h"
+
+QList<TAlignTarget> AlignTargets(const QList<QWidget *> &elements)
+{
+    QList<TAlignTarget> targets;
+    for (const QWidget *w : elements) {
+        const QWidget *panel = w->parentWidget();
+        targets << TAlignTarget{w->geometry(), panel ? panel->size() : QSize()};
+    }
+    return targets;
+}
+
+void MoveElements(const QList<QWidget *> &elements, const QList<QPoint> &places)
+{
+    for (qsizetype i = 0; i < elements.size() && i < places.size(); ++i)
+        if (elements[i]->pos() != places[i])
+            elements[i]->move(places[i]); // the element re-derives its place at its next paint
+}
+
+bool AlignCommandFor(const QString &name, TAlignCommand *command)
+{
+    static const struct
+    {
+        const char *suffix;
+        TAlignCommand command;
+    } table[] = {
+        {"Left", TAlignCommand::acLeft}, {"Center", TAlignCommand::acCenter},
+        {"Right", TAlignCommand::acRight}, {"Top", TAlignCommand::acTop},
+        {"Middle", TAlignCommand::acMiddle}, {"Bottom", TAlignCommand::acBottom},
+    };
+    for (const auto &row : table) {
+        const QString suffix = QLatin1String(row.suffix);
+        if (name == QLatin1String("btn") + suffix || name == QLatin1String("mnu") + suffix) {
+            *command = row.command;
+            return true;
+        }
+    }
+    return false;
+}
+
+void btnLeftClick(EditorContext &editor, TAlignCommand command)
+{
+    const QList<QWidget *> selected = editor.selection().SelectedElements();
+    if (selected.isEmpty())
+        return;
+    MoveElements(selected, DirectAlignPositions(command, AlignTargets(selected)));
+    if (SelectionEditor *selection = SelectionEditor::of(editor))
+        selection->ReselectAll();
+    editor.elements().setChanged(true);
+}
+
+void btnLeftClick(EditorContext &editor, QObject *sender)
+{
+    TAlignCommand command;
+    if (sender && AlignCommandFor(sender->objectName(), &command))
+        btnLeftClick(editor, command);
+}
+
+void ConnectAlignmentCommands(EditorContext &editor, CommandRegistry &commands)
+{
+    const auto direct = [&editor](QObject *sender) { btnLeftClick(editor, sender); };
+    for (const char *suffix : {"Left", "Center", "Right", "Top", "Middle", "Bottom"}) {
+        commands.connect(QLatin1String("btn") + QLatin1String(suffix), direct);
+        commands.connect(QLatin1String("mnu") + QLatin1String(suffix), direct);
+    }
+
+    QWidget *mainWindow = editor.covers().pagCover() ? editor.covers().pagCover()->window() : nullptr;
+    auto *dialog = new TfrmAlignment(editor, mainWindow);
+    const auto open = [dialog](QObject *) { dialog->mnuPopAlignClick(); };
+    commands.connect(QStringLiteral("mnuAlign"), open);
+    commands.connect(QStringLiteral("mnuPopAlign"), open);
+}

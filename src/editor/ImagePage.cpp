@@ -1,0 +1,649 @@
+#include "editor/ImagePage.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "common/MivoraError.h"
+#include "common/Preferences.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
+#include "editor/EditorContext.h"
+#include "editor/FitGeometry.h"
+#include "editor/SelectionEditor.h"
+#include "editor/WinSpinEdit.h"
+#include "elements/HandleGeometry.h"
+#include "elements/VyxHandles.h"
+#include "elements/VyxImageElement.h"
+#include "pictures/Picture.h"
+#include "ui/CommandGuard.h"
+#include "ui/CommandRegistry.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+// Enter in the name box does nothing (it is read-only and must not reach a default).
+class SwallowEnter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The natural-size button's glyph: a frame with its corners pulled in.
+QIcon OriginalSizeGlyph()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(3, 3, 9, 9);
+    p.drawLine(0, 0, 3, 3);
+    p.drawLine(15, 0, 12, 3);
+    p.drawLine(0, 15, 3, 12);
+    p.drawLine(15, 15, 12, 12);
+    return QIcon(pixmap);
+}
+
+constexpr double CmToInchesFactor = 0.3937007874015748;
+
+float BoxToInches(double box, bool cm)
+{
+    return cm ? float(static_cast<long double>(box) * CmToInchesFactor) : float(box);
+}
+
+} // namespace
+
+// --- construction ------------------------------------------------------------------------
+
+ImagePage::ImagePage(EditorContext &editor, QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_selection(SelectionEditor::of(editor))
+{
+    setObjectName(QStringLiteral("ImagePage"));
+    if (!m_selection)
+        throw std::logic_error("the image page needs the editor's selection code");
+    QWidget *tab = editor.pages().TabImage();
+    Q_ASSERT(tab);
+    auto *column = qobject_cast<QVBoxLayout *>(tab->layout());
+    if (!column)
+        column = new QVBoxLayout(tab);
+
+    auto *nameLabel = new QLabel(QStringLiteral("Name:"), tab);
+    auto *nameRow = new QHBoxLayout;
+    m_name = new QLineEdit(tab);
+    m_name->setObjectName(QStringLiteral("txtImageName"));
+    m_name->setReadOnly(true);
+    m_name->installEventFilter(new SwallowEnter(m_name));
+    nameLabel->setBuddy(m_name);
+    m_change = new QToolButton(tab);
+    m_change->setObjectName(QStringLiteral("btnChangeImage"));
+    m_change->setText(QStringLiteral("..."));
+    nameRow->addWidget(m_name, 1);
+    nameRow->addWidget(m_change);
+    column->addWidget(nameLabel);
+    column->addLayout(nameRow);
+
+    auto *fitLabel = new QLabel(QStringLiteral("Fit the image to:"), tab);
+    m_fit = new QComboBox(tab);
+    m_fit->setObjectName(QStringLiteral("cmbFitTo"));
+    m_fit->addItems({QStringLiteral("none"), QStringLiteral("front cover"), QStringLiteral("inside cover"),
+                     QStringLiteral("front & inside cover"), QStringLiteral("back cover"),
+                     QStringLiteral("back cover with spines")});
+    m_fit->setCurrentIndex(0);
+    fitLabel->setBuddy(m_fit);
+    column->addWidget(fitLabel);
+    column->addWidget(m_fit);
+
+    auto *group = new QGroupBox(QStringLiteral("Picture size:"), tab);
+    group->setObjectName(QStringLiteral("grpPictureSize"));
+    auto *form = new QVBoxLayout(group);
+    m_width = new QDoubleSpinBox(group);
+    m_width->setObjectName(QStringLiteral("SpinImgWidth"));
+    // Its up arrow makes the picture shorter, as the Y box's moves an element up.
+    auto *height = new TWinSpinEdit(group);
+    height->setStepsDown(true);
+    m_height = height;
+    m_height->setObjectName(QStringLiteral("SpinImgHeight"));
+    for (QDoubleSpinBox *spin : {m_width.data(), m_height.data()}) {
+        spin->setRange(0.0, 10000.0);
+        spin->setDecimals(1);
+        spin->setSingleStep(0.1);
+        spin->setValue(0.0);
+        editor.units().registerLengthSpinBox(spin);
+    }
+    // Labels above their boxes: the page is too narrow for them side by side.
+    for (const auto &[caption, spin] : {std::pair{QStringLiteral("Picture width:"), m_width.data()},
+                                        std::pair{QStringLiteral("Picture height:"), m_height.data()}}) {
+        auto *label = new QLabel(caption, group);
+        label->setBuddy(spin);
+        form->addWidget(label);
+        form->addWidget(spin);
+    }
+    column->addWidget(group);
+
+    auto *originalRow = new QHBoxLayout;
+    m_original = new QToolButton(tab);
+    m_original->setObjectName(QStringLiteral("btnBackToOriginalSize"));
+    m_original->setIcon(OriginalSizeGlyph());
+    m_original->setToolTip(QStringLiteral("Back to the original size"));
+    auto *originalLabel = new QLabel(QStringLiteral("Back to the original size"), tab);
+    originalLabel->setWordWrap(true);
+    originalRow->addWidget(m_original);
+    originalRow->addWidget(originalLabel, 1);
+    column->addLayout(originalRow);
+    column->addStretch(1);
+
+    editor.pages().setImageControls(m_fit, m_width, m_height);
+
+    QWidget *guardParent = tab;
+    connect(m_change, &QToolButton::clicked, this, Guarded(guardParent, [this] { btnChangeImageClick(); }));
+    connect(m_fit, &QComboBox::activated, this, Guarded(guardParent, [this] { cmbFitToClick(); }));
+    connect(m_width, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(); }));
+    connect(m_height, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(); }));
+    connect(m_original, &QToolButton::clicked, this,
+            Guarded(guardParent, [this] { btnBackToOriginalSizeClick(); }));
+
+    // A picture spread over front and inside follows the tab shown.
+    connect(&editor, &EditorContext::refitFrontInside, this,
+            Guarded(guardParent, [this](TVyxImageElement *image, QWidget *panel) {
+                if (!image || image->FitStyle() != fsFrontInside)
+                    return;
+                if (panel == m_editor.covers().pnlFrontCover())
+                    FitToFrontInside(1, image);
+                else if (panel == m_editor.covers().pnlInsideCover())
+                    FitToFrontInside(2, image);
+            }));
+    // The selection code tells what to show (at select none too, whoever selects none).
+    connect(m_selection, &SelectionEditor::ShowImgInfos, this, [this](TVyxImageElement *picture) {
+        ShowImgInfos(picture);
+    });
+    connect(m_selection, &SelectionEditor::EmptyImgInfos, this, [this] { EmptyImgInfos(); });
+}
+
+ImagePage::~ImagePage() = default;
+
+ImagePage *ImagePage::of(EditorContext &editor)
+{
+    return editor.findChild<ImagePage *>(QStringLiteral("ImagePage"));
+}
+
+// --- helpers -------------------------------------------------------------------------------
+
+void ImagePage::markChanged()
+{
+    m_editor.elements().setChanged(true);
+}
+
+TVyxImageElement *ImagePage::singleSelectedPicture() const
+{
+    const QList<QWidget *> selected = m_editor.selection().SelectedElements();
+    if (selected.size() != 1)
+        return nullptr;
+    return qobject_cast<TVyxImageElement *>(selected.first());
+}
+
+void ImagePage::showCoverOf(QWidget *panel)
+{
+    UserTabs *tabs = m_editor.covers().pagCover();
+    if (!tabs || !panel)
+        return;
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget *page = tabs->widget(i);
+        if (page == panel || page->isAncestorOf(panel)) {
+            tabs->setCurrentIndex(i); // from code: no tab change handler runs
+            return;
+        }
+    }
+}
+
+void ImagePage::moveToPanel(TVyxImageElement *picture, QWidget *panel)
+{
+    if (!panel || picture->parentWidget() == panel)
+        return;
+    const bool shown = picture->Visible();
+    picture->setParent(panel);
+    picture->setVisible(shown);
+}
+
+// --- inserting and replacing ------------------------------------------------------------------
+
+TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
+{
+    QWidget *panel = m_editor.covers().ActiveCoverPanel();
+    auto *element = new TVyxImageElement(panel);
+    element->hide();
+    try {
+        element->setImageFileName(fileName.left(255));
+        element->Picture()->LoadFromFile(fileName);
+    } catch (...) {
+        delete element;
+        throw;
+    }
+    // Natural size: its pixels are the picture's own, its true size follows from them.
+    element->setAutoSize(true);
+    const float zoom = m_editor.covers().CoverZoom();
+    if (element->zoom() != zoom) {
+        element->setZoom(zoom);
+    } else {
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
+        element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
+    }
+    return element;
+}
+
+int ImagePage::placeImageElement(TVyxImageElement *element)
+{
+    const int slot = FindFreeImageSlot();
+    if (slot < 0) {
+        delete element;
+        throw MivoraError(QStringLiteral("There is no room for another picture: a cover set holds at most %1 "
+                                         "pictures. Delete one to insert a new one.")
+                              .arg(ImageSlotCount));
+    }
+    QWidget *panel = m_editor.covers().ActiveCoverPanel();
+    const int order = NextImgOrder(panel);
+    moveToPanel(element, panel);
+    m_editor.elements().AddImage(element, slot);
+    element->setOrder(order);
+
+    PropertyPages &pages = m_editor.pages();
+    const double x = pages.SpinX() ? pages.SpinX()->value() : 0.0;
+    const double y = pages.SpinY() ? pages.SpinY()->value() : 0.0;
+    if (m_editor.units().unitIsCm()) {
+        element->setXPosCm(float(x));
+        element->setYPosCm(float(y));
+    } else {
+        element->setXPosInches(float(x));
+        element->setYPosInches(float(y));
+    }
+    element->setFitStyle(PanelFitStyle()); // the value only; no fit is applied here
+
+    connect(element, &TVyxElement::OnChangingPos, this, [this](QWidget *sender) { ImgElementChangingPos(sender); });
+    connect(element, &TVyxImageElement::OnResizing, this, [this](QWidget *sender) { ImgElementResizing(sender); });
+    // The element store's change hooks it to the selection.
+
+    element->setAutoSize(false);
+    element->setStretch(true);
+    element->setEnabled(true);
+    element->show();
+    return slot;
+}
+
+int ImagePage::AddImageElement(const QString &fileName)
+{
+    return placeImageElement(newImageElement(fileName));
+}
+
+int ImagePage::FindFreeImageSlot() const
+{
+    // New pictures fill slots 0..49 first; 50 only when those are all taken.
+    for (int i = 0; i < ImageSlotCount; ++i)
+        if (!m_editor.elements().ImageElement(i))
+            return i;
+    return -1;
+}
+
+int ImagePage::NextImgOrder(const QWidget *panel) const
+{
+    int n = 0;
+    for (int i = 0; i < ImageSlotCount; ++i) {
+        const TVyxImageElement *e = m_editor.elements().ImageElement(i);
+        if (e && e->parentWidget() == panel && e->Visible() && e->Order() > 0)
+            ++n;
+    }
+    return n + 1;
+}
+
+TFitStyle ImagePage::PanelFitStyle() const
+{
+    return ::PanelFitStyle(m_fit ? m_fit->currentIndex() : 0);
+}
+
+void ImagePage::btnImageClick()
+{
+    PropertyPages &pages = m_editor.pages();
+    if (pages.pagEdit() && pages.TabImage())
+        pages.pagEdit()->setCurrentWidget(pages.TabImage());
+    if (m_editor.selection().HasSelection())
+        m_selection->pnlFrontCoverClick();
+
+    PictureRequest request;
+    request.caption = QStringLiteral("Open a picture");
+    request.folder = ReadPreference(pvImageOpenDir);
+    request.filter = PictureDialogFilter();
+    request.preview = PicturePreviewImage;
+    QWidget *parent = pages.TabImage() ? pages.TabImage()->window() : nullptr;
+    const QString fileName = Dialogs::current().openPicture(parent, request);
+    if (fileName.isEmpty())
+        return;
+    WritePreference(pvImageOpenDir, QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
+    AddImageElement(fileName);
+    for (QWidget *line : {m_editor.covers().LineLeft(), m_editor.covers().LineRight()})
+        if (line)
+            line->raise();
+    markChanged(); // the new picture is not selected
+}
+
+void ImagePage::btnChangeImageClick()
+{
+    const int selected = int(m_editor.selection().SelectedElements().size());
+    if (selected > 1)
+        return;
+    if (selected == 1)
+        ChangeImage();
+    else
+        btnImageClick();
+}
+
+void ImagePage::ChangeImage()
+{
+    if (m_editor.elements().isUpdatingPanel())
+        return;
+    TVyxImageElement *old = singleSelectedPicture();
+    if (!old)
+        return;
+    PictureRequest request;
+    request.caption = QStringLiteral("Open a picture");
+    request.fileName = old->ImageFileName();
+    request.folder = QFileInfo(old->ImageFileName()).absolutePath();
+    request.filter = PictureDialogFilter();
+    request.preview = PicturePreviewImage;
+    QWidget *parent = m_editor.pages().TabImage() ? m_editor.pages().TabImage()->window() : nullptr;
+    const QString fileName = Dialogs::current().openPicture(parent, request);
+    if (fileName.isEmpty())
+        return; // cancelled: the picture and the selection stay as they were
+
+    // The new picture is loaded before the old one goes, so a file that fails leaves the
+    // old picture where it was.
+    TVyxImageElement *replacement = newImageElement(fileName);
+    m_editor.selection().Clear();
+    m_editor.elements().Remove(old);
+    EmptyImgInfos();
+    // At the X/Y boxes, which still show the old picture's place.
+    placeImageElement(replacement);
+    m_selection->pnlFrontCoverClick();
+    markChanged();
+}
+
+// --- fits ---------------------------------------------------------------------------------
+
+void ImagePage::reloadPicture(TVyxImageElement *picture)
+{
+    // The file's own picture again (a spread half is replaced); the old one stays when
+    // the file cannot be read any more.
+    picture->Picture()->LoadFromFile(picture->ImageFileName());
+    m_spreads.remove(picture);
+}
+
+void ImagePage::cmbFitToClick()
+{
+    TVyxImageElement *picture = singleSelectedPicture();
+    if (!picture || !m_fit)
+        return;
+    {
+        ElementStore::UpdatingPanel updating(m_editor.elements());
+        if (picture->FitStyle() == fsFrontInside) {
+            reloadPicture(picture);
+            picture->setAutoSize(true);
+            picture->setAutoSize(false);
+        }
+        const int item = m_fit->currentIndex();
+        switch (item) {
+        case 0: FitToNone(picture); break;
+        case 1: FitToFront(picture); break;
+        case 2: FitToInside(picture); break;
+        case 3: FitToFrontInside(1, picture); break;
+        case 4: FitToBack(picture); break;
+        case 5: FitToAllBack(picture); break;
+        default: return;
+        }
+        picture->setOrder(FitOrder(::PanelFitStyle(item), NextImgOrder(m_editor.covers().ActiveCoverPanel())));
+        m_selection->pnlFrontCoverClick();
+        m_selection->VyxRotateLabelMouseDown(picture, Qt::NoModifier);
+    }
+    markChanged();
+}
+
+void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
+{
+    const TFitGeometry g = FitGeometry(style, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
+    QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
+    showCoverOf(panel);
+    moveToPanel(picture, panel);
+    picture->setFitStyle(style);
+    if (g.setsPixels)
+        picture->setGeometry(g.pixels);
+    // The true-size values at once (the paint re-derives the same from the pixels).
+    picture->setXPosInches(g.XPosInches);
+    picture->setYPosInches(g.YPosInches);
+    picture->setWidthInches(g.WidthInches);
+    picture->setHeightInches(g.HeightInches);
+    // Keep the exact cover values: the pixels they round to must not overwrite them.
+    picture->TakeBoundsAsFollowed();
+    picture->setOrder(0);
+}
+
+void ImagePage::FitToNone(TVyxImageElement *picture)
+{
+    if (picture->FitStyle() == fsFrontInside)
+        reloadPicture(picture);
+    picture->setFitStyle(fsNone);
+    naturalSize(picture);
+    m_selection->ReselectAll();
+}
+
+void ImagePage::FitToFront(TVyxImageElement *picture) { fitToPanel(picture, fsFront); }
+void ImagePage::FitToInside(TVyxImageElement *picture) { fitToPanel(picture, fsInside); }
+void ImagePage::FitToBack(TVyxImageElement *picture) { fitToPanel(picture, fsBack); }
+void ImagePage::FitToAllBack(TVyxImageElement *picture) { fitToPanel(picture, fsAllBack); }
+
+QImage ImagePage::spreadOf(TVyxImageElement *picture)
+{
+    const TFrontInsideSpread s = FrontInsideSpread(1, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
+    const auto found = m_spreads.constFind(picture);
+    if (found != m_spreads.constEnd() && found->fileName == picture->ImageFileName()
+        && found->image.size() == s.spread)
+        return found->image;
+    // Decoded at the spread's size only (a photo never at its own), from the file.
+    TPicture scratch(ScreenMetrics::pixelsPerInch());
+    scratch.LoadFromFile(picture->ImageFileName());
+    scratch.prepare(s.spread);
+    QImage spread = scratch.shownPixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (spread.isNull())
+        throw MivoraError(QStringLiteral("Cannot open file %1").arg(picture->ImageFileName()));
+    ++m_spreadBuilds;
+    if (!m_spreads.contains(picture))
+        connect(picture, &QObject::destroyed, this, [this](QObject *gone) { m_spreads.remove(gone); });
+    m_spreads.insert(picture, Spread{picture->ImageFileName(), spread});
+    return spread;
+}
+
+void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
+{
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = m_editor.covers().CoverZoom();
+    const QImage spread = spreadOf(picture);
+    const TFrontInsideSpread s = FrontInsideSpread(side, ppi, zoom);
+    const TFitGeometry g = FitGeometry(fsFrontInside, ppi, zoom, CoverDimensions(), side);
+
+    picture->setAutoSize(false);
+    picture->setStretch(true);
+    picture->setFitStyle(fsFrontInside);
+    picture->setXPosInches(0);
+    picture->setYPosInches(0);
+    picture->setOrder(-3);
+
+    QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
+    showCoverOf(panel);
+    moveToPanel(picture, panel);
+    picture->setGeometry(g.pixels);
+    picture->setWidthInches(g.WidthInches);
+    picture->setHeightInches(g.HeightInches);
+    picture->TakeBoundsAsFollowed();
+    QImage half = spread.copy(s.half);
+    if (half.size() != g.pixels.size())
+        half = half.scaled(g.pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture->Picture()->setImage(half);
+    picture->lower();
+}
+
+// --- size ------------------------------------------------------------------------------------
+
+void ImagePage::SpinImgWidthChange()
+{
+    if (m_editor.elements().isUpdatingPanel() || !m_width || !m_height)
+        return;
+    TVyxImageElement *picture = singleSelectedPicture();
+    if (!picture || m_width->cleanText().isEmpty() || m_height->cleanText().isEmpty())
+        return;
+    const bool cm = m_editor.units().unitIsCm();
+    picture->setWidthInches(BoxToInches(m_width->value(), cm));
+    picture->setHeightInches(BoxToInches(m_height->value(), cm));
+    if (QWidget *panel = picture->parentWidget())
+        panel->update();
+    if (TVyxStretchHandle *sh = m_editor.selection().SH()) {
+        sh->setGeometry(HandleGeometry::HandleBoundsFor(picture->geometry()));
+        sh->setVisible(true);
+        sh->update();
+    }
+    markChanged();
+}
+
+void ImagePage::naturalSize(TVyxImageElement *picture)
+{
+    picture->setFitStyle(fsNone);
+    if (picture->Picture()->kind() == PictureKind::Memory || picture->Picture()->isEmpty())
+        reloadPicture(picture);
+    picture->setAutoSize(true);
+    picture->setAutoSize(false);
+    picture->setStretch(true);
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = picture->zoom();
+    picture->setWidthInches(ScreenPixelsToInches(picture->width(), ppi, zoom));
+    picture->setHeightInches(ScreenPixelsToInches(picture->height(), ppi, zoom));
+}
+
+void ImagePage::btnBackToOriginalSizeClick()
+{
+    TVyxImageElement *picture = singleSelectedPicture();
+    if (!picture)
+        return;
+    naturalSize(picture);
+    m_selection->ReselectAll();
+    markChanged();
+}
+
+// --- what the page shows ---------------------------------------------------------------------
+
+void ImagePage::ShowImgInfos(TVyxImageElement *picture)
+{
+    if (!picture)
+        return;
+    ElementStore::UpdatingPanel updating(m_editor.elements());
+    PropertyPages &pages = m_editor.pages();
+    if (pages.pagEdit() && pages.TabImage())
+        pages.pagEdit()->setCurrentWidget(pages.TabImage());
+    m_name->setText(QFileInfo(picture->ImageFileName()).fileName());
+    m_name->setToolTip(picture->ImageFileName());
+    const bool cm = m_editor.units().unitIsCm();
+    m_width->setValue(cm ? picture->WidthCm() : picture->WidthInches());
+    m_height->setValue(cm ? picture->HeightCm() : picture->HeightInches());
+    if (pages.SpinX())
+        pages.SpinX()->setValue(cm ? picture->XPosCm() : picture->XPosInches());
+    if (pages.SpinY())
+        pages.SpinY()->setValue(cm ? picture->YPosCm() : picture->YPosInches());
+    m_fit->setCurrentIndex(int(picture->FitStyle()) <= 5 ? int(picture->FitStyle()) : 0);
+}
+
+void ImagePage::EmptyImgInfos()
+{
+    if (!m_name)
+        return;
+    ElementStore::UpdatingPanel updating(m_editor.elements());
+    m_name->clear();
+    m_name->setToolTip(QString());
+    m_fit->setCurrentIndex(0);
+    m_width->setValue(0);
+    m_height->setValue(0);
+}
+
+void ImagePage::ImgElementChangingPos(QWidget *)
+{
+    const QList<QWidget *> selected = m_editor.selection().SelectedElements();
+    if (selected.isEmpty())
+        return;
+    auto *first = qobject_cast<TVyxElement *>(selected.first());
+    if (!first)
+        return;
+    ElementStore::UpdatingPanel updating(m_editor.elements());
+    const bool cm = m_editor.units().unitIsCm();
+    PropertyPages &pages = m_editor.pages();
+    if (pages.SpinX())
+        pages.SpinX()->setValue(cm ? first->XPosCm() : first->XPosInches());
+    if (pages.SpinY())
+        pages.SpinY()->setValue(cm ? first->YPosCm() : first->YPosInches());
+}
+
+void ImagePage::ImgElementResizing(QWidget *)
+{
+    const QList<QWidget *> selected = m_editor.selection().SelectedElements();
+    if (selected.isEmpty())
+        return;
+    auto *first = qobject_cast<TVyxImageElement *>(selected.first());
+    if (!first)
+        return;
+    ElementStore::UpdatingPanel updating(m_editor.elements());
+    const bool cm = m_editor.units().unitIsCm();
+    m_width->setValue(cm ? first->WidthCm() : first->WidthInches());
+    m_height->setValue(cm ? first->HeightCm() : first->HeightInches());
+}
+
+// --- the picture dialog's preview ------------------------------------------------------------
+
+QImage PicturePreviewImage(const QString &fileName, const QSize &box)
+{
+    TPicture picture(ScreenMetrics::pixelsPerInch());
+    picture.LoadFromFile(fileName);
+    QSize shown = picture.naturalSize();
+    if (shown.isEmpty())
+        return {};
+    if (shown.width() > box.width() || shown.height() > box.height())
+        shown = shown.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    picture.prepare(shown);
+    return picture.shownPixmap().toImage();
+}
+
+// --- commands ---------------------------------------------------------------------------------
+
+void ConnectImageCommands(EditorContext &editor, CommandRegistry &commands)
+{
+    auto *page = new ImagePage(editor, &editor);
+    const auto insert = [page](QObject *) { page->btnImageClick(); };
+    commands.connect(QStringLiteral("mnuInsertImage"), insert);
+    commands.connect(QStringLiteral("btnImage"), insert);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "elements/ElementData.h"
+
+class CommandRegistry;
+class EditorContext;
+class QWidget;
+class SelectionEditor;
+class TVyxImageElement;
+
+// The Image tab of the property pages and the operations on pictures: inserting one from
+// a file, replacing it, fitting it to a cover, typing its size, returning it to its
+// natural size, and showing the selected picture's name, size, place and fit.
+//
+// Pictures are added to the editor's ElementStore; the selection is reached through
+// the selection code (SelectionEditor, made before the page), whose ShowImgInfos and
+// EmptyImgInfos this page serves.
+class ImagePage : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds the page's controls into the editor's TabImage and registers them.
+    explicit ImagePage(EditorContext &editor, QObject *parent = nullptr);
+    ~ImagePage() override;
+
+    // The page of the editor, once ConnectImageCommands made it.
+    static ImagePage *of(EditorContext &editor);
+
+    // --- controls ------------------------------------------------------------------
+    QLineEdit *txtImageName() const { return m_name; }
+    QToolButton *btnChangeImage() const { return m_change; }
+    QComboBox *cmbFitTo() const { return m_fit; }
+    QDoubleSpinBox *SpinImgWidth() const { return m_width; }
+    QDoubleSpinBox *SpinImgHeight() const { return m_height; }
+    QToolButton *btnBackToOriginalSize() const { return m_original; }
+
+    // --- operations ----------------------------------------------------------------
+    void btnImageClick();
+    void btnChangeImageClick();
+    void ChangeImage();
+    // Makes a picture element of the file at the X/Y boxes' place, at its natural size,
+    // on the cover shown, and returns its slot. Raises MivoraError with the loader's
+    // message when the file cannot be loaded, or when every slot is taken; nothing is
+    // added then.
+    int AddImageElement(const QString &fileName);
+    // The first free slot of 0..49, else 50, else -1. A slot that holds an element,
+    // shown or not, is never offered.
+    int FindFreeImageSlot() const;
+    // 1 + the shown free pictures (Order > 0) on the panel.
+    int NextImgOrder(const QWidget *panel) const;
+    TFitStyle PanelFitStyle() const;
+    void cmbFitToClick();
+
+    void FitToNone(TVyxImageElement *picture);
+    void FitToFront(TVyxImageElement *picture);
+    void FitToInside(TVyxImageElement *picture);
+    void FitToBack(TVyxImageElement *picture);
+    void FitToAllBack(TVyxImageElement *picture);
+    // Spreads the picture over front and inside covers: side 1 shows the right half on
+    // the front panel, side 2 the left half on the inside panel. The spread is made
+    // once per file and kept while the picture keeps this fit.
+    void FitToFrontInside(int side, TVyxImageElement *picture);
+
+    void SpinImgWidthChange();
+    void btnBackToOriginalSizeClick();
+    void ShowImgInfos(TVyxImageElement *picture);
+    void EmptyImgInfos();
+    void ImgElementChangingPos(QWidget *sender);
+    void ImgElementResizing(QWidget *sender);
+
+    // How many spreads are made from their files (for the checks of the tab switch).
+    int spreadBuilds() const { return m_spreadBuilds; }
+
+private:
+    TVyxImageElement *newImageElement(const QString &fileName) const;
+    int placeImageElement(TVyxImageElement *element);
+    TVyxImageElement *singleSelectedPicture() const;
+    void showCoverOf(QWidget *panel);
+    void moveToPanel(TVyxImageElement *picture, QWidget *panel);
+    void fitToPanel(TVyxImageElement *picture, TFitStyle style);
+    void reloadPicture(TVyxImageElement *picture);
+    void naturalSize(TVyxImageElement *picture);
+    QImage spreadOf(TVyxImageElement *picture);
+    void markChanged();
+
+    EditorContext &m_editor;
+    SelectionEditor *m_selection;
+    QPointer<QLineEdit> m_name;
+    QPointer<QToolButton> m_change;
+    QPointer<QComboBox> m_fit;
+    QPointer<QDoubleSpinBox> m_width;
+    QPointer<QDoubleSpinBox> m_height;
+    QPointer<QToolButton> m_original;
+
+    struct Spread
+    {
+        QString fileName;
+        QImage image;
+    };
+    QHash<const QObject *, Spread> m_spreads;
+    int m_spreadBuilds = 0;
+};
+
+// The picture shown small in the picture dialog: decoded at the scale of the box only.
+QImage PicturePreviewImage(const QString &fileName, const QSize &box);
+
+// Makes the image page and connects its commands: Insert "&Image" and the toolbar's
+// image button.
+void ConnectImageCommands(EditorContext &editor, CommandRegistry &commands);

@@ -1,0 +1,494 @@
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+#include "ImageFixture.h"
+#include "TestRegistry.h"
+#include "common/MivoraError.h"
+#include "common/Preferences.h"
+#include "editor/FitGeometry.h"
+#include "elements/HandleGeometry.h"
+
+namespace {
+bool near(float a, double b, double tolerance = 0.005)
+{
+    return std::abs(double(a) - b) <= tolerance;
+}
+} // namespace
+
+class TestImagePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insertsAtTheBoxesAtNaturalSize_data()
+    {
+        QTest::addColumn<int>("freePictures");
+        QTest::addColumn<int>("hiddenPictures");
+        QTest::newRow("first on its cover") << 0 << 0;
+        QTest::newRow("after two free ones") << 2 << 0;
+        QTest::newRow("hidden ones do not count") << 1 << 1;
+    }
+    void insertsAtTheBoxesAtNaturalSize()
+    {
+        QFETCH(int, freePictures);
+        QFETCH(int, hiddenPictures);
+        ImageEditor t;
+        const QString bmp = t.picture(QStringLiteral("p.bmp"), 300, 150);
+        for (int i = 0; i < freePictures + hiddenPictures; ++i)
+            t.page->AddImageElement(bmp);
+        for (int i = 0; i < hiddenPictures; ++i)
+            t.image(freePictures + i)->hide();
+        t.editor.elements().setChanged(false);
+
+        t.dialogs.fileNames << bmp;
+        t.page->btnImageClick();
+        const int slot = freePictures + hiddenPictures;
+        TVyxImageElement *e = t.image(slot);
+        QVERIFY(e);
+        QCOMPARE(t.dialogs.calls.last().left(9), QStringLiteral("picture: "));
+        QVERIFY(near(e->WidthInches(), 300.0 / 72, 1e-4));
+        QVERIFY(near(e->HeightInches(), 150.0 / 72, 1e-4));
+        QVERIFY(near(e->WidthCm(), 10.58));
+        QVERIFY(near(e->HeightCm(), 5.29));
+        QCOMPARE(e->pos(), QPoint(0, 0));
+        QCOMPARE(e->size(), QSize(300, 150));
+        QCOMPARE(e->parentWidget(), t.front);
+        QCOMPARE(e->Order(), freePictures + 1);
+        QCOMPARE(e->ArrayIndex(), slot);
+        QCOMPARE(e->ImageType(), itBmp);
+        QVERIFY(e->Stretch());
+        QVERIFY(!e->AutoSize());
+        QVERIFY(e->Visible());
+        QVERIFY(!t.editor.selection().HasSelection());
+        QVERIFY(t.editor.elements().isChanged());
+        QCOMPARE(ReadPreference(pvImageOpenDir), t.dir.path() + QLatin1Char('/'));
+        // The next insert opens there, with no file name preset.
+        t.page->btnImageClick();
+        QCOMPARE(t.dialogs.calls.last(), QStringLiteral("picture: %1/ | ").arg(t.dir.path()));
+    }
+
+    void insertsAtTheTypedPlaceInEitherUnit()
+    {
+        ImageEditor t;
+        const QString bmp = t.picture(QStringLiteral("p.bmp"), 40, 20);
+        t.spinX->setValue(2.5);
+        t.spinY->setValue(1.2);
+        TVyxImageElement *cm = t.image(t.page->AddImageElement(bmp));
+        QCOMPARE(cm->XPosCm(), 2.5f);
+        QCOMPARE(cm->YPosCm(), 1.2f);
+        t.editor.units().setUnitInches(true);
+        t.spinX->setValue(1.25);
+        t.spinY->setValue(0.5);
+        TVyxImageElement *in = t.image(t.page->AddImageElement(bmp));
+        QCOMPARE(in->XPosInches(), 1.25f);
+        QCOMPARE(in->YPosInches(), 0.5f);
+        QCOMPARE(in->pos(), QPoint(90, 36)); // 72 pixels per inch of cover
+    }
+
+    void insertKeepsTheFitBoxValueWithoutItsGeometry()
+    {
+        ImageEditor t;
+        t.page->cmbFitTo()->setCurrentIndex(4);
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 30, 20)));
+        QCOMPARE(e->FitStyle(), fsBack);
+        QCOMPARE(e->size(), QSize(30, 20));
+        QCOMPARE(e->parentWidget(), t.front);
+    }
+
+    void aFileThatFailsAddsNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown extension") << "notes.xyz" << "Unknown picture file extension (.xyz)";
+        QTest::newRow("missing") << "gone.jpg" << "Cannot open file";
+        QTest::newRow("damaged") << "bad.jpg" << "bad.jpg";
+    }
+    void aFileThatFailsAddsNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        ImageEditor t;
+        if (name == QLatin1String("bad.jpg")) {
+            QFile f(t.path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("\xff\xd8\xff\xe0 this is no picture");
+        }
+        t.dialogs.fileNames << t.path(name);
+        try {
+            t.page->btnImageClick();
+            QFAIL("no error raised");
+        } catch (const MivoraError &error) {
+            QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        }
+        QCOMPARE(t.editor.elements().ImageCount(), 0);
+        QCOMPARE(t.page->FindFreeImageSlot(), 0);
+        QVERIFY(!t.editor.elements().isChanged());
+    }
+
+    void slotsFillFromTheStartAndTheLastOneIsOfferedLast()
+    {
+        ImageEditor t;
+        const QString bmp = t.picture(QStringLiteral("p.bmp"), 4, 4);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(t.page->AddImageElement(bmp), i);
+        t.image(7)->hide(); // a hidden picture keeps its slot
+        QCOMPARE(t.page->FindFreeImageSlot(), 50);
+        QCOMPARE(t.page->AddImageElement(bmp), 50);
+        QList<TVyxImageElement *> before;
+        for (int i = 0; i < ImageSlotCount; ++i)
+            before << t.image(i);
+        try {
+            t.page->AddImageElement(bmp);
+            QFAIL("no error for a full table");
+        } catch (const MivoraError &error) {
+            QVERIFY(error.message().contains(QStringLiteral("at most 51 pictures")));
+        }
+        for (int i = 0; i < ImageSlotCount; ++i)
+            QCOMPARE(t.image(i), before[i]);
+        t.editor.elements().Remove(t.image(3));
+        QCOMPARE(t.page->FindFreeImageSlot(), 3);
+    }
+
+    void changeButtonByTheSelection()
+    {
+        ImageEditor t;
+        const QString bmp = t.picture(QStringLiteral("p.bmp"), 10, 10);
+        // Nothing selected: inserts.
+        t.dialogs.fileNames << bmp;
+        t.page->btnChangeImageClick();
+        QCOMPARE(t.editor.elements().ImageCount(), 1);
+        // Two selected: nothing, not even the dialog.
+        t.page->AddImageElement(bmp);
+        t.select(t.image(0));
+        t.addToSelection(t.image(1));
+        const qsizetype calls = t.dialogs.calls.size();
+        t.page->btnChangeImageClick();
+        QCOMPARE(t.dialogs.calls.size(), calls);
+        QCOMPARE(t.editor.elements().ImageCount(), 2);
+    }
+
+    void replacingKeepsThePlaceNotTheSizeOrFit()
+    {
+        ImageEditor t;
+        const QString a = t.picture(QStringLiteral("a.bmp"), 60, 30);
+        const QString b = t.picture(QStringLiteral("b.bmp"), 20, 40);
+        t.page->AddImageElement(a);
+        TVyxImageElement *old = t.image(0);
+        const QPointer<TVyxImageElement> oldAlive(old);
+        old->setXPosCm(3.0f);
+        old->setYPosCm(2.0f);
+        t.select(old);
+        QCOMPARE(t.spinX->value(), 3.0);
+        t.editor.elements().setChanged(false);
+
+        // Cancelled: nothing changes at all.
+        t.page->btnChangeImageClick();
+        QCOMPARE(t.dialogs.calls.last(), QStringLiteral("picture: %1 | %2").arg(QFileInfo(a).absolutePath(), a));
+        QCOMPARE(t.image(0), old);
+        QVERIFY(t.editor.selection().HasSelection());
+        QVERIFY(!t.editor.elements().isChanged());
+
+        // A file that cannot be loaded: the old picture stays as it was.
+        t.dialogs.fileNames << t.path(QStringLiteral("none.jpg"));
+        QVERIFY_THROWS_EXCEPTION(MivoraError, t.page->btnChangeImageClick());
+        QCOMPARE(t.image(0), old);
+        QCOMPARE(old->size(), QSize(60, 30));
+
+        t.dialogs.fileNames << b;
+        t.page->btnChangeImageClick();
+        TVyxImageElement *now = t.image(0);
+        QVERIFY(now && oldAlive.isNull());
+        QCOMPARE(now->ImageFileName(), b);
+        QCOMPARE(now->XPosCm(), 3.0f);
+        QCOMPARE(now->YPosCm(), 2.0f);
+        QCOMPARE(now->size(), QSize(20, 40));
+        QCOMPARE(now->FitStyle(), fsNone);
+        QVERIFY(!t.editor.selection().HasSelection());
+        QVERIFY(t.editor.elements().isChanged());
+        QCOMPARE(t.editor.elements().ImageCount(), 1);
+    }
+
+    void fitsPlaceThePictureOnItsCover_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<double>("xCm");
+        QTest::addColumn<double>("widthCm");
+        QTest::addColumn<double>("heightCm");
+        QTest::addColumn<int>("order");
+        // One screen pixel of rounding is 0.035 cm at 72 pixels per inch of cover.
+        QTest::newRow("front cover") << 1 << 0 << 0.0 << 12.2 << 12.1 << 0;
+        QTest::newRow("inside cover") << 2 << 1 << 0.0 << 12.2 << 12.1 << 0;
+        QTest::newRow("front & inside cover") << 3 << 0 << 0.0 << 12.2 << 12.1 << -3;
+        QTest::newRow("back cover") << 4 << 2 << 0.6 << 13.85 << 11.8 << 0;
+        QTest::newRow("back cover with spines") << 5 << 2 << 0.0 << 15.05 << 11.8 << 0;
+    }
+    void fitsPlaceThePictureOnItsCover()
+    {
+        QFETCH(int, item);
+        QFETCH(int, tab);
+        QFETCH(double, xCm);
+        QFETCH(double, widthCm);
+        QFETCH(double, heightCm);
+        QFETCH(int, order);
+        ImageEditor t;
+        t.spinX->setValue(4.0);
+        t.spinY->setValue(3.0);
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 400, 200)));
+        t.select(e);
+        t.editor.elements().setChanged(false);
+        t.page->cmbFitTo()->setCurrentIndex(item);
+        t.page->cmbFitToClick();
+
+        QCOMPARE(t.pagCover->currentIndex(), tab);
+        QCOMPARE(e->parentWidget(), QList<QWidget *>({t.front, t.inside, t.back})[tab]);
+        QCOMPARE(e->FitStyle(), TFitStyle(item));
+        QCOMPARE(e->Order(), order);
+        QVERIFY2(near(e->XPosCm(), xCm, 0.036), qPrintable(QString::number(e->XPosCm())));
+        QCOMPARE(e->YPosCm(), 0.0f);
+        QVERIFY2(near(e->WidthCm(), widthCm, 0.036), qPrintable(QString::number(e->WidthCm())));
+        QVERIFY2(near(e->HeightCm(), heightCm, 0.036), qPrintable(QString::number(e->HeightCm())));
+        if (item != 4)
+            QCOMPARE(e->geometry(), QRect(QPoint(0, 0), e->parentWidget()->size()));
+        // Selected alone, locked, shown on the page.
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
+        QVERIFY(t.editor.selection().SH()->Locked());
+        QCOMPARE(t.page->cmbFitTo()->currentIndex(), item);
+        QVERIFY(near(float(t.page->SpinImgWidth()->value()), widthCm, 0.051));
+        QVERIFY(t.editor.elements().isChanged());
+    }
+
+    void backFitIsExact()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 50, 50)));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(4);
+        t.page->cmbFitToClick();
+        const TCoverDimensions &d = CoverDimensions();
+        QCOMPARE(e->XPosInches(), d.LeftSpineWidth);
+        QCOMPARE(e->YPosInches(), 0.0f);
+        QVERIFY(near(e->WidthInches(), 5.4528, 1e-4));
+        QCOMPARE(e->HeightInches(), d.BackCoverHeight);
+        QCOMPARE(e->geometry(), QRect(17, 0, 393, 334));
+        // Painting does not round the cover values to the pixels.
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        e->repaint();
+        QVERIFY(near(e->WidthInches(), 5.4528, 1e-4));
+        QCOMPARE(e->XPosInches(), d.LeftSpineWidth);
+    }
+
+    void frontAndInsideFollowTheTabShown()
+    {
+        ImageEditor t;
+        // Left half red, right half blue.
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 800, 400)));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(3);
+        t.page->cmbFitToClick();
+        const auto colour = [e] {
+            e->PreparePicture();
+            const QImage shown = e->Picture()->shownPixmap().toImage();
+            return QColor(shown.pixel(shown.width() / 2, shown.height() / 2));
+        };
+        QCOMPARE(e->parentWidget(), t.front);
+        QVERIFY(colour().blue() > 150); // the right half on the front
+
+        t.editor.selection().Clear();
+        t.pagCover->setCurrentIndex(1);
+        t.editor.RefitFrontInside();
+        QCOMPARE(e->parentWidget(), t.inside);
+        QCOMPARE(e->geometry(), QRect(QPoint(0, 0), t.inside->size()));
+        QVERIFY(colour().red() > 150); // the left half on the inside
+        QCOMPARE(e->Order(), -3);
+
+        t.pagCover->setCurrentIndex(0);
+        t.editor.RefitFrontInside();
+        QCOMPARE(e->parentWidget(), t.front);
+        QCOMPARE(t.page->spreadBuilds(), 1); // the spread is made once, not at every switch
+
+        // "none" brings back the file's own picture at its natural size.
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(0);
+        t.page->cmbFitToClick();
+        QCOMPARE(e->FitStyle(), fsNone);
+        QCOMPARE(e->Picture()->kind(), PictureKind::Jpeg);
+        QCOMPARE(e->geometry(), QRect(0, 0, 800, 400));
+        QCOMPARE(e->parentWidget(), t.front);
+        QVERIFY(e->Order() > 0);
+    }
+
+    void spreadSlotsPastThirtyStayWhereTheyAre()
+    {
+        ImageEditor t;
+        const QString bmp = t.picture(QStringLiteral("p.bmp"), 20, 20);
+        for (int i = 0; i < 32; ++i)
+            t.page->AddImageElement(bmp);
+        for (int slot : {30, 31}) {
+            t.select(t.image(slot));
+            t.page->cmbFitTo()->setCurrentIndex(3);
+            t.page->cmbFitToClick();
+        }
+        t.editor.selection().Clear();
+        t.pagCover->setCurrentIndex(1);
+        t.editor.RefitFrontInside();
+        QCOMPARE(t.image(30)->parentWidget(), t.inside);
+        QCOMPARE(t.image(31)->parentWidget(), t.front);
+    }
+
+    void typedSizeInEitherUnit_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<float>("widthInches");
+        QTest::addColumn<float>("heightInches");
+        QTest::newRow("cm") << false << 5.0 << 2.3 << float(5.0L * 0.3937007874015748L)
+                            << float(2.3L * 0.3937007874015748L);
+        QTest::newRow("inches") << true << 1.25 << 0.5 << 1.25f << 0.5f;
+    }
+    void typedSizeInEitherUnit()
+    {
+        QFETCH(bool, inches);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(float, widthInches);
+        QFETCH(float, heightInches);
+        ImageEditor t;
+        t.editor.units().setUnitInches(inches);
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 100)));
+        t.select(e);
+        t.editor.elements().setChanged(false);
+        t.page->SpinImgHeight()->setValue(height);
+        t.page->SpinImgWidth()->setValue(width);
+        QCOMPARE(e->WidthInches(), widthInches);
+        QCOMPARE(e->HeightInches(), heightInches); // not scaled with the width
+        QCOMPARE(t.editor.selection().SH()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+        QVERIFY(t.editor.elements().isChanged());
+    }
+
+    void sizeBoxesAreIgnoredWhileThePageIsFilled()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 50)));
+        t.select(e);
+        const QSize before = e->size();
+        {
+            ElementStore::UpdatingPanel updating(t.editor.elements());
+            t.page->SpinImgWidth()->setValue(1.0);
+        }
+        QCOMPARE(e->size(), before);
+        // Two selected: the boxes move nothing either.
+        TVyxImageElement *f = t.image(t.page->AddImageElement(t.picture(QStringLiteral("q.bmp"), 10, 10)));
+        t.addToSelection(f);
+        t.page->SpinImgWidth()->setValue(2.0);
+        QCOMPARE(e->size(), before);
+        QCOMPARE(f->size(), QSize(10, 10));
+    }
+
+    void originalSizeComesBack()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 120, 60)));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(5);
+        t.page->cmbFitToClick();
+        QCOMPARE(e->size(), t.back->size());
+        t.page->btnBackToOriginalSizeClick();
+        QCOMPARE(e->FitStyle(), fsNone);
+        QCOMPARE(e->size(), QSize(120, 60));
+        QCOMPARE(e->parentWidget(), t.back);
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
+    }
+
+    void pageShowsAndEmptiesThePicture()
+    {
+        ImageEditor t;
+        const QString file = t.picture(QStringLiteral("holiday.photo.bmp"), 144, 72);
+        TVyxImageElement *e = t.image(t.page->AddImageElement(file));
+        e->setXPosCm(1.5f);
+        t.select(e);
+        QCOMPARE(t.pagEdit->currentWidget(), t.tabImage);
+        QCOMPARE(t.page->txtImageName()->text(), QStringLiteral("holiday.photo.bmp"));
+        QCOMPARE(t.page->txtImageName()->toolTip(), file);
+        QCOMPARE(t.page->SpinImgWidth()->value(), 5.1); // 2 inches, one decimal
+        QCOMPARE(t.spinX->value(), 1.5);
+        t.selectNone();
+        QCOMPARE(t.page->txtImageName()->text(), QString());
+        QCOMPARE(t.page->cmbFitTo()->currentIndex(), 0);
+        QCOMPARE(t.page->SpinImgWidth()->value(), 0.0);
+        QCOMPARE(t.page->SpinImgHeight()->value(), 0.0);
+        QCOMPARE(e->size(), QSize(144, 72)); // emptying the boxes does not reach the picture
+    }
+
+    void liveReadOutsFollowTheFirstSelected()
+    {
+        ImageEditor t;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 72, 72)));
+        t.select(e);
+        e->setGeometry(36, 72, 144, 72); // as the handle does
+        e->repaint();
+        QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
+        QCOMPARE(t.spinY->value(), 2.5);
+        QCOMPARE(t.page->SpinImgWidth()->value(), 5.1);
+        QCOMPARE(t.page->SpinImgHeight()->value(), 2.5);
+    }
+
+    void photoAtNaturalSizeKeepsOnlyWhatItsCoverShows()
+    {
+        ImageEditor t;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("big.jpg"), 2400, 1600)));
+        QCOMPARE(e->size(), QSize(2400, 1600));
+        QCOMPARE(e->Picture()->shownRect(), QRect(0, 0, 346 + 32, 343 + 32));
+        QVERIFY(e->Picture()->decodedSize().isEmpty());
+        // Fitted to its cover it is decoded small and whole.
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(1);
+        t.page->cmbFitToClick();
+        QCOMPARE(e->Picture()->pixmapSize(), QSize(346, 343));
+        QCOMPARE(e->Picture()->decodedSize(), QSize(600, 400));
+    }
+
+    void aClickOnAPictureSelectsItAndShiftAddsAnother()
+    {
+        ImageEditor t;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        TVyxImageElement *a = t.image(t.page->AddImageElement(t.picture(QStringLiteral("a.bmp"), 40, 40)));
+        t.spinX->setValue(5.0);
+        TVyxImageElement *b = t.image(t.page->AddImageElement(t.picture(QStringLiteral("b.bmp"), 40, 40)));
+        QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(t.editor.selection().SH(), Qt::LeftButton);
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{a});
+        QCOMPARE(t.page->txtImageName()->text(), QStringLiteral("a.bmp"));
+        QTest::mousePress(b, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+        QTest::mouseRelease(t.editor.selection().SH(), Qt::LeftButton);
+        QCOMPARE(t.editor.selection().SelectedElements(), (QList<QWidget *>{a, b}));
+        QVERIFY(!t.tabImage->isEnabled()); // several pictures: the page is off
+        t.selectNone();
+        QVERIFY(t.tabImage->isEnabled());
+    }
+
+    void previewIsDecodedSmall()
+    {
+        ImageEditor t;
+        const QImage preview = PicturePreviewImage(t.picture(QStringLiteral("big.jpg"), 1600, 800), QSize(200, 200));
+        QCOMPARE(preview.size(), QSize(200, 100));
+        QVERIFY(QColor(preview.pixel(10, 50)).red() > 150);
+        const QImage small = PicturePreviewImage(t.picture(QStringLiteral("small.bmp"), 30, 20), QSize(200, 200));
+        QCOMPARE(small.size(), QSize(30, 20));
+    }
+};
+
+MIVORA_TEST(TestImagePage)
+#include "TestImagePage.moc"
