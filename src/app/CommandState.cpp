@@ -28,5 +28,7 @@ QString StartupCoverFile(const QStringList &arguments)
     if (arguments.size() < 2)
         return QString();
     const QString &first = arguments.at(1);
-    return FileNameExtension(first) == QLatin1String(".mvf") ? first : QString();
+    const QString extension = FileNameExtension(first);
+    // A template opens as a new cover built from it.
+    return extension == QLatin1String(".mvf") || extension == QLatin1String(".mvt") ? first : QString();
 }

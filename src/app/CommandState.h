@@ -33,5 +33,5 @@ TCommandState ComputeCommandState(const TCommandStateInput &in);
 // empty when the file name has no dot.
 QString FileNameExtension(const QString &path);
 // The cover file to open at the first activation: the first argument after the
-// program's name when it ends in ".mvf" (case-sensitive); empty otherwise.
+// program's name when it ends in ".mvf" or ".mvt" (case-sensitive); empty otherwise.
 QString StartupCoverFile(const QStringList &arguments);

@@ -21,8 +21,14 @@ CommandTable::CommandTable(QMainWindow *window)
     QMenu *file = addMenu(nullptr, "mnuFile", QStringLiteral("&File"));
     add(file, "mnuNew", QStringLiteral("&New"), std(QKeySequence::New));
     add(file, "mnuOpen", QStringLiteral("&Open..."), std(QKeySequence::Open));
+    // The cover files code names and shows the entries in use.
+    QMenu *recent = addMenu(file, "mnuOpenRecent", QStringLiteral("Open &recent"));
+    for (const char *name : {"mnuRecent1", "mnuRecent2", "mnuRecent3", "mnuRecent4", "mnuRecent5",
+                             "mnuRecent6", "mnuRecent7", "mnuRecent8"})
+        add(recent, name, QString())->setVisible(false);
     add(file, "mnuSave", QStringLiteral("&Save"), std(QKeySequence::Save));
     add(file, "mnuSaveAs", QStringLiteral("Save &As..."), std(QKeySequence::SaveAs));
+    add(file, "mnuSaveAsTemplate", QStringLiteral("Save as &template..."));
     file->addSeparator();
     add(file, "mnuPrinterSetup", QStringLiteral("Printer &Setup..."));
     add(file, "mnuPrint", QStringLiteral("&Print..."), std(QKeySequence::Print));

@@ -502,6 +502,8 @@ void TfrmMivora::tmrDisableTimer()
 bool TfrmMivora::FormCloseQuery()
 {
     EditorContext &ed = *m_editor;
+    // A drag may have ended since the last command.
+    ed.elements().CheckChanged();
     if (!ed.elements().isChanged())
         return true;
     const QMessageBox::StandardButton answer = Dialogs::current().ask(

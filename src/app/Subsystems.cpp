@@ -4,8 +4,9 @@
 
 #include "editor/Alignment.h"
 #include "editor/Clipboard.h"
-#include "editor/CoverView.h"
 #include "editor/CoverEditing.h"
+#include "editor/CoverFiles.h"
+#include "editor/CoverView.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
@@ -96,5 +97,6 @@ void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, 
     ConnectImageCommands(editor, commands);
     ConnectAlignmentCommands(editor, commands);
     ConnectClipboardCommands(editor, commands);
+    ConnectFileCommands(editor, commands);
     ConnectWizardCommands(editor, commands);
 }

@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "editor/Alignment.h"
+#include "editor/CoverFiles.h"
 #include "editor/EditorContext.h"
 #include "editor/ImagePage.h"
 #include "editor/SelectionEditor.h"
@@ -54,7 +55,7 @@ WizardEditingOps WizardEditingOpsOf(TfrmMivora &main)
             }
         };
     }
-    // Still to join when its handler reaches the main window: New (newCover). Until
-    // then the wizard says it is missing.
+    if (CoverFiles *files = CoverFilesOf(editor))
+        ops.newCover = [files] { return files->btnNewClick(); };
     return ops;
 }

@@ -16,6 +16,7 @@
 #include "common/ScreenMetrics.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
+#include "editor/ImagePage.h"
 #include "editor/SelectionEditor.h"
 #include "editor/TextPage.h"
 #include "elements/ElementDrawing.h"
@@ -363,6 +364,15 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
         clipboard.FindFreeTextSlot = [page = QPointer<TextPage>(page), &editor] {
             return page ? page->FindFreeTextSlot() : firstFreeTextSlot(editor.elements());
         };
+    if (ImagePage *images = ImagePage::of(editor)) {
+        const QPointer<ImagePage> page(images);
+        clipboard.FindFreeImageSlot = [page, &editor] {
+            return page ? page->FindFreeImageSlot() : firstFreeImageSlot(editor.elements());
+        };
+        clipboard.NextImgOrder = [page, &editor](const QWidget *panel) {
+            return page ? page->NextImgOrder(panel) : nextImgOrder(editor.elements(), panel);
+        };
+    }
     if (SelectionEditor *selection = SelectionEditor::of(editor))
         clipboard.ElementMouseDown = [selection = QPointer<SelectionEditor>(selection)](QWidget *element) {
             if (selection)

@@ -1,6 +1,8 @@
 #include "elements/ElementDrawing.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -241,6 +243,32 @@ void DrawImageElement(QPainter &painter, const ImageElementData &, const QImage 
         else
             painter.drawImage(target, picture);
     });
+}
+
+void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &fileName)
+{
+    if (target.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.fillRect(target, QColor(236, 236, 236));
+    const QRect box = target.adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(QColor(192, 0, 0), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomLeft());
+    const qsizetype cut = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    const QString name = fileName.mid(cut + 1);
+    QFont font = painter.font();
+    font.setPixelSize(std::clamp(target.height() / 8, 8, 12));
+    painter.setFont(font);
+    const QRect textBox = target.adjusted(3, 3, -3, -3);
+    const QString text = QStringLiteral("Missing picture\n")
+                         + QFontMetrics(font).elidedText(name, Qt::ElideMiddle, textBox.width());
+    painter.setPen(Qt::black);
+    painter.drawText(textBox, Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter.restore();
 }
 
 QRect ImageElementRect(const ImageElementData &data, int ppi, float zoom)

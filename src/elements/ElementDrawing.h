@@ -61,6 +61,10 @@ void DrawImageElement(QPainter &painter, const ImageElementData &data, const QPi
 void DrawImageElement(QPainter &painter, const ImageElementData &data, const QImage &picture,
                       const QRect &target);
 
+// The stand-in of a picture whose file cannot be found or read: a crossed, outlined box
+// with the file's name, so that the place stays visible and the name can be read.
+void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &fileName);
+
 // A picture element's box in pixels at ppi and zoom from its true-size values, rounded as
 // the control rounds its own bounds.
 QRect ImageElementRect(const ImageElementData &data, int ppi, float zoom);

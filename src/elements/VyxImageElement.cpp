@@ -238,11 +238,16 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
 {
     {
         QPainter painter(this);
-        const QRect shown = FPicture->shownRect();
-        const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
-        // The pixmap may hold only the part of the picture on screen.
-        DrawImageElement(painter, FData, FPicture->shownPixmap(),
-                         shown.size() == target.size() ? target : shown.translated(target.topLeft()));
+        // A picture that could not be loaded or decoded keeps its place, marked.
+        if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
+            DrawMissingPicture(painter, rect(), FData.ImageFileName);
+        } else {
+            const QRect shown = FPicture->shownRect();
+            const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
+            // The pixmap may hold only the part of the picture on screen.
+            DrawImageElement(painter, FData, FPicture->shownPixmap(),
+                             shown.size() == target.size() ? target : shown.translated(target.topLeft()));
+        }
     }
 
     if (!followPosition())

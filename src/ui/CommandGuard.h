@@ -16,18 +16,31 @@ bool RunGuarded(QWidget *parent, const std::function<void()> &command);
 // The message shown for the exception being handled (call inside a catch block).
 QString CurrentExceptionMessage();
 
-// Wraps a handler for connect(): the returned callable runs it guarded.
+// Wraps a handler for connect(): the returned callable runs it guarded. It takes exactly
+// the arguments the handler takes, so Qt passes a signal's leading arguments as far as
+// the handler wants them.
 template <typename F>
-auto Guarded(QWidget *parent, F handler)
+class GuardedHandler
 {
-    return [guardParent = QPointer<QWidget>(parent), handler](auto &&...args) mutable {
-        RunGuarded(guardParent, [&] {
-            if constexpr (std::is_invocable_v<F &, decltype(args)...>)
-                handler(args...);
-            else
-                handler();
-        });
-    };
+public:
+    GuardedHandler(QWidget *parent, F handler) : m_parent(parent), m_handler(std::move(handler)) {}
+
+    template <typename... Args>
+        requires std::is_invocable_v<F &, Args...>
+    void operator()(Args &&...args)
+    {
+        RunGuarded(m_parent, [&] { m_handler(std::forward<Args>(args)...); });
+    }
+
+private:
+    QPointer<QWidget> m_parent;
+    F m_handler;
+};
+
+template <typename F>
+GuardedHandler<F> Guarded(QWidget *parent, F handler)
+{
+    return GuardedHandler<F>(parent, std::move(handler));
 }
 
 // Told around every outermost guarded command (a nested one is part of its caller),

@@ -67,7 +67,9 @@ QString QtDialogs::openFileName(QWidget *parent, const QString &caption, const Q
 QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                                 const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    // The caller asks before replacing a file, also for the extension it adds.
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QStringList QtDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &folder,

@@ -49,7 +49,8 @@ public:
     // The application's error box: caption the application title, stop icon.
     virtual void showError(QWidget *parent, const QString &message) = 0;
 
-    // File names; empty when the user cancels.
+    // File names; empty when the user cancels. The save dialog does not ask about
+    // replacing an existing file: its caller does.
     virtual QString openFileName(QWidget *parent, const QString &caption,
                                  const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption,

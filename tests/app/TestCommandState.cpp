@@ -63,7 +63,8 @@ private slots:
         QTest::newRow("none") << QStringList{"mivora"} << QString();
         QTest::newRow(".mvf") << QStringList{"mivora", "/home/a/b.mvf"} << "/home/a/b.mvf";
         QTest::newRow(".MVF is not opened") << QStringList{"mivora", "/home/a/b.MVF"} << QString();
-        QTest::newRow("template") << QStringList{"mivora", "/home/a/b.mvt"} << QString();
+        QTest::newRow("template") << QStringList{"mivora", "/home/a/b.mvt"} << "/home/a/b.mvt";
+        QTest::newRow(".MVT is not opened") << QStringList{"mivora", "/home/a/b.MVT"} << QString();
         QTest::newRow("dot in folder only") << QStringList{"mivora", "/home/a.mvf/b"} << QString();
         QTest::newRow("double extension") << QStringList{"mivora", "b.mvf.bak"} << QString();
         QTest::newRow("only the first argument") << QStringList{"mivora", "a.txt", "b.mvf"} << QString();

@@ -124,8 +124,9 @@ private slots:
         QStringList file;
         for (QAction *a : w->commands().menu(QStringLiteral("mnuFile"))->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-        QCOMPARE(file, (QStringList{"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "-", "mnuPrinterSetup",
-                                    "mnuPrint", "mnuPrintPreview", "mnuPrinterCalibration", "-",
+        QCOMPARE(file, (QStringList{"mnuNew", "mnuOpen", "mnuOpenRecent", "mnuSave", "mnuSaveAs",
+                                    "mnuSaveAsTemplate", "-", "mnuPrinterSetup", "mnuPrint",
+                                    "mnuPrintPreview", "mnuPrinterCalibration", "-",
                                     "mnuPreferences", "-", "mnuEsci"}));
 
         QStringList tools;
@@ -446,6 +447,9 @@ private slots:
             });
         }
         QPointer<TVyxRotateLabel> element = new TVyxRotateLabel(ed().covers().pnlFrontCover());
+        element->setCaption(QStringLiteral("Unsaved"));
+        element->setRealFontSize(14); // as the text page makes them
+        element->show();
         QCOMPARE(ed().elements().AddText(element, 7), 7);
         // A picture that could not be found keeps its slot without a panel.
         QPointer<TVyxImageElement> lost = new TVyxImageElement(w.get());
@@ -478,6 +482,10 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.answers << QMessageBox::Cancel << QMessageBox::No;
+        auto *element = new TVyxRotateLabel(ed().covers().pnlFrontCover());
+        element->setCaption(QStringLiteral("Unsaved"));
+        element->show();
+        ed().elements().AddText(element);
         ed().elements().setChanged(true);
         QSignalSpy closed(w.get(), &TfrmMivora::formClosed);
         w->show();
@@ -509,10 +517,10 @@ private slots:
     void failingCommandShowsTheErrorBox()
     {
         ScriptedDialogs dialogs;
-        w->commandRegistry().connect(QStringLiteral("mnuNew"), [](QObject *) {
+        w->commandRegistry().connect(QStringLiteral("mnuContents"), [](QObject *) {
             throw MivoraError(QStringLiteral("Cannot do that"));
         });
-        act("mnuNew")->trigger();
+        act("mnuContents")->trigger();
         QCOMPARE(dialogs.errors, QStringList{"Cannot do that"});
     }
 

@@ -39,6 +39,28 @@ private slots:
     void init() { PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini"))); }
     void cleanup() { PreferenceStore::setFileOverride(QString()); }
 
+    void cancelInTheSaveQuestionOfNewStopsTheWizard()
+    {
+        TfrmMivora w;
+        w.show();
+        EditorContext &editor = w.editor();
+        auto *wizard = new TCoverWizard(editor, &w);
+        wizard->setEditingOps(WizardEditingOpsOf(w));
+        auto *unsaved = new TVyxRotateLabel(editor.covers().pnlFrontCover());
+        unsaved->setCaption(QStringLiteral("Unsaved"));
+        unsaved->show();
+        editor.elements().AddText(unsaved);
+        editor.elements().setChanged(true);
+        wizard->frmWizard1()->txtCDTitle->setText(QStringLiteral("Kept"));
+        ScriptedDialogs dialogs; // answers Cancel
+        wizard->btnWizardClick();
+        QCOMPARE(dialogs.calls.filter(QStringLiteral("ask: ")).size(), 1);
+        QVERIFY(!wizard->frmWizard1()->isVisible());
+        QVERIFY(w.isEnabled());
+        QCOMPARE(editor.elements().TextCount(), 1);
+        QCOMPARE(wizard->frmWizard1()->txtCDTitle->text(), QStringLiteral("Kept"));
+    }
+
     void wizardTextsGoThroughTheTextPage()
     {
         TfrmMivora w;
@@ -47,22 +69,7 @@ private slots:
         auto *wizard = new TCoverWizard(editor, &w);
         WizardEditingOps ops = WizardEditingOpsOf(w);
         QVERIFY(ops.styles);
-        QVERIFY(ops.pickStyle && ops.typeText && ops.selectNone && ops.clickElement);
-        // Stand-ins for what the main window does not offer yet.
-        if (!ops.newCover)
-            ops.newCover = [&editor] {
-                editor.elements().RemoveAllElements();
-                return true;
-            };
-        if (!ops.align)
-            ops.align = [&editor](TAlignCommand command) {
-                QWidget *e = editor.selection().SelectedElements().first();
-                e->move(DirectAlignPosition(command, {e->geometry(), e->parentWidget()->size()}));
-            };
-        if (!ops.insertPicture)
-            ops.insertPicture = [](const QString &) -> QWidget * { return nullptr; };
-        if (!ops.pickFit)
-            ops.pickFit = [](int) {};
+        QVERIFY2(ops.missing().isEmpty(), qPrintable(ops.missing().join(", ")));
         wizard->setEditingOps(ops);
         QCOMPARE(CoverWizardOf(editor), wizard);
 

@@ -129,6 +129,24 @@ private slots:
         QCOMPARE(element.HeightInches(), 1.7f);
     }
 
+    // A picture whose file is gone shows a marked box where it stands; one without a
+    // file name draws nothing.
+    void missingPictureIsDrawnAsAMarkedPlaceholder()
+    {
+        TVyxImageElement element;
+        element.resize(120, 90);
+        QImage empty = element.grab().toImage();
+        element.setImageFileName(QStringLiteral("/gone/away/photo.jpg"));
+        QImage marked = element.grab().toImage();
+        QVERIFY(empty != marked);
+        int red = 0;
+        for (int x = 0; x < marked.width(); ++x) {
+            const QColor c = marked.pixelColor(x, 0);
+            red += c.red() > 150 && c.green() < 60;
+        }
+        QVERIFY(red > 20); // the dashed outline along the top edge
+    }
+
     void moveAndResizeReportPositionFirst()
     {
         TVyxImageElement element;

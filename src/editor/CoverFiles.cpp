@@ -1,0 +1,492 @@
+#include "editor/CoverFiles.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include "common/MivoraError.h"
+#include "common/PreferenceStore.h"
+#include "common/Preferences.h"
+#include "document/CoverExtension.h"
+#include "document/CoverFile.h"
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+#include "ui/CommandGuard.h"
+#include "ui/CommandRegistry.h"
+#include "ui/Dialogs.h"
+
+namespace {
+const QString CoverFilter = QStringLiteral("Mivora file (*.mvf);;All files (*)");
+const QString OpenFilter =
+    QStringLiteral("Mivora file (*.mvf);;Mivora template (*.mvt);;All files (*)");
+const QString TemplateFilter = QStringLiteral("Mivora template (*.mvt);;All files (*)");
+const QString CloseQuestion =
+    QStringLiteral("The file has changed, do you want to save it before closing?");
+
+QString applicationTitle()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Mivora") : name;
+}
+
+// A folder from the settings; the home folder when the store cannot be read.
+QString storedFolder(PreferenceValue which)
+{
+    try {
+        const QString folder = ReadPreference(which);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    } catch (const MivoraError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+    return QDir::homePath();
+}
+
+// The chosen file's folder, with its trailing separator. A store that cannot be written
+// must not turn a finished open or save into a failure.
+void rememberFolder(PreferenceValue which, const QString &file)
+{
+    QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    try {
+        WritePreference(which, folder);
+    } catch (const MivoraError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+}
+
+bool isCommand(const QObject *sender, std::initializer_list<const char *> ids)
+{
+    if (!sender)
+        return false;
+    const QString name = sender->objectName();
+    for (const char *id : ids)
+        if (name == QLatin1String(id))
+            return true;
+    return false;
+}
+
+// One value, a file per line: every access opens the store anew.
+const QString RecentKey = QStringLiteral("Preferences/RecentFiles");
+
+void writeRecent(const QStringList &files)
+{
+    try {
+        PreferenceStore::setValue(RecentKey, files.join(u'\n'));
+    } catch (const MivoraError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+}
+
+// What a save would write, in a form that is cheap to make after every command: the
+// filled slots field by field, floats by their bits and strings whole. Two cover sets
+// give the same bytes here exactly when they give the same cover file (the file keeps
+// every string whole too), at a fraction of the cost of encoding the record.
+template <typename T>
+void put(QByteArray &out, const T &value)
+{
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void put(QByteArray &out, const QString &text)
+{
+    put(out, qint32(text.size()));
+    out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+}
+
+QByteArray storedForm(const EditorContext &editor)
+{
+    const CoverDocument d = FillDocument(editor);
+    QByteArray out;
+    out.reserve(16 * 1024);
+    for (const TextSlotRecord &t : d.TextSlots) {
+        if (t.isEmpty()) {
+            out.append('\0');
+            continue;
+        }
+        out.append('T');
+        put(out, t.Text);
+        for (float v : {t.XPosCm, t.YPosCm, t.XPosInches, t.YPosInches, t.zoom})
+            put(out, v);
+        for (qint32 v : {t.RealFontSize, t.FontSize, t.FontColor, t.Angle, t.BackColor, t.ArrayIndex})
+            put(out, v);
+        put(out, t.FontName);
+        for (quint8 v : {t.FontStyle, quint8(t.Transparent), t.Cover})
+            put(out, v);
+    }
+    for (const ImageSlotRecord &i : d.ImageSlots) {
+        if (i.isEmpty()) {
+            out.append('\0');
+            continue;
+        }
+        out.append('I');
+        put(out, i.ImageFileName);
+        for (float v : {i.XPosCm, i.YPosCm, i.XPosInches, i.YPosInches, i.WidthCm, i.HeightCm,
+                        i.WidthInches, i.HeightInches, i.zoom})
+            put(out, v);
+        for (qint32 v : {i.Angle, i.ArrayIndex, i.Order})
+            put(out, v);
+        for (quint8 v : {i.ImageType, i.FitStyle, i.Cover})
+            put(out, v);
+    }
+    put(out, d.Version);
+    put(out, d.Reserved);
+    return out;
+}
+} // namespace
+
+bool IsTemplateFileName(const QString &path)
+{
+    return path.endsWith(QLatin1String(".mvt"), Qt::CaseInsensitive);
+}
+
+CoverFiles::CoverFiles(EditorContext &editor, QObject *parent)
+    : QObject(parent), m_editor(editor)
+{
+    setObjectName(QStringLiteral("CoverFiles"));
+    ElementStore &store = editor.elements();
+    store.setSnapshot([&editor] { return storedForm(editor); });
+    store.setChanged(false);
+
+    // Every command ends with a comparison; so do changes that come from elsewhere
+    // (a drag on the handle, a picture deleted by its owner), once the events settle.
+    connect(&CommandEvents::instance(), &CommandEvents::commandFinished, this,
+            [this] { m_editor.elements().CheckChanged(); });
+    auto pending = std::make_shared<bool>(false);
+    const auto later = [this, pending] {
+        if (*pending || CommandEvents::inCommand())
+            return;
+        *pending = true;
+        QTimer::singleShot(0, this, [this, pending] {
+            *pending = false;
+            m_editor.elements().CheckChanged();
+        });
+    };
+    connect(&store, &ElementStore::changed, this, later);
+    connect(&store, &ElementStore::elementAdded, this, [this, later](QWidget *element) {
+        if (auto *e = qobject_cast<TVyxElement *>(element))
+            connect(e, &TVyxElement::OnChangingPos, this, later);
+        if (auto *picture = qobject_cast<TVyxImageElement *>(element))
+            connect(picture, &TVyxImageElement::OnResizing, this, later);
+    });
+    connect(&store, &ElementStore::changedStateChanged, this, [this] { updateTitle(); });
+}
+
+QWidget *CoverFiles::window() const
+{
+    QWidget *tabs = m_editor.covers().pagCover();
+    return tabs ? tabs->window() : nullptr;
+}
+
+QString CoverFiles::Title() const
+{
+    const ElementStore &store = m_editor.elements();
+    QString title = applicationTitle();
+    if (!store.CurrentFileName().isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(store.CurrentFileName()).fileName();
+    if (store.isChanged())
+        title += u'*';
+    return title;
+}
+
+void CoverFiles::updateTitle()
+{
+    if (QWidget *w = window())
+        w->setWindowTitle(Title());
+}
+
+// --- new -------------------------------------------------------------------------------
+
+bool CoverFiles::AskToSaveChanges()
+{
+    ElementStore &store = m_editor.elements();
+    store.CheckChanged();
+    if (!store.isChanged())
+        return true;
+    const QMessageBox::StandardButton answer =
+        Dialogs::current().ask(window(), applicationTitle(), CloseQuestion,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                               QMessageBox::Question);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    // A cancelled Save As dialog stops too: nothing is lost unasked.
+    QObject plainSave;
+    plainSave.setObjectName(QStringLiteral("btnSave"));
+    return btnSaveClick(&plainSave);
+}
+
+void CoverFiles::clearDocument()
+{
+    m_editor.selection().Clear();
+    m_editor.elements().RemoveAllElements();
+    m_editor.selection().SelectNone();
+}
+
+bool CoverFiles::btnNewClick()
+{
+    if (!AskToSaveChanges())
+        return false;
+    ElementStore &store = m_editor.elements();
+    clearDocument();
+    store.setCurrentFileName(QString());
+    store.setChanged(false);
+    updateTitle();
+    return true;
+}
+
+// --- open ------------------------------------------------------------------------------
+
+bool CoverFiles::btnOpenClick(QObject *sender, const QString &fileName)
+{
+    QString name = fileName;
+    if (isCommand(sender, {"btnOpen", "mnuOpen"})) {
+        const QString start = QDir(storedFolder(pvFileOpenDir)).filePath(QStringLiteral("*.mvf"));
+        name = Dialogs::current().openFileName(window(), QStringLiteral("Open"), start, OpenFilter);
+        if (name.isEmpty())
+            return false;
+        rememberFolder(pvFileOpenDir, name);
+    }
+    if (name.isEmpty())
+        return false;
+    return openFile(name);
+}
+
+bool CoverFiles::openFile(const QString &path)
+{
+    // The whole file is read and checked before anything of the cover set is touched.
+    CoverReadResult read = ReadCoverFile(path);
+    if (read.status != CoverReadStatus::Record && read.status != CoverReadStatus::Empty)
+        throw MivoraError(DescribeCoverReadFailure(path, read));
+    if (!AskToSaveChanges())
+        return false;
+
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const bool fromTemplate = IsTemplateFileName(path);
+    ElementStore &store = m_editor.elements();
+    clearDocument();
+    store.setCurrentFileName(fromTemplate ? QString() : absolute);
+    const CoverDocument document = read.status == CoverReadStatus::Record ? read.document : CoverDocument();
+    const QStringList missing = LoadDocument(m_editor, document, absolute);
+
+    CoverView &covers = m_editor.covers();
+    if (covers.pagCover())
+        covers.pagCover()->setCurrentIndex(0);
+    m_editor.RefitFrontInside();
+    for (QWidget *line : {covers.LineLeft(), covers.LineRight()})
+        if (line)
+            line->raise();
+    m_editor.selection().SelectNone();
+    store.setChanged(false);
+    updateTitle();
+    rememberRecent(absolute);
+
+    if (!missing.isEmpty()) {
+        const QString text =
+            missing.size() == 1
+                ? QStringLiteral("The Image %1 could not be found!").arg(missing.first())
+                : QStringLiteral("These images could not be found:\n%1").arg(missing.join(u'\n'));
+        Dialogs::current().tell(window(), applicationTitle(),
+                                text + QStringLiteral("\n\nThey keep their place and are saved with the cover."),
+                                QMessageBox::Critical);
+    }
+    return true;
+}
+
+// --- save ------------------------------------------------------------------------------
+
+QString CoverFiles::askSaveName(const QString &caption, const QString &start, const QString &filter,
+                                const QString &suffix)
+{
+    QString name = Dialogs::current().saveFileName(window(), caption, start, filter);
+    if (name.isEmpty())
+        return QString();
+    if (QFileInfo(name).suffix().isEmpty())
+        name += u'.' + suffix;
+    if (QFileInfo::exists(name)) {
+        const QMessageBox::StandardButton answer = Dialogs::current().ask(
+            window(), applicationTitle(),
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning);
+        if (answer != QMessageBox::Yes)
+            return QString();
+    }
+    return name;
+}
+
+bool CoverFiles::saveTo(const QString &path)
+{
+    WriteCoverFile(FillDocument(m_editor), path);
+    return true;
+}
+
+bool CoverFiles::btnSaveClick(QObject *sender)
+{
+    ElementStore &store = m_editor.elements();
+    QString name = store.CurrentFileName();
+    const bool saveAs = !isCommand(sender, {"mnuSave", "btnSave"}) || name.isEmpty();
+    if (saveAs) {
+        const QString start =
+            name.isEmpty() ? QDir(storedFolder(pvFileSaveDir)).filePath(QStringLiteral("*.mvf")) : name;
+        name = askSaveName(QStringLiteral("Save As"), start, CoverFilter, QStringLiteral("mvf"));
+        if (name.isEmpty())
+            return false;
+    }
+    // Raises with the file and the reason; the name, the folder setting and the
+    // changed state then stay as they were.
+    saveTo(name);
+    if (saveAs)
+        rememberFolder(pvFileSaveDir, name);
+    store.setCurrentFileName(QFileInfo(name).absoluteFilePath());
+    store.setChanged(false);
+    updateTitle();
+    rememberRecent(store.CurrentFileName());
+    return true;
+}
+
+bool CoverFiles::SaveAsTemplate()
+{
+    const QString start = QDir(storedFolder(pvFileSaveDir)).filePath(QStringLiteral("*.mvt"));
+    const QString name = askSaveName(QStringLiteral("Save as template"), start, TemplateFilter,
+                                     QStringLiteral("mvt"));
+    if (name.isEmpty())
+        return false;
+    saveTo(name);
+    rememberFolder(pvFileSaveDir, name);
+    return true;
+}
+
+// --- recent files ----------------------------------------------------------------------
+
+QStringList CoverFiles::RecentFiles()
+{
+    QStringList files;
+    try {
+        const QStringList stored =
+            PreferenceStore::value(RecentKey).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &file : stored)
+            if (files.size() < MaxRecentFiles && !files.contains(file))
+                files << file;
+    } catch (const MivoraError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+    return files;
+}
+
+void CoverFiles::rememberRecent(const QString &path)
+{
+    if (path.contains(u'\n'))
+        return;
+    QStringList files = RecentFiles();
+    if (!files.isEmpty() && files.first() == path)
+        return; // saving again: nothing to write
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > MaxRecentFiles)
+        files.removeLast();
+    writeRecent(files);
+    emit recentFilesChanged();
+}
+
+void CoverFiles::forgetRecent(const QString &path)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    writeRecent(files);
+    emit recentFilesChanged();
+}
+
+bool CoverFiles::OpenRecent(int index)
+{
+    const QStringList files = RecentFiles();
+    if (index < 0 || index >= files.size())
+        return false;
+    const QString path = files.at(index);
+    if (!QFileInfo::exists(path)) {
+        forgetRecent(path);
+        Dialogs::current().tell(window(), applicationTitle(),
+                                QStringLiteral("%1 is missing; it was taken off the recent files.")
+                                    .arg(QDir::toNativeSeparators(path)),
+                                QMessageBox::Warning);
+        return false;
+    }
+    return openFile(path);
+}
+
+// --- commands --------------------------------------------------------------------------
+
+CoverFiles *CoverFilesOf(EditorContext &editor)
+{
+    return editor.findChild<CoverFiles *>(QStringLiteral("CoverFiles"), Qt::FindDirectChildrenOnly);
+}
+
+namespace {
+QString recentCommand(int index)
+{
+    return QStringLiteral("mnuRecent%1").arg(index + 1);
+}
+
+using RecentActions = QList<QPointer<QAction>>;
+
+void showRecentFiles(const RecentActions &actions)
+{
+    const QStringList files = CoverFiles::RecentFiles();
+    QMenu *menu = nullptr;
+    for (int i = 0; i < int(actions.size()); ++i) {
+        QAction *a = actions.at(i);
+        if (!a)
+            continue;
+        if (!menu) {
+            for (QObject *o : a->associatedObjects())
+                if ((menu = qobject_cast<QMenu *>(o)))
+                    break;
+        }
+        const bool used = i < files.size();
+        a->setVisible(used);
+        if (!used)
+            continue;
+        QString name = QFileInfo(files.at(i)).fileName();
+        name.replace(u'&', QStringLiteral("&&"));
+        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        a->setToolTip(QDir::toNativeSeparators(files.at(i)));
+        a->setStatusTip(a->toolTip());
+    }
+    if (menu)
+        menu->menuAction()->setEnabled(!files.isEmpty());
+}
+} // namespace
+
+void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands)
+{
+    auto *files = new CoverFiles(editor, &editor);
+    const QPointer<CoverFiles> guard(files);
+    commands.connect(QStringLiteral("mnuNew"), [guard](QObject *) { if (guard) guard->btnNewClick(); });
+    commands.connect(QStringLiteral("btnNew"), [guard](QObject *) { if (guard) guard->btnNewClick(); });
+    for (const char *id : {"mnuOpen", "btnOpen"})
+        commands.connect(QLatin1String(id), [guard](QObject *sender) { if (guard) guard->btnOpenClick(sender); });
+    for (const char *id : {"mnuSave", "btnSave", "mnuSaveAs"})
+        commands.connect(QLatin1String(id), [guard](QObject *sender) { if (guard) guard->btnSaveClick(sender); });
+    commands.connect(QStringLiteral("mnuSaveAsTemplate"), [guard](QObject *) { if (guard) guard->SaveAsTemplate(); });
+    RecentActions recent;
+    for (int i = 0; i < CoverFiles::MaxRecentFiles; ++i) {
+        recent << QPointer<QAction>(commands.action(recentCommand(i)));
+        if (recent.last())
+            commands.connect(recentCommand(i), [guard, i](QObject *) { if (guard) guard->OpenRecent(i); });
+    }
+    showRecentFiles(recent);
+    QObject::connect(files, &CoverFiles::recentFilesChanged, files, [recent] { showRecentFiles(recent); });
+
+    editor.setSaveHandler([guard](QObject *sender) { return guard && guard->btnSaveClick(sender); });
+    editor.setOpenHandler([guard](QObject *sender, const QString &fileName) {
+        if (guard)
+            guard->btnOpenClick(sender, fileName);
+    });
+}

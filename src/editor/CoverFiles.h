@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class CommandRegistry;
+class EditorContext;
+class QWidget;
+
+// The document workflow of the main window: New, Open, Save, Save As, templates, the
+// recently used files, the window title and the changed state that follows the
+// content.
+//
+// Nothing is ever lost unasked: New and Open ask about unsaved changes first and stop
+// on Cancel; Open reads and checks the whole file before it touches the document, so a
+// bad file leaves everything as it was; a failed save leaves the name, the settings and
+// the changed state alone. Failures are raised as MivoraError with the file and the
+// reason, for the command guard to show.
+class CoverFiles : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxRecentFiles = 8;
+
+    explicit CoverFiles(EditorContext &editor, QObject *parent = nullptr);
+
+    // New: after the question about unsaved changes, an empty cover set without a name.
+    // False when the user chose Cancel (or cancelled the save it asked for): nothing
+    // changed then.
+    bool btnNewClick();
+    // Open: a command (btnOpen, mnuOpen) asks for the file with the open dialog; any
+    // other sender (the main window for the command line, the drop target) gives it
+    // in fileName. A template (".mvt") becomes a new, unnamed cover set. True when the
+    // document was replaced.
+    bool btnOpenClick(QObject *sender, const QString &fileName = QString());
+    // Save for mnuSave and btnSave (Save As while the cover set has no name), Save As
+    // for any other sender. False when the user cancelled.
+    bool btnSaveClick(QObject *sender);
+    // Writes the cover set as a template, chosen in a save dialog; the document keeps
+    // its name and state. False when cancelled.
+    bool SaveAsTemplate();
+    // Opens the n-th recently used file (0 = the latest). A file that no longer
+    // exists is said to be missing and taken off the list.
+    bool OpenRecent(int index);
+
+    // Most recent first; at most MaxRecentFiles.
+    static QStringList RecentFiles();
+
+    // "Mivora", or "Mivora - name.mvf" for a named cover set, with a trailing "*"
+    // while it has unsaved changes.
+    QString Title() const;
+
+    // The question asked before the cover set is replaced; true to go on.
+    bool AskToSaveChanges();
+
+signals:
+    void recentFilesChanged();
+
+private:
+    bool openFile(const QString &path);
+    bool saveTo(const QString &path);
+    QString askSaveName(const QString &caption, const QString &start, const QString &filter,
+                        const QString &suffix);
+    void clearDocument();
+    void updateTitle();
+    void rememberRecent(const QString &path);
+    void forgetRecent(const QString &path);
+    QWidget *window() const;
+
+    EditorContext &m_editor;
+};
+
+// The cover files code of an editor, made by ConnectFileCommands (nullptr before).
+CoverFiles *CoverFilesOf(EditorContext &editor);
+
+// Connects New, Open, Save, Save As, "Save as template" and the recent files, and
+// serves the editor's save and open requests (close question, command line, drop).
+void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands);
+
+// Whether a file name names a template: it ends in ".mvt" (any case).
+bool IsTemplateFileName(const QString &path);

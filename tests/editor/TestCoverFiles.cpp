@@ -1,0 +1,457 @@
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "CoverWindow.h"
+#include "TestRegistry.h"
+#include "common/MivoraError.h"
+#include "common/PreferenceStore.h"
+#include "common/Preferences.h"
+#include "common/Units.h"
+#include "document/CoverFile.h"
+#include "editor/CoverFiles.h"
+#include "editor/ElementRecords.h"
+#include "ui/CommandGuard.h"
+#include "ui/CommandRegistry.h"
+#include "ui/Dialogs.h"
+
+namespace {
+// Stands in for a menu item or button: the workflow tells them apart by name.
+struct Sender : QObject
+{
+    explicit Sender(const char *name) { setObjectName(QLatin1String(name)); }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+CoverDocument oneText(const QString &caption)
+{
+    CoverDocument d;
+    TextSlotRecord &t = d.TextSlots[0];
+    t.Text = caption;
+    t.XPosCm = 1.0f;
+    t.XPosInches = CmToInches(1.0f);
+    t.RealFontSize = 12;
+    t.FontSize = 9;
+    t.FontName = QStringLiteral("Arial");
+    t.Angle = 360;
+    t.zoom = 0.75f;
+    return d;
+}
+
+QString openFailure(CoverFiles &files, const QString &path)
+{
+    try {
+        files.btnOpenClick(nullptr, path);
+    } catch (const MivoraError &e) {
+        return e.message();
+    }
+    return QString();
+}
+} // namespace
+
+class TestCoverFiles : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CoverWindow> w;
+    CoverFiles *files = nullptr;
+    Sender mnuSave{"mnuSave"}, btnSave{"btnSave"}, mnuSaveAs{"mnuSaveAs"}, mnuOpen{"mnuOpen"};
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString folder() const { return m_dir->path() + u'/'; }
+    QString title() const { return w->window.windowTitle(); }
+    ElementStore &store() { return w->editor.elements(); }
+
+    // Saves the cover set (one text) as name.mvf and leaves it open and unchanged.
+    QString savedCover(ScriptedDialogs &dialogs)
+    {
+        w->addText(QStringLiteral("Summer"));
+        dialogs.fileNames << path(QStringLiteral("name.mvf"));
+        files->btnSaveClick(&mnuSave);
+        dialogs.calls.clear();
+        return path(QStringLiteral("name.mvf"));
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Mivora")); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        PreferenceStore::setFileOverride(path(QStringLiteral("p.ini")));
+        WritePreference(pvFileSaveDir, folder());
+        WritePreference(pvFileOpenDir, folder());
+        w = std::make_unique<CoverWindow>();
+        files = new CoverFiles(w->editor, &w->editor);
+    }
+    void cleanup()
+    {
+        w.reset();
+        PreferenceStore::setFileOverride(QString());
+    }
+
+    // Save asks for a name in "FileSaveDir", names the window; New asks nothing after
+    // it; Open brings the text back where it was; Save As starts at the current file.
+    void saveNewOpenRoundTrip()
+    {
+        ScriptedDialogs dialogs;
+        w->addText(QStringLiteral("Summer"));
+        store().CheckChanged();
+        QCOMPARE(title(), QStringLiteral("Mivora*"));
+        dialogs.fileNames << path(QStringLiteral("name")); // the extension is added
+        QVERIFY(files->btnSaveClick(&mnuSave));
+        QCOMPARE(dialogs.calls, QStringList{"save: " + folder() + "*.mvf"});
+        QCOMPARE(title(), QStringLiteral("Mivora - name.mvf"));
+        QVERIFY(!store().isChanged());
+        QCOMPARE(store().CurrentFileName(), path(QStringLiteral("name.mvf")));
+        QFile file(path(QStringLiteral("name.mvf")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(2), QByteArray("\x78\x01"));
+        const CoverReadResult read = ReadCoverFile(file.fileName());
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        QCOMPARE(read.document.TextSlots[0].Text, QStringLiteral("Summer"));
+
+        dialogs.calls.clear();
+        QVERIFY(files->btnSaveClick(&btnSave)); // named: no dialog
+        QVERIFY(files->btnNewClick());
+        QVERIFY(dialogs.calls.isEmpty());
+        QCOMPARE(store().TextCount(), 0);
+        QCOMPARE(title(), QStringLiteral("Mivora"));
+        QVERIFY(store().CurrentFileName().isEmpty());
+
+        dialogs.fileNames << file.fileName();
+        QVERIFY(files->btnOpenClick(&mnuOpen));
+        QCOMPARE(dialogs.calls, QStringList{"open: " + folder() + "*.mvf"});
+        TVyxRotateLabel *text = store().TextElement(0);
+        QVERIFY(text);
+        QCOMPARE(text->Caption(), QStringLiteral("Summer"));
+        QCOMPARE(text->XPosCm(), 1.25f);
+        QCOMPARE(text->parentWidget(), w->front());
+        QCOMPARE(title(), QStringLiteral("Mivora - name.mvf"));
+        QCOMPARE(ReadPreference(pvFileOpenDir), folder());
+
+        dialogs.calls.clear();
+        QVERIFY(!files->btnSaveClick(&mnuSaveAs)); // cancelled
+        QCOMPARE(dialogs.calls, QStringList{"save: " + file.fileName()});
+    }
+
+    // Changed means: a save would write something else than the file holds.
+    void changedFollowsTheContent()
+    {
+        ScriptedDialogs dialogs;
+        savedCover(dialogs);
+        TVyxRotateLabel *text = store().TextElement(0);
+        RunGuarded(nullptr, [&] { text->setCaption(QStringLiteral("SummerX")); });
+        QVERIFY(store().isChanged());
+        QCOMPARE(title(), QStringLiteral("Mivora - name.mvf*"));
+        RunGuarded(nullptr, [&] { text->setCaption(QStringLiteral("Summer")); });
+        QVERIFY(!store().isChanged());
+        QCOMPARE(title(), QStringLiteral("Mivora - name.mvf"));
+
+        // A drag on the handle is no command: the paint reports it, the check follows.
+        w->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+        text->move(text->x() + 5, text->y());
+        QTRY_VERIFY(store().isChanged());
+        QVERIFY(files->btnSaveClick(&btnSave));
+        QVERIFY(!store().isChanged());
+        store().Remove(text);
+        QTRY_VERIFY(store().isChanged());
+    }
+
+    void newAndOpenStopWhenAsked_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveName");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("new, cancel") << false << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("new, no") << false << int(QMessageBox::No) << false << true;
+        QTest::newRow("new, yes") << false << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("new, yes, Save As cancelled") << false << int(QMessageBox::Yes) << false << false;
+        QTest::newRow("open, cancel") << true << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("open, no") << true << int(QMessageBox::No) << false << true;
+    }
+    void newAndOpenStopWhenAsked()
+    {
+        QFETCH(bool, open);
+        QFETCH(int, answer);
+        QFETCH(bool, saveName);
+        QFETCH(bool, goesOn);
+        const QString other = path(QStringLiteral("other.mvf"));
+        WriteCoverFile(oneText(QStringLiteral("Other")), other);
+        ScriptedDialogs dialogs;
+        w->addText(QStringLiteral("Unsaved work"));
+        dialogs.answers << QMessageBox::StandardButton(answer);
+        if (saveName)
+            dialogs.fileNames << path(QStringLiteral("kept.mvf"));
+        const bool went = open ? files->btnOpenClick(nullptr, other) : files->btnNewClick();
+        QCOMPARE(went, goesOn);
+        QCOMPARE(dialogs.calls.first(),
+                 QStringLiteral("ask: The file has changed, do you want to save it before closing?"));
+        QCOMPARE(QFile::exists(path(QStringLiteral("kept.mvf"))), saveName);
+        const QString shown = !goesOn ? QStringLiteral("Unsaved work") : open ? QStringLiteral("Other") : QString();
+        if (shown.isEmpty())
+            QCOMPARE(store().TextCount(), 0);
+        else
+            QCOMPARE(store().TextElement(0)->Caption(), shown);
+    }
+
+    // Only a good file replaces the cover set: one message with the file and the
+    // reason, and the document, its name and title stay, unasked.
+    void badFilesLeaveEverythingAsItWas_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.mvf" << QByteArray() << "does not exist";
+        QTest::newRow("not zlib") << "text.mvf" << QByteArray("just some text") << "is not a cover file";
+        QTest::newRow("empty file") << "empty.mvf" << QByteArray("") << "the file is empty";
+        QTest::newRow("short record") << "short.mvf" << CompressRecord(QByteArray(1000, '\0')) << "cut short";
+        QTest::newRow("cut stream") << "cut.mvf" << EncodeCoverFile(oneText(QStringLiteral("x"))).left(20)
+                                    << "is not a cover file";
+        QTest::newRow("folder") << "folder.mvf" << QByteArray() << "not a regular file";
+    }
+    void badFilesLeaveEverythingAsItWas()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString bad = path(name);
+        if (name == QLatin1String("folder.mvf"))
+            QVERIFY(QDir().mkpath(bad));
+        else if (name != QLatin1String("missing.mvf"))
+            writeFile(bad, bytes);
+        ScriptedDialogs dialogs;
+        const QString good = savedCover(dialogs);
+        RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
+        const QString before = title();
+        const QString message = openFailure(*files, bad);
+        QVERIFY2(message.contains(bad) && message.contains(reason), qPrintable(message));
+        QVERIFY(dialogs.calls.isEmpty()); // not even the save question
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Edited"));
+        QCOMPARE(store().CurrentFileName(), good);
+        QCOMPARE(title(), before);
+        QVERIFY(store().isChanged());
+    }
+
+    void streamOfNothingIsAnEmptyCoverWithItsName()
+    {
+        const QString nothing = path(QStringLiteral("nothing.mvf"));
+        writeFile(nothing, CompressRecord(QByteArray()));
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::No;
+        w->addText(QStringLiteral("Gone"));
+        QVERIFY(files->btnOpenClick(nullptr, nothing));
+        QCOMPARE(store().TextCount(), 0);
+        QCOMPARE(store().CurrentFileName(), nothing);
+        QCOMPARE(title(), QStringLiteral("Mivora - nothing.mvf"));
+    }
+
+    void saveAsAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace") << int(QMessageBox::Yes);
+        QTest::newRow("keep") << int(QMessageBox::No);
+    }
+    void saveAsAsksBeforeReplacing()
+    {
+        QFETCH(int, answer);
+        const QString other = path(QStringLiteral("other.mvf"));
+        writeFile(other, "someone else's cover");
+        ScriptedDialogs dialogs;
+        const QString current = savedCover(dialogs);
+        dialogs.fileNames << other;
+        dialogs.answers << QMessageBox::StandardButton(answer);
+        const bool replace = answer == QMessageBox::Yes;
+        QCOMPARE(files->btnSaveClick(&mnuSaveAs), replace);
+        QCOMPARE(dialogs.calls.size(), 2);
+        QVERIFY(dialogs.calls.at(1).startsWith("ask: " + other + " already exists."));
+        QCOMPARE(ReadCoverFile(other).status, replace ? CoverReadStatus::Record : CoverReadStatus::NotCoverFile);
+        QCOMPARE(store().CurrentFileName(), replace ? other : current);
+    }
+
+    // A Save As that cannot write changes neither the name nor "FileSaveDir" nor the
+    // changed state, and says which file and why.
+    void failedSaveAsKeepsNameAndFolder()
+    {
+        ScriptedDialogs dialogs;
+        const QString current = savedCover(dialogs);
+        RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
+        QDir().mkpath(path(QStringLiteral("sub")));
+        const QString target = path(QStringLiteral("sub/is-a-folder.mvf"));
+        QVERIFY(QDir().mkpath(target));
+        WritePreference(pvFileSaveDir, QStringLiteral("/stays/"));
+        dialogs.fileNames << target;
+        dialogs.answers << QMessageBox::Yes; // replace "it"
+        QString message;
+        try {
+            files->btnSaveClick(&mnuSaveAs);
+        } catch (const MivoraError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.startsWith("Cannot save " + target), qPrintable(message));
+        QCOMPARE(store().CurrentFileName(), current);
+        QCOMPARE(ReadPreference(pvFileSaveDir), QStringLiteral("/stays/"));
+        QVERIFY(store().isChanged());
+        QCOMPARE(title(), QStringLiteral("Mivora - name.mvf*"));
+    }
+
+    // One message for all missing pictures; they keep their references when saved.
+    void missingPicturesAreListedOnceAndKept()
+    {
+        CoverDocument d = oneText(QStringLiteral("Cover"));
+        for (int j : {2, 9}) {
+            ImageSlotRecord &s = d.ImageSlots[std::size_t(j)];
+            s.ImageFileName = QStringLiteral("/gone/picture%1.jpg").arg(j);
+            s.ImageType = itJpg;
+            s.WidthCm = 3.0f;
+            s.WidthInches = CmToInches(3.0f);
+            s.HeightCm = 2.0f;
+            s.HeightInches = CmToInches(2.0f);
+            s.Order = j;
+            s.zoom = 0.75f;
+            s.ArrayIndex = j;
+        }
+        const QString cover = path(QStringLiteral("pictures.mvf"));
+        WriteCoverFile(d, cover);
+        ScriptedDialogs dialogs;
+        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY(dialogs.calls.first().startsWith(QStringLiteral("tell: ")));
+        QVERIFY(dialogs.calls.first().contains(QStringLiteral("/gone/picture2.jpg")));
+        QVERIFY(dialogs.calls.first().contains(QStringLiteral("/gone/picture9.jpg")));
+        QVERIFY(!store().isChanged());
+        RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Changed")); });
+        QVERIFY(files->btnSaveClick(&btnSave));
+        const CoverReadResult read = ReadCoverFile(cover);
+        QCOMPARE(read.document.ImageSlots[2], d.ImageSlots[2]);
+        QCOMPARE(read.document.ImageSlots[9], d.ImageSlots[9]);
+    }
+
+    // Strings the record cannot hold (Polish, Japanese, 300 characters) come back whole
+    // through the window too.
+    void wholeStringsSurviveSaveAndOpen()
+    {
+        ScriptedDialogs dialogs;
+        const QString caption = QStringLiteral("Zażółć gęślą jaźń ").repeated(17).left(300);
+        TVyxRotateLabel *text = w->addText(caption);
+        text->setData([&] {
+            TextElementData d = text->data();
+            d.FontFamily = QStringLiteral("Noto Sans CJK JP");
+            return d;
+        }());
+        ImageSlotRecord slot;
+        slot.ImageFileName = QStringLiteral("/home/ユーザー/写真/表紙.jpg");
+        slot.WidthCm = slot.HeightCm = 2.0f;
+        slot.WidthInches = slot.HeightInches = CmToInches(2.0f);
+        slot.zoom = 0.75f;
+        store().AddImage(ImageElementFromSlot(slot, w->editor.covers(), QString()), 3);
+        dialogs.fileNames << path(QStringLiteral("whole.mvf"));
+        QVERIFY(files->btnSaveClick(&mnuSave));
+        QVERIFY(files->btnNewClick());
+        QVERIFY(files->btnOpenClick(nullptr, path(QStringLiteral("whole.mvf"))));
+        QCOMPARE(store().TextElement(0)->Caption(), caption);
+        QCOMPARE(store().TextElement(0)->data().FontFamily, QStringLiteral("Noto Sans CJK JP"));
+        QCOMPARE(store().ImageElement(3)->ImageFileName(), slot.ImageFileName);
+        QVERIFY(!store().isChanged());
+    }
+
+    // A template opens as a new, unnamed cover set; "Save as template" writes one and
+    // leaves the document as it is.
+    void templatesOpenUnnamed()
+    {
+        const QString base = path(QStringLiteral("base.mvt"));
+        WriteCoverFile(oneText(QStringLiteral("From template")), base);
+        ScriptedDialogs dialogs;
+        QVERIFY(files->btnOpenClick(nullptr, base));
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("From template"));
+        QVERIFY(store().CurrentFileName().isEmpty());
+        QCOMPARE(title(), QStringLiteral("Mivora"));
+        QVERIFY(!files->btnSaveClick(&btnSave)); // asks for a name, cancelled
+        QCOMPARE(dialogs.calls, QStringList{"save: " + folder() + "*.mvf"});
+
+        dialogs.calls.clear();
+        const QString current = savedCover(dialogs);
+        dialogs.fileNames << path(QStringLiteral("mine"));
+        QVERIFY(files->SaveAsTemplate());
+        QCOMPARE(dialogs.calls, QStringList{"save: " + folder() + "*.mvt"});
+        QCOMPARE(ReadCoverFile(path(QStringLiteral("mine.mvt"))).status, CoverReadStatus::Record);
+        QCOMPARE(store().CurrentFileName(), current);
+    }
+
+    void recentFilesKeepTheLastEight()
+    {
+        ScriptedDialogs dialogs;
+        QStringList opened;
+        for (int i = 0; i < 10; ++i) {
+            const QString f = path(QStringLiteral("c%1.mvf").arg(i));
+            WriteCoverFile(oneText(QStringLiteral("Cover %1").arg(i)), f);
+            QVERIFY(files->btnOpenClick(nullptr, f));
+            opened.prepend(f);
+        }
+        QCOMPARE(CoverFiles::RecentFiles(), opened.mid(0, 8));
+        QVERIFY(files->OpenRecent(2));
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Cover 7"));
+        QCOMPARE(CoverFiles::RecentFiles().first(), path(QStringLiteral("c7.mvf")));
+
+        QFile::remove(path(QStringLiteral("c8.mvf")));
+        const int index = int(CoverFiles::RecentFiles().indexOf(path(QStringLiteral("c8.mvf"))));
+        QVERIFY(!files->OpenRecent(index));
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY(dialogs.calls.first().contains(QStringLiteral("c8.mvf is missing")));
+        QVERIFY(!CoverFiles::RecentFiles().contains(path(QStringLiteral("c8.mvf"))));
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Cover 7"));
+    }
+
+    // The commands and the editor's requests (close question, command line, drop)
+    // reach the same workflow.
+    void commandsAndRequestsReachTheWorkflow()
+    {
+        delete files;
+        QWidget window;
+        CommandRegistry registry(&window);
+        QStringList ids{"mnuNew", "btnNew", "mnuOpen", "btnOpen", "mnuSave", "btnSave", "mnuSaveAs",
+                        "mnuSaveAsTemplate"};
+        for (int i = 1; i <= 8; ++i)
+            ids << QStringLiteral("mnuRecent%1").arg(i);
+        for (const QString &id : ids) {
+            auto *a = new QAction(&window);
+            a->setObjectName(id);
+            registry.add(id, a);
+        }
+        ConnectFileCommands(w->editor, registry);
+        files = CoverFilesOf(w->editor);
+        QVERIFY(files);
+        for (const QString &id : ids)
+            QVERIFY2(registry.isConnected(id), qPrintable(id));
+
+        const QString cover = path(QStringLiteral("dropped.mvf"));
+        WriteCoverFile(oneText(QStringLiteral("Dropped")), cover);
+        ScriptedDialogs dialogs;
+        Sender dragDrop("DragDrop");
+        w->editor.requestOpen(&dragDrop, cover);
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Dropped"));
+        QVERIFY(registry.action(QStringLiteral("mnuRecent1"))->isVisible());
+        QCOMPARE(registry.action(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 dropped.mvf"));
+        RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
+        QVERIFY(w->editor.requestSave(registry.action(QStringLiteral("btnSave"))));
+        QCOMPARE(ReadCoverFile(cover).document.TextSlots[0].Text, QStringLiteral("Edited"));
+        registry.action(QStringLiteral("mnuNew"))->trigger();
+        QCOMPARE(store().TextCount(), 0);
+        QVERIFY(dialogs.calls.isEmpty());
+    }
+};
+
+MIVORA_TEST(TestCoverFiles)
+#include "TestCoverFiles.moc"
