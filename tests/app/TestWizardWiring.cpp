@@ -61,10 +61,25 @@ private slots:
         QCOMPARE(wizard->frmWizard1()->txtCDTitle->text(), QStringLiteral("Kept"));
     }
 
+    void wizardTextsGoThroughTheTextPage_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<float>("insideX");
+        QTest::addColumn<float>("backX");
+        QTest::addColumn<float>("firstY");
+        QTest::newRow("cm") << false << 1.0f << 1.6f << 0.5f;
+        QTest::newRow("inches") << true << 0.4f << 0.6f << 0.2f;
+    }
     void wizardTextsGoThroughTheTextPage()
     {
+        QFETCH(bool, inches);
+        QFETCH(float, insideX);
+        QFETCH(float, backX);
+        QFETCH(float, firstY);
         TfrmMivora w;
         w.show();
+        if (inches)
+            w.mnuInchesClick();
         EditorContext &editor = w.editor();
         auto *wizard = new TCoverWizard(editor, &w);
         WizardEditingOps ops = WizardEditingOpsOf(w);
@@ -120,13 +135,13 @@ private slots:
             QWidget *panel;
             float x;
         };
-        for (const Expected &cover : {Expected{editor.covers().pnlInsideCover(), 1.0f},
-                                      Expected{editor.covers().pnlBackCover(), 1.6f}}) {
+        for (const Expected &cover : {Expected{editor.covers().pnlInsideCover(), insideX},
+                                      Expected{editor.covers().pnlBackCover(), backX}}) {
             const QList<TVyxRotateLabel *> tracks = textsOn(editor, cover.panel);
             QCOMPARE(tracks.size(), 2);
             QCOMPARE(tracks[0]->Caption(), QStringLiteral("One"));
-            QCOMPARE(tracks[0]->XPosCm(), cover.x);
-            QCOMPARE(tracks[0]->YPosCm(), 0.5f);
+            QCOMPARE(inches ? tracks[0]->XPosInches() : tracks[0]->XPosCm(), cover.x);
+            QCOMPARE(inches ? tracks[0]->YPosInches() : tracks[0]->YPosCm(), firstY);
             QCOMPARE(tracks[1]->Caption(), QStringLiteral("Two"));
             QCOMPARE(tracks[1]->y(), tracks[0]->y() + tracks[0]->height() + 4);
             QCOMPARE(tracks[1]->x(), tracks[0]->x());

@@ -367,6 +367,18 @@ private slots:
         QCOMPARE(onBack[1]->x(), 1);
     }
 
+    void finishWithEveryFieldEmptyOnlyShowsTheFrontCover()
+    {
+        Editor e;
+        e.runToPage3(QString(), QString(), QStringLiteral("\n\n"));
+        e.covers->setCurrentIndex(2);
+        e.calls.clear();
+        e.p3()->btnFinish->click();
+        QVERIFY(e.calls.isEmpty());
+        QCOMPARE(e.editor.elements().TextCount(), 0);
+        QCOMPARE(e.covers->currentIndex(), 0);
+    }
+
     void eachTrackGoesOnBothCoversAndEmptyLinesMakeNothing_data()
     {
         QTest::addColumn<bool>("inches");
