@@ -18,6 +18,7 @@
 #include "elements/VyxRotateLabel.h"
 #include "printing/TfrmPrinting.h"
 #include "ui/CommandRegistry.h"
+#include "wizard/CoverWizard.h"
 
 namespace {
 
@@ -97,4 +98,5 @@ void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, 
     ConnectAlignmentCommands(editor, commands);
     ConnectClipboardCommands(editor, commands);
     ConnectFileCommands(editor, commands);
+    ConnectWizardCommands(editor, commands);
 }
