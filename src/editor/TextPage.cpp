@@ -2,14 +2,17 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -288,7 +291,17 @@ void TextPage::buildControls()
 bool TextPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtText) {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // With copied elements on the clipboard, Ctrl+V is the Paste command even here:
+            // the box would otherwise take only their words and make a new text of them.
+            const QString type = m_ctx.elementMimeType();
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && !type.isEmpty() && data
+                && data->hasFormat(type)) {
+                event->ignore();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (txtTextKeyPress(key))
                 return true; // the one-line box neither beeps nor inserts Enter
