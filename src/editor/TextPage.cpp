@@ -1,5 +1,6 @@
 #include "editor/TextPage.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
@@ -29,6 +30,7 @@
 #include "editor/SelectionOps.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
+#include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxRotateLabel.h"
 
@@ -535,10 +537,36 @@ void TextPage::RepaintElement(QObject *sender)
         if (auto *e = qobject_cast<TVyxRotateLabel *>(sh->TargetAt(i)))
             writeProperty(e, sender, size);
     }
+    refitHandle();
     sh->update();
     if (QWidget *panel = sh->parentWidget())
         panel->update();
     markChanged();
+}
+
+// A font, size or angle change resizes the elements: the handle is laid around them
+// again, keeping its lock and the control the user is working in.
+void TextPage::refitHandle()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    const QList<QWidget *> targets = m_ctx.selection().SelectedElements();
+    if (!sh || targets.isEmpty())
+        return;
+    QRect united;
+    for (QWidget *w : targets)
+        united |= w->geometry();
+    if (sh->geometry() == HandleGeometry::HandleBoundsFor(united))
+        return;
+    const bool locked = sh->Locked();
+    const bool resizable = sh->Resizable();
+    QWidget *focus = QApplication::focusWidget();
+    m_ctx.selection().Clear();
+    for (QWidget *w : targets)
+        m_ctx.selection().Add(w);
+    sh->setLocked(locked);
+    sh->setResizable(resizable);
+    if (focus && focus != sh)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TextPage::shColorMouseDown()
