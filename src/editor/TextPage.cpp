@@ -166,6 +166,10 @@ TextPage::TextPage(EditorContext &context, QObject *parent)
 {
     buildControls();
     m_ctx.pages().setTextControls(txtText);
+    // The place boxes are one-line boxes too: Ctrl+V there pastes copied elements.
+    for (QDoubleSpinBox *box : {SpinX, SpinY})
+        if (box)
+            box->installEventFilter(this);
 }
 
 TextPage::~TextPage() = default;
@@ -292,18 +296,21 @@ void TextPage::buildControls()
 
 bool TextPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride
+        && (watched == txtText || watched == SpinX || watched == SpinY)) {
+        // With copied elements on the clipboard, Ctrl+V is the Paste command even here:
+        // the box would otherwise take only their words (and the text box make a new
+        // text of them).
+        const QString type = m_ctx.elementMimeType();
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && !type.isEmpty() && data
+            && data->hasFormat(type)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == txtText) {
-        if (event->type() == QEvent::ShortcutOverride) {
-            // With copied elements on the clipboard, Ctrl+V is the Paste command even here:
-            // the box would otherwise take only their words and make a new text of them.
-            const QString type = m_ctx.elementMimeType();
-            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-            if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && !type.isEmpty() && data
-                && data->hasFormat(type)) {
-                event->ignore();
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (txtTextKeyPress(key))
                 return true; // the one-line box neither beeps nor inserts Enter

@@ -554,12 +554,20 @@ private slots:
         QCOMPARE(pasted->pos(), typed->pos());
         QCOMPARE(pasted->XPosCm(), typed->XPosCm());
 
+        // The same from a place box, which would take the words and drop them.
+        fx.pressEnter();
+        fx.spinX->setFocus();
+        QTest::keyClick(fx.spinX, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fx.textCount(), 3);
+        QCOMPARE(fx.sh()->TargetCount(), 1);
+        QCOMPARE(fx.sh()->TargetAt(0)->pos(), typed->pos());
+
         // Words from another program still go into the box as typing.
         fx.pressEnter();
         QGuiApplication::clipboard()->setText(QStringLiteral("Words"));
         fx.text->txtText->setFocus();
         QTest::keyClick(fx.text->txtText, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(fx.textCount(), 3);
+        QCOMPARE(fx.textCount(), 4);
         QCOMPARE(fx.text->txtText->text(), QStringLiteral("Words"));
     }
 };
