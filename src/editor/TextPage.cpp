@@ -1,15 +1,19 @@
 #include "editor/TextPage.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -26,6 +30,7 @@
 #include "editor/SelectionOps.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
+#include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxRotateLabel.h"
 
@@ -161,6 +166,10 @@ TextPage::TextPage(EditorContext &context, QObject *parent)
 {
     buildControls();
     m_ctx.pages().setTextControls(txtText);
+    // The place boxes are one-line boxes too: Ctrl+V there pastes copied elements.
+    for (QDoubleSpinBox *box : {SpinX, SpinY})
+        if (box)
+            box->installEventFilter(this);
 }
 
 TextPage::~TextPage() = default;
@@ -287,6 +296,19 @@ void TextPage::buildControls()
 
 bool TextPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride
+        && (watched == txtText || watched == SpinX || watched == SpinY)) {
+        // With copied elements on the clipboard, Ctrl+V is the Paste command even here:
+        // the box would otherwise take only their words (and the text box make a new
+        // text of them).
+        const QString type = m_ctx.elementMimeType();
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && !type.isEmpty() && data
+            && data->hasFormat(type)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == txtText) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
@@ -522,10 +544,36 @@ void TextPage::RepaintElement(QObject *sender)
         if (auto *e = qobject_cast<TVyxRotateLabel *>(sh->TargetAt(i)))
             writeProperty(e, sender, size);
     }
+    refitHandle();
     sh->update();
     if (QWidget *panel = sh->parentWidget())
         panel->update();
     markChanged();
+}
+
+// A font, size or angle change resizes the elements: the handle is laid around them
+// again, keeping its lock and the control the user is working in.
+void TextPage::refitHandle()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    const QList<QWidget *> targets = m_ctx.selection().SelectedElements();
+    if (!sh || targets.isEmpty())
+        return;
+    QRect united;
+    for (QWidget *w : targets)
+        united |= w->geometry();
+    if (sh->geometry() == HandleGeometry::HandleBoundsFor(united))
+        return;
+    const bool locked = sh->Locked();
+    const bool resizable = sh->Resizable();
+    QWidget *focus = QApplication::focusWidget();
+    m_ctx.selection().Clear();
+    for (QWidget *w : targets)
+        m_ctx.selection().Add(w);
+    sh->setLocked(locked);
+    sh->setResizable(resizable);
+    if (focus && focus != sh)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TextPage::shColorMouseDown()

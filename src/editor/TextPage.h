@@ -113,6 +113,8 @@ public:
     void EmptyTxtInfos();
     void VyxRotateLabelChangingPos(QWidget *sender);
     QWidget *ActiveCoverPanel() const;
+    // Lays the handle around the selected elements again when their sizes changed.
+    void refitHandle();
 
     // --- controls ------------------------------------------------------------------
     QWidget *tabText = nullptr;

@@ -146,8 +146,10 @@ private slots:
         const int angle = e->Angle();
         const bool transparent = e->Transparent();
         if (control == QLatin1String("cmbFontSize")) {
+            t.cmbFontSize->setFocus();
             t.cmbFontSize->setCurrentText(QStringLiteral("48"));
             QCOMPARE(e->RealFontSize(), 48);
+            QVERIFY(t.cmbFontSize->hasFocus()); // the next digit still goes to the box
         } else if (control == QLatin1String("cmbFontName")) {
             const int at = t.cmbFontName->findText(QStringLiteral("Courier New"));
             t.cmbFontName->setCurrentIndex(at);
@@ -170,6 +172,22 @@ private slots:
             QCOMPARE(e->Angle(), angle);
         if (control != QLatin1String("cmbFontName"))
             QCOMPARE(e->font().family(), before.family());
+        // The handle follows the element's new size.
+        QCOMPARE(f->sh()->TargetAt(0), e);
+        QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+    }
+
+    // A turned text takes its size when painted; the handle follows it there.
+    void aNewTurnedTextHasTheHandleAroundIt()
+    {
+        TextPage &t = *f->text;
+        t.rbAngle[1]->click();
+        TVyxRotateLabel *e = f->typeText(QStringLiteral("T"));
+        t.txtText->setText(QStringLiteral("Turned"));
+        QTRY_VERIFY(e->height() > e->width());
+        QTRY_COMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+        QCOMPARE(f->sh()->TargetCount(), 1);
+        QVERIFY(t.txtText->hasFocus()); // typing goes on
     }
 
     void upright_isStoredAs360_andAngleZeroLeavesTheButtons()
