@@ -276,8 +276,31 @@ void TextPage::buildControls()
     connect(txtText, &QLineEdit::textChanged, this, [this] { guarded([this] { txtTextChange(); }); });
     connect(cmbFontName, &TVyxFontComboBox::OnClick, this,
             [this] { guarded([this] { RepaintElement(cmbFontName); }); });
-    connect(cmbFontSize, &QComboBox::currentTextChanged, this,
-            [this] { guarded([this] { RepaintElement(cmbFontSize); }); });
+    // While a size is being typed, half-typed text (empty, "4x") is not applied and not
+    // reported at every keystroke; it is reported once the box is left or Enter pressed.
+    const auto sizeIsUsable = [this] {
+        try {
+            ParseFontSize(cmbFontSize->currentText());
+            return true;
+        } catch (const MivoraError &) {
+            return false;
+        }
+    };
+    connect(cmbFontSize, &QComboBox::currentTextChanged, this, [this, sizeIsUsable] {
+        if (cmbFontSize->lineEdit() && cmbFontSize->lineEdit()->hasFocus() && !sizeIsUsable())
+            return;
+        guarded([this] { RepaintElement(cmbFontSize); });
+    });
+    // Enter in the box may end the editing twice (the box and the list each tell it):
+    // one message for one bad size.
+    connect(cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this, sizeIsUsable] {
+        const QString text = cmbFontSize->currentText();
+        if (sizeIsUsable() || text == m_reportedSize)
+            return;
+        m_reportedSize = text;
+        guarded([this] { RepaintElement(cmbFontSize); });
+    });
+    connect(cmbFontSize, &QComboBox::currentTextChanged, this, [this] { m_reportedSize.clear(); });
     for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
         connect(b, &QToolButton::clicked, this, [this, b] { guarded([this, b] { RepaintElement(b); }); });
     for (QRadioButton *rb : rbAngle) {

@@ -145,6 +145,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString m_reportedSize; // the bad size last reported, until the text changes
     void buildControls();
     bool selected() const;
     void markChanged();

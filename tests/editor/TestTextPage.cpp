@@ -287,6 +287,29 @@ private slots:
         QCOMPARE(f->textCount(), 1);
     }
 
+    void aSizeBeingTypedIsReportedOnceTheBoxIsLeft()
+    {
+        TextPage &t = *f->text;
+        TVyxRotateLabel *e = f->typeText(QStringLiteral("Sized"));
+        QLineEdit *box = t.cmbFontSize->lineEdit();
+        t.cmbFontSize->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(t.cmbFontSize->window()));
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace); // empty while typing: no message
+        QTest::keyClicks(box, QStringLiteral("4x"));
+        QCOMPARE(f->dialogs.errors, QStringList{});
+        QCOMPARE(e->RealFontSize(), 4); // "4" was a size; "4x" is not applied
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("8"));
+        QCOMPARE(e->RealFontSize(), 48);
+        QTest::keyClicks(box, QStringLiteral("y"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(f->dialogs.errors, QStringList{QStringLiteral("'48y' is not a valid integer value")});
+        QCOMPARE(e->RealFontSize(), 48);
+    }
+
     void missingFontKeepsItsName()
     {
         TextPage &t = *f->text;
