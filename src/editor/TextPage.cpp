@@ -28,6 +28,7 @@
 #include "common/MivoraError.h"
 #include "editor/SelectionEditor.h"
 #include "editor/SelectionOps.h"
+#include "editor/StyleButtonGlyphs.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
 #include "elements/HandleGeometry.h"
@@ -40,24 +41,6 @@ constexpr int MissingFontRole = Qt::UserRole + 7;
 const char *const FontSizes[] = {"4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "14",
                                  "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 
-// The glyph of a style button: a letter drawn in the style it stands for.
-QIcon styleGlyph(QChar letter, QFont::Weight weight, bool italic, bool underline, bool strikeOut)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPixelSize(14);
-    f.setWeight(weight);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    f.setStrikeOut(strikeOut);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, QString(letter));
-    return QIcon(pixmap);
-}
 
 QToolButton *styleButton(QWidget *parent, const char *name, const QString &hint, const QIcon &icon)
 {
@@ -224,13 +207,13 @@ void TextPage::buildControls()
 
     auto *styleRow = new QHBoxLayout;
     btnBold = styleButton(p, "btnBold", QStringLiteral("Bold"),
-                          styleGlyph(QLatin1Char('B'), QFont::Bold, false, false, false));
+                          StyleButtonGlyph(StyleButton::Bold));
     btnItalic = styleButton(p, "btnItalic", QStringLiteral("Italic"),
-                            styleGlyph(QLatin1Char('I'), QFont::Normal, true, false, false));
+                            StyleButtonGlyph(StyleButton::Italic));
     btnUnderline = styleButton(p, "btnUnderline", QStringLiteral("Underline"),
-                               styleGlyph(QLatin1Char('U'), QFont::Normal, false, true, false));
+                               StyleButtonGlyph(StyleButton::Underline));
     btnStrikeout = styleButton(p, "btnStrikeout", QStringLiteral("Strikeout"),
-                               styleGlyph(QLatin1Char('S'), QFont::Normal, false, false, true));
+                               StyleButtonGlyph(StyleButton::Strikeout));
     for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
         styleRow->addWidget(b);
     styleRow->addStretch(1);
