@@ -6,11 +6,21 @@
 //  (b) repainting a cover panel with three such pictures and 40 text elements, against
 //      the same panel without the pictures;
 //  (c) the peak resident memory of a process holding the three pictures on screen,
-//      against the same process without them (child processes, VmHWM).
+//      against the same process without them (child processes, VmHWM), and the peak of
+//      the decoding children it started;
+//  (d) opening a cover of 40 texts and three such photos: how long until the texts are
+//      on screen, how long until all three pictures are, against the sum of their three
+//      scaled decodes (the pictures decode on worker threads, in parallel), and the
+//      longest the event loop was kept waiting meanwhile;
+//  (e) small hostile pictures (a metafile whose wide pens would take the rasteriser
+//      minutes, an 82-byte bitmap of 14000 x 14000 pixels): the longest the event loop
+//      waits while each loads, and the message it ends in.
 // Usage: bench_picture [folder for the generated files]
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
@@ -24,6 +34,9 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
+
+#include "../tests/support/HostilePictures.h"
 
 #include "common/ChildMode.h"
 #include "common/ScreenMetrics.h"
@@ -32,7 +45,6 @@
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "pictures/JpegDecoder.h"
-#include "pictures/PictureCache.h"
 
 namespace {
 
@@ -171,6 +183,34 @@ TVyxImageElement *addPicture(QWidget *panel, const QString &file, int shift)
     return element;
 }
 
+// Runs the event loop until no element waits for its picture; returns the longest time
+// in ms the loop was kept from running a 1 ms timer meanwhile (-1 when it timed out).
+double waitUntilShown(const std::vector<TVyxImageElement *> &elements, double *waitedMs = nullptr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    double longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, (now - last) / 1e6);
+        last = now;
+    });
+    tick.start();
+    const auto pending = [&] {
+        return std::any_of(elements.begin(), elements.end(),
+                           [](TVyxImageElement *e) { return e->PicturePending(); });
+    };
+    while (pending() && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    longest = std::max(longest, (clock.nsecsElapsed() - last) / 1e6);
+    if (waitedMs)
+        *waitedMs = clock.nsecsElapsed() / 1e6;
+    return pending() ? -1 : longest;
+}
+
 long vmHwmKb()
 {
     FILE *status = std::fopen("/proc/self/status", "r");
@@ -194,13 +234,17 @@ int rssChild(const QStringList &arguments)
     QApplication app(argc, argv);
     const int count = arguments.value(0).toInt();
     QWidget *panel = makePanel();
+    std::vector<TVyxImageElement *> elements;
     for (int i = 0; i < count; ++i)
-        addPicture(panel, arguments.value(1), i * 4);
+        elements.push_back(addPicture(panel, arguments.value(1), i * 4));
+    waitUntilShown(elements);
     for (int i = 0; i < 5; ++i) {
         panel->repaint();
         QApplication::processEvents();
     }
-    std::printf("%ld\n", vmHwmKb());
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%ld %ld\n", vmHwmKb(), children.ru_maxrss);
     delete panel;
     return 0;
 }
@@ -208,7 +252,7 @@ const bool rssChildRegistered = registerChildMode("--bench-picture-rss", rssChil
 
 // The child's own VmHWM: ru_maxrss of a spawned child also counts the parent's pages
 // it shared before exec.
-long childPeakKb(int pictures, const QString &file)
+long childPeakKb(int pictures, const QString &file, long *decoderKb = nullptr)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
@@ -216,8 +260,11 @@ long childPeakKb(int pictures, const QString &file)
     if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit
         || child.exitCode() != 0)
         return -1;
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
     bool ok = false;
-    const long kb = child.readAllStandardOutput().trimmed().toLong(&ok);
+    const long kb = figures.value(0).toLong(&ok);
+    if (decoderKb)
+        *decoderKb = figures.value(1).toLong();
     return ok ? kb : -1;
 }
 
@@ -232,8 +279,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Every load here must decode: the cache of decoded pictures is for undo and redo.
-    DecodedPictureCache::instance().setLimit(0);
 
     QTemporaryDir temp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
@@ -267,6 +312,7 @@ int main(int argc, char **argv)
         host.show();
         const double element = medianMs(7, [&] {
             TVyxImageElement *e = addPicture(&host, file, 0);
+            waitUntilShown({e});
             e->repaint();
             delete e;
         });
@@ -290,8 +336,10 @@ int main(int argc, char **argv)
         repaintAll();
         const double bare = medianMs(5, repaintAll) / repaints;
         const QImage textsOnly = target.toImage();
+        std::vector<TVyxImageElement *> three;
         for (int i = 0; i < 3; ++i)
-            addPicture(panel, file, i * 4);
+            three.push_back(addPicture(panel, file, i * 4));
+        waitUntilShown(three);
         panel->repaint();
         const double withPictures = medianMs(5, repaintAll) / repaints;
         if (target.toImage() == textsOnly) {
@@ -304,9 +352,76 @@ int main(int argc, char **argv)
 
         // (c)
         const long without = childPeakKb(0, file);
-        const long with = childPeakKb(3, file);
-        std::printf("(c) peak RSS %.1f MB with 3 pictures, %.1f MB without: %.1f MB above (goal <= 10)\n",
-                    with / 1024.0, without / 1024.0, (with - without) / 1024.0);
+        long decoders = 0;
+        const long with = childPeakKb(3, file, &decoders);
+        std::printf("(c) peak RSS %.1f MB with 3 pictures, %.1f MB without: %.1f MB above (goal <= 10); "
+                    "decoding children's peak %.1f MB\n",
+                    with / 1024.0, without / 1024.0, (with - without) / 1024.0, decoders / 1024.0);
+
+        // (d)
+        {
+            QElapsedTimer open;
+            open.start();
+            QWidget *cover = makePanel();
+            std::vector<TVyxImageElement *> photos;
+            for (int i = 0; i < 3; ++i)
+                photos.push_back(addPicture(cover, file, i * 4));
+            cover->repaint(); // the texts, with placeholders where the photos will be
+            QApplication::processEvents();
+            const double texts = open.nsecsElapsed() / 1e6;
+            double waited = 0;
+            const double gap = waitUntilShown(photos, &waited);
+            const double all = texts + waited;
+            const double sum = 3 * floor;
+            std::printf("(d) cover opened: texts on screen after %.1f ms, all 3 pictures after %.1f ms; "
+                        "sum of 3 scaled decodes %.1f ms: ratio %.2f (goal <= 1.25); longest event-loop "
+                        "wait %.1f ms\n",
+                        texts, all, sum, all / sum, gap);
+            delete cover;
+        }
+    }
+
+    // (e)
+    std::printf("\nhostile pictures (each on a shown panel):\n");
+    struct Hostile
+    {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        bool stretch;
+    };
+    const Hostile hostile[] = {
+        {"EMF, 1000-point polygon, 2000-unit pen", "polygon.emf", HostilePictures::EmfWidePen(3, 1000, 2000), false},
+        {"EMF, 10000-point polyline, wide pen", "polyline.emf", HostilePictures::EmfWidePen(4, 10000, 300), false},
+        {"WMF, 32000-point polyline, 200-unit pen", "polyline.wmf", HostilePictures::WmfWidePolyline(32000, 200), false},
+        {"EMF, 4 polylines of a million points", "points.emf", HostilePictures::EmfManyPoints(4, 1000000), false},
+        {"BMP, 60 bytes declaring 14000 x 14000", "bomb.bmp", HostilePictures::RleBomb(14000, 14000), true},
+    };
+    for (const Hostile &h : hostile) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(h.file);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(h.bytes) != h.bytes.size())
+            return 1;
+        out.close();
+        QWidget host;
+        host.resize(front);
+        host.show();
+        QElapsedTimer load;
+        load.start();
+        auto *element = new TVyxImageElement(&host);
+        element->setGeometry(QRect(QPoint(0, 0), front));
+        element->setStretch(h.stretch);
+        element->Picture()->LoadFromFile(path);
+        element->show();
+        const double loaded = load.nsecsElapsed() / 1e6;
+        double waited = 0;
+        const double gap = waitUntilShown({element}, &waited);
+        const QString message = element->PictureError();
+        std::printf("(e) %-42s %6d bytes: load %.1f ms, done after %.1f ms, longest event-loop wait "
+                    "%.1f ms (goal <= 100): %s\n",
+                    h.name, int(h.bytes.size()), loaded, waited, gap,
+                    message.isEmpty() ? "shown"
+                                      : qPrintable(message.mid(message.indexOf(QLatin1String(": ")) + 2)));
     }
     return 0;
 }

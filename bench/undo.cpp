@@ -222,7 +222,7 @@ int main(int argc, char **argv)
             painted();
         }));
     }
-    DecodedPictureCache::instance().setLimit(DecodedPictureCache::DefaultLimit);
+    DecodedPictureCache::instance().setLimit(DecodedPictureCache::EditorLimit);
     std::printf("    without the picture cache: undo of New %.2f ms\n", median(undoNewCold));
     if (!exact) {
         std::fprintf(stderr, "the state after undo is not stable\n");

@@ -7,6 +7,7 @@
 #include "app/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
+#include "app/WizardWiring.h"
 #include "common/Preferences.h"
 #include "document/CoverJson.h"
 #include "editor/DefaultStylesDialog.h"
@@ -17,6 +18,7 @@
 #include "editor/TextPage.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
+#include "wizard/CoverWizard.h"
 
 MivoraWindows::MivoraWindows() = default;
 MivoraWindows::~MivoraWindows() = default;
@@ -46,6 +48,9 @@ std::unique_ptr<MivoraWindows> StartMivora()
     run->frmMivora = std::make_unique<TfrmMivora>();
     run->frmAboutBox = std::make_unique<TfrmAboutBox>();
     run->frmSplash = std::make_unique<TfrmSplash>();
+    // The wizard's pages; owned by the editor, which the commands find them through.
+    run->coverWizard = new TCoverWizard(run->frmMivora->editor(), run->frmMivora.get());
+    run->coverWizard->setEditingOps(WizardEditingOpsOf(*run->frmMivora));
     TfrmMivora *main = run->frmMivora.get();
     // The dialog edits the table the text page applies.
     if (TextPage *page = TextPage::of(main->editor()))

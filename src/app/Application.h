@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TCoverWizard;
 class TfrmAboutBox;
 class TfrmDefaultStyles;
 class TfrmMivora;
@@ -15,6 +16,7 @@ struct MivoraWindows
     std::unique_ptr<TfrmMivora> frmMivora;
     std::unique_ptr<TfrmAboutBox> frmAboutBox;
     std::unique_ptr<TfrmSplash> frmSplash;
+    TCoverWizard *coverWizard = nullptr; // frmWizard1..3; a child of the main window's editor
     // Last, so it goes first: it edits the main window's style table.
     std::unique_ptr<TfrmDefaultStyles> frmDefaultStyles;
     // A failure of the first-run step, shown once the main window is in use.

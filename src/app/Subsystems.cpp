@@ -20,6 +20,7 @@
 #include "elements/VyxRotateLabel.h"
 #include "printing/TfrmPrinting.h"
 #include "ui/CommandRegistry.h"
+#include "wizard/CoverWizard.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ void ConnectSubsystemCommands(EditorContext &editor, CommandRegistry &commands, 
     ConnectAlignmentCommands(editor, commands);
     ConnectClipboardCommands(editor, commands);
     ConnectFileCommands(editor, commands);
+    ConnectWizardCommands(editor, commands);
     ConnectUndoCommands(editor, commands);
     ConnectRecovery(editor);
 }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "ui/CommandGuard.h"
 #include "editor/TextPage.h"
@@ -88,6 +89,7 @@ void SelectionEditor::hookElement(TVyxElement *element)
     element->setProperty(Hooked, true);
     QWidget *guardParent = m_text.tabText;
     if (qobject_cast<TVyxRotateLabel *>(element)) {
+        element->installEventFilter(this);
         connect(element, &TVyxElement::OnChangingPos, this, Guarded(guardParent, [this](QWidget *sender) {
                     m_text.VyxRotateLabelChangingPos(sender);
                 }));
@@ -113,6 +115,22 @@ void SelectionEditor::watchPanel(QWidget *panel)
 
 bool SelectionEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // A turned text takes its turned size only when it is painted: the handle then
+    // follows, once the paint is over. A sizing drag of the handle sizes it itself.
+    if (event->type() == QEvent::Resize && qobject_cast<TVyxRotateLabel *>(watched)) {
+        const TVyxStretchHandle *sh = m_ctx.selection().SH();
+        if (!m_refitQueued && sh && !sh->Dragging()
+            && m_ctx.selection().SelectedElements().contains(static_cast<QWidget *>(watched))) {
+            m_refitQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_refitQueued = false;
+                const TVyxStretchHandle *handle = m_ctx.selection().SH();
+                if (handle && !handle->Dragging())
+                    m_text.refitHandle();
+            });
+        }
+        return false;
+    }
     auto *panel = qobject_cast<QWidget *>(watched);
     if (!panel || (panel != m_ctx.covers().pnlFrontCover() && panel != m_ctx.covers().pnlInsideCover()
                    && panel != m_ctx.covers().pnlBackCover()))

@@ -90,6 +90,7 @@ private:
     QPointer<QWidget> m_imagePage;
     QPointer<QAction> m_lock;
     QPointer<QMenu> m_popup;
+    bool m_refitQueued = false;
 
     bool m_bandActive = false;
     QPoint m_bandStart;

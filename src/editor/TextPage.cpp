@@ -1,15 +1,19 @@
 #include "editor/TextPage.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -24,8 +28,10 @@
 #include "common/MivoraError.h"
 #include "editor/SelectionEditor.h"
 #include "editor/SelectionOps.h"
+#include "editor/StyleButtonGlyphs.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
+#include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxRotateLabel.h"
 
@@ -35,24 +41,6 @@ constexpr int MissingFontRole = Qt::UserRole + 7;
 const char *const FontSizes[] = {"4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "14",
                                  "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 
-// The glyph of a style button: a letter drawn in the style it stands for.
-QIcon styleGlyph(QChar letter, QFont::Weight weight, bool italic, bool underline, bool strikeOut)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPixelSize(14);
-    f.setWeight(weight);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    f.setStrikeOut(strikeOut);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, QString(letter));
-    return QIcon(pixmap);
-}
 
 QToolButton *styleButton(QWidget *parent, const char *name, const QString &hint, const QIcon &icon)
 {
@@ -161,6 +149,10 @@ TextPage::TextPage(EditorContext &context, QObject *parent)
 {
     buildControls();
     m_ctx.pages().setTextControls(txtText);
+    // The place boxes are one-line boxes too: Ctrl+V there pastes copied elements.
+    for (QDoubleSpinBox *box : {SpinX, SpinY})
+        if (box)
+            box->installEventFilter(this);
 }
 
 TextPage::~TextPage() = default;
@@ -215,13 +207,13 @@ void TextPage::buildControls()
 
     auto *styleRow = new QHBoxLayout;
     btnBold = styleButton(p, "btnBold", QStringLiteral("Bold"),
-                          styleGlyph(QLatin1Char('B'), QFont::Bold, false, false, false));
+                          StyleButtonGlyph(StyleButton::Bold));
     btnItalic = styleButton(p, "btnItalic", QStringLiteral("Italic"),
-                            styleGlyph(QLatin1Char('I'), QFont::Normal, true, false, false));
+                            StyleButtonGlyph(StyleButton::Italic));
     btnUnderline = styleButton(p, "btnUnderline", QStringLiteral("Underline"),
-                               styleGlyph(QLatin1Char('U'), QFont::Normal, false, true, false));
+                               StyleButtonGlyph(StyleButton::Underline));
     btnStrikeout = styleButton(p, "btnStrikeout", QStringLiteral("Strikeout"),
-                               styleGlyph(QLatin1Char('S'), QFont::Normal, false, false, true));
+                               StyleButtonGlyph(StyleButton::Strikeout));
     for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
         styleRow->addWidget(b);
     styleRow->addStretch(1);
@@ -267,8 +259,31 @@ void TextPage::buildControls()
     connect(txtText, &QLineEdit::textChanged, this, [this] { guarded([this] { txtTextChange(); }); });
     connect(cmbFontName, &TVyxFontComboBox::OnClick, this,
             [this] { guarded([this] { RepaintElement(cmbFontName); }); });
-    connect(cmbFontSize, &QComboBox::currentTextChanged, this,
-            [this] { guarded([this] { RepaintElement(cmbFontSize); }); });
+    // While a size is being typed, half-typed text (empty, "4x") is not applied and not
+    // reported at every keystroke; it is reported once the box is left or Enter pressed.
+    const auto sizeIsUsable = [this] {
+        try {
+            ParseFontSize(cmbFontSize->currentText());
+            return true;
+        } catch (const MivoraError &) {
+            return false;
+        }
+    };
+    connect(cmbFontSize, &QComboBox::currentTextChanged, this, [this, sizeIsUsable] {
+        if (cmbFontSize->lineEdit() && cmbFontSize->lineEdit()->hasFocus() && !sizeIsUsable())
+            return;
+        guarded([this] { RepaintElement(cmbFontSize); });
+    });
+    // Enter in the box may end the editing twice (the box and the list each tell it):
+    // one message for one bad size.
+    connect(cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this, sizeIsUsable] {
+        const QString text = cmbFontSize->currentText();
+        if (sizeIsUsable() || text == m_reportedSize)
+            return;
+        m_reportedSize = text;
+        guarded([this] { RepaintElement(cmbFontSize); });
+    });
+    connect(cmbFontSize, &QComboBox::currentTextChanged, this, [this] { m_reportedSize.clear(); });
     for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
         connect(b, &QToolButton::clicked, this, [this, b] { guarded([this, b] { RepaintElement(b); }); });
     for (QRadioButton *rb : rbAngle) {
@@ -287,6 +302,19 @@ void TextPage::buildControls()
 
 bool TextPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride
+        && (watched == txtText || watched == SpinX || watched == SpinY)) {
+        // With copied elements on the clipboard, Ctrl+V is the Paste command even here:
+        // the box would otherwise take only their words (and the text box make a new
+        // text of them).
+        const QString type = m_ctx.elementMimeType();
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && !type.isEmpty() && data
+            && data->hasFormat(type)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == txtText) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
@@ -522,10 +550,36 @@ void TextPage::RepaintElement(QObject *sender)
         if (auto *e = qobject_cast<TVyxRotateLabel *>(sh->TargetAt(i)))
             writeProperty(e, sender, size);
     }
+    refitHandle();
     sh->update();
     if (QWidget *panel = sh->parentWidget())
         panel->update();
     markChanged();
+}
+
+// A font, size or angle change resizes the elements: the handle is laid around them
+// again, keeping its lock and the control the user is working in.
+void TextPage::refitHandle()
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    const QList<QWidget *> targets = m_ctx.selection().SelectedElements();
+    if (!sh || targets.isEmpty())
+        return;
+    QRect united;
+    for (QWidget *w : targets)
+        united |= w->geometry();
+    if (sh->geometry() == HandleGeometry::HandleBoundsFor(united))
+        return;
+    const bool locked = sh->Locked();
+    const bool resizable = sh->Resizable();
+    QWidget *focus = QApplication::focusWidget();
+    m_ctx.selection().Clear();
+    for (QWidget *w : targets)
+        m_ctx.selection().Add(w);
+    sh->setLocked(locked);
+    sh->setResizable(resizable);
+    if (focus && focus != sh)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TextPage::shColorMouseDown()

@@ -113,6 +113,8 @@ public:
     void EmptyTxtInfos();
     void VyxRotateLabelChangingPos(QWidget *sender);
     QWidget *ActiveCoverPanel() const;
+    // Lays the handle around the selected elements again when their sizes changed.
+    void refitHandle();
 
     // --- controls ------------------------------------------------------------------
     QWidget *tabText = nullptr;
@@ -143,6 +145,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString m_reportedSize; // the bad size last reported, until the text changes
     void buildControls();
     bool selected() const;
     void markChanged();

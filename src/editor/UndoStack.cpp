@@ -12,6 +12,7 @@
 #include "editor/ElementRecords.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
+#include "pictures/PictureCache.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 
@@ -567,6 +568,8 @@ UndoHistory *UndoHistoryOf(EditorContext &editor)
 
 void ConnectUndoCommands(EditorContext &editor, CommandRegistry &commands)
 {
+    // Undo and redo build picture elements anew: their pixels come from the cache.
+    DecodedPictureCache::instance().setLimit(DecodedPictureCache::EditorLimit);
     auto *history = new UndoHistory(editor, &editor);
     CommandEvents &events = CommandEvents::instance();
     QObject::connect(&events, &CommandEvents::commandStarting, history, &UndoHistory::commandStarting);

@@ -45,6 +45,7 @@ TVyxImageElement::TVyxImageElement(QWidget *parent)
     FLastWidth = FSizedWidth = width();
     FLastHeight = FSizedHeight = height();
     connect(FPicture, &TPicture::changed, this, &TVyxImageElement::pictureChanged);
+    connect(FPicture, &TPicture::prepared, this, &TVyxImageElement::picturePrepared);
 }
 
 TVyxImageElement::~TVyxImageElement() = default;
@@ -202,17 +203,19 @@ void TVyxImageElement::updateOpacity()
 void TVyxImageElement::refreshPicture()
 {
     // Only what is on screen is decoded: a hidden element (while it takes its natural
-    // size, or on a cover tab not shown) waits until it is shown.
-    if (!isVisible() || FPicture->isEmpty() || FPicture->isPreparedFor(drawnSize(), shownArea()))
+    // size, or on a cover tab not shown) waits until it is shown. The decode runs on a
+    // worker thread; the element shows a placeholder until it is back.
+    if (!isVisible() || FPicture->isEmpty()
+        || (FPicture->isPreparedFor(drawnSize(), shownArea()) && !FPicture->isPending()))
         return;
-    try {
-        PreparePicture();
-    } catch (const std::exception &error) {
-        const auto *mivora = dynamic_cast<const MivoraError *>(&error);
-        FPictureError = mivora ? mivora->message()
-                               : QStringLiteral("The picture file %1 cannot be shown (%2).")
-                                     .arg(FPicture->fileName(), QString::fromLocal8Bit(error.what()));
-    }
+    FPicture->prepareAsync(drawnSize(), shownArea());
+}
+
+void TVyxImageElement::picturePrepared()
+{
+    FPictureError = FPicture->failureMessage();
+    updateOpacity();
+    update();
 }
 
 void TVyxImageElement::pictureChanged()
@@ -223,6 +226,14 @@ void TVyxImageElement::pictureChanged()
         resize(FPicture->naturalSize());
     refreshPicture();
     update();
+}
+
+void TVyxImageElement::drawPlaceholder(QPainter &painter, const QRect &target) const
+{
+    // Light and cheap: a pale fill and a dotted frame where the picture will be.
+    painter.fillRect(target, QColor(232, 232, 232));
+    painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DotLine));
+    painter.drawRect(target.adjusted(0, 0, -1, -1));
 }
 
 void TVyxImageElement::TakeBoundsAsFollowed()
@@ -239,11 +250,13 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
     {
         QPainter painter(this);
         // A picture that could not be loaded or decoded keeps its place, marked.
+        const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
         if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
             DrawMissingPicture(painter, rect(), FData.ImageFileName);
+        } else if (FPicture->isPending() && FPicture->shownPixmap().isNull()) {
+            drawPlaceholder(painter, target);
         } else {
             const QRect shown = FPicture->shownRect();
-            const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
             // The pixmap may hold only the part of the picture on screen.
             DrawImageElement(painter, FData, FPicture->shownPixmap(),
                              shown.size() == target.size() ? target : shown.translated(target.topLeft()));

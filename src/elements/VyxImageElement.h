@@ -64,6 +64,8 @@ public:
     // Throws MivoraError when the picture cannot be decoded. A shown element does this
     // by itself when it is shown or resized; failures there are kept in PictureError.
     void PreparePicture();
+    // Whether the picture is still being decoded for the screen (a placeholder shows).
+    bool PicturePending() const { return FPicture->isPending(); }
     QString PictureError() const { return FPictureError; }
 
     void TakeBoundsAsFollowed() override;
@@ -98,6 +100,8 @@ private:
     QRect shownArea() const;
     void pictureChanged();
     void refreshPicture();
+    void picturePrepared();
+    void drawPlaceholder(QPainter &painter, const QRect &target) const;
     void updateOpacity();
 
     int FLastWidth = 0;

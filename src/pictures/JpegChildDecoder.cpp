@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <cerrno>
@@ -11,17 +13,32 @@
 
 #include "common/ChildMode.h"
 #include "common/MivoraError.h"
+#include "pictures/BitmapReader.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureFile.h"
 
 namespace {
 
-constexpr char kModeFlag[] = "--decode-jpeg";
+constexpr char kModeFlag[] = "--decode-picture";
 constexpr char kPixelsMagic[4] = {'M', 'V', 'J', '1'};
 constexpr char kErrorMagic[4] = {'M', 'V', 'J', 'E'};
-constexpr int kWallClockMs = 30000;
+#if defined(__SANITIZE_ADDRESS__)
+#define MIVORA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define MIVORA_SANITIZED 1
+#endif
+#endif
+#ifdef MIVORA_SANITIZED
+// A sanitizer reserves terabytes of shadow address space at start, and runs code several
+// times slower: the child gets no address-space limit there and more time.
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kWallClockMs = kSanitized ? 120000 : 30000;
 constexpr rlim_t kChildAddressSpace = rlim_t(2) * 1024 * 1024 * 1024;
-constexpr rlim_t kChildCpuSeconds = 10;
+constexpr rlim_t kChildCpuSeconds = kSanitized ? 60 : 10;
 
 bool g_enabled = true;
 
@@ -40,21 +57,56 @@ bool writeAll(const void *data, size_t size)
     return true;
 }
 
-int decodeJpegChild(const QStringList &arguments)
+// Arguments: path, format ("jpeg" or a reader format), DCT scale, width, height, "fit"
+// to scale the picture to width x height (else the parent checks its size), and
+// optionally the part x, y, width, height of that picture to send back alone.
+int decodePictureChild(const QStringList &arguments)
 {
-    const rlimit space{kChildAddressSpace, kChildAddressSpace};
+    if (!kSanitized) {
+        const rlimit space{kChildAddressSpace, kChildAddressSpace};
+        ::setrlimit(RLIMIT_AS, &space);
+    }
     const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds};
-    ::setrlimit(RLIMIT_AS, &space);
     ::setrlimit(RLIMIT_CPU, &cpu);
-    if (arguments.size() != 2 && arguments.size() != 6)
+    if (arguments.size() != 6 && arguments.size() != 10)
         return 2;
+    const bool fit = arguments.at(5) == QLatin1String("fit");
+    const QString path = arguments.at(0);
+    const QByteArray format = arguments.at(1).toLatin1();
+    const QSize target(arguments.at(3).toInt(), arguments.at(4).toInt());
     try {
-        const QImage image =
-            arguments.size() == 2
-                ? DecodeJpeg(arguments.at(0), arguments.at(1).toInt())
-                : DecodeJpegRegion(arguments.at(0), arguments.at(1).toInt(),
-                                   QRect(arguments.at(2).toInt(), arguments.at(3).toInt(),
-                                         arguments.at(4).toInt(), arguments.at(5).toInt()));
+        const bool part = arguments.size() == 10;
+        const QRect region = part ? QRect(arguments.at(6).toInt(), arguments.at(7).toInt(),
+                                          arguments.at(8).toInt(), arguments.at(9).toInt())
+                                  : QRect();
+        QImage image;
+        if (format == "jpeg" && part && !fit) {
+            image = DecodeJpegRegion(path, arguments.at(2).toInt(), region);
+        } else if (format == "jpeg") {
+            image = DecodeJpeg(path, arguments.at(2).toInt());
+        } else {
+            // Reader plugins (SVG among them) want an application object.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            int argc = 1;
+            char name[] = "mivora";
+            char *argv[] = {name, nullptr};
+            QGuiApplication app(argc, argv);
+            SetBitmapAllocationLimit(kMaxPicturePixels * 4 + 1024 * 1024);
+            PictureFile file(path);
+            QFile device;
+            if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+                throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
+            image = DecodeBitmap(device, format, path, QSize(), QSize());
+        }
+        if (fit && target.isValid() && image.size() != target)
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (fit && part)
+            image = image.copy(region);
+        image = std::move(image).convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: there is not "
+                                             "enough memory.")
+                                  .arg(path));
         const qint32 size[2] = {image.width(), image.height()};
         if (!writeAll(kPixelsMagic, 4) || !writeAll(size, sizeof size))
             return 1;
@@ -68,7 +120,7 @@ int decodeJpegChild(const QStringList &arguments)
     }
     return 0;
 }
-const bool g_registered = registerChildMode(kModeFlag, decodeJpegChild);
+const bool g_registered = registerChildMode(kModeFlag, decodePictureChild);
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
@@ -88,26 +140,39 @@ bool JpegChildDecodingEnabled()
 }
 
 namespace {
-QImage decodeInChild(const QString &path, int scaleDenominator, const QSize &expectedSize, const QRect *region);
+QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                     const QSize &pictureSize, bool fit, const QRect *region);
 } // namespace
 
 QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize)
 {
-    return decodeInChild(path, scaleDenominator, expectedSize, nullptr);
+    return decodeInChild(path, "jpeg", scaleDenominator, expectedSize, false, nullptr);
 }
 
 QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const QRect &region)
 {
-    return decodeInChild(path, scaleDenominator, region.size(), &region);
+    return decodeInChild(path, "jpeg", scaleDenominator, region.size(), false, &region);
+}
+
+QImage DecodePictureInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                            const QSize &pictureSize, const QRect *region)
+{
+    return decodeInChild(path, format, scaleDenominator, pictureSize, true, region);
 }
 
 namespace {
-QImage decodeInChild(const QString &path, int scaleDenominator, const QSize &expectedSize, const QRect *region)
+QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                     const QSize &pictureSize, bool fit, const QRect *region)
 {
-    QStringList arguments{QString::fromLatin1(kModeFlag), path, QString::number(scaleDenominator)};
+    QStringList arguments{QString::fromLatin1(kModeFlag), path, QString::fromLatin1(format),
+                          QString::number(scaleDenominator), QString::number(pictureSize.width()),
+                          QString::number(pictureSize.height()),
+                          fit ? QStringLiteral("fit") : QStringLiteral("exact")};
     if (region)
         arguments << QString::number(region->x()) << QString::number(region->y())
                   << QString::number(region->width()) << QString::number(region->height());
+    // What comes back: the part when one is asked for.
+    const QSize expectedSize = region ? region->size() : pictureSize;
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(QCoreApplication::applicationFilePath(), arguments, QIODevice::ReadOnly);

@@ -20,7 +20,16 @@ QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize 
 // back, so a photo shown in part costs the editor no more than the part.
 QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const QRect &region);
 
+// The same for any picture the editor must not decode itself because its whole decode
+// would exceed the memory budget (a BMP or PNG cannot decode at a smaller scale): format
+// is "jpeg" (decoded at the DCT scale) or a reader format; the child scales the picture
+// to expectedSize and hands back only that.
+// With a region (inside size), only that part of the scaled picture comes back.
+QImage DecodePictureInChild(const QString &path, const QByteArray &format, int scaleDenominator,
+                            const QSize &size, const QRect *region = nullptr);
+
 // On by default; programs that cannot start children of themselves (fuzz targets) turn
-// it off, and the decoding then happens in-process.
+// it off: progressive JPEGs then decode in-process, and pictures over the memory budget
+// are refused.
 void SetJpegChildDecodingEnabled(bool enabled);
 bool JpegChildDecodingEnabled();

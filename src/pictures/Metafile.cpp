@@ -71,9 +71,11 @@ QSize SizeOf(const QRectF &frame, double unitsPerInch, int ppi)
     return QSize(width, height);
 }
 
-void Play(ByteSpan data, QPainter &painter, const QRectF &target)
+void Play(ByteSpan data, QPainter &painter, const QRectF &target, int maxMilliseconds = 0)
 {
-    const Limits limits;
+    Limits limits;
+    if (maxMilliseconds > 0)
+        limits.maxMilliseconds = maxMilliseconds;
     if (FormatOf(data) == Format::Emf)
         PlayEmf(data, ScanEmf(data), painter, target, limits);
     else
@@ -103,7 +105,8 @@ QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name,
     });
 }
 
-QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QString &name)
+QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QString &name,
+                           int maxMilliseconds)
 {
     if (size.width() <= 0 || size.height() <= 0)
         throw MivoraError(QStringLiteral("The picture file %1 cannot be drawn at %2 x %3 pixels.")
@@ -116,7 +119,7 @@ QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QSt
             throw Failure{Failure::CannotLoad, QStringLiteral("there is not enough memory.")};
         image.fill(Qt::white);
         QPainter painter(&image);
-        Play(SpanOf(bytes), painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        Play(SpanOf(bytes), painter, QRectF(QPointF(0, 0), QSizeF(size)), maxMilliseconds);
         painter.end();
         return image;
     });

@@ -26,7 +26,9 @@ QImage RenderMetafile(const QString &path, const QSize &size);
 // The same over bytes already read; name is used in the messages.
 QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name,
                                  int pixelsPerInch);
-QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QString &name);
+// maxMilliseconds replaces the drawing time limit when positive.
+QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QString &name,
+                           int maxMilliseconds = 0);
 
 // Vector form, for a printer or PDF: the picture's frame fills target on painter, with
 // nothing drawn outside it. Raster operations that only a pixel device can do (mask

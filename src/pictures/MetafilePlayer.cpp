@@ -271,6 +271,9 @@ GdiPlayer::GdiPlayer(QPainter &painter, const QRectF &target, const Limits &limi
     : m_painter(painter), m_target(target), m_limits(limits)
 {
     m_clock.start();
+    const double area = std::max(0.0, target.width()) * std::max(0.0, target.height());
+    m_paintBudget = std::max(limits.minPaintCost,
+                             limits.paintCostPerTargetPixel * std::min(area, 1e9));
     m_rasterOps = painter.paintEngine()
         && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     // The caller's transform and clip stay in force around the picture.
@@ -331,6 +334,110 @@ void GdiPlayer::countBitmapPixels(qint64 pixels)
         throw Failure{Failure::CannotLoad,
                       QStringLiteral("its bitmaps hold more than %1 megapixels.")
                           .arg(m_limits.maxTotalBitmapPixels / 1000000)};
+}
+
+void GdiPlayer::charge(double cost)
+{
+    if (!(cost >= 0)) // NaN from a degenerate transform
+        cost = m_paintBudget;
+    m_paintCost += cost;
+    if (m_paintCost > m_paintBudget)
+        throw Failure{Failure::CannotLoad,
+                      QStringLiteral("drawing it needs more than %1 million pixel operations, the "
+                                     "limit for a picture of %2 x %3 pixels.")
+                          .arg(qint64(m_paintBudget / 1e6))
+                          .arg(qint64(m_target.width()))
+                          .arg(qint64(m_target.height()))};
+}
+
+namespace {
+// The part of a rectangle inside the output target; the rasteriser skips what lies
+// outside it.
+QRectF Clipped(const QRectF &r, const QRectF &target)
+{
+    return r.normalized().intersected(target);
+}
+
+double Area(const QRectF &r)
+{
+    return r.isValid() ? r.width() * r.height() : 0;
+}
+
+// The antialiasing rasteriser sorts the edges crossing each scanline into a list, so a
+// scanline that many edges cross costs the square of their number (a star of a thousand
+// points takes seconds). The crossings are counted on sample scanlines of the box.
+double CrossingCost(const QPainterPath &device, const QRectF &box)
+{
+    constexpr int kSamples = 32;
+    const int n = device.elementCount();
+    if (n < 64 || !(box.height() > 0))
+        return 0;
+    const double step = box.height() / kSamples;
+    double counts[kSamples] = {};
+    const auto count = [&](QPointF a, QPointF b) {
+        const double y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
+        const double first = std::ceil((y0 - box.top()) / step - 0.5);
+        const double last = std::floor((y1 - box.top()) / step - 0.5);
+        for (double k = std::max(first, 0.0); k <= std::min(last, double(kSamples - 1)); ++k)
+            counts[int(k)] += 1;
+    };
+    QPointF start, last;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = device.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            if (i > 0)
+                count(last, start); // each figure is closed for filling
+            start = p;
+        } else {
+            count(last, p);
+        }
+        last = p;
+    }
+    count(last, start);
+    double cost = 0;
+    for (double c : counts)
+        cost += c * c * step;
+    return cost;
+}
+} // namespace
+
+void GdiPlayer::chargeArea(const QRectF &device, double times)
+{
+    charge(times * (Area(Clipped(device, m_target)) + 1));
+}
+
+void GdiPlayer::chargeFill(const QPainterPath &device)
+{
+    // Each edge is walked over every scanline it spans inside the target, and the spans
+    // between them are filled.
+    const QRectF box = Clipped(device.controlPointRect(), m_target);
+    charge(Area(box) + double(device.elementCount()) * (box.height() + 1)
+           + 2 * CrossingCost(device, box));
+}
+
+void GdiPlayer::chargeStroke(const QPainterPath &device, double penWidth)
+{
+    // A wide pen's outline overlaps itself at every segment and join, and the rasteriser
+    // pays for each overlap: measured, a pixel swept by a pen costs up to a hundred times
+    // a filled one. Each segment sweeps its length times the width plus a join, never
+    // more than the whole target, as the rasteriser clips.
+    constexpr double kSweptPixelCost = 100;
+    const double diagonal = std::hypot(m_target.width(), m_target.height()) + 1;
+    const double area = Area(m_target) + 1;
+    const double w = std::clamp(std::isfinite(penWidth) ? penWidth : diagonal, 1.0, diagonal);
+    double cost = 0;
+    QPointF last;
+    for (int i = 0; i < device.elementCount(); ++i) {
+        const QPainterPath::Element e = device.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (!e.isMoveTo())
+            cost += std::min((std::min(QLineF(last, p).length(), diagonal) + w) * w, area);
+        last = p;
+    }
+    // Both sides of the outline cross each scanline where the path does.
+    const QRectF box = Clipped(device.controlPointRect().adjusted(-w, -w, w, w), m_target);
+    charge(kSweptPixelCost * cost + 8 * CrossingCost(device, box));
 }
 
 // --- objects ---------------------------------------------------------------------
@@ -638,6 +745,9 @@ QRectF GdiPlayer::insideFrame(const QRectF &r) const
 
 void GdiPlayer::fillDevice(const QPainterPath &device, const BrushSpec &brush)
 {
+    if (brush.style == BrushSpec::Null)
+        return;
+    chargeFill(device);
     switch (brush.style) {
     case BrushSpec::Null:
         return;
@@ -677,8 +787,11 @@ void GdiPlayer::paintShape(const QPainterPath &logical, bool fill, bool stroke)
     device.setFillRule(logical.fillRule());
     if (fill)
         fillDevice(device, m_dc.brush);
-    if (stroke && !m_dc.pen.null)
-        m_painter.strokePath(device, devicePen(t));
+    if (stroke && !m_dc.pen.null) {
+        const QPen pen = devicePen(t);
+        chargeStroke(device, pen.widthF());
+        m_painter.strokePath(device, pen);
+    }
 }
 
 void GdiPlayer::moveTo(QPointF p)
@@ -943,6 +1056,9 @@ void GdiPlayer::frameRegion(const QPainterPath &logical, const BrushSpec &brush,
     QPainterPathStroker stroker;
     stroker.setWidth(std::clamp(2 * std::abs(size.width()) * AxisScale(t, QPointF(1, 0)), 1.0, 32767.0));
     const QPainterPath device = t.map(logical);
+    // The stroke and the intersection cost as much as stroking, and more with many edges.
+    chargeStroke(device, stroker.width());
+    charge(double(device.elementCount()) * double(device.elementCount()));
     fillDevice(stroker.createStroke(device).intersected(device), brush);
 }
 
@@ -1002,8 +1118,10 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
     if (updateCurrent)
         reference = m_dc.current;
     m_painter.save();
-    if (rect && (options & 2)) // ETO_OPAQUE
+    if (rect && (options & 2)) { // ETO_OPAQUE
+        chargeFill(t.map(RectPath(*rect)));
         m_painter.fillPath(t.map(RectPath(*rect)), m_dc.bkColor);
+    }
     if (rect && (options & 4)) // ETO_CLIPPED
         m_painter.setClipPath(t.map(RectPath(*rect)), Qt::IntersectClip);
 
@@ -1019,6 +1137,10 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
         angle += worldAngle;
     }
     const QFontMetricsF metrics(font);
+    // Each glyph is rasterised as a whole, up to the size of the target.
+    const double glyph = std::min(double(font.pixelSize()) * font.pixelSize(),
+                                  Area(m_target) + 1);
+    charge(double(text.size()) * (glyph + font.pixelSize()));
     const double scaleX = AxisScale(t, QPointF(1, 0));
     const bool perChar = !dx.empty() && dx.size() >= size_t(text.size());
     double total = 0;
@@ -1099,6 +1221,8 @@ void GdiPlayer::drawImage(const QRectF &dest, const QRectF &source, const QImage
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
     m_painter.setCompositionMode(mode);
     m_painter.setOpacity(opacity);
+    // Every output pixel it covers is sampled from the bitmap.
+    chargeArea(whole.mapRect(source), 4);
     m_painter.drawImage(source.topLeft(), picture, source);
     m_painter.restore();
 }
@@ -1110,6 +1234,7 @@ void GdiPlayer::patBlt(const QRectF &dest, quint32 rop)
         return;
     applyClip();
     const QPainterPath device = t.map(RectPath(dest));
+    chargeFill(device);
     switch (rop) {
     case 0x00000042: m_painter.fillPath(device, Qt::black); break; // BLACKNESS
     case 0x00FF0062: m_painter.fillPath(device, Qt::white); break; // WHITENESS

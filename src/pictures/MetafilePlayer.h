@@ -31,6 +31,12 @@ struct Limits
     qint64 maxTotalBitmapPixels = 256'000'000;
     int maxSavedStates = 1024;
     int maxMilliseconds = 10'000;
+    // The drawing budget in pixel operations, estimated before each call reaches the
+    // rasteriser (a wide pen costs its width times the length it sweeps, a fill its area
+    // and edges): the time limit alone is checked between records, and one record with a
+    // wide pen can take minutes inside a single call. The budget grows with the target.
+    double paintCostPerTargetPixel = 400;
+    double minPaintCost = 400'000'000;
 };
 
 // The whole file is refused: damaged framing, a limit reached. The text completes
@@ -214,6 +220,12 @@ public:
     // Before a call draws or stores this many points.
     void countPoints(qint64 points);
     void countBitmapPixels(qint64 pixels);
+    // The estimated cost of filling or stroking a path in output pixels (or of drawing a
+    // device rectangle), charged against the drawing budget before the call.
+    void chargeFill(const QPainterPath &device);
+    void chargeStroke(const QPainterPath &device, double penWidth);
+    void chargeArea(const QRectF &device, double times = 1);
+    double paintCost() const { return m_paintCost; }
 
     // --- objects ---------------------------------------------------------------
     void reserveObjects(qsizetype count);
@@ -296,6 +308,9 @@ private:
     qint64 m_records = 0;
     qint64 m_points = 0;
     qint64 m_bitmapPixels = 0;
+    double m_paintCost = 0;
+    double m_paintBudget = 0;
+    void charge(double cost);
     double m_pxPerMmX = 96 / 25.4, m_pxPerMmY = 96 / 25.4;
     QTransform m_toOutput;
     QTransform m_outer; // the caller's painter transform

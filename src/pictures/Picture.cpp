@@ -1,14 +1,20 @@
 #include "pictures/Picture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QImageReader>
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "common/MivoraError.h"
+#include "pictures/BitmapReader.h"
 #include "pictures/JpegChildDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureCache.h"
@@ -24,67 +30,43 @@ QString extensionOf(const QString &fileName)
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-// A reader over a file opened by PictureFile, so a FIFO or a device never blocks it.
-struct FileReader
+// The generic reader over a file opened by PictureFile, so a FIFO or a device never
+// blocks it.
+struct FileDevice
 {
-    explicit FileReader(const QString &path, const QByteArray &format)
+    explicit FileDevice(const QString &path)
         : file(path)
     {
-        // Our cap is in pixels; the reader's own limit must not refuse less than that.
-        static const bool limitSet = [] {
-            QImageReader::setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
-            return true;
-        }();
-        Q_UNUSED(limitSet);
         if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
-        reader.setDevice(&device);
-        reader.setFormat(format);
-        reader.setDecideFormatFromContent(false);
-        reader.setAutoTransform(false);
     }
     PictureFile file;
     QFile device;
-    QImageReader reader;
 };
-
-[[noreturn]] void throwUnreadable(const QString &path, const QByteArray &format,
-                                  const QImageReader &reader)
-{
-    throw MivoraError(QStringLiteral("The picture file %1 cannot be read as a %2 picture (%3).")
-                          .arg(path, QString::fromLatin1(format).toUpper(), reader.errorString()));
-}
 
 QSize readerNaturalSize(const QString &path, const QByteArray &format)
 {
-    FileReader r(path, format);
-    QSize size = r.reader.size();
-    if (size.isValid())
-        CheckPicturePixels(path, size.width(), size.height());
-    if (!r.reader.canRead())
-        throwUnreadable(path, format, r.reader);
-    if (!size.isValid()) {
-        // A format that tells its size only by decoding; the reader's allocation limit
-        // bounds that decode.
-        const QImage image = r.reader.read();
-        if (image.isNull())
-            throwUnreadable(path, format, r.reader);
-        size = image.size();
-    }
-    CheckPicturePixels(path, size.width(), size.height());
-    return size;
+    FileDevice f(path);
+    return ReadBitmapSize(f.device, format, path);
 }
 
 QImage readerDecode(const QString &path, const QByteArray &format, const QSize &natural,
                     const QSize &scaled)
 {
-    FileReader r(path, format);
-    if (scaled.isValid() && scaled != natural)
-        r.reader.setScaledSize(scaled);
-    const QImage image = r.reader.read();
-    if (image.isNull())
-        throwUnreadable(path, format, r.reader);
-    return image;
+    FileDevice f(path);
+    return DecodeBitmap(f.device, format, path, natural, scaled);
+}
+
+// The worker threads that decode pictures for the screen, several at once. Owned by the
+// application object, whose end waits for them.
+QThreadPool &picturePool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    }
+    return *pool;
 }
 
 QByteArray readerFormatFor(PictureKind kind, const QByteArray &other)
@@ -189,6 +171,7 @@ void TPicture::LoadFromFile(const QString &path)
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    ++m_loads;
     emit changed();
 }
 
@@ -209,6 +192,7 @@ void TPicture::setImage(const QImage &image)
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    ++m_loads;
     emit changed();
 }
 
@@ -226,6 +210,7 @@ void TPicture::Clear()
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    ++m_loads;
     if (!wasEmpty)
         emit changed();
 }
@@ -236,29 +221,107 @@ bool TPicture::decodedCovers(const QSize &cover) const
            && m_decoded.height() >= cover.height();
 }
 
-QImage TPicture::decodeFor(const QSize &cover, int *jpegDenominator) const
+PictureSource TPicture::source() const
 {
-    switch (m_kind) {
+    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive};
+}
+
+namespace {
+// What a whole-picture decode depends on besides the file, for DecodedPictureCache: a
+// JPEG's DCT scale, the size the others are decoded at.
+QString decodeVariant(PictureKind kind, int scale, const QSize &cover)
+{
+    return kind == PictureKind::Jpeg ? QStringLiteral("1/%1").arg(scale)
+                                     : QStringLiteral("%1x%2").arg(cover.width()).arg(cover.height());
+}
+} // namespace
+
+PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cover)
+{
+    const QString &path = source.path;
+    switch (source.kind) {
     case PictureKind::Jpeg: {
-        const int d = JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(),
-                                           cover.height());
-        *jpegDenominator = d;
+        const int d = JpegScaleDenominator(source.natural.width(), source.natural.height(),
+                                           cover.width(), cover.height());
+        const QSize scaled = JpegScaledSize(source.natural.width(), source.natural.height(), d);
+        const bool child = JpegChildDecodingEnabled();
+        if (DecodedPictureBytes(scaled.width(), scaled.height()) > kMaxDecodedPictureBytes) {
+            // Over the budget even at the best DCT scale: the child decodes it and hands
+            // back the size needed, which itself must fit.
+            CheckDecodedPictureBudget(path, cover.width(), cover.height());
+            if (!child)
+                CheckDecodedPictureBudget(path, scaled.width(), scaled.height());
+            return {DecodePictureInChild(path, "jpeg", d, cover), d};
+        }
         // A progressive file needs whole-picture buffers however small it is shown.
-        if (m_jpegProgressive && JpegChildDecodingEnabled())
-            return DecodeJpegInChild(m_path, d, JpegScaledSize(m_natural.width(), m_natural.height(), d));
-        return DecodeJpeg(m_path, d);
+        if (source.progressive && child)
+            return {DecodeJpegInChild(path, d, scaled), d};
+        return {DecodeJpeg(path, d), d};
     }
     case PictureKind::Wmf:
     case PictureKind::Emf:
-        return RenderMetafilePicture(m_path, cover);
+        CheckDecodedPictureBudget(path, cover.width(), cover.height());
+        return {RenderMetafilePicture(path, cover), 0};
     case PictureKind::Bmp:
     case PictureKind::Other:
-        return readerDecode(m_path, m_readerFormat, m_natural, cover);
+        if (DecodedPictureBytes(source.natural.width(), source.natural.height())
+            > kMaxDecodedPictureBytes) {
+            // These formats decode only whole; over the budget that happens in the child.
+            CheckDecodedPictureBudget(path, cover.width(), cover.height());
+            if (!JpegChildDecodingEnabled())
+                CheckDecodedPictureBudget(path, source.natural.width(), source.natural.height());
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+        }
+        return {readerDecode(path, source.readerFormat, source.natural, cover), 0};
     case PictureKind::Memory:
     case PictureKind::None:
         break;
     }
     return {};
+}
+
+TPicture::Plan TPicture::planFor(const QSize &size)
+{
+    Plan plan;
+    const bool vector = m_kind == PictureKind::Wmf || m_kind == PictureKind::Emf;
+    // A raster never needs more pixels than its own; a metafile is drawn afresh at the
+    // shown size (within the pixel cap).
+    plan.cover = vector ? size : size.boundedTo(m_natural);
+    if (vector)
+        CheckPicturePixels(m_path, plan.cover.width(), plan.cover.height());
+    plan.decode = m_kind != PictureKind::Memory && !decodedCovers(plan.cover);
+    // What a decode depends on besides the file: the DCT scale of a JPEG (damage in a late
+    // progressive scan does not matter at 1/8), nothing for the others.
+    if (m_kind == PictureKind::Jpeg) {
+        plan.scale = JpegScaleDenominator(m_natural.width(), m_natural.height(),
+                                          plan.cover.width(), plan.cover.height());
+        // Also when it shrinks to a smaller DCT scale: that decode is cheap and frees memory.
+        plan.decode = plan.decode || plan.scale != m_jpegDenominator;
+    } else if (!plan.decode && m_kind != PictureKind::Memory
+               && qint64(m_decoded.width()) * m_decoded.height()
+                      > 4 * qint64(plan.cover.width()) * plan.cover.height()) {
+        m_decoded = m_decoded.scaled(plan.cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return plan;
+}
+
+void TPicture::makePixmap(const QSize &size)
+{
+    m_preparedSize = size;
+    m_shown = QRect(QPoint(0, 0), size);
+    m_pixmap = QPixmap();
+    if (m_decoded.isNull())
+        return;
+    if (m_decoded.size() == size) {
+        // Shown at its decoded size (a photo at natural size): the pixmap takes the pixels
+        // and the image shares them back, so they are held once.
+        QImage pixels = std::move(m_decoded);
+        m_decoded = QImage();
+        m_pixmap = QPixmap::fromImage(std::move(pixels));
+        m_decoded = m_pixmap.toImage();
+    } else
+        m_pixmap = QPixmap::fromImage(
+            m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void TPicture::prepare(const QSize &size)
@@ -271,76 +334,195 @@ void TPicture::prepare(const QSize &size)
     }
     if (isPreparedFor(size))
         return;
-    const bool vector = m_kind == PictureKind::Wmf || m_kind == PictureKind::Emf;
-    // A raster never needs more pixels than its own; a metafile is drawn afresh at the
-    // shown size (within the pixel cap).
-    QSize cover = vector ? size : size.boundedTo(m_natural);
-    if (vector)
-        CheckPicturePixels(m_path, cover.width(), cover.height());
-
-    bool decode = m_kind != PictureKind::Memory && !decodedCovers(cover);
-    QString decodedVariant; // set when this call decoded the file
-    // What a decode depends on besides the file: the DCT scale of a JPEG (damage in a late
-    // progressive scan does not matter at 1/8), nothing for the others.
-    int decodeScale = 0;
-    if (m_kind == PictureKind::Jpeg) {
-        const int d = JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(),
-                                           cover.height());
-        decodeScale = d;
-        // Also when it shrinks to a smaller DCT scale: that decode is cheap and frees memory.
-        decode = decode || d != m_jpegDenominator;
-    } else if (!decode && m_kind != PictureKind::Memory
-               && qint64(m_decoded.width()) * m_decoded.height()
-                      > 4 * qint64(cover.width()) * cover.height()) {
-        m_decoded = m_decoded.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    if (decode) {
+    const Plan plan = planFor(size);
+    if (plan.decode) {
         // Release the old pixels first so that two copies never live at once.
         m_decoded = QImage();
         m_pixmap = QPixmap();
         m_jpegDenominator = 0;
         // A file that failed to decode fails the same way again: do not read it anew at
         // every step of a resize, only once it is loaded again.
-        if (m_failure && m_failedScale == decodeScale)
+        if (m_failure && m_failedScale == plan.scale)
             std::rethrow_exception(m_failure);
-        int d = 0;
-        QImage image;
-        // A JPEG's decode depends on its DCT scale, the others' on the size drawn at.
-        const QString variant = m_kind == PictureKind::Jpeg
-                                    ? QStringLiteral("1/%1").arg(decodeScale)
-                                    : QStringLiteral("%1x%2").arg(cover.width()).arg(cover.height());
-        try {
-            image = DecodedPictureCache::instance().find(m_path, variant);
-            if (!image.isNull()) {
-                d = decodeScale;
-            } else {
-                image = decodeFor(cover, &d);
-                decodedVariant = variant;
+        PictureDecode decoded;
+        const QString variant = decodeVariant(m_kind, plan.scale, plan.cover);
+        decoded.image = DecodedPictureCache::instance().find(m_path, variant);
+        const bool fresh = decoded.image.isNull();
+        if (fresh) {
+            try {
+                decoded = DecodePictureSource(source(), plan.cover);
+            } catch (...) {
+                m_failure = std::current_exception();
+                m_failedScale = plan.scale;
+                throw;
             }
-            ++m_decodes;
-        } catch (...) {
-            m_failure = std::current_exception();
-            m_failedScale = decodeScale;
-            throw;
+        } else {
+            decoded.jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
         }
         m_failure = nullptr;
-        m_decoded = std::move(image);
-        m_jpegDenominator = d;
+        ++m_decodes;
+        m_decoded = std::move(decoded.image);
+        m_jpegDenominator = decoded.jpegDenominator;
+        makePixmap(size);
+        // Kept once the pixmap is made, so that the cache shares the pixels held here.
+        if (fresh)
+            DecodedPictureCache::instance().insert(m_path, variant, m_decoded);
+        return;
     }
-    m_pixmap = QPixmap();
-    if (m_decoded.size() == size) {
-        // Shown at its decoded size (a photo at natural size): the pixmap takes the pixels
-        // and the image shares them back, so they are held once.
-        QImage pixels = std::move(m_decoded);
+    makePixmap(size);
+}
+
+void TPicture::prepareAsync(const QSize &size)
+{
+    prepareAsync(size, QRect(QPoint(0, 0), size));
+}
+
+void TPicture::prepareAsync(const QSize &size, const QRect &visible)
+{
+    m_wanted = size;
+    m_wantedVisible = visible;
+    if (isEmpty() || size.width() <= 0 || size.height() <= 0) {
+        m_preparedSize = size;
+        m_shown = QRect();
+        m_pixmap = QPixmap();
+        return;
+    }
+    if (isPreparedFor(size, visible) && !m_pending)
+        return;
+    m_pending = true;
+    // One decode at a time per picture: a resize while one runs is served when it is back.
+    if (!m_inFlight)
+        continuePending();
+}
+
+void TPicture::settle()
+{
+    m_pending = false;
+    emit prepared();
+}
+
+void TPicture::continuePending()
+{
+    const std::optional<QRect> region = PartToDecode(m_kind, m_wanted, m_wantedVisible);
+    if (region) {
+        if (isPreparedFor(m_wanted, m_wantedVisible)) {
+            settle();
+            return;
+        }
+        const int scale = partScale(m_wanted);
+        startPart(m_wanted);
+        if (region->isEmpty() || (m_failure && m_failedScale == scale)) {
+            settle();
+            return;
+        }
+        startDecode(m_wanted, *region, scale, true);
+        return;
+    }
+    Plan plan;
+    try {
+        plan = planFor(m_wanted);
+    } catch (...) {
+        m_failure = std::current_exception();
+        m_pixmap = QPixmap();
+        settle();
+        return;
+    }
+    if (!plan.decode) {
+        makePixmap(m_wanted);
+        settle();
+        return;
+    }
+    if (m_failure && m_failedScale == plan.scale) {
         m_decoded = QImage();
-        m_pixmap = QPixmap::fromImage(std::move(pixels));
-        m_decoded = m_pixmap.toImage();
-    } else
-        m_pixmap = QPixmap::fromImage(
-            m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    // Kept once the pixmap is made, so that the cache shares the pixels held here.
-    if (!decodedVariant.isEmpty())
-        DecodedPictureCache::instance().insert(m_path, decodedVariant, m_decoded);
+        m_pixmap = QPixmap();
+        settle();
+        return;
+    }
+    // Pixels this file gave at this size before (an element built again) need no decode.
+    if (QImage kept = DecodedPictureCache::instance().find(m_path, decodeVariant(m_kind, plan.scale, plan.cover));
+        !kept.isNull()) {
+        m_failure = nullptr;
+        ++m_decodes;
+        m_decoded = std::move(kept);
+        m_jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
+        makePixmap(m_wanted);
+        settle();
+        return;
+    }
+    // The old pixmap stays on screen, scaled, until the new pixels arrive.
+    m_decoded = QImage();
+    m_jpegDenominator = 0;
+    startDecode(plan.cover, QRect(), plan.scale, false);
+}
+
+void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bool part)
+{
+    m_inFlight = true;
+    const PictureSource job = source();
+    const quint64 load = m_loads;
+    QPointer<TPicture> self(this);
+    picturePool().start([job, size, region, scale, part, load, self] {
+        PictureDecode decoded;
+        std::exception_ptr error;
+        try {
+            decoded = part ? DecodePictureRegion(job, size, region) : DecodePictureSource(job, size);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, decoded = std::move(decoded), error, size, region, scale, part, load]() mutable {
+                if (self)
+                    self->decodeFinished(load, scale, part ? std::optional<QRect>(region) : std::nullopt,
+                                         size, std::move(decoded), error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TPicture::decodeFinished(quint64 load, int scale, std::optional<QRect> part, QSize size,
+                              PictureDecode decoded, std::exception_ptr error)
+{
+    m_inFlight = false;
+    if (load == m_loads && !isEmpty()) {
+        if (error) {
+            m_failure = error;
+            m_failedScale = scale;
+        } else if (part) {
+            m_failure = nullptr;
+            ++m_decodes;
+            showPart(size, *part, std::move(decoded.image));
+        } else {
+            m_failure = nullptr;
+            ++m_decodes;
+            m_decoded = std::move(decoded.image);
+            m_jpegDenominator = decoded.jpegDenominator;
+            DecodedPictureCache::instance().insert(m_path, decodeVariant(m_kind, scale, size), m_decoded);
+        }
+    }
+    if (m_pending && !isEmpty())
+        continuePending();
+    else if (m_pending)
+        settle();
+}
+
+QString TPicture::failureMessage() const
+{
+    if (!m_failure)
+        return {};
+    try {
+        std::rethrow_exception(m_failure);
+    } catch (const MivoraError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QStringLiteral("The picture file %1 cannot be shown (%2).")
+            .arg(m_path, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+    }
+    return QStringLiteral("The picture file %1 cannot be shown.").arg(m_path);
 }
 
 bool TPicture::isPreparedFor(const QSize &size) const
@@ -353,6 +535,64 @@ namespace {
 constexpr int kShownMargin = 32;
 } // namespace
 
+std::optional<QRect> PartToDecode(PictureKind kind, const QSize &size, const QRect &visible)
+{
+    const QRect whole(QPoint(0, 0), size);
+    const QRect part = visible & whole;
+    const bool partial = kind == PictureKind::Jpeg || kind == PictureKind::Bmp || kind == PictureKind::Other;
+    const QRect region = part.adjusted(-kShownMargin, -kShownMargin, kShownMargin, kShownMargin) & whole;
+    // Whole when the part is most of it (or nothing is in view yet and it is small).
+    if (!partial || size.isEmpty()
+        || (!part.isEmpty() && 2 * qint64(region.width()) * region.height() > qint64(size.width()) * size.height()))
+        return std::nullopt;
+    return part.isEmpty() ? QRect() : region;
+}
+
+PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size, const QRect &region)
+{
+    const QString &path = source.path;
+    const QSize natural = source.natural;
+    // A part in the picture's own pixels: widened to whole pixels on each side.
+    const auto lo = [](int v, int from, int to) { return int(qint64(v) * to / from); };
+    const auto hi = [](int v, int from, int to) { return int((qint64(v) * to + from - 1) / from); };
+    const auto sourceOf = [&](const QSize &pixels) {
+        return QRect(QPoint(lo(region.left(), size.width(), pixels.width()),
+                            lo(region.top(), size.height(), pixels.height())),
+                     QPoint(hi(region.right() + 1, size.width(), pixels.width()) - 1,
+                            hi(region.bottom() + 1, size.height(), pixels.height()) - 1))
+               & QRect(QPoint(0, 0), pixels);
+    };
+    CheckDecodedPictureBudget(path, region.width(), region.height());
+    QImage image;
+    int d = 0;
+    if (source.kind == PictureKind::Jpeg) {
+        const QSize cover = size.boundedTo(natural);
+        d = JpegScaleDenominator(natural.width(), natural.height(), cover.width(), cover.height());
+        const QSize scaled = JpegScaledSize(natural.width(), natural.height(), d);
+        const QRect part = sourceOf(scaled);
+        if ((source.progressive
+             || DecodedPictureBytes(part.width(), part.height()) > kMaxDecodedPictureBytes)
+            && JpegChildDecodingEnabled())
+            image = DecodeJpegRegionInChild(path, d, part);
+        else {
+            CheckDecodedPictureBudget(path, part.width(), part.height());
+            image = DecodeJpegRegion(path, d, part);
+        }
+    } else if (DecodedPictureBytes(natural.width(), natural.height()) > kMaxDecodedPictureBytes
+               || DecodedPictureBytes(size.width(), size.height()) > kMaxDecodedPictureBytes) {
+        // Decoded whole, scaled and cut in the child; only the part comes back.
+        if (!JpegChildDecodingEnabled())
+            CheckDecodedPictureBudget(path, natural.width(), natural.height());
+        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region);
+    } else {
+        image = readerDecode(path, source.readerFormat, natural, QSize());
+        image = image.copy(sourceOf(image.size()));
+    }
+    if (!image.isNull() && image.size() != region.size())
+        image = image.scaled(region.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {std::move(image), d};
+}
+
 bool TPicture::isPreparedFor(const QSize &size, const QRect &visible) const
 {
     if (m_preparedSize != size)
@@ -363,68 +603,60 @@ bool TPicture::isPreparedFor(const QSize &size, const QRect &visible) const
     return !m_pixmap.isNull() && m_shown.contains(part);
 }
 
-void TPicture::prepare(const QSize &size, const QRect &visible)
+int TPicture::partScale(const QSize &size) const
 {
-    const QRect whole(QPoint(0, 0), size);
-    const QRect part = visible & whole;
-    const bool partial = m_kind == PictureKind::Jpeg || m_kind == PictureKind::Bmp || m_kind == PictureKind::Other;
-    const QRect region = part.adjusted(-kShownMargin, -kShownMargin, kShownMargin, kShownMargin) & whole;
-    // Whole when the part is most of it (or nothing is in view yet and it is small).
-    if (!partial || size.isEmpty()
-        || (!part.isEmpty() && 2 * qint64(region.width()) * region.height() > qint64(size.width()) * size.height())) {
-        prepare(size);
-        return;
-    }
-    if (isPreparedFor(size, visible))
-        return;
+    if (m_kind != PictureKind::Jpeg)
+        return 0;
+    const QSize cover = size.boundedTo(m_natural);
+    return JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(), cover.height());
+}
+
+void TPicture::startPart(const QSize &size)
+{
     // The whole-picture cache is of no use to a part.
     m_decoded = QImage();
     m_pixmap = QPixmap();
     m_jpegDenominator = 0;
     m_preparedSize = size;
     m_shown = QRect();
-    if (part.isEmpty())
-        return;
+}
 
-    QImage image;
-    if (m_kind == PictureKind::Jpeg) {
-        const QSize cover = size.boundedTo(m_natural);
-        const int d = JpegScaleDenominator(m_natural.width(), m_natural.height(), cover.width(), cover.height());
-        const QSize scaled = JpegScaledSize(m_natural.width(), m_natural.height(), d);
-        // The region in the decoded pixels: widened to whole pixels on each side.
-        const auto lo = [](int v, int from, int to) { return int(qint64(v) * to / from); };
-        const auto hi = [](int v, int from, int to) { return int((qint64(v) * to + from - 1) / from); };
-        const QRect source(QPoint(lo(region.left(), size.width(), scaled.width()),
-                                  lo(region.top(), size.height(), scaled.height())),
-                           QPoint(hi(region.right() + 1, size.width(), scaled.width()) - 1,
-                                  hi(region.bottom() + 1, size.height(), scaled.height()) - 1));
-        if (m_failure && m_failedScale == d)
-            std::rethrow_exception(m_failure);
-        try {
-            if (m_jpegProgressive && JpegChildDecodingEnabled())
-                image = DecodeJpegRegionInChild(m_path, d, source & QRect(QPoint(0, 0), scaled));
-            else
-                image = DecodeJpegRegion(m_path, d, source);
-        } catch (...) {
-            m_failure = std::current_exception();
-            m_failedScale = d;
-            throw;
-        }
-    } else {
-        FileReader r(m_path, m_readerFormat);
-        r.reader.setScaledSize(size);
-        r.reader.setScaledClipRect(region);
-        image = r.reader.read();
-        if (image.isNull())
-            throwUnreadable(m_path, m_readerFormat, r.reader);
-    }
-    ++m_decodes;
+void TPicture::showPart(const QSize &size, const QRect &region, QImage image)
+{
+    m_preparedSize = size;
+    m_shown = QRect();
+    m_pixmap = QPixmap();
     if (image.isNull())
         return;
-    if (image.size() != region.size())
-        image = image.scaled(region.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_pixmap = QPixmap::fromImage(std::move(image));
     m_shown = region;
+}
+
+void TPicture::prepare(const QSize &size, const QRect &visible)
+{
+    const std::optional<QRect> region = PartToDecode(m_kind, size, visible);
+    if (!region) {
+        prepare(size);
+        return;
+    }
+    if (isPreparedFor(size, visible))
+        return;
+    startPart(size);
+    if (region->isEmpty())
+        return;
+    const int scale = partScale(size);
+    if (m_failure && m_failedScale == scale)
+        std::rethrow_exception(m_failure);
+    PictureDecode decoded;
+    try {
+        decoded = DecodePictureRegion(source(), size, *region);
+    } catch (...) {
+        m_failure = std::current_exception();
+        m_failedScale = scale;
+        throw;
+    }
+    ++m_decodes;
+    showPart(size, *region, std::move(decoded.image));
 }
 
 void TPicture::draw(QPainter &painter, const QRect &target) const
@@ -440,19 +672,27 @@ void TPicture::draw(QPainter &painter, const QRect &target) const
 
 QImage TPicture::FullResolution() const
 {
-    switch (m_kind) {
-    case PictureKind::Jpeg:
-        return LoadJpegAsBitmap(m_path);
-    case PictureKind::Wmf:
-    case PictureKind::Emf:
-        return LoadMetafileAsBitmap(m_path, m_pixelsPerInch);
-    case PictureKind::Bmp:
-    case PictureKind::Other:
-        return readerDecode(m_path, m_readerFormat, m_natural, QSize());
-    case PictureKind::Memory:
+    if (m_kind == PictureKind::Memory)
         return m_decoded;
-    case PictureKind::None:
-        break;
-    }
-    return {};
+    if (isEmpty())
+        return {};
+    CheckDecodedPictureBudget(m_path, m_natural.width(), m_natural.height());
+    return ImageForSize(m_natural);
+}
+
+QImage TPicture::ImageForSize(const QSize &size) const
+{
+    if (m_kind == PictureKind::Memory)
+        return m_decoded.size() == size
+                   ? m_decoded
+                   : m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (isEmpty() || size.width() <= 0 || size.height() <= 0)
+        return {};
+    const bool vector = m_kind == PictureKind::Wmf || m_kind == PictureKind::Emf;
+    if (vector)
+        CheckPicturePixels(m_path, size.width(), size.height());
+    QImage image = DecodePictureSource(source(), vector ? size : size.boundedTo(m_natural)).image;
+    if (image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }

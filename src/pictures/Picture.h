@@ -5,10 +5,12 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 class QPainter;
 class QRect;
@@ -29,6 +31,35 @@ QList<QByteArray> ExtraPictureFormats(const QList<QByteArray> &readerFormats);
 // The picture dialog's filter list, in QFileDialog's syntax.
 QString PictureDialogFilter(const QList<QByteArray> &readerFormats);
 QString PictureDialogFilter();
+
+// Everything a decode needs, copied, so that a worker thread never touches the picture.
+struct PictureSource
+{
+    PictureKind kind = PictureKind::None;
+    QString path;
+    QByteArray readerFormat;
+    QSize natural;
+    bool progressive = false;
+};
+
+struct PictureDecode
+{
+    QImage image;
+    int jpegDenominator = 0; // the DCT scale it was decoded at (JPEG)
+};
+
+// Decodes a picture so that it covers the size cover (a JPEG at the DCT scale that covers
+// it, a metafile drawn at exactly that size, other bitmaps scaled to it), within the
+// memory budget: what would exceed it in this process is decoded in the child process and
+// handed back at the size cover. Safe on any thread. Throws MivoraError.
+PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cover);
+// The part region of the picture drawn at size, decoded from the part of the file it
+// needs, exactly region's size, within the memory budget. Safe on any thread.
+PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size, const QRect &region);
+// The part of a picture drawn at size to keep for the part visible of it (with a margin):
+// no value when the whole picture is to be kept instead (a metafile, or a part that is
+// most of it), an empty rectangle when nothing is in view.
+std::optional<QRect> PartToDecode(PictureKind kind, const QSize &size, const QRect &visible);
 
 // The picture of a picture element. Loading reads only what gives the natural size (a
 // JPEG's header, a bitmap's header, a metafile's frame). For the screen it keeps the
@@ -62,6 +93,16 @@ public:
     // the same DCT scale, for a JPEG) until the picture is loaded again: the same error
     // comes at once.
     void prepare(const QSize &size);
+    // The same on a worker thread, so the window stays responsive: the cache is made at
+    // once when it needs no decode, else prepared() follows when it is ready or the decode
+    // failed (failureMessage()). The old pixmap stays meanwhile. A later call for another
+    // size supersedes this one.
+    void prepareAsync(const QSize &size);
+    void prepareAsync(const QSize &size, const QRect &visible);
+    // Whether a prepareAsync has not yet given its prepared().
+    bool isPending() const { return m_pending; }
+    // The message of the last failed decode, until the picture is loaded again.
+    QString failureMessage() const;
     bool isPreparedFor(const QSize &size) const;
     // The same for a picture drawn at size of which only the part visible (in the drawn
     // picture's pixels) is on screen: a photo far larger than its cover keeps only that
@@ -83,15 +124,37 @@ public:
     // How often it was given new pixels (decoded, or taken from DecodedPictureCache).
     int decodeCount() const { return m_decodes; }
 
-    // The whole picture at its own full resolution, decoded anew. Throws MivoraError.
+    // The whole picture at its own full resolution, decoded anew; refused over the memory
+    // budget. Throws MivoraError.
     QImage FullResolution() const;
+    // The picture decoded anew at exactly size, for printing and export: decoded at the
+    // scale that size needs, within the memory budget. Throws MivoraError.
+    QImage ImageForSize(const QSize &size) const;
+
+    PictureSource source() const;
 
 signals:
     void changed();
+    void prepared();
 
 private:
-    QImage decodeFor(const QSize &cover, int *jpegDenominator) const;
+    struct Plan
+    {
+        bool decode = false;
+        QSize cover;
+        int scale = 0; // what a decode depends on: the DCT scale of a JPEG
+    };
+    Plan planFor(const QSize &size);
+    void makePixmap(const QSize &size);
     bool decodedCovers(const QSize &cover) const;
+    void continuePending();
+    void settle();
+    void startDecode(const QSize &size, const QRect &region, int scale, bool part);
+    void decodeFinished(quint64 load, int scale, std::optional<QRect> part, QSize size,
+                        PictureDecode decoded, std::exception_ptr error);
+    int partScale(const QSize &size) const;
+    void startPart(const QSize &size);
+    void showPart(const QSize &size, const QRect &region, QImage image);
 
     int m_pixelsPerInch;
     PictureKind m_kind = PictureKind::None;
@@ -107,4 +170,9 @@ private:
     int m_decodes = 0;
     std::exception_ptr m_failure; // the last decode's failure, until loaded again
     int m_failedScale = 0;         // the DCT scale it failed at (JPEG)
+    quint64 m_loads = 0;           // counts loads, so a late decode of an old file is dropped
+    QSize m_wanted;                // the size prepareAsync was last asked for
+    QRect m_wantedVisible;         // and the part of it in view
+    bool m_pending = false;
+    bool m_inFlight = false;       // a worker decodes for this picture
 };

@@ -7,11 +7,12 @@
 // anew for a file just shown (undo, redo, paste) does not decode it again. An entry is
 // used only while the file keeps its size and times; the least recently used go first
 // beyond the byte limit. Images are shared with their users, so a picture on screen
-// costs its pixels once more at most.
+// costs its pixels once more at most. It is off (a limit of 0) until the editor turns
+// it on with the limit it wants (EditorLimit).
 class DecodedPictureCache
 {
 public:
-    static constexpr qsizetype DefaultLimit = 96 * 1024 * 1024;
+    static constexpr qsizetype EditorLimit = 96 * 1024 * 1024;
 
     static DecodedPictureCache &instance();
 
@@ -35,7 +36,7 @@ private:
     struct Store;
     Store *m_store;
     qsizetype m_bytes = 0;
-    qsizetype m_limit = DefaultLimit;
+    qsizetype m_limit = 0;
     int m_hits = 0;
     int m_misses = 0;
 };

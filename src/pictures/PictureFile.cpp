@@ -45,6 +45,19 @@ void CheckPicturePixels(const QString &path, qint64 width, qint64 height)
                               .arg(kMaxPicturePixels / 1000000));
 }
 
+void CheckDecodedPictureBudget(const QString &path, qint64 width, qint64 height)
+{
+    const qint64 bytes = DecodedPictureBytes(width, height);
+    if (bytes > kMaxDecodedPictureBytes)
+        throw MivoraError(QStringLiteral("The picture %1 is too large to decode at %2 x %3 pixels "
+                                         "(%4 MB); the limit for one picture is %5 MB.")
+                              .arg(path)
+                              .arg(width)
+                              .arg(height)
+                              .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
+                              .arg(kMaxDecodedPictureBytes / (1024 * 1024)));
+}
+
 PictureFile::PictureFile(const QString &path)
 {
     const FileOpenResult opened = OpenRegularFile(path, kMaxPictureFileBytes);

@@ -9,6 +9,18 @@
 // file from freezing or exhausting the editor; the messages name them.
 constexpr qint64 kMaxPictureFileBytes = qint64(256) * 1024 * 1024;
 constexpr qint64 kMaxPicturePixels = qint64(200) * 1000 * 1000;
+// The most memory one picture's decoded pixels may take in the editor's process, on every
+// path (screen, print, export). The decoded size is known from the header before anything
+// is allocated; a picture over it is decoded in a child process and handed back scaled.
+constexpr qint64 kMaxDecodedPictureBytes = qint64(128) * 1024 * 1024;
+
+// The bytes of width x height pixels of 32 bits.
+constexpr qint64 DecodedPictureBytes(qint64 width, qint64 height)
+{
+    return width * height * 4;
+}
+// Throws MivoraError naming the budget when width x height pixels exceed it.
+void CheckDecodedPictureBudget(const QString &path, qint64 width, qint64 height);
 
 // "Cannot open file %s" and the other file-level messages, for a status of the safe
 // reader.

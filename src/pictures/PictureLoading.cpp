@@ -8,6 +8,8 @@
 
 QImage LoadJpegAsBitmap(const QString &fileName)
 {
+    const JpegInfo info = ReadJpegInfo(fileName);
+    CheckDecodedPictureBudget(fileName, info.width, info.height);
     return DecodeJpeg(fileName, 1);
 }
 
@@ -23,6 +25,7 @@ QSize MetafilePictureSize(const QString &fileName, int pixelsPerInch)
 QImage RenderMetafilePicture(const QString &fileName, const QSize &size)
 {
     CheckPicturePixels(fileName, size.width(), size.height());
+    CheckDecodedPictureBudget(fileName, size.width(), size.height());
     { PictureFile check(fileName); }
     QImage image = RenderMetafile(fileName, size);
     if (image.isNull())

@@ -148,14 +148,19 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
             if (denominator == 1 && info.components == 3 && !info.cmyk
                 && device.drawJpegFile(target, path, info.width, info.height))
                 return true;
-            StretchBitmapToPrinter(page.canvas, target, FittedTo(DecodeJpeg(path, denominator), need));
-            return true;
+            const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
+            if (DecodedPictureBytes(scaled.width(), scaled.height()) <= kMaxDecodedPictureBytes) {
+                StretchBitmapToPrinter(page.canvas, target, FittedTo(DecodeJpeg(path, denominator), need));
+                return true;
+            }
         }
+        // Decoded at the scale the page needs, within one picture's memory budget (what
+        // exceeds it is decoded by the child process and comes back at that size).
         TPicture loaded(device.dpiX());
         loaded.LoadFromFile(path);
+        const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
         StretchBitmapToPrinter(page.canvas, target,
-                               FittedTo(loaded.FullResolution(),
-                                        NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi)));
+                               FittedTo(loaded.ImageForSize(need.boundedTo(loaded.naturalSize())), need));
         return true;
     } catch (const MivoraError &e) {
         page.skipped << e.message();

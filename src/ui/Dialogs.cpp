@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -68,6 +70,17 @@ QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const Q
     // The caller asks before replacing a file, also for the extension it adds.
     return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+QStringList QtDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                                     const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+QString QtDialogs::openFolder(QWidget *parent, const QString &caption, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
 std::optional<QColor> QtDialogs::color(QWidget *parent, const QColor &initial)
@@ -160,6 +173,19 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &, const QString 
                                       const QString &)
 {
     calls << QStringLiteral("save: ") + folder;
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QStringList ScriptedDialogs::openFileNames(QWidget *, const QString &, const QString &folder,
+                                           const QString &)
+{
+    calls << QStringLiteral("open files: ") + folder;
+    return std::exchange(fileNames, QStringList());
+}
+
+QString ScriptedDialogs::openFolder(QWidget *, const QString &, const QString &folder)
+{
+    calls << QStringLiteral("folder: ") + folder;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 

@@ -55,6 +55,11 @@ public:
                                  const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption,
                                  const QString &folder, const QString &filter) = 0;
+    // Several existing files; empty when the user cancels.
+    virtual QStringList openFileNames(QWidget *parent, const QString &caption,
+                                      const QString &folder, const QString &filter) = 0;
+    // A folder; empty when the user cancels.
+    virtual QString openFolder(QWidget *parent, const QString &caption, const QString &folder) = 0;
     virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
     virtual std::optional<QFont> font(QWidget *parent, const QFont &initial) = 0;
     // An open dialog for one picture with a preview of the file chosen; empty when the
@@ -80,6 +85,9 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
+    QStringList openFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                              const QString &filter) override;
+    QString openFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
     QString openPicture(QWidget *parent, const PictureRequest &request) override;
@@ -114,6 +122,11 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
+    // Records "open files: <folder>" and answers with all of fileNames.
+    QStringList openFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                              const QString &filter) override;
+    // Records "folder: <folder>"; answers from fileNames.
+    QString openFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
     // Records "picture: <folder> | <preset file name>".

@@ -19,8 +19,6 @@ namespace {
 // The commands whose subsystem has not landed yet. When a subsystem connects one, this
 // test fails until it is struck off here: the list only ever shrinks.
 const QSet<QString> StillToCome{
-    // wizard
-    "mnuUseMivoraWizard", "btnWizard",
     // help
     "mnuContents", "mnuKeywordSearch",
 };

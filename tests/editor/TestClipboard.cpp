@@ -519,6 +519,57 @@ private slots:
         QVERIFY(fx.changed());
         QVERIFY(dialogs.calls.isEmpty());
     }
+
+    // Switching covers leaves the focus in the text box; Ctrl+V there must paste the
+    // copied elements at their place, not their words as a new text at 0, 0.
+    void ctrlVInTheTextBoxPastesTheCopiedElements()
+    {
+        ScriptedDialogs dialogs;
+        EditorFixture fx;
+        for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste"}) {
+            auto *a = new QAction(fx.window.get());
+            a->setObjectName(QLatin1String(id));
+            fx.registry->add(QLatin1String(id), a);
+        }
+        QAction *paste = fx.registry->action(QStringLiteral("mnuPaste"));
+        paste->setShortcut(QKeySequence::Paste);
+        fx.window->addAction(paste);
+        ConnectClipboardCommands(fx.ctx, *fx.registry);
+        fx.spinX->setValue(3);
+        fx.spinY->setValue(2);
+        TVyxRotateLabel *typed = fx.typeText(QStringLiteral("Placed"));
+        QVERIFY(typed);
+        fx.pressEnter();
+        fx.selection->VyxRotateLabelMouseDown(typed, Qt::NoModifier);
+        fx.run("mnuCopy");
+        fx.pressEnter();
+        fx.ctx.covers().pagCover()->setCurrentIndex(2);
+        fx.text->txtText->setFocus();
+        QTest::keyClick(fx.text->txtText, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fx.textCount(), 2);
+        QCOMPARE(fx.sh()->TargetCount(), 1);
+        auto *pasted = qobject_cast<TVyxRotateLabel *>(fx.sh()->TargetAt(0));
+        QVERIFY(pasted && pasted != typed);
+        QCOMPARE(pasted->parentWidget(), fx.ctx.covers().pnlBackCover());
+        QCOMPARE(pasted->pos(), typed->pos());
+        QCOMPARE(pasted->XPosCm(), typed->XPosCm());
+
+        // The same from a place box, which would take the words and drop them.
+        fx.pressEnter();
+        fx.spinX->setFocus();
+        QTest::keyClick(fx.spinX, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fx.textCount(), 3);
+        QCOMPARE(fx.sh()->TargetCount(), 1);
+        QCOMPARE(fx.sh()->TargetAt(0)->pos(), typed->pos());
+
+        // Words from another program still go into the box as typing.
+        fx.pressEnter();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Words"));
+        fx.text->txtText->setFocus();
+        QTest::keyClick(fx.text->txtText, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fx.textCount(), 4);
+        QCOMPARE(fx.text->txtText->text(), QStringLiteral("Words"));
+    }
 };
 
 MIVORA_TEST(TestClipboard)

@@ -449,12 +449,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("big.jpg"), 2400, 1600)));
         QCOMPARE(e->size(), QSize(2400, 1600));
+        QTRY_VERIFY(!e->PicturePending()); // decoded on a worker thread
         QCOMPARE(e->Picture()->shownRect(), QRect(0, 0, 346 + 32, 343 + 32));
         QVERIFY(e->Picture()->decodedSize().isEmpty());
         // Fitted to its cover it is decoded small and whole.
         t.select(e);
         t.page->cmbFitTo()->setCurrentIndex(1);
         t.page->cmbFitToClick();
+        QTRY_VERIFY(!e->PicturePending());
         QCOMPARE(e->Picture()->pixmapSize(), QSize(346, 343));
         QCOMPARE(e->Picture()->decodedSize(), QSize(600, 400));
     }

@@ -146,8 +146,10 @@ private slots:
         const int angle = e->Angle();
         const bool transparent = e->Transparent();
         if (control == QLatin1String("cmbFontSize")) {
+            t.cmbFontSize->setFocus();
             t.cmbFontSize->setCurrentText(QStringLiteral("48"));
             QCOMPARE(e->RealFontSize(), 48);
+            QVERIFY(t.cmbFontSize->hasFocus()); // the next digit still goes to the box
         } else if (control == QLatin1String("cmbFontName")) {
             const int at = t.cmbFontName->findText(QStringLiteral("Courier New"));
             t.cmbFontName->setCurrentIndex(at);
@@ -170,6 +172,22 @@ private slots:
             QCOMPARE(e->Angle(), angle);
         if (control != QLatin1String("cmbFontName"))
             QCOMPARE(e->font().family(), before.family());
+        // The handle follows the element's new size.
+        QCOMPARE(f->sh()->TargetAt(0), e);
+        QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+    }
+
+    // A turned text takes its size when painted; the handle follows it there.
+    void aNewTurnedTextHasTheHandleAroundIt()
+    {
+        TextPage &t = *f->text;
+        t.rbAngle[1]->click();
+        TVyxRotateLabel *e = f->typeText(QStringLiteral("T"));
+        t.txtText->setText(QStringLiteral("Turned"));
+        QTRY_VERIFY(e->height() > e->width());
+        QTRY_COMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+        QCOMPARE(f->sh()->TargetCount(), 1);
+        QVERIFY(t.txtText->hasFocus()); // typing goes on
     }
 
     void upright_isStoredAs360_andAngleZeroLeavesTheButtons()
@@ -267,6 +285,29 @@ private slots:
         QTest::keyClicks(t.txtText, QStringLiteral("x"));
         QCOMPARE(f->dialogs.errors, QStringList{message});
         QCOMPARE(f->textCount(), 1);
+    }
+
+    void aSizeBeingTypedIsReportedOnceTheBoxIsLeft()
+    {
+        TextPage &t = *f->text;
+        TVyxRotateLabel *e = f->typeText(QStringLiteral("Sized"));
+        QLineEdit *box = t.cmbFontSize->lineEdit();
+        t.cmbFontSize->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(t.cmbFontSize->window()));
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace); // empty while typing: no message
+        QTest::keyClicks(box, QStringLiteral("4x"));
+        QCOMPARE(f->dialogs.errors, QStringList{});
+        QCOMPARE(e->RealFontSize(), 4); // "4" was a size; "4x" is not applied
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("8"));
+        QCOMPARE(e->RealFontSize(), 48);
+        QTest::keyClicks(box, QStringLiteral("y"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(f->dialogs.errors, QStringList{QStringLiteral("'48y' is not a valid integer value")});
+        QCOMPARE(e->RealFontSize(), 48);
     }
 
     void missingFontKeepsItsName()

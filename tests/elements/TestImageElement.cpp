@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "HostilePictures.h"
 #include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
@@ -189,8 +190,8 @@ private slots:
         QCOMPARE(down.at(0).at(3).toPoint(), QPoint(7, 9));
     }
 
-    // A shown element decodes when it is shown or resized, never while painting, and
-    // draws its picture stretched over its bounds.
+    // A shown element decodes when it is shown or resized, on a worker thread, never
+    // while painting, and draws its picture stretched over its bounds.
     void shownPictureIsStretchedAndPaintsWithoutDecoding()
     {
         QTemporaryDir dir;
@@ -209,6 +210,8 @@ private slots:
         element->setGeometry(10, 10, 80, 60);
         panel.show();
         element->show();
+        QVERIFY(element->PicturePending());
+        QTRY_VERIFY(!element->PicturePending());
         QCOMPARE(element->Picture()->decodeCount(), 1);
         QCOMPARE(element->Picture()->decodedSize(), QSize(80, 60));
         for (int i = 0; i < 3; ++i) {
@@ -219,6 +222,7 @@ private slots:
         }
         QCOMPARE(element->Picture()->decodeCount(), 1);
         element->resize(160, 120); // past the 1/8 scale: decoded again, at 1/4
+        QTRY_VERIFY(!element->PicturePending());
         QCOMPARE(element->Picture()->decodedSize(), QSize(160, 120));
         QCOMPARE(element->Picture()->decodeCount(), 2);
     }
@@ -237,6 +241,29 @@ private slots:
         QCOMPARE(element.ImageType(), itBmp);
     }
 
+    // Showing never decodes on the GUI thread: the element paints a light placeholder at
+    // once, and a picture that would cost too much to draw ends in a message.
+    void costlyPictureShowsAPlaceholderThenItsMessage()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("costly.wmf");
+        QVERIFY(WriteFile(file, HostilePictures::WmfWidePolyline(32000, 200)));
+        QWidget panel;
+        panel.resize(300, 300);
+        auto *element = new TVyxImageElement(&panel);
+        element->Picture()->LoadFromFile(file);
+        element->setAutoSize(true);
+        panel.show();
+        QVERIFY(element->PicturePending());
+        const QImage shot = element->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), QColor(232, 232, 232));
+        QTRY_VERIFY_WITH_TIMEOUT(!element->PicturePending(), 20000);
+        QVERIFY2(element->PictureError().contains(file), qPrintable(element->PictureError()));
+        QVERIFY2(element->PictureError().contains("million pixel operations"),
+                 qPrintable(element->PictureError()));
+        element->grab(); // paints without a picture
+    }
+
     void pictureDamagedOnDiskIsReportedNotThrownAtShow()
     {
         QTemporaryDir dir;
@@ -249,6 +276,7 @@ private slots:
         element->setStretch(true);
         QVERIFY(WriteFile(file, good.left(good.size() / 2))); // damaged after loading
         panel.show();
+        QTRY_VERIFY(!element->PicturePending());
         QVERIFY2(element->PictureError().contains("is damaged"), qPrintable(element->PictureError()));
         QVERIFY_THROWS_EXCEPTION(MivoraError, element->PreparePicture());
         element->grab(); // paints without a picture

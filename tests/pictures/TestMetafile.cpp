@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <sys/stat.h>
 
+#include "HostilePictures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "pictures/Metafile.h"
@@ -467,6 +468,46 @@ private slots:
             QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file %1").arg(path)),
                      qPrintable(e.message()));
         }
+    }
+
+    // Small files whose drawing would take the rasteriser seconds to minutes inside one
+    // call: the budget refuses them before that call, on the screen and the print path.
+    void costlyDrawingIsRefusedBeforeItStarts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("1000-point polygon, 2000-unit pen")
+            << HostilePictures::EmfWidePen(3, 1000, 2000);
+        QTest::newRow("10000-point polyline, wide pen") << HostilePictures::EmfWidePen(4, 10000, 300);
+        QTest::newRow("32000-point wmf polyline, 200-unit pen")
+            << HostilePictures::WmfWidePolyline(32000, 200);
+        QTest::newRow("a million thin points") << HostilePictures::EmfManyPoints(1, 1000000);
+    }
+    void costlyDrawingIsRefusedBeforeItStarts()
+    {
+        QFETCH(QByteArray, bytes);
+        const QSize natural = MetafileNaturalSizeOfBytes(bytes, "costly.emf", 96);
+        QVERIFY_THROWS_EXCEPTION(MivoraError, RenderMetafileBytes(bytes, natural, "costly.emf"));
+        try {
+            RenderMetafileBytes(bytes, natural * 2, "costly.emf");
+            QFAIL("no error");
+        } catch (const MivoraError &e) {
+            QVERIFY2(e.message().startsWith("The picture file costly.emf cannot be loaded: drawing "
+                                            "it needs more than"),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains("million pixel operations"), qPrintable(e.message()));
+        }
+        // Printing draws vectors at the printer's resolution: the same budget holds there.
+        QImage page(1200, 1200, QImage::Format_RGB32);
+        QPainter painter(&page);
+        QVERIFY_THROWS_EXCEPTION(MivoraError,
+                                 DrawMetafile(painter, QRectF(0, 0, 1200, 1200), bytes, "costly.emf"));
+    }
+
+    void ordinaryWidePensStillDraw()
+    {
+        const QImage image =
+            RenderMetafileBytes(HostilePictures::EmfWidePen(4, 12, 40), QSize(378, 378), "pen.emf");
+        QVERIFY(Near(image.pixel(HostilePictures::ZigX(1), 377 - 5), Qt::red, 40));
     }
 
     void badMetafilesAreRefusedWithAClearMessage_data()

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,9 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "HostilePictures.h"
 #include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
+#include "pictures/BitmapReader.h"
 #include "pictures/JpegChildDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/Picture.h"
@@ -330,6 +333,150 @@ private slots:
     }
 
     // Every row gives its message at once; a FIFO would block a plain open for ever.
+    // Qt's reader says only "Unknown error" for these; each refusal says what is wrong.
+    void refusedBitmapsSayWhatIsWrong_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QString>("problem");
+        QByteArray good;
+        {
+            QBuffer buffer(&good);
+            buffer.open(QIODevice::WriteOnly);
+            TwoHalves(8, 8).save(&buffer, "BMP");
+        }
+        const auto with = [&](int at, QByteArray value) {
+            QByteArray b = good;
+            return b.replace(at, value.size(), value);
+        };
+        const auto le32 = [](qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+        const auto le16 = [](qint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+        QTest::newRow("no mark") << with(0, "XY") << QByteArray("bmp") << "does not start with the bitmap mark";
+        QTest::newRow("short") << good.left(20) << QByteArray("bmp") << "shorter than a bitmap header";
+        QTest::newRow("header size") << with(14, le32(77)) << QByteArray("bmp") << "unknown size of 77 bytes";
+        QTest::newRow("zero width") << with(18, le32(0)) << QByteArray("bmp") << "a size of 0 x 8 pixels";
+        QTest::newRow("planes") << with(26, le16(3)) << QByteArray("bmp") << "3 colour planes";
+        QTest::newRow("bits") << with(28, le16(7)) << QByteArray("bmp") << "7 bits per pixel";
+        QTest::newRow("rle8 at 24 bits") << with(30, le32(1)) << QByteArray("bmp") << "compressed for 8 bits per pixel but has 24";
+        QTest::newRow("jpeg inside") << with(30, le32(4)) << QByteArray("bmp") << "holds a JPEG inside";
+        QTest::newRow("compression") << with(30, le32(9)) << QByteArray("bmp") << "compression method (9) is unknown";
+        QTest::newRow("pixels outside") << with(10, le32(100000)) << QByteArray("bmp") << "start at byte 100000";
+        QTest::newRow("no pixels") << good.left(54 + 10) << QByteArray("bmp") << "it is cut short";
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            TwoHalves(8, 8).save(&buffer, "PNG");
+        }
+        QTest::newRow("png damaged") << png.left(40) << QByteArray("png") << "PNG";
+        QTest::newRow("not a png") << QByteArray(64, 'x') << QByteArray("png") << "PNG";
+        QByteArray longChunk = png;
+        longChunk.replace(33, 4, QByteArray("\x70\x00\x00\x00", 4)); // the chunk after IHDR
+        QTest::newRow("png chunk past the end") << longChunk << QByteArray("png")
+                                                << "chunk claims 1879048192 bytes, more than the file holds";
+    }
+    void refusedBitmapsSayWhatIsWrong()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, format);
+        QFETCH(QString, problem);
+        const QString file = path("refused." + QString::fromLatin1(format));
+        QVERIFY(WriteFile(file, bytes));
+        TPicture picture(96);
+        QString message;
+        try {
+            picture.LoadFromFile(file);
+            picture.prepare(QSize(4, 4));
+        } catch (const MivoraError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("The picture file %1 cannot be read as a %2 picture: ")
+                                        .arg(file, QString::fromLatin1(format).toUpper())),
+                 qPrintable(message));
+        QVERIFY2(message.contains(problem), qPrintable(message));
+        QVERIFY2(!message.contains("Unknown error"), qPrintable(message));
+    }
+
+    // A damaged 8-bit bitmap whose pixels name colours past its colour table: Qt's own
+    // scaling and painting read such a table unchecked.
+    void bitmapPixelsPastTheColourTableDrawSafely()
+    {
+        const QString file = path("past-table.bmp");
+        QVERIFY(WriteFile(file, QByteArray::fromBase64("Qk1eAAAAAAAAADYAAAAoAAAABAAAAAMAAAABAAgAAAAAADYAAAAo"
+                                                       "AAAEAAAAAAMAAAAAAAA2AAAAKAAABAAAAAADAAAAAAAAAABCoA==")));
+        TPicture picture(96);
+        picture.LoadFromFile(file);
+        picture.prepare(QSize(37, 23));
+        QCOMPARE(picture.pixmapSize(), QSize(37, 23));
+        picture.prepare(picture.naturalSize());
+        QImage canvas(picture.naturalSize(), QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        picture.draw(painter, canvas.rect());
+    }
+
+    // An 82-byte RLE bitmap that declares 14000 x 14000 pixels (784 MB decoded) is within
+    // the pixel cap but over one picture's memory budget: the child decodes it and hands
+    // back only the size shown; the whole picture is refused with the budget named.
+    void bitmapOverTheMemoryBudgetComesBackScaledFromTheChild()
+    {
+        const QString file = path("bomb.bmp");
+        QVERIFY(WriteFile(file, HostilePictures::RleBomb(14000, 14000)));
+        TPicture picture(96);
+        picture.LoadFromFile(file);
+        QCOMPARE(picture.naturalSize(), QSize(14000, 14000));
+        QVERIFY(DecodedPictureBytes(14000, 14000) > kMaxDecodedPictureBytes);
+        picture.prepare(QSize(70, 70));
+        QCOMPARE(picture.decodedSize(), QSize(70, 70));
+        QCOMPARE(QColor(picture.shownPixmap().toImage().pixel(35, 35)), QColor(0x33, 0x66, 0x99));
+        try {
+            picture.FullResolution();
+            QFAIL("no error");
+        } catch (const MivoraError &e) {
+            QVERIFY2(e.message().contains("the limit for one picture is 128 MB"), qPrintable(e.message()));
+        }
+        QCOMPARE(picture.ImageForSize(QSize(300, 200)).size(), QSize(300, 200));
+        // At its natural size only the part in view comes back from the child.
+        picture.prepare(picture.naturalSize(), QRect(0, 0, 100, 100));
+        QCOMPARE(picture.shownRect(), QRect(0, 0, 132, 132));
+        QCOMPARE(picture.pixmapSize(), QSize(132, 132));
+    }
+
+    // The worker-thread path gives the same picture and the same failures as prepare().
+    void preparingOnAWorkerGivesThePictureOrItsMessage()
+    {
+        TPicture picture(96);
+        picture.LoadFromFile(path("photo.jpg"));
+        picture.prepareAsync(QSize(100, 75));
+        QVERIFY(picture.isPending());
+        QVERIFY(picture.shownPixmap().isNull());
+        QSignalSpy prepared(&picture, &TPicture::prepared);
+        QVERIFY(prepared.wait(10000));
+        QVERIFY(!picture.isPending());
+        QCOMPARE(picture.pixmapSize(), QSize(100, 75));
+        QCOMPARE(picture.decodedSize(), QSize(100, 75));
+        picture.prepareAsync(QSize(90, 70)); // same DCT scale: made at once
+        QVERIFY(!picture.isPending());
+        QCOMPARE(picture.pixmapSize(), QSize(90, 70));
+
+        const QString file = path("costly.wmf");
+        QVERIFY(WriteFile(file, HostilePictures::WmfWidePolyline(32000, 200)));
+        picture.LoadFromFile(file);
+        picture.prepareAsync(picture.naturalSize());
+        QVERIFY(picture.isPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!picture.isPending(), 20000);
+        QVERIFY2(picture.failureMessage().contains("million pixel operations"),
+                 qPrintable(picture.failureMessage()));
+        QVERIFY(picture.shownPixmap().isNull());
+        // A picture loaded while a decode runs never receives the old file's pixels.
+        picture.LoadFromFile(path("photo.jpg"));
+        picture.prepareAsync(QSize(100, 75));
+        picture.LoadFromFile(path("halves.png"));
+        picture.prepareAsync(QSize(40, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(!picture.isPending(), 10000);
+        QCOMPARE(picture.decodedSize(), QSize(40, 20));
+        QVERIFY(picture.failureMessage().isEmpty());
+    }
+
     void badPicturesGiveAClearMessage_data()
     {
         QTest::addColumn<QString>("file");

@@ -22,7 +22,12 @@ class TestPictureCache : public QObject
     }
 
 private slots:
-    void init() { DecodedPictureCache::instance().clear(); }
+    void init()
+    {
+        DecodedPictureCache::instance().clear();
+        DecodedPictureCache::instance().setLimit(DecodedPictureCache::EditorLimit);
+    }
+    void cleanup() { DecodedPictureCache::instance().setLimit(0); }
 
     void sameFileAndSizeDecodeOnce_data()
     {
@@ -71,7 +76,6 @@ private slots:
         }
         QVERIFY(cache.bytes() <= 3 * 80 * 60 * 4);
         QVERIFY(cache.bytes() > 0);
-        cache.setLimit(DecodedPictureCache::DefaultLimit);
     }
 };
 

@@ -1,0 +1,286 @@
+#include "pictures/BitmapReader.h"
+
+#include <QIODevice>
+#include <QImageIOHandler>
+#include <QImageReader>
+
+#include <algorithm>
+
+#include "common/MivoraError.h"
+#include "pictures/PictureFile.h"
+
+namespace {
+
+quint32 U32(const QByteArray &b, int at)
+{
+    const auto u = [&](int i) { return quint32(quint8(b[at + i])); };
+    return u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24;
+}
+
+quint16 U16(const QByteArray &b, int at)
+{
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+
+// In the editor's process no decode may allocate more than one picture's budget (a frame
+// larger than the header said included); the child raises it to the pixel cap.
+int g_allocationLimitMb = int(kMaxDecodedPictureBytes / (1024 * 1024)) + 1;
+
+void SetAllocationLimit()
+{
+    static int set = 0;
+    if (set != g_allocationLimitMb) {
+        QImageReader::setAllocationLimit(g_allocationLimitMb);
+        set = g_allocationLimitMb;
+    }
+}
+
+bool IsBmp(const QByteArray &format)
+{
+    return format.compare("bmp", Qt::CaseInsensitive) == 0;
+}
+
+QString Upper(const QByteArray &format)
+{
+    return QString::fromLatin1(format).toUpper();
+}
+
+// Why the reader refused, in words: its own text where it has one, ours where it only
+// says that something went wrong.
+QString ReaderProblem(const QImageReader &reader, const QByteArray &format)
+{
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("it is not a %1 picture, or a kind of %1 that cannot be read")
+            .arg(Upper(format));
+    case QImageReader::DeviceError:
+        return QStringLiteral("the file cannot be read");
+    case QImageReader::InvalidDataError:
+    case QImageReader::UnknownError:
+    case QImageReader::FileNotFoundError:
+        break;
+    }
+    const QString text = reader.errorString();
+    if (!text.isEmpty() && text != QLatin1String("Unknown error")
+        && text != QLatin1String("Unable to read image data"))
+        return text;
+    return QStringLiteral("its %1 data is damaged or cut short").arg(Upper(format));
+}
+
+[[noreturn]] void Refuse(const QString &name, const QByteArray &format, const QString &problem)
+{
+    throw MivoraError(QStringLiteral("The picture file %1 cannot be read as a %2 picture: %3.")
+                          .arg(name, Upper(format), problem));
+}
+
+// A BMP's header read again from the device's start (the device is rewound after).
+void CheckBmp(QIODevice &device, const QString &name, QSize *size)
+{
+    const QByteArray head = device.peek(kBmpHeaderBytes);
+    const QString problem = BmpHeaderProblem(head, device.size(), size);
+    if (!problem.isEmpty())
+        Refuse(name, "bmp", problem);
+}
+
+// libpng allocates each chunk's announced length before reading it (1.8 GB for a
+// damaged 100-byte file): the chunk lengths are walked first, without reading their data.
+QString PngChunkProblem(QIODevice &device)
+{
+    const qint64 start = device.pos();
+    const qint64 size = device.size();
+    qint64 at = start + 8;
+    QString problem;
+    while (at + 8 <= size) {
+        if (!device.seek(at))
+            break;
+        const QByteArray head = device.read(8);
+        if (head.size() < 8)
+            break;
+        const quint32 length = quint32(quint8(head[0])) << 24 | quint32(quint8(head[1])) << 16
+                               | quint32(quint8(head[2])) << 8 | quint32(quint8(head[3]));
+        const QString type = QString::fromLatin1(head.mid(4, 4).toPercentEncoding());
+        if (qint64(length) + 12 > size - at) {
+            problem = QStringLiteral("its %1 chunk claims %2 bytes, more than the file holds")
+                          .arg(type)
+                          .arg(length);
+            break;
+        }
+        if (head.mid(4, 4) == "IEND")
+            break;
+        at += qint64(length) + 12;
+    }
+    device.seek(start);
+    return problem;
+}
+
+void CheckPngChunks(QIODevice &device, const QByteArray &format, const QString &name)
+{
+    if (format.compare("png", Qt::CaseInsensitive) != 0)
+        return;
+    const QString problem = PngChunkProblem(device);
+    if (!problem.isEmpty())
+        Refuse(name, format, problem);
+}
+
+struct Reader
+{
+    Reader(QIODevice &device, const QByteArray &format)
+    {
+        SetAllocationLimit();
+        reader.setDevice(&device);
+        reader.setFormat(format);
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoTransform(false);
+    }
+    QImageReader reader;
+};
+
+} // namespace
+
+QString BmpHeaderProblem(const QByteArray &head, qint64 fileSize, QSize *size)
+{
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
+        return QStringLiteral("it does not start with the bitmap mark \"BM\"");
+    if (head.size() < 14 + 12)
+        return QStringLiteral("it is only %1 bytes long, shorter than a bitmap header")
+            .arg(head.size());
+    const quint32 offset = U32(head, 10);
+    const quint32 infoSize = U32(head, 14);
+    static const quint32 known[] = {12, 40, 52, 56, 64, 108, 124};
+    if (std::find(std::begin(known), std::end(known), infoSize) == std::end(known))
+        return QStringLiteral("its header has an unknown size of %1 bytes").arg(infoSize);
+    if (head.size() < qsizetype(14 + std::min<quint32>(infoSize, 40)))
+        return QStringLiteral("its header is cut short");
+    qint64 width, height;
+    quint16 planes, bits;
+    quint32 compression = 0;
+    if (infoSize == 12) {
+        width = U16(head, 18);
+        height = qint16(U16(head, 20));
+        planes = U16(head, 22);
+        bits = U16(head, 24);
+    } else {
+        width = qint32(U32(head, 18));
+        height = qint32(U32(head, 22));
+        planes = U16(head, 26);
+        bits = U16(head, 28);
+        compression = U32(head, 30);
+    }
+    const qint64 rows = height < 0 ? -height : height;
+    if (width <= 0 || rows == 0)
+        return QStringLiteral("it claims a size of %1 x %2 pixels").arg(width).arg(height);
+    if (planes != 1)
+        return QStringLiteral("it claims %1 colour planes instead of 1").arg(planes);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return QStringLiteral("it claims %1 bits per pixel, which no bitmap uses").arg(bits);
+    switch (compression) {
+    case 0: // uncompressed
+        break;
+    case 1: // RLE8
+    case 2: // RLE4
+        if (bits != (compression == 1 ? 8 : 4))
+            return QStringLiteral("it is run-length compressed for %1 bits per pixel but has %2")
+                .arg(compression == 1 ? 8 : 4)
+                .arg(bits);
+        if (height < 0)
+            return QStringLiteral("it is run-length compressed but stored top-down");
+        break;
+    case 3: // bit fields
+        if (bits != 16 && bits != 32)
+            return QStringLiteral("it has colour masks for %1 bits per pixel, where only 16 or 32 "
+                                  "can have them")
+                .arg(bits);
+        break;
+    case 4:
+        return QStringLiteral("it holds a JPEG inside, which only printers read");
+    case 5:
+        return QStringLiteral("it holds a PNG inside, which only printers read");
+    default:
+        return QStringLiteral("its compression method (%1) is unknown").arg(compression);
+    }
+    if (offset < 14 + infoSize || offset >= fileSize)
+        return QStringLiteral("its pixels would start at byte %1, outside the file of %2 bytes")
+            .arg(offset)
+            .arg(fileSize);
+    if (size)
+        *size = QSize(int(width), int(rows));
+    // Past the pixel cap the caller's message says more than any other.
+    if (width * rows > kMaxPicturePixels)
+        return {};
+    if (compression == 0) {
+        const qint64 rowBytes = ((width * bits + 31) / 32) * 4;
+        const qint64 needed = rowBytes * rows;
+        // Qt reads a bitmap that ends early with the missing rows left blank, so only a
+        // file of a few rows can be told truncated here without refusing such pictures.
+        if (needed > 0 && fileSize - offset < rowBytes)
+            return QStringLiteral("it is cut short: its pixels need %1 bytes, the file holds %2")
+                .arg(needed)
+                .arg(fileSize - offset);
+    }
+    return {};
+}
+
+void SetBitmapAllocationLimit(qint64 bytes)
+{
+    g_allocationLimitMb = int(std::max<qint64>(1, bytes / (1024 * 1024)));
+}
+
+QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString &name)
+{
+    QSize size;
+    if (IsBmp(format)) {
+        CheckBmp(device, name, &size);
+        CheckPicturePixels(name, size.width(), size.height());
+    }
+    if (!size.isValid()) {
+        // Only the header is read here: the reader's canRead() decodes a GIF's first
+        // frame to find out. Every format the editor offers tells its size in its header;
+        // a file whose header does not would have to be decoded whole to find it out.
+        CheckPngChunks(device, format, name);
+        Reader r(device, format);
+        size = r.reader.size();
+        if (!size.isValid())
+            Refuse(name, format, ReaderProblem(r.reader, format));
+    }
+    CheckPicturePixels(name, size.width(), size.height());
+    return size;
+}
+
+QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &name,
+                    const QSize &natural, const QSize &scaled)
+{
+    CheckPngChunks(device, format, name);
+    if (IsBmp(format)) {
+        QSize size;
+        CheckBmp(device, name, &size);
+        // The file may have changed since its size was read.
+        if (natural.isValid() && size != natural)
+            Refuse(name, format, QStringLiteral("it now claims %1 x %2 pixels instead of %3 x %4 "
+                                                "(the file has changed since it was loaded)")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(natural.width())
+                                     .arg(natural.height()));
+    }
+    Reader r(device, format);
+    const bool scale = scaled.isValid() && scaled != natural;
+    // Only a reader that scales while decoding (SVG) is asked to; for the others Qt would
+    // scale the raw picture itself, before we could check it.
+    const bool readerScales = scale && r.reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (readerScales)
+        r.reader.setScaledSize(scaled);
+    QImage image = r.reader.read();
+    if (image.isNull())
+        Refuse(name, format, ReaderProblem(r.reader, format));
+    // A damaged file's pixels may name colours past the end of its colour table, which
+    // Qt's painting reads unchecked: such a table is filled up with black.
+    if (image.colorCount() > 0 && image.colorCount() < 256
+        && (image.format() == QImage::Format_Indexed8 || image.colorCount() < 2)) {
+        QList<QRgb> table = image.colorTable();
+        table.resize(image.format() == QImage::Format_Indexed8 ? 256 : 2, qRgb(0, 0, 0));
+        image.setColorTable(table);
+    }
+    if (scale && !readerScales)
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}

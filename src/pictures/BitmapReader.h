@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QIODevice;
+
+// BMP and the further formats Qt reads (PNG, GIF, TIFF, WebP, SVG) through QImageReader,
+// from any device (a picture file, bytes in memory). Qt's reader says "Unknown error" for
+// most refusals, so a BMP's header is checked by our own code first, and every refusal
+// says what is wrong. Every failure is a MivoraError naming the file.
+
+// What is wrong with a BMP header, or an empty string when it looks readable; size gets
+// the dimensions it declares (height made positive). fileSize is the whole file's.
+QString BmpHeaderProblem(const QByteArray &head, qint64 fileSize, QSize *size = nullptr);
+// How many bytes of a BMP's start BmpHeaderProblem reads.
+constexpr int kBmpHeaderBytes = 14 + 124;
+
+// The size in pixels the header gives (decoding a format that tells it only that way,
+// within the reader's allocation limit). Checks the pixel cap. Throws MivoraError.
+QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString &name);
+
+// The most the reader may allocate for one decode: one picture's memory budget in the
+// editor's process (the default); the child that decodes pictures over the budget raises
+// it to the pixel cap.
+void SetBitmapAllocationLimit(qint64 bytes);
+
+// Decodes the whole picture, scaled to scaled when that is valid and differs from
+// natural. Throws MivoraError.
+QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &name,
+                    const QSize &natural, const QSize &scaled);

@@ -1,0 +1,436 @@
+#include "wizard/CoverWizard.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "common/MivoraError.h"
+#include "common/Preferences.h"
+#include "document/CoverDocument.h"
+#include "editor/EditorContext.h"
+#include "editor/ImagePage.h"
+#include "ui/CommandGuard.h"
+#include "ui/CommandRegistry.h"
+#include "ui/Dialogs.h"
+#include "wizard/TrackImport.h"
+#include "wizard/WizardPages.h"
+
+QStringList WizardEditingOps::missing() const
+{
+    QStringList names;
+    auto check = [&names](bool present, const char *name) {
+        if (!present)
+            names << QLatin1String(name);
+    };
+    check(bool(newCover), "newCover");
+    check(bool(pickStyle), "pickStyle");
+    check(bool(typeText), "typeText");
+    check(bool(align), "align");
+    check(bool(insertPicture), "insertPicture");
+    check(bool(clickElement), "clickElement");
+    check(bool(pickFit), "pickFit");
+    check(bool(setSpinX), "setSpinX");
+    check(bool(setSpinY), "setSpinY");
+    check(bool(selectNone), "selectNone");
+    check(bool(choosePicture), "choosePicture");
+    check(styles != nullptr, "styles");
+    return names;
+}
+
+TCoverWizard::TCoverWizard(EditorContext &editor, QWidget *mainWindow)
+    : QObject(&editor)
+    , m_editor(editor)
+    , m_main(mainWindow)
+    , m_page1(std::make_unique<TfrmWizard1>())
+    , m_page2(std::make_unique<TfrmWizard2>())
+    , m_page3(std::make_unique<TfrmWizard3>())
+{
+    setObjectName(QStringLiteral("CoverWizard"));
+    auto guarded = [this](TWizardPage *page, auto handler) {
+        return [this, page, handler] { RunGuarded(page, [&] { handler(this); }); };
+    };
+    TfrmWizard1 *p1 = m_page1.get();
+    TfrmWizard2 *p2 = m_page2.get();
+    TfrmWizard3 *p3 = m_page3.get();
+
+    for (TWizardPage *page : {static_cast<TWizardPage *>(p1), static_cast<TWizardPage *>(p2),
+                              static_cast<TWizardPage *>(p3)})
+        connect(page, &QDialog::rejected, this, guarded(page, [](TCoverWizard *w) { w->btnCancelClick(); }));
+
+    connect(p1->btnCancel, &QPushButton::clicked, this, guarded(p1, [](TCoverWizard *w) { w->btnCancelClick(); }));
+    connect(p1->btnNext, &QPushButton::clicked, this, guarded(p1, [](TCoverWizard *w) { w->showPage(2); }));
+    connect(p1->btnTitleFont, &QToolButton::clicked, this,
+            guarded(p1, [p1](TCoverWizard *w) { w->chooseStyleFont(WizardStyle::Title, p1); }));
+    connect(p1->btnAuthorFont, &QToolButton::clicked, this,
+            guarded(p1, [p1](TCoverWizard *w) { w->chooseStyleFont(WizardStyle::Author, p1); }));
+    connect(p1->btnTracksFont, &QToolButton::clicked, this,
+            guarded(p1, [p1](TCoverWizard *w) { w->chooseStyleFont(WizardStyle::TrackLine, p1); }));
+    auto *importMenu = new QMenu(p1->btnImport);
+    importMenu->addAction(QStringLiteral("From a &file (CUE sheet, playlist, audio file)..."), this,
+                          guarded(p1, [](TCoverWizard *w) { w->btnImportFileClick(); }));
+    importMenu->addAction(QStringLiteral("From &audio files..."), this,
+                          guarded(p1, [](TCoverWizard *w) { w->btnImportAudioFilesClick(); }));
+    importMenu->addAction(QStringLiteral("From a f&older of audio files..."), this,
+                          guarded(p1, [](TCoverWizard *w) { w->btnImportFolderClick(); }));
+    p1->btnImport->setMenu(importMenu);
+
+    connect(p2->btnCancel, &QPushButton::clicked, this, guarded(p2, [](TCoverWizard *w) { w->btnCancelClick(); }));
+    connect(p2->btnPrevious, &QPushButton::clicked, this, guarded(p2, [](TCoverWizard *w) { w->showPage(1); }));
+    connect(p2->btnNext, &QPushButton::clicked, this, guarded(p2, [](TCoverWizard *w) { w->showPage(3); }));
+    connect(p2->btnLeftSpineFont, &QToolButton::clicked, this,
+            guarded(p2, [p2](TCoverWizard *w) { w->chooseStyleFont(WizardStyle::LeftSpine, p2); }));
+    connect(p2->btnRightSpineFont, &QToolButton::clicked, this,
+            guarded(p2, [p2](TCoverWizard *w) { w->chooseStyleFont(WizardStyle::RightSpine, p2); }));
+    connect(p2->btnInfosFont, &QToolButton::clicked, this,
+            guarded(p2, [p2](TCoverWizard *w) { w->chooseStyleFont(WizardStyle::Information, p2); }));
+    connect(p2->btnImageFront, &QPushButton::clicked, this,
+            guarded(p2, [](TCoverWizard *w) { w->btnImageFrontClick(CoverKind::Front); }));
+    connect(p2->btnImageInside, &QPushButton::clicked, this,
+            guarded(p2, [](TCoverWizard *w) { w->btnImageFrontClick(CoverKind::Inside); }));
+    connect(p2->btnImageBack, &QPushButton::clicked, this,
+            guarded(p2, [](TCoverWizard *w) { w->btnImageFrontClick(CoverKind::Back); }));
+    connect(p2, &TWizardPage::activated, this, guarded(p2, [](TCoverWizard *w) { w->Wizard2FormActivate(); }));
+
+    connect(p3->btnCancel, &QPushButton::clicked, this, guarded(p3, [](TCoverWizard *w) { w->btnCancelClick(); }));
+    connect(p3->Button1, &QPushButton::clicked, this, guarded(p3, [](TCoverWizard *w) { w->showPage(2); }));
+    // A failure inside Finish is shown over the main window, which is enabled by then.
+    connect(p3->btnFinish, &QPushButton::clicked, this,
+            [this] { RunGuarded(m_main, [this] { btnFinishClick(); }); });
+}
+
+TCoverWizard::~TCoverWizard() = default;
+
+void TCoverWizard::requireOps() const
+{
+    const QStringList missing = m_ops.missing();
+    if (!missing.isEmpty())
+        throw MivoraError(QStringLiteral("The cover wizard cannot run: the editing operations %1 "
+                                         "are not connected.")
+                              .arg(missing.join(QStringLiteral(", "))));
+}
+
+void TCoverWizard::setMainEnabled(bool enabled)
+{
+    if (m_main)
+        m_main->setEnabled(enabled);
+}
+
+void TCoverWizard::hideAllPages()
+{
+    m_page1->hide();
+    m_page2->hide();
+    m_page3->hide();
+}
+
+void TCoverWizard::btnWizardClick()
+{
+    requireOps();
+    // Cancel in the save question leaves the covers and the wizard's fields alone.
+    if (!m_ops.newCover())
+        return;
+    m_page1->txtCDTitle->clear();
+    m_page1->txtCDAuthor->clear();
+    m_page1->txtCDTracks->clear();
+    m_page2->txtLeftSpine->clear();
+    m_page2->txtRightSpine->clear();
+    m_page2->txtInfo->clear();
+    m_page2->txtImageFront->clear();
+    m_page2->txtImageInside->clear();
+    m_page2->txtImageBack->clear();
+    hideAllPages();
+    m_page1->showCentred();
+    m_page1->txtCDTitle->setFocus(Qt::OtherFocusReason);
+    setMainEnabled(false);
+}
+
+void TCoverWizard::showPage(int page)
+{
+    TWizardPage *pages[] = {m_page1.get(), m_page2.get(), m_page3.get()};
+    if (page < 1 || page > 3)
+        return;
+    TWizardPage *next = pages[page - 1];
+    next->showCentred();
+    for (TWizardPage *p : pages) {
+        if (p != next)
+            p->hide();
+    }
+}
+
+void TCoverWizard::btnCancelClick()
+{
+    setMainEnabled(true);
+    hideAllPages();
+}
+
+void TCoverWizard::chooseStyleFont(int style, QWidget *page)
+{
+    if (!m_ops.styles || style < 0 || style >= DefaultStyleCount)
+        return;
+    DefaultStyleRecord &entry = (*m_ops.styles)[style];
+    const std::optional<QFont> chosen = Dialogs::current().font(page, entry.Font);
+    if (!chosen)
+        return;
+    // Face, size and the four style flags; the record keeps its colour.
+    QFont font = entry.Font;
+    font.setFamily(chosen->family());
+    if (chosen->pointSize() > 0)
+        font.setPointSize(chosen->pointSize());
+    font.setBold(chosen->bold());
+    font.setItalic(chosen->italic());
+    font.setUnderline(chosen->underline());
+    font.setStrikeOut(chosen->strikeOut());
+    entry.Font = font;
+}
+
+void TCoverWizard::btnImageFrontClick(quint8 cover)
+{
+    QLineEdit *box = cover == CoverKind::Front    ? m_page2->txtImageFront
+                     : cover == CoverKind::Inside ? m_page2->txtImageInside
+                                                  : m_page2->txtImageBack;
+    const QString folder = ReadPreference(pvImageOpenDir);
+    const QString chosen = m_ops.choosePicture ? m_ops.choosePicture(m_page2.get(), folder) : QString();
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo info(chosen);
+    WritePreference(pvImageOpenDir, info.absolutePath() + QLatin1Char('/'));
+    box->setText(QDir::toNativeSeparators(info.absoluteFilePath()));
+}
+
+void TCoverWizard::Wizard2FormActivate()
+{
+    const TSpineTexts spines =
+        SpineTextsOnActivation(m_page1->txtCDTitle->text(), m_page1->txtCDAuthor->text(),
+                               m_page2->txtLeftSpine->text(), m_page2->txtRightSpine->text());
+    if (spines.left != m_page2->txtLeftSpine->text())
+        m_page2->txtLeftSpine->setText(spines.left);
+    if (spines.right != m_page2->txtRightSpine->text())
+        m_page2->txtRightSpine->setText(spines.right);
+}
+
+void TCoverWizard::importTracks(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    TTrackImportOptions options;
+    options.numberTracks = m_page1->chkNumberTracks->isChecked();
+    options.appendLengths = m_page1->chkAppendLengths->isChecked();
+    // Reads everything first: a failure leaves every field as it was.
+    const TTrackImportResult result = ImportTracks(paths, options);
+    m_page1->txtCDTracks->setPlainText(result.lines.join(QLatin1Char('\n')));
+    if (m_page1->txtCDTitle->text().isEmpty())
+        m_page1->txtCDTitle->setText(result.title);
+    if (m_page1->txtCDAuthor->text().isEmpty())
+        m_page1->txtCDAuthor->setText(result.author);
+}
+
+void TCoverWizard::btnImportFileClick()
+{
+    const QString file = Dialogs::current().openFileName(m_page1.get(), QStringLiteral("Import the track list"),
+                                                         QString(), TrackImportFileFilter());
+    if (!file.isEmpty())
+        importTracks({file});
+}
+
+void TCoverWizard::btnImportAudioFilesClick()
+{
+    importTracks(Dialogs::current().openFileNames(m_page1.get(), QStringLiteral("Import the tracks of audio files"),
+                                                  QString(), TrackImportFileFilter()));
+}
+
+void TCoverWizard::btnImportFolderClick()
+{
+    const QString folder = Dialogs::current().openFolder(m_page1.get(), QStringLiteral("Import the tracks of a folder"),
+                                                         QString());
+    if (!folder.isEmpty())
+        importTracks({folder});
+}
+
+TWizardFields TCoverWizard::fields() const
+{
+    TWizardFields f;
+    f.title = m_page1->txtCDTitle->text();
+    f.author = m_page1->txtCDAuthor->text();
+    f.tracks = m_page1->txtCDTracks->toPlainText();
+    f.leftSpine = m_page2->txtLeftSpine->text();
+    f.rightSpine = m_page2->txtRightSpine->text();
+    f.information = m_page2->txtInfo->text();
+    f.imageFront = m_page2->txtImageFront->text();
+    f.imageInside = m_page2->txtImageInside->text();
+    f.imageBack = m_page2->txtImageBack->text();
+    f.tracksOnInside = m_page3->chkTitlesInsideCover->isChecked();
+    f.tracksOnBack = m_page3->chkTitlesBackCover->isChecked();
+    f.infoOnInside = m_page3->chkInfoInsideCOver->isChecked();
+    f.infoOnBack = m_page3->chkInfoBackCover->isChecked();
+    return f;
+}
+
+void TCoverWizard::showCover(quint8 cover)
+{
+    UserTabs *tabs = m_editor.covers().pagCover();
+    QWidget *panel = m_editor.covers().PanelOfCoverKind(cover);
+    if (!tabs || !panel)
+        return;
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget *sheet = tabs->widget(i);
+        if (sheet == panel || sheet->isAncestorOf(panel)) {
+            tabs->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+bool TCoverWizard::PlaceText(const TWizardAction &action)
+{
+    // A full table would make the text box edit nothing or, worse, the text placed last.
+    if (m_editor.elements().FreeTextSlot() < 0)
+        return false;
+    m_state.FirstTrackLine = action.firstTrackLine;
+    showCover(action.cover);
+    m_ops.pickStyle(action.style);
+    m_ops.typeText(action.text);
+    const QList<QWidget *> selected = m_editor.selection().SelectedElements();
+    if (selected.isEmpty())
+        return false;
+    QWidget *element = selected.first();
+    QWidget *panel = m_editor.covers().PanelOfCoverKind(action.cover);
+
+    TTextPlacement placement;
+    placement.style = action.style;
+    placement.cover = action.cover;
+    placement.element = element->size();
+    placement.panel = panel ? panel->size() : element->parentWidget()->size();
+    QWidget *line = m_editor.covers().LineRight();
+    placement.rightSpineLine = line ? line->x() : placement.panel.width();
+    placement.inches = m_editor.units().unitIsInches();
+    placement.lastPlaced = m_state.LastPlacedBounds;
+    placement.firstTrackLine = action.firstTrackLine;
+
+    for (const TPlacementStep &step : TextPlacementSteps(placement)) {
+        switch (step.kind) {
+        case TPlacementStep::AlignCenter:
+            m_ops.align(TAlignCommand::acCenter);
+            break;
+        case TPlacementStep::AlignMiddle:
+            m_ops.align(TAlignCommand::acMiddle);
+            break;
+        case TPlacementStep::AlignBottom:
+            m_ops.align(TAlignCommand::acBottom);
+            break;
+        case TPlacementStep::SetLeft:
+            element->move(int(step.value), element->y());
+            break;
+        case TPlacementStep::SetTop:
+            element->move(element->x(), int(step.value));
+            break;
+        case TPlacementStep::SetSpinX:
+            m_ops.setSpinX(step.value);
+            break;
+        case TPlacementStep::SetSpinY:
+            m_ops.setSpinY(step.value);
+            break;
+        }
+    }
+    m_state.LastPlacedBounds = BoundsOf(element->pos(), element->size());
+    m_ops.selectNone();
+    return true;
+}
+
+void TCoverWizard::PlacePicture(const TWizardAction &action)
+{
+    if (UserTabs *pages = m_editor.pages().pagEdit(); pages && m_editor.pages().TabImage())
+        pages->setCurrentWidget(m_editor.pages().TabImage());
+    QWidget *picture = m_editor.elements().FreeImageSlot() < 0 ? nullptr : m_ops.insertPicture(action.text);
+    if (!picture) {
+        m_notPlaced << QDir::toNativeSeparators(action.text);
+        return;
+    }
+    m_ops.clickElement(picture);
+    m_ops.pickFit(action.fitIndex);
+    m_ops.selectNone();
+}
+
+void TCoverWizard::btnFinishClick()
+{
+    requireOps();
+    // The main window first: placing a text moves the focus to its text box.
+    m_page3->hide();
+    setMainEnabled(true);
+    m_state.startFinish();
+    m_notPlaced.clear();
+    QStringList unreadable;
+
+    for (const TWizardAction &action : WizardFinishActions(fields())) {
+        if (action.kind == TWizardAction::PlaceText) {
+            if (!PlaceText(action))
+                m_notPlaced << action.text;
+            continue;
+        }
+        // One unreadable picture must not cost the user the rest of the cover.
+        try {
+            PlacePicture(action);
+        } catch (...) {
+            const QString name = QDir::toNativeSeparators(action.text);
+            const QString why = CurrentExceptionMessage();
+            unreadable << (why.contains(name) ? why
+                                              : QStringLiteral("The picture \"%1\" was not placed: %2")
+                                                    .arg(name, why));
+        }
+    }
+    showCover(CoverKind::Front);
+
+    if (!m_notPlaced.isEmpty())
+        Dialogs::current().tell(m_main, QStringLiteral("Mivora Wizard"),
+                                QStringLiteral("The covers have no room left for these %1 texts or "
+                                               "pictures, which were not placed:\n%2")
+                                    .arg(m_notPlaced.size())
+                                    .arg(m_notPlaced.join(QLatin1Char('\n'))),
+                                QMessageBox::Warning);
+    if (!unreadable.isEmpty())
+        Dialogs::current().showError(m_main, unreadable.join(QLatin1Char('\n')));
+}
+
+WizardEditingOps WizardOpsFromEditor(EditorContext &editor, DefaultStyleTable *styles)
+{
+    WizardEditingOps ops;
+    ops.styles = styles;
+    ops.setSpinX = [&editor](double value) {
+        if (QDoubleSpinBox *box = editor.pages().SpinX())
+            box->setValue(value);
+    };
+    ops.setSpinY = [&editor](double value) {
+        if (QDoubleSpinBox *box = editor.pages().SpinY())
+            box->setValue(value);
+    };
+    ops.selectNone = [&editor] { editor.selection().SelectNone(); };
+    ops.choosePicture = [](QWidget *parent, const QString &folder) {
+        PictureRequest request;
+        request.caption = QStringLiteral("Apri un'immagine");
+        request.folder = folder;
+        request.filter = WizardPictureFilter();
+        request.preview = PicturePreviewImage;
+        return Dialogs::current().openPicture(parent, request);
+    };
+    return ops;
+}
+
+TCoverWizard *CoverWizardOf(EditorContext &editor)
+{
+    return editor.findChild<TCoverWizard *>(QStringLiteral("CoverWizard"), Qt::FindDirectChildrenOnly);
+}
+
+void ConnectWizardCommands(EditorContext &editor, CommandRegistry &commands)
+{
+    auto start = [&editor](QObject *) {
+        TCoverWizard *wizard = CoverWizardOf(editor);
+        if (!wizard)
+            throw MivoraError(QStringLiteral("The cover wizard is not available."));
+        wizard->btnWizardClick();
+    };
+    commands.connect(QStringLiteral("mnuUseMivoraWizard"), start);
+    commands.connect(QStringLiteral("btnWizard"), start);
+}

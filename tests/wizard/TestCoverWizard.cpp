@@ -1,0 +1,546 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "TestRegistry.h"
+#include "common/MivoraError.h"
+#include "common/Preferences.h"
+#include "document/CoverDocument.h"
+#include "editor/EditorContext.h"
+#include "elements/VyxHandles.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+#include "ui/Dialogs.h"
+#include "wizard/CoverWizard.h"
+#include "wizard/WizardPages.h"
+
+namespace {
+// A main window as far as the wizard sees it: the cover tabs with their panels at their
+// on-screen sizes, the spine lines, the stretch handle and the position boxes; and
+// stand-ins for the editing handlers that act on them as the editor's handlers do,
+// recording every call in order.
+struct Editor
+{
+    QWidget window;
+    EditorContext editor;
+    UserTabs *covers = new UserTabs(&window);
+    QWidget *front = new QWidget;
+    QWidget *inside = new QWidget;
+    QWidget *back = new QWidget;
+    QWidget *lineLeft = new QWidget(back);
+    QWidget *lineRight = new QWidget(back);
+    UserTabs *pagEdit = new UserTabs(&window);
+    QWidget *tabText = new QWidget;
+    QWidget *tabImage = new QWidget;
+    QDoubleSpinBox *spinX = new QDoubleSpinBox(&window);
+    QDoubleSpinBox *spinY = new QDoubleSpinBox(&window);
+    DefaultStyleTable styles;
+    int style = 0;
+    bool newAnswer = true;
+    QStringList calls;
+    TCoverWizard *wizard = nullptr;
+
+    Editor()
+    {
+        covers->addTab(front, QStringLiteral("CD Front Cover"));
+        covers->addTab(inside, QStringLiteral("CD Inside Cover"));
+        covers->addTab(back, QStringLiteral("CD Back Cover"));
+        front->setFixedSize(346, 343);
+        inside->setFixedSize(346, 343);
+        back->setFixedSize(427, 334);
+        lineLeft->setGeometry(23, 0, 1, 334);
+        lineRight->setGeometry(404, 0, 1, 334);
+        editor.covers().attach(covers, front, inside, back, lineLeft, lineRight);
+        pagEdit->addTab(tabText, QStringLiteral("Text"));
+        pagEdit->addTab(tabImage, QStringLiteral("Image"));
+        for (QDoubleSpinBox *box : {spinX, spinY}) {
+            box->setDecimals(1);
+            box->setRange(-100, 100);
+        }
+        editor.pages().attach(pagEdit, tabText, tabImage, spinX, spinY);
+        editor.selection().attach(new TVyxStretchHandle(&window), nullptr);
+        for (int i = 0; i < DefaultStyleCount; ++i)
+            styles[i] = BuiltInStyle(i);
+        window.resize(800, 600);
+        window.show();
+
+        wizard = new TCoverWizard(editor, &window);
+        WizardEditingOps ops = WizardOpsFromEditor(editor, &styles);
+        ops.newCover = [this] {
+            calls << QStringLiteral("new");
+            if (newAnswer)
+                editor.elements().RemoveAllElements();
+            return newAnswer;
+        };
+        ops.pickStyle = [this](int position) {
+            calls << QStringLiteral("style %1").arg(position);
+            style = position;
+        };
+        ops.typeText = [this](const QString &text) {
+            QWidget *panel = editor.covers().ActiveCoverPanel();
+            calls << QStringLiteral("text %1 on %2").arg(text).arg(editor.covers().CoverKindOfPanel(panel));
+            auto *label = new TVyxRotateLabel(panel);
+            label->setAutoSize(true);
+            TextElementData data = label->data();
+            data.Caption = text;
+            data.FontFamily = styles[style].Font.family();
+            data.RealFontSize = styles[style].Font.pointSize();
+            data.Bold = styles[style].Font.bold();
+            data.Angle = styles[style].Angle;
+            label->setData(data);
+            label->show();
+            if (editor.elements().AddText(label) < 0) {
+                delete label;
+                return;
+            }
+            editor.selection().Clear();
+            editor.selection().Add(label);
+        };
+        ops.align = [this](TAlignCommand command) {
+            calls << QStringLiteral("align %1").arg(int(command));
+            QWidget *e = editor.selection().SelectedElements().first();
+            e->move(DirectAlignPosition(command, {e->geometry(), e->parentWidget()->size()}));
+        };
+        ops.insertPicture = [this](const QString &file) -> QWidget * {
+            calls << QStringLiteral("picture %1").arg(QFileInfo(file).fileName());
+            if (file.endsWith(QLatin1String("unreadable.jpg")))
+                throw MivoraError(QStringLiteral("The file is not a picture."));
+            auto *picture = new TVyxImageElement(editor.covers().ActiveCoverPanel());
+            if (editor.elements().AddImage(picture) < 0) {
+                delete picture;
+                return nullptr;
+            }
+            return picture;
+        };
+        ops.clickElement = [this](QWidget *element) {
+            calls << QStringLiteral("click");
+            editor.selection().Clear();
+            editor.selection().Add(element);
+        };
+        ops.pickFit = [this](int position) { calls << QStringLiteral("fit %1").arg(position); };
+        // The boxes' change handler moves the selected element to the true-size place.
+        auto moveTo = [this](bool x, double value) {
+            calls << QStringLiteral("%1 %2").arg(x ? "SpinX" : "SpinY").arg(value);
+            auto *e = qobject_cast<TVyxElement *>(editor.selection().SelectedElements().value(0));
+            if (!e)
+                return;
+            const bool inches = editor.units().unitIsInches();
+            if (x)
+                inches ? e->setXPosInches(float(value)) : e->setXPosCm(float(value));
+            else
+                inches ? e->setYPosInches(float(value)) : e->setYPosCm(float(value));
+        };
+        ops.setSpinX = [moveTo](double v) { moveTo(true, v); };
+        ops.setSpinY = [moveTo](double v) { moveTo(false, v); };
+        wizard->setEditingOps(ops);
+    }
+
+    TfrmWizard1 *p1() const { return wizard->frmWizard1(); }
+    TfrmWizard2 *p2() const { return wizard->frmWizard2(); }
+    TfrmWizard3 *p3() const { return wizard->frmWizard3(); }
+
+    // Starts the wizard, fills page 1 and walks to page 3.
+    void runToPage3(const QString &title, const QString &author, const QString &tracks)
+    {
+        wizard->btnWizardClick();
+        p1()->txtCDTitle->setText(title);
+        p1()->txtCDAuthor->setText(author);
+        p1()->txtCDTracks->setPlainText(tracks);
+        p1()->btnNext->click();
+        QVERIFY(QTest::qWaitForWindowActive(p2()));
+        p2()->btnNext->click();
+        QVERIFY(QTest::qWaitForWindowActive(p3()));
+    }
+
+    // The text elements of a cover, in slot order.
+    QList<TVyxRotateLabel *> textsOn(QWidget *panel) const
+    {
+        QList<TVyxRotateLabel *> texts;
+        for (int i = 0; i < ElementStore::TextSlots; ++i)
+            if (TVyxRotateLabel *t = editor.elements().TextElement(i); t && t->parentWidget() == panel)
+                texts << t;
+        return texts;
+    }
+};
+} // namespace
+
+class TestCoverWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesHaveTheirCaptionsAndSize()
+    {
+        Editor e;
+        QCOMPARE(e.p1()->windowTitle(), QStringLiteral("Mivora Wizard  (1/3)"));
+        QCOMPARE(e.p2()->windowTitle(), QStringLiteral("Mivora Wizard (2/3)"));
+        QCOMPARE(e.p3()->windowTitle(), QStringLiteral("Mivora Wizard (3/3)"));
+        for (TWizardPage *page : {static_cast<TWizardPage *>(e.p1()), static_cast<TWizardPage *>(e.p2()),
+                                  static_cast<TWizardPage *>(e.p3())}) {
+            QCOMPARE(page->size(), QSize(482, 348));
+            QVERIFY(page->windowFlags() & Qt::WindowStaysOnTopHint);
+        }
+        QCOMPARE(e.p1()->btnTitleFont->toolTip(), QStringLiteral("Set font for the CD Title"));
+        QCOMPARE(e.p2()->btnImageBack->toolTip(), QStringLiteral("Insert an image on the back cover"));
+        QVERIFY(e.p3()->btnFinish->font().bold());
+    }
+
+    void navigationDisablesTheMainWindowUntilCancelCloseOrFinish_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel on page 1") << 1 << "cancel";
+        QTest::newRow("close box of page 2") << 2 << "close";
+        QTest::newRow("escape on page 3") << 3 << "escape";
+        QTest::newRow("finish") << 3 << "finish";
+    }
+    void navigationDisablesTheMainWindowUntilCancelCloseOrFinish()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, how);
+        Editor e;
+        e.wizard->btnWizardClick();
+        QVERIFY(e.p1()->isVisible());
+        QVERIFY(!e.window.isEnabled());
+        TWizardPage *shown = e.p1();
+        if (page >= 2) {
+            e.p1()->btnNext->click();
+            QVERIFY(e.p2()->isVisible() && !e.p1()->isVisible());
+            shown = e.p2();
+        }
+        if (page == 3) {
+            e.p2()->btnNext->click();
+            QVERIFY(e.p3()->isVisible() && !e.p2()->isVisible());
+            e.p3()->Button1->click();
+            QVERIFY(e.p2()->isVisible() && !e.p3()->isVisible());
+            e.p2()->btnNext->click();
+            shown = e.p3();
+        }
+        QVERIFY(!e.window.isEnabled());
+        if (how == "cancel")
+            e.p1()->btnCancel->click();
+        else if (how == "close")
+            shown->close();
+        else if (how == "escape")
+            QTest::keyClick(shown, Qt::Key_Escape);
+        else
+            e.p3()->btnFinish->click();
+        QVERIFY(e.window.isEnabled());
+        QVERIFY(!e.p1()->isVisible() && !e.p2()->isVisible() && !e.p3()->isVisible());
+    }
+
+    void cancelInNewStopsBeforeAnythingIsCleared()
+    {
+        Editor e;
+        e.p1()->txtCDTitle->setText(QStringLiteral("Kept"));
+        e.p2()->txtImageFront->setText(QStringLiteral("/tmp/kept.jpg"));
+        e.newAnswer = false;
+        e.wizard->btnWizardClick();
+        QCOMPARE(e.calls, QStringList{QStringLiteral("new")});
+        QVERIFY(!e.p1()->isVisible());
+        QVERIFY(e.window.isEnabled());
+        QCOMPARE(e.p1()->txtCDTitle->text(), QStringLiteral("Kept"));
+
+        e.newAnswer = true;
+        e.p3()->chkInfoBackCover->setChecked(false);
+        e.wizard->btnWizardClick();
+        QVERIFY(e.p1()->txtCDTitle->text().isEmpty());
+        QVERIFY(e.p2()->txtImageFront->text().isEmpty());
+        QVERIFY2(!e.p3()->chkInfoBackCover->isChecked(), "the check boxes keep their state");
+    }
+
+    void enterMovesTheFocusAndIsSwallowed()
+    {
+        Editor e;
+        e.wizard->btnWizardClick();
+        QVERIFY(QTest::qWaitForWindowActive(e.p1()));
+        e.p1()->txtCDTitle->setFocus();
+        QTest::keyClick(e.p1()->txtCDTitle, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e.p1()->txtCDAuthor);
+        QTest::keyClick(e.p1()->txtCDAuthor, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), e.p1()->txtCDTracks);
+        QTest::keyClicks(e.p1()->txtCDTracks, QStringLiteral("a"));
+        QTest::keyClick(e.p1()->txtCDTracks, Qt::Key_Return);
+        QTest::keyClicks(e.p1()->txtCDTracks, QStringLiteral("b"));
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText(), QStringLiteral("a\nb"));
+        QVERIFY2(e.p1()->isVisible(), "Enter presses no button");
+
+        e.p1()->btnNext->click();
+        QVERIFY(QTest::qWaitForWindowActive(e.p2()));
+        e.p2()->txtLeftSpine->setFocus();
+        QTest::keyClick(e.p2()->txtLeftSpine, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e.p2()->txtRightSpine);
+        QTest::keyClick(e.p2()->txtRightSpine, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e.p2()->txtInfo);
+        QTest::keyClick(e.p2()->txtInfo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e.p2()->txtInfo);
+        QVERIFY(e.p2()->isVisible());
+    }
+
+    void spinesAreFilledWhenPage2BecomesActive_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("spine");
+        QTest::newRow("title and author") << "T" << "A" << "T - A";
+        QTest::newRow("no author") << "T" << "" << "";
+        QTest::newRow("no title") << "" << "A" << "";
+    }
+    void spinesAreFilledWhenPage2BecomesActive()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, author);
+        QFETCH(QString, spine);
+        Editor e;
+        e.wizard->btnWizardClick();
+        e.p1()->txtCDTitle->setText(title);
+        e.p1()->txtCDAuthor->setText(author);
+        e.p1()->btnNext->click();
+        QVERIFY(QTest::qWaitForWindowActive(e.p2()));
+        QCOMPARE(e.p2()->txtLeftSpine->text(), spine);
+        QCOMPARE(e.p2()->txtRightSpine->text(), spine);
+    }
+
+    void aClearedRightSpineIsRefilledAtEachActivation()
+    {
+        Editor e;
+        e.runToPage3(QStringLiteral("T"), QStringLiteral("A"), QString());
+        for (int round = 0; round < 2; ++round) {
+            e.p3()->Button1->click();
+            QVERIFY(QTest::qWaitForWindowActive(e.p2()));
+            QCOMPARE(e.p2()->txtRightSpine->text(), QStringLiteral("T - A"));
+            e.p2()->txtRightSpine->clear();
+            e.p2()->txtLeftSpine->setText(QStringLiteral("Left %1").arg(round));
+            e.p2()->btnNext->click();
+            QVERIFY(QTest::qWaitForWindowActive(e.p3()));
+            e.p3()->Button1->click();
+            QVERIFY(QTest::qWaitForWindowActive(e.p2()));
+            QCOMPARE(e.p2()->txtRightSpine->text(), QStringLiteral("Left %1").arg(round));
+            e.p2()->txtRightSpine->clear();
+            e.p2()->txtLeftSpine->setText(QStringLiteral("T - A"));
+            e.p2()->btnNext->click();
+            QVERIFY(QTest::qWaitForWindowActive(e.p3()));
+        }
+    }
+
+    void finishRunsTheEditingOperationsInOrder()
+    {
+        Editor e;
+        e.runToPage3(QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("One"));
+        e.p2()->txtInfo->setText(QStringLiteral("(c) 2026"));
+        e.p2()->txtImageBack->setText(QStringLiteral("/pictures/back.jpg"));
+        e.calls.clear();
+        e.p3()->btnFinish->click();
+        const QStringList expected{
+            "style 0", "text Title on 0", "align 1", "align 4",
+            "style 1", "text Author on 0", "align 1",
+            "style 2", "text One on 1", "SpinY 0.5", "SpinX 1",
+            "style 2", "text One on 3", "SpinY 0.5", "SpinX 1.6",
+            "style 4", "text Title - Author on 3",
+            "style 5", "text Title - Author on 3",
+            "style 3", "text (c) 2026 on 1", "align 5",
+            "style 3", "text (c) 2026 on 3", "align 5",
+            "picture back.jpg", "click", "fit 4",
+        };
+        QCOMPARE(e.calls, expected);
+        QCOMPARE(e.covers->currentIndex(), 0);
+        QVERIFY(!e.editor.selection().HasSelection());
+
+        // The positions the rules give.
+        const QList<TVyxRotateLabel *> onFront = e.textsOn(e.front);
+        QCOMPARE(onFront.size(), 2);
+        TVyxRotateLabel *title = onFront[0];
+        TVyxRotateLabel *author = onFront[1];
+        QCOMPARE(title->x(), (346 - title->width()) / 2);
+        QCOMPARE(title->y(), (343 - title->height()) / 2);
+        QCOMPARE(author->y(), title->y() + title->height() + 5);
+        const QList<TVyxRotateLabel *> onBack = e.textsOn(e.back);
+        QCOMPARE(onBack.size(), 4);
+        TVyxRotateLabel *information = onBack[3];
+        QCOMPARE(information->x() + information->width(), 404 - 2);
+        QCOMPARE(information->y() + information->height(), 334 - 1);
+        QCOMPARE(onBack[1]->x(), 1);
+    }
+
+    void finishWithEveryFieldEmptyOnlyShowsTheFrontCover()
+    {
+        Editor e;
+        e.runToPage3(QString(), QString(), QStringLiteral("\n\n"));
+        e.covers->setCurrentIndex(2);
+        e.calls.clear();
+        e.p3()->btnFinish->click();
+        QVERIFY(e.calls.isEmpty());
+        QCOMPARE(e.editor.elements().TextCount(), 0);
+        QCOMPARE(e.covers->currentIndex(), 0);
+    }
+
+    void eachTrackGoesOnBothCoversAndEmptyLinesMakeNothing_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<QStringList>("firstBoxes");
+        QTest::newRow("cm") << false << QStringList{"SpinY 0.5", "SpinX 1", "SpinY 0.5", "SpinX 1.6"};
+        QTest::newRow("inches") << true << QStringList{"SpinY 0.2", "SpinX 0.4", "SpinY 0.2", "SpinX 0.6"};
+    }
+    void eachTrackGoesOnBothCoversAndEmptyLinesMakeNothing()
+    {
+        QFETCH(bool, inches);
+        QFETCH(QStringList, firstBoxes);
+        Editor e;
+        e.editor.units().setUnitInches(inches);
+        e.runToPage3(QString(), QString(), QStringLiteral("First\n\nThird"));
+        e.calls.clear();
+        e.p3()->btnFinish->click();
+
+        QStringList boxes;
+        for (const QString &c : e.calls)
+            if (c.startsWith(QLatin1String("Spin")))
+                boxes << c;
+        // The first line of each cover takes both boxes; the later one keeps the Top it
+        // was given in pixels and takes the X box only.
+        const QStringList expected{firstBoxes[0], firstBoxes[1], firstBoxes[1],
+                                   firstBoxes[2], firstBoxes[3], firstBoxes[3]};
+        QCOMPARE(boxes, expected);
+        for (QWidget *panel : {e.inside, e.back}) {
+            const QList<TVyxRotateLabel *> texts = e.textsOn(panel);
+            QCOMPARE(texts.size(), 2);
+            QCOMPARE(texts[0]->Caption(), QStringLiteral("First"));
+            QCOMPARE(texts[1]->Caption(), QStringLiteral("Third"));
+            QCOMPARE(texts[1]->y(), texts[0]->y() + texts[0]->height() + 4);
+            QCOMPARE(texts[1]->x(), texts[0]->x());
+        }
+    }
+
+    void aFontChosenInTheWizardIsWhatTheStyleAppliesAfterwards()
+    {
+        Editor e;
+        ScriptedDialogs dialogs;
+        QFont chosen(QStringLiteral("Courier"), 31);
+        chosen.setItalic(true);
+        dialogs.fonts << chosen;
+        e.wizard->btnWizardClick();
+        e.p1()->btnTitleFont->click();
+        QCOMPARE(dialogs.calls, QStringList{QStringLiteral("font: Arial")});
+        QCOMPARE(e.styles[0].Font.family(), QStringLiteral("Courier"));
+        QCOMPARE(e.styles[0].Font.pointSize(), 31);
+        QVERIFY(e.styles[0].Font.italic());
+        QVERIFY2(e.styles[0].Font.bold() == chosen.bold(), "the dialog's flags replace the style's");
+        QCOMPARE(e.styles[0].FontColor, BuiltInStyle(0).FontColor);
+
+        // Cancelling the dialog keeps the font.
+        e.p2()->btnRightSpineFont->click();
+        QCOMPARE(e.styles[5], BuiltInStyle(5));
+
+        e.p1()->txtCDTitle->setText(QStringLiteral("T"));
+        e.p1()->btnNext->click();
+        e.p2()->btnNext->click();
+        e.p3()->btnFinish->click();
+        const QList<TVyxRotateLabel *> onFront = e.textsOn(e.front);
+        QCOMPARE(onFront.size(), 1);
+        QCOMPARE(onFront[0]->data().FontFamily, QStringLiteral("Courier"));
+        QCOMPARE(onFront[0]->data().RealFontSize, 31);
+    }
+
+    void pictureButtonsFillTheirBoxAndRememberTheFolder()
+    {
+        Editor e;
+        ScriptedDialogs dialogs;
+        WritePreference(pvImageOpenDir, QStringLiteral("/start"));
+        dialogs.fileNames << QStringLiteral("/pictures/inside.jpg");
+        e.p2()->btnImageInside->click();
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY(dialogs.calls[0].contains(QLatin1String("/start")));
+        QCOMPARE(e.p2()->txtImageInside->text(), QStringLiteral("/pictures/inside.jpg"));
+        QCOMPARE(ReadPreference(pvImageOpenDir), QStringLiteral("/pictures/"));
+        QVERIFY(e.p2()->txtImageInside->isReadOnly());
+
+        e.p2()->btnImageInside->click(); // cancelled
+        QCOMPARE(e.p2()->txtImageInside->text(), QStringLiteral("/pictures/inside.jpg"));
+        QCOMPARE(ReadPreference(pvImageOpenDir), QStringLiteral("/pictures/"));
+    }
+
+    void anUnreadablePictureIsNamedAndTheRestIsBuilt()
+    {
+        Editor e;
+        ScriptedDialogs dialogs;
+        e.runToPage3(QStringLiteral("T"), QString(), QString());
+        e.p2()->txtImageFront->setText(QStringLiteral("/pictures/unreadable.jpg"));
+        e.p2()->txtImageInside->setText(QStringLiteral("/pictures/inside.jpg"));
+        e.p2()->txtImageBack->setText(QStringLiteral("/pictures/back.jpg"));
+        e.p3()->btnFinish->click();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors[0].contains(QLatin1String("/pictures/unreadable.jpg")));
+        QCOMPARE(e.editor.elements().ImageCount(), 2);
+        QCOMPARE(e.editor.elements().TextCount(), 1);
+        QVERIFY(e.calls.contains(QStringLiteral("fit 4")));
+        QVERIFY(e.window.isEnabled());
+    }
+
+    void tracksThatDoNotFitAreToldInOneMessage()
+    {
+        Editor e;
+        ScriptedDialogs dialogs;
+        e.runToPage3(QString(), QString(), QStringLiteral("A\nB\nC\nD"));
+        e.p3()->chkTitlesBackCover->setChecked(false);
+        // All but three text entries in use.
+        for (int i = 0; i < ElementStore::TextSlots - 3; ++i)
+            e.editor.elements().AddText(new TVyxRotateLabel(e.back));
+        e.p3()->btnFinish->click();
+        const QList<TVyxRotateLabel *> placed = e.textsOn(e.inside);
+        QCOMPARE(placed.size(), 3);
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY(dialogs.calls[0].startsWith(QLatin1String("tell: ")));
+        QVERIFY(dialogs.calls[0].endsWith(QLatin1String("\nD")));
+        QVERIFY(!dialogs.calls[0].contains(QLatin1String("\nC")));
+        QCOMPARE(placed[2]->y(), placed[1]->y() + placed[1]->height() + 4);
+    }
+
+    void importFillsTheTrackListAndEmptyFields()
+    {
+        Editor e;
+        ScriptedDialogs dialogs;
+        const QString fixtures = qEnvironmentVariable("MIVORA_FIXTURES") + QStringLiteral("/wizard/");
+        e.wizard->btnWizardClick();
+        e.p1()->txtCDAuthor->setText(QStringLiteral("Typed"));
+        e.p1()->chkNumberTracks->setChecked(true);
+        dialogs.fileNames << fixtures + QStringLiteral("album-utf8.cue");
+        e.p1()->btnImport->menu()->actions().at(0)->trigger();
+        QCOMPARE(e.p1()->txtCDTitle->text(), QString::fromUtf8("Café Songs"));
+        QCOMPARE(e.p1()->txtCDAuthor->text(), QStringLiteral("Typed"));
+        const QStringList lines = e.p1()->txtCDTracks->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(lines[0], QString::fromUtf8("01. Morning Café"));
+
+        // A file that cannot be read changes nothing.
+        dialogs.fileNames << fixtures + QStringLiteral("missing.cue");
+        e.p1()->btnImport->menu()->actions().at(0)->trigger();
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText().split(QLatin1Char('\n')), lines);
+        QCOMPARE(dialogs.errors.size(), 1);
+
+        // A folder goes through the folder question; one without audio files is refused.
+        QTemporaryDir empty;
+        dialogs.fileNames << empty.path();
+        e.p1()->btnImport->menu()->actions().at(2)->trigger();
+        QCOMPARE(dialogs.calls.filter(QStringLiteral("folder: ")).size(), 1);
+        QCOMPARE(dialogs.errors.size(), 2);
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText().split(QLatin1Char('\n')), lines);
+    }
+
+    void theCommandsStartTheWizard()
+    {
+        Editor e;
+        QCOMPARE(CoverWizardOf(e.editor), e.wizard);
+        WizardEditingOps partial;
+        QVERIFY(partial.missing().contains(QStringLiteral("newCover")));
+        e.wizard->setEditingOps(partial);
+        QVERIFY_THROWS_EXCEPTION(MivoraError, e.wizard->btnWizardClick());
+        QVERIFY(!e.p1()->isVisible());
+    }
+};
+
+MIVORA_TEST(TestCoverWizard)
+#include "TestCoverWizard.moc"
