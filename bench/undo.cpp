@@ -133,7 +133,6 @@ int main(int argc, char **argv)
     window.show();
     EditorContext &ed = window.editor();
     UndoHistory &history = *UndoHistoryOf(ed);
-    ed.elements().setSnapshot([&ed] { return EncodeCoverFile(FillDocument(ed)); });
     const CoverDocument cover = fullCover(folder);
     const double load = ms([&] {
         RunGuarded(&window, [&] {
@@ -177,7 +176,7 @@ int main(int argc, char **argv)
         }));
     }
     // New's clearing: every element goes and comes back.
-    std::vector<double> undoNew, redoNew;
+    std::vector<double> undoNew, redoNew, restoreOnly;
     const int hitsBefore = DecodedPictureCache::instance().hits();
     const int missesBefore = DecodedPictureCache::instance().misses();
     for (int i = 0; i < 9; ++i) {
@@ -187,7 +186,8 @@ int main(int argc, char **argv)
             ed.elements().RemoveAllElements();
         });
         undoNew.push_back(ms([&] {
-            history.undo();
+            const double restore = ms([&] { history.undo(); });
+            restoreOnly.push_back(restore);
             painted();
         }));
         redoNew.push_back(ms([&] {
@@ -207,6 +207,7 @@ int main(int argc, char **argv)
                 "pictures taken from the cache: %d, decoded again: %d\n",
                 median(undoNew), median(redoNew), DecodedPictureCache::instance().hits() - hitsBefore,
                 decodedAgain);
+    std::printf("    of which the rebuild %.2f ms and the paint of the front cover the rest\n", median(restoreOnly));
     std::printf("    decoded-picture cache: %.1f MB\n", double(DecodedPictureCache::instance().bytes()) / 1e6);
     // The same without the cache, for what it saves.
     DecodedPictureCache::instance().setLimit(0);
@@ -223,7 +224,9 @@ int main(int argc, char **argv)
         }));
     }
     DecodedPictureCache::instance().setLimit(DecodedPictureCache::EditorLimit);
-    std::printf("    without the picture cache: undo of New %.2f ms\n", median(undoNewCold));
+    std::printf("    without the picture cache: undo of New %.2f ms, its pictures still being decoded on the "
+                "worker threads then (shown later)\n",
+                median(undoNewCold));
     if (!exact) {
         std::fprintf(stderr, "the state after undo is not stable\n");
         return 1;
