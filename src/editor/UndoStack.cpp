@@ -138,8 +138,9 @@ QString commandStepName(const QString &id)
         {QStringLiteral("btnInsertText"), QStringLiteral("Insert Text")},
         {QStringLiteral("mnuInsertImage"), QStringLiteral("Insert Image")},
         {QStringLiteral("btnImage"), QStringLiteral("Insert Image")},
-        {QStringLiteral("mnuUseMivoraWizard"), QStringLiteral("Wizard")},
-        {QStringLiteral("btnWizard"), QStringLiteral("Wizard")},
+        // Starting the wizard clears the cover set as New does; its Finish is "Wizard".
+        {QStringLiteral("mnuUseMivoraWizard"), QStringLiteral("New")},
+        {QStringLiteral("btnWizard"), QStringLiteral("New")},
         {QStringLiteral("mnuLeft"), QStringLiteral("Align Left")},
         {QStringLiteral("btnLeft"), QStringLiteral("Align Left")},
         {QStringLiteral("mnuCenter"), QStringLiteral("Center")},

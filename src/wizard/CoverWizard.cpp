@@ -100,7 +100,12 @@ TCoverWizard::TCoverWizard(EditorContext &editor, QWidget *mainWindow)
     connect(p3->Button1, &QPushButton::clicked, this, guarded(p3, [](TCoverWizard *w) { w->showPage(2); }));
     // A failure inside Finish is shown over the main window, which is enabled by then.
     connect(p3->btnFinish, &QPushButton::clicked, this,
-            [this] { RunGuarded(m_main, [this] { btnFinishClick(); }); });
+            [this] {
+                RunGuarded(m_main, [this] {
+                    CommandEvents::nameCommand(QStringLiteral("Wizard")); // the undo step
+                    btnFinishClick();
+                });
+            });
 }
 
 TCoverWizard::~TCoverWizard() = default;

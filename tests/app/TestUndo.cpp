@@ -16,6 +16,7 @@
 #include "TestRegistry.h"
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
+#include "app/WizardWiring.h"
 #include "common/PreferenceStore.h"
 #include "document/CoverFile.h"
 #include "editor/EditorContext.h"
@@ -24,6 +25,8 @@
 #include "editor/AlignmentDialog.h"
 #include "editor/ImagePage.h"
 #include "ui/Dialogs.h"
+#include "wizard/CoverWizard.h"
+#include "wizard/WizardPages.h"
 #include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
 #include "elements/VyxImageElement.h"
@@ -443,6 +446,21 @@ private slots:
         QTest::mouseClick(dialog->bntOk(), Qt::LeftButton);
         if (bytes() != states.last())
             step(QString());
+
+        // The wizard: starting it clears the cover set as New does (after the question
+        // about unsaved changes), and its Finish builds the new one in one step.
+        // Made as the application makes it.
+        auto *wizard = new TCoverWizard(ed(), w.get());
+        wizard->setEditingOps(WizardEditingOpsOf(*w));
+        dialogs.answers = {QMessageBox::No};
+        act("btnWizard")->trigger();
+        step(QStringLiteral("New"));
+        wizard->frmWizard1()->txtCDTitle->setText(QStringLiteral("Wizard title"));
+        wizard->showPage(3);
+        QTest::mouseClick(wizard->frmWizard3()->btnFinish, Qt::LeftButton);
+        QVERIFY(ed().elements().TextCount() > 0);
+        step(QStringLiteral("Wizard"));
+        QCOMPARE(act("mnuUndo")->text(), QStringLiteral("&Undo Wizard"));
 
         // New clears the cover set, after the question about unsaved changes.
         dialogs.answers = {QMessageBox::No};
