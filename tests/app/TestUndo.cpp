@@ -410,6 +410,18 @@ private slots:
         step(QStringLiteral("Insert Image"));
         QVERIFY(ed().elements().ImageElement(1));
         select(ed().elements().ImageElement(1));
+        // A resize by the handle's corner.
+        {
+            TVyxStretchHandle *handle = ed().selection().SH();
+            const QPoint corner = handle->rect().bottomRight() - QPoint(1, 1);
+            QTest::mouseMove(handle, corner); // the zone is taken from the hover
+            QTest::mousePress(handle, Qt::LeftButton, {}, corner);
+            QTest::mouseMove(handle, corner + QPoint(4, 3));
+            QTest::mouseMove(handle, corner + QPoint(10, 8));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, corner + QPoint(10, 8));
+            step(QStringLiteral("Resize"));
+        }
+        select(ed().elements().ImageElement(1));
         QDoubleSpinBox *width = images->SpinImgWidth();
         width->setFocus();
         width->selectAll();
