@@ -230,7 +230,7 @@ CoverState CaptureCoverState(const EditorContext &editor)
     return state;
 }
 
-void RestoreCoverState(EditorContext &editor, const CoverState &state)
+void RestoreCoverState(EditorContext &editor, const CoverState &state, bool document)
 {
     ElementStore &store = editor.elements();
     // As the select-none command: the pages let go of what they show (and may write it
@@ -239,9 +239,9 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
     FollowPendingGeometry(editor);
     const CoverDocument now = FillDocument(editor);
     // Pictures stored by name alone are looked for beside the cover file.
-    if (store.CurrentFileName() != state.fileName)
+    if (document && store.CurrentFileName() != state.fileName)
         store.setCurrentFileName(state.fileName);
-    const QString coverFile = state.fileName;
+    const QString coverFile = store.CurrentFileName();
     bool rebuiltPicture = false;
     for (int j = 0; j < ElementStore::ImageSlots; ++j) {
         const ImageSlotRecord &want = state.document.ImageSlots[std::size_t(j)];
@@ -316,7 +316,7 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state)
         for (QWidget *w : order)
             w->raise();
     }
-    if (store.savedSnapshot() != state.saved)
+    if (document && store.savedSnapshot() != state.saved)
         store.restoreSavedSnapshot(state.saved);
     else
         store.CheckChanged();
@@ -388,11 +388,15 @@ void UndoHistory::clear()
     emit historyChanged();
 }
 
-void UndoHistory::apply(const CoverState &state)
+void UndoHistory::apply(const Step &step, bool back)
 {
+    // Only a step that replaced the document (New) takes its file and saved state along;
+    // a save in between stays what "changed" compares with.
+    const bool document = step.before.fileName != step.after.fileName || step.before.saved != step.after.saved;
+    const CoverState &state = back ? step.before : step.after;
     ++m_restoring;
     try {
-        RestoreCoverState(m_editor, state);
+        RestoreCoverState(m_editor, state, document);
     } catch (...) {
         --m_restoring;
         m_current = CaptureCoverState(m_editor);
@@ -407,11 +411,9 @@ void UndoHistory::undo()
 {
     if (m_undo.empty())
         return;
-    Step step = std::move(m_undo.back());
+    m_redo.push_back(std::move(m_undo.back()));
     m_undo.pop_back();
-    const CoverState before = step.before;
-    m_redo.push_back(std::move(step));
-    apply(before);
+    apply(m_redo.back(), true);
     emit historyChanged();
 }
 
@@ -419,11 +421,9 @@ void UndoHistory::redo()
 {
     if (m_redo.empty())
         return;
-    Step step = std::move(m_redo.back());
+    m_undo.push_back(std::move(m_redo.back()));
     m_redo.pop_back();
-    const CoverState after = step.after;
-    m_undo.push_back(std::move(step));
-    apply(after);
+    apply(m_undo.back(), false);
     emit historyChanged();
 }
 
@@ -519,7 +519,8 @@ void UndoHistory::commandFinished()
     CoverState now = CaptureCoverState(m_editor);
     const ElementStore &store = m_editor.elements();
     // Another cover file was opened: its history starts here.
-    if (now.fileName != m_current.fileName && !now.fileName.isEmpty() && !store.isChanged()) {
+    if (now.fileName != m_current.fileName && !now.fileName.isEmpty() && !store.isChanged()
+        && !now.sameContent(m_current)) {
         m_undo.clear();
         m_redo.clear();
         m_runOpen = false;
@@ -533,8 +534,10 @@ void UndoHistory::commandFinished()
     if (mouse || !info.id.isEmpty() || !sameElements(now.selection, m_current.selection))
         m_runOpen = false;
     if (now.sameContent(m_current)) {
+        // A save (As) names the document and moves its saved state; no step.
         m_current.selection = now.selection;
         m_current.fileName = now.fileName;
+        m_current.saved = now.saved;
         return;
     }
     // Selecting a text brings it to the front, and a fitted picture goes to the back: a

@@ -48,8 +48,9 @@ CoverState CaptureCoverState(const EditorContext &editor);
 void FollowPendingGeometry(EditorContext &editor);
 // Brings the elements to `state`: only the slots whose stored form differs are built
 // anew (pictures through the decoded-picture cache), then the stacking and the
-// selection are restored.
-void RestoreCoverState(EditorContext &editor, const CoverState &state);
+// selection are restored. With `document`, also its file name and saved state (the
+// document New replaced comes back).
+void RestoreCoverState(EditorContext &editor, const CoverState &state, bool document = false);
 
 // The undo history of the cover set. It is told after every outermost command (menu
 // items, toolbar buttons, guarded handlers and user input events alike, see
@@ -103,7 +104,7 @@ private:
         int inputKey = 0;
         QPointer<QObject> receiver;
     };
-    void apply(const CoverState &state);
+    void apply(const Step &step, bool back);
     void trim();
     QString nameOf(const CommandInfo &command, const CoverState &before, const CoverState &after,
                    QString *runKey) const;

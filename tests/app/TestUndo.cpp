@@ -523,6 +523,23 @@ private slots:
         act("btnRedo")->trigger();
         QVERIFY(ed().elements().isChanged());
 
+        // Undoing past a save: the cover differs from the file on disk again.
+        RunGuarded(w.get(), [&] { ed().elements().setChanged(false); }); // as a save does
+        act("btnUndo")->trigger();
+        QVERIFY(ed().elements().isChanged());
+        QCOMPARE(ed().elements().CurrentFileName(), m_dir.filePath(QStringLiteral("saved.mvf")));
+        act("btnRedo")->trigger();
+        QVERIFY(!ed().elements().isChanged());
+        // Save As names the document anew and keeps the history.
+        RunGuarded(w.get(), [&] {
+            ed().elements().setCurrentFileName(m_dir.filePath(QStringLiteral("renamed.mvf")));
+            ed().elements().setChanged(false);
+        });
+        QCOMPARE(history().undoCount(), 1);
+        act("btnUndo")->trigger();
+        QCOMPARE(ed().elements().CurrentFileName(), m_dir.filePath(QStringLiteral("renamed.mvf")));
+        QVERIFY(ed().elements().isChanged());
+
         // A new change after an undo drops what could be redone.
         act("mnuUndo")->trigger();
         command("mnuInsertText", [&] {
