@@ -121,6 +121,9 @@ QString QtDialogs::openPicture(QWidget *parent, const PictureRequest &request)
             preview->setPixmap(QPixmap::fromImage(image));
     };
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, show);
+    // A preset file is selected before the list reports changes: show it from the start.
+    if (!request.fileName.isEmpty())
+        show(QFileInfo(request.fileName).absoluteFilePath());
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();
