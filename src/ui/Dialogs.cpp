@@ -104,8 +104,11 @@ QString QtDialogs::openPicture(QWidget *parent, const PictureRequest &request)
     preview->setFixedSize(box + QSize(8, 8));
     preview->setAlignment(Qt::AlignCenter);
     preview->setFrameShape(QFrame::StyledPanel);
-    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        // Room for the preview beside the list, so that the list keeps its columns.
+        dialog.resize(dialog.width() + preview->width() + grid->horizontalSpacing(), dialog.height());
+    }
     const auto show = [&request, preview, box](const QString &path) {
         QImage image;
         if (request.preview && !path.isEmpty() && QFileInfo(path).isFile()) {
