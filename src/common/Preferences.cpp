@@ -24,9 +24,11 @@ QString PreferenceName(PreferenceValue value)
     return QString();
 }
 
-QString ExecutableFolder()
+QString DefaultFolder()
 {
-    QString dir = QCoreApplication::applicationDirPath();
+    // The program's own folder (a build folder, /usr/bin) is no place for covers and
+    // pictures on Linux: the dialogs start in the user's home.
+    QString dir = QDir::homePath();
     if (dir.isEmpty())
         dir = QDir::currentPath();
     dir = QDir::toNativeSeparators(dir);
@@ -58,7 +60,7 @@ QString DefaultPreference(PreferenceValue value)
     case pvFileOpenDir:
     case pvFileSaveDir:
     case pvImageOpenDir:
-        text = ExecutableFolder();
+        text = DefaultFolder();
         break;
     case pvDefaultUdm:
         text = QStringLiteral("Inches");

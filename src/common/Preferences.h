@@ -24,8 +24,9 @@ void WritePreference(PreferenceValue value, const QString &text);
 // Works out the default, stores it and returns it.
 QString DefaultPreference(PreferenceValue value);
 
-// The executable's folder, ending with the platform's separator.
-QString ExecutableFolder();
+// Where the file and picture dialogs start until a folder was chosen: the user's home,
+// ending with the platform's separator.
+QString DefaultFolder();
 
 // The start-up step: when "NewInstall" reads exactly "True", it becomes "False" and
 // registerFileTypes runs. Errors reach the caller (nothing is registered when the

@@ -347,13 +347,16 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         case TPictureFacts::Readable: {
             if (f->vector || f->pixels.isEmpty())
                 break;
-            const double dpi = std::min(f->pixels.width() / box.width(), f->pixels.height() / box.height());
+            // Sizes are stored as floats: 80 pixels over float(80 / 72.0) inches is 71.99999 dpi,
+            // which is 72, not 71 (and exactly 200 dpi must not be called too low).
+            const int dpi = int(std::floor(
+                std::min(f->pixels.width() / box.width(), f->pixels.height() / box.height()) + 1e-3));
             if (dpi < MinimumPrintDpi)
                 out.add(TPreflightKind::LowResolution, TPreflightElement::Picture, j, p.Cover,
                         QStringLiteral("%1 on the %2 prints at %3 dpi, below %4 dpi: its %5 x %6 pixels "
                                        "are spread over %7.")
                             .arg(what, CoverName(p.Cover))
-                            .arg(int(std::floor(dpi)))
+                            .arg(dpi)
                             .arg(MinimumPrintDpi)
                             .arg(f->pixels.width())
                             .arg(f->pixels.height())

@@ -119,8 +119,11 @@ QString QtDialogs::openPicture(QWidget *parent, const PictureRequest &request)
     preview->setFixedSize(box + QSize(8, 8));
     preview->setAlignment(Qt::AlignCenter);
     preview->setFrameShape(QFrame::StyledPanel);
-    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        // Room for the preview beside the list, so that the list keeps its columns.
+        dialog.resize(dialog.width() + preview->width() + grid->horizontalSpacing(), dialog.height());
+    }
     const auto show = [&request, preview, box](const QString &path) {
         QImage image;
         if (request.preview && !path.isEmpty() && QFileInfo(path).isFile()) {
@@ -136,6 +139,9 @@ QString QtDialogs::openPicture(QWidget *parent, const PictureRequest &request)
             preview->setPixmap(QPixmap::fromImage(image));
     };
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, show);
+    // A preset file is selected before the list reports changes: show it from the start.
+    if (!request.fileName.isEmpty())
+        show(QFileInfo(request.fileName).absoluteFilePath());
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();

@@ -33,7 +33,7 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        const QString exeDir = ExecutableFolder();
+        const QString exeDir = DefaultFolder();
         QTest::newRow("FileOpenDir") << int(pvFileOpenDir) << "FileOpenDir" << exeDir;
         QTest::newRow("FileSaveDir") << int(pvFileSaveDir) << "FileSaveDir" << exeDir;
         QTest::newRow("ImageOpenDir") << int(pvImageOpenDir) << "ImageOpenDir" << exeDir;
@@ -53,9 +53,9 @@ private slots:
 
     void folderDefaultEndsWithTheSeparator()
     {
-        const QString dir = ExecutableFolder();
+        const QString dir = DefaultFolder();
         QVERIFY(dir.endsWith(QDir::separator()));
-        QCOMPARE(QDir(dir).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+        QCOMPARE(QDir(dir).canonicalPath(), QDir::home().canonicalPath());
     }
 
     void storedValuesAreReturnedAsTheyStand()

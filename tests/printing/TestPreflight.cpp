@@ -257,6 +257,42 @@ private slots:
         }
     }
 
+    // The screen stores a picture's size as floats derived from its pixels; the rounding
+    // noise of those floats must not cost a dot per inch.
+    void dpiOfFloatSizes_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<float>("widthInches");
+        QTest::addColumn<float>("heightInches");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("72 dpi from the screen") << QSize(120, 80) << float(120 / 72.0) << float(80 / 72.0)
+                                                << QStringLiteral("prints at 72 dpi");
+        QTest::newRow("exactly 200 dpi") << QSize(20, 20) << 0.1f << 0.1f << QString();
+    }
+    void dpiOfFloatSizes()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(float, widthInches);
+        QFETCH(float, heightInches);
+        QFETCH(QString, reported);
+        CoverDocument doc;
+        doc.ImageSlots[0] =
+            FreePicture(QStringLiteral("/p/small.png"), CoverKind::Front, 1.0f, 1.0f, widthInches, heightInches);
+        TPreflightOptions o = Quiet();
+        o.pictureFacts = [&](const ImageSlotRecord &) {
+            TPictureFacts f;
+            f.pixels = pixels;
+            return f;
+        };
+        const auto problems = CheckCover(doc, o);
+        if (reported.isEmpty()) {
+            QVERIFY(problems.empty());
+        } else {
+            QCOMPARE(problems.size(), size_t(1));
+            QVERIFY2(problems[0].message.contains(reported), qPrintable(problems[0].message));
+        }
+    }
+
     void realFilesAndFonts()
     {
         // Through the real readers: a small photo fitted to the front, a missing file, a
