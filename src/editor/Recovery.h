@@ -51,6 +51,8 @@ public:
     ~RecoveryKeeper() override;
 
     QString filePath() const;
+    // The interval of the writes (IntervalMs unless a test shortens it).
+    void setIntervalMs(int ms) { m_timer.setInterval(ms); }
     // Writes the cover set now when it has unsaved changes, else removes the file.
     // A failure to write is reported as a warning only: it must never stop an edit.
     void writeNow();

@@ -98,6 +98,12 @@ private slots:
         QCOMPARE(got.document, FillDocument(ed()));
         QVERIFY(qAbs(got.written.secsTo(QDateTime::currentDateTime())) < 60);
 
+        // The timer writes it while changed.
+        QFile::remove(keeper->filePath());
+        keeper->setIntervalMs(10);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(keeper->filePath()), 2000);
+        keeper->setIntervalMs(RecoveryKeeper::IntervalMs);
+
         // A clean save (the state becomes unchanged) removes it.
         ed().elements().setChanged(false);
         QVERIFY(!QFile::exists(keeper->filePath()));
