@@ -11,6 +11,7 @@
 
 #include "editor/Alignment.h"
 #include "editor/EditorContext.h"
+#include "editor/SelectionEditor.h"
 #include "ui/CommandGuard.h"
 
 TAlignRadioGroup::TAlignRadioGroup(const QString &caption, QWidget *parent)
@@ -148,6 +149,10 @@ void TfrmAlignment::bntOkClick()
         for (qsizetype i = 0; i < selected.size() && i < places.size(); ++i)
             moved = moved || selected[i]->pos() != places[i];
         MoveElements(selected, places);
+        // The handle goes around the elements where they now stand, as after the
+        // direct commands.
+        if (SelectionEditor *selection = SelectionEditor::of(m_editor))
+            selection->ReselectAll();
         // Moving elements changes the cover, whichever way it was asked for.
         if (moved)
             m_editor.elements().setChanged(true);

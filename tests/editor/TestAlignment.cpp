@@ -129,6 +129,9 @@ private slots:
         QCOMPARE(a->pos(), QPoint(50, 40));
         QCOMPARE(b->pos(), QPoint(50, 50));
         QVERIFY(t.editor.elements().isChanged()); // a move through the dialog is a change
+        // The handle stands around the elements where they are now.
+        const QRect handle = t.editor.selection().SH()->geometry();
+        QVERIFY2(handle.contains(b->geometry()), "the handle stayed where the elements were");
     }
 
     void singleBottomMatchesTheButton()
