@@ -167,11 +167,11 @@ int main(int argc, char **argv)
             text->move(text->pos() + QPoint(1, 1));
         });
         undoMove.push_back(ms([&] {
-            history.undo();
+            RunGuarded(&window, [&] { history.undo(); });
             painted();
         }));
         redoMove.push_back(ms([&] {
-            history.redo();
+            RunGuarded(&window, [&] { history.redo(); });
             painted();
         }));
     }
@@ -186,12 +186,13 @@ int main(int argc, char **argv)
             ed.elements().RemoveAllElements();
         });
         undoNew.push_back(ms([&] {
-            const double restore = ms([&] { history.undo(); });
+            // As the menu item runs it: one guarded command.
+            const double restore = ms([&] { RunGuarded(&window, [&] { history.undo(); }); });
             restoreOnly.push_back(restore);
             painted();
         }));
         redoNew.push_back(ms([&] {
-            history.redo();
+            RunGuarded(&window, [&] { history.redo(); });
             painted();
         }));
         history.undo();
@@ -219,7 +220,7 @@ int main(int argc, char **argv)
             ed.elements().RemoveAllElements();
         });
         undoNewCold.push_back(ms([&] {
-            history.undo();
+            RunGuarded(&window, [&] { history.undo(); });
             painted();
         }));
     }
