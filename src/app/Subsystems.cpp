@@ -10,8 +10,8 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
-#include "editor/ImagePage.h"
 #include "editor/Recovery.h"
+#include "editor/ImagePage.h"
 #include "editor/Selection.h"
 #include "editor/UndoStack.h"
 #include "editor/UnitSystem.h"
@@ -84,7 +84,16 @@ void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *
     hooks.screenStacking = [&editor] { return PanelStacking(editor); };
     hooks.selectElement = [&editor](TPreflightElement kind, int slot) { SelectElement(editor, kind, slot); };
     ConnectPrintingCommands(
-        [&commands](const QString &name, std::function<void(QObject *)> handler) {
+        [&commands, &editor](const QString &name, std::function<void(QObject *)> handler) {
+            // Printing is where a driver may take the program down: keep the unsaved
+            // work on disk first.
+            if (name == QLatin1String("mnuPrint") || name == QLatin1String("btnPrint")
+                || name == QLatin1String("mnuPrintPreview")) {
+                handler = [&editor, run = std::move(handler)](QObject *sender) {
+                    WriteRecoveryNow(editor);
+                    run(sender);
+                };
+            }
             commands.connect(name, std::move(handler));
         },
         std::move(hooks), window);
