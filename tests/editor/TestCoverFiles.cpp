@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CoverWindow.h"
+#include "ImageFixture.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
@@ -337,6 +338,64 @@ private slots:
         const CoverReadResult read = ReadCoverFile(cover);
         QCOMPARE(read.document.ImageSlots[2], d.ImageSlots[2]);
         QCOMPARE(read.document.ImageSlots[9], d.ImageSlots[9]);
+    }
+
+    // A picture spread over front and inside is fitted again to the tab shown, at every
+    // open too: neither that nor looking at the other tab is a change of the cover.
+    void frontAndInsideSpreadIsStoredAsOpened()
+    {
+        ImageEditor t(120);
+        auto *spreadFiles = new CoverFiles(t.editor, &t.editor);
+        ElementStore &spreadStore = t.editor.elements();
+        const QString cover = path(QStringLiteral("spread.mvf"));
+        const auto fileBytes = [&cover] {
+            QFile f(cover);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        // As saved elsewhere: while the inside showed, on a screen of another density.
+        CoverDocument d = oneText(QStringLiteral("Spread"));
+        ImageSlotRecord &s = d.ImageSlots[0];
+        s.ImageFileName = t.picture(QStringLiteral("spread.jpg"), 800, 400);
+        s.ImageType = itJpg;
+        s.FitStyle = fsFrontInside;
+        s.Cover = CoverKind::Inside;
+        s.WidthInches = 4.8055553f;
+        s.WidthCm = 12.206111f;
+        s.HeightInches = 4.763889f;
+        s.HeightCm = 12.100278f;
+        s.Order = -3;
+        s.zoom = 0.75f;
+        WriteCoverFile(d, cover);
+        const QByteArray stored = fileBytes();
+        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QCOMPARE(t.image(0)->parentWidget(), t.front);
+        QVERIFY(!spreadStore.isChanged());
+        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QCOMPARE(fileBytes(), stored);
+
+        // Made here, saved while the inside shows, then the front looked at.
+        QVERIFY(spreadFiles->btnNewClick());
+        TVyxImageElement *e = t.image(t.page->AddImageElement(s.ImageFileName));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(3);
+        t.page->cmbFitToClick();
+        t.editor.selection().Clear();
+        t.pagCover->setCurrentIndex(1);
+        t.editor.RefitFrontInside();
+        QCOMPARE(e->parentWidget(), t.inside);
+        t.dialogs.fileNames << cover;
+        t.dialogs.answers << QMessageBox::Yes; // replace
+        QVERIFY(spreadFiles->btnSaveClick(&mnuSaveAs));
+        t.pagCover->setCurrentIndex(0);
+        t.editor.RefitFrontInside();
+        QCOMPARE(e->parentWidget(), t.front);
+        spreadStore.CheckChanged();
+        QVERIFY(!spreadStore.isChanged());
+        const QByteArray saved = fileBytes();
+        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QCOMPARE(fileBytes(), saved);
     }
 
     // Strings the record cannot hold (Polish, Japanese, 300 characters) come back whole
