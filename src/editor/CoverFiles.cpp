@@ -263,11 +263,18 @@ bool CoverFiles::btnOpenClick(QObject *sender, const QString &fileName)
 bool CoverFiles::openFile(const QString &path)
 {
     // The whole file is read and checked before anything of the cover set is touched.
-    CoverReadResult read = ReadCoverFile(path);
-    if (read.status != CoverReadStatus::Record && read.status != CoverReadStatus::Empty)
-        throw MivoraError(DescribeCoverReadFailure(path, read));
+    const auto readChecked = [&path] {
+        CoverReadResult read = ReadCoverFile(path);
+        if (read.status != CoverReadStatus::Record && read.status != CoverReadStatus::Empty)
+            throw MivoraError(DescribeCoverReadFailure(path, read));
+        return read;
+    };
+    CoverReadResult read = readChecked();
     if (!AskToSaveChanges())
         return false;
+    // Saving when asked may have written this very file.
+    if (QFileInfo(path) == QFileInfo(m_editor.elements().CurrentFileName()))
+        read = readChecked();
 
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const bool fromTemplate = IsTemplateFileName(path);

@@ -208,6 +208,19 @@ private slots:
             QCOMPARE(store().TextElement(0)->Caption(), shown);
     }
 
+    // Saving when asked, on opening that very file: what opens is what was just saved.
+    void openingTheFileJustSavedShowsTheSavedCover()
+    {
+        ScriptedDialogs dialogs;
+        const QString cover = savedCover(dialogs);
+        RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
+        dialogs.answers << QMessageBox::Yes;
+        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QCOMPARE(ReadCoverFile(cover).document.TextSlots[0].Text, QStringLiteral("Edited"));
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Edited"));
+        QVERIFY(!store().isChanged());
+    }
+
     // Only a good file replaces the cover set: one message with the file and the
     // reason, and the document, its name and title stay, unasked.
     void badFilesLeaveEverythingAsItWas_data()
