@@ -299,11 +299,13 @@ bool CoverFiles::openFile(const QString &path)
     if (!missing.isEmpty()) {
         const QString text =
             missing.size() == 1
-                ? QStringLiteral("The Image %1 could not be found!").arg(missing.first())
-                : QStringLiteral("These images could not be found:\n%1").arg(missing.join(u'\n'));
-        Dialogs::current().tell(window(), applicationTitle(),
-                                text + QStringLiteral("\n\nThey keep their place and are saved with the cover."),
-                                QMessageBox::Critical);
+                ? QStringLiteral("The Image %1 could not be found!\n\n"
+                                 "It keeps its place and is saved with the cover.")
+                      .arg(missing.first())
+                : QStringLiteral("These images could not be found:\n%1\n\n"
+                                 "They keep their place and are saved with the cover.")
+                      .arg(missing.join(u'\n'));
+        Dialogs::current().tell(window(), applicationTitle(), text, QMessageBox::Critical);
     }
     return true;
 }

@@ -411,6 +411,36 @@ private slots:
         QCOMPARE(fileBytes(), saved);
     }
 
+    // A missing spread is said once too, and not again at each look at its covers.
+    void missingSpreadIsReportedOnce()
+    {
+        ImageEditor t;
+        auto *spreadFiles = new CoverFiles(t.editor, &t.editor);
+        CoverDocument d = oneText(QStringLiteral("Spread"));
+        ImageSlotRecord &s = d.ImageSlots[0];
+        s.ImageFileName = QStringLiteral("/gone/spread.jpg");
+        s.ImageType = itJpg;
+        s.FitStyle = fsFrontInside;
+        s.WidthInches = 4.8055553f;
+        s.WidthCm = 12.206111f;
+        s.HeightInches = 4.763889f;
+        s.HeightCm = 12.100278f;
+        s.Order = -3;
+        s.zoom = 0.75f;
+        const QString cover = path(QStringLiteral("spread.mvf"));
+        WriteCoverFile(d, cover);
+        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QCOMPARE(t.dialogs.calls.size(), 1);
+        QVERIFY(t.dialogs.calls.first().startsWith(QStringLiteral("tell: The Image /gone/spread.jpg")));
+        for (int tab : {1, 0}) {
+            t.pagCover->setCurrentIndex(tab);
+            t.editor.RefitFrontInside();
+        }
+        QCOMPARE(t.dialogs.calls.size(), 1);
+        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QCOMPARE(ReadCoverFile(cover).document.ImageSlots[0], d.ImageSlots[0]);
+    }
+
     // Strings the record cannot hold (Polish, Japanese, 300 characters) come back whole
     // through the window too.
     void wholeStringsSurviveSaveAndOpen()
