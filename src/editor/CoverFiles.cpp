@@ -263,11 +263,18 @@ bool CoverFiles::btnOpenClick(QObject *sender, const QString &fileName)
 bool CoverFiles::openFile(const QString &path)
 {
     // The whole file is read and checked before anything of the cover set is touched.
-    CoverReadResult read = ReadCoverFile(path);
-    if (read.status != CoverReadStatus::Record && read.status != CoverReadStatus::Empty)
-        throw MivoraError(DescribeCoverReadFailure(path, read));
+    const auto readChecked = [&path] {
+        CoverReadResult read = ReadCoverFile(path);
+        if (read.status != CoverReadStatus::Record && read.status != CoverReadStatus::Empty)
+            throw MivoraError(DescribeCoverReadFailure(path, read));
+        return read;
+    };
+    CoverReadResult read = readChecked();
     if (!AskToSaveChanges())
         return false;
+    // Saving when asked may have written this very file.
+    if (QFileInfo(path) == QFileInfo(m_editor.elements().CurrentFileName()))
+        read = readChecked();
 
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const bool fromTemplate = IsTemplateFileName(path);
@@ -292,11 +299,13 @@ bool CoverFiles::openFile(const QString &path)
     if (!missing.isEmpty()) {
         const QString text =
             missing.size() == 1
-                ? QStringLiteral("The Image %1 could not be found!").arg(missing.first())
-                : QStringLiteral("These images could not be found:\n%1").arg(missing.join(u'\n'));
-        Dialogs::current().tell(window(), applicationTitle(),
-                                text + QStringLiteral("\n\nThey keep their place and are saved with the cover."),
-                                QMessageBox::Critical);
+                ? QStringLiteral("The Image %1 could not be found!\n\n"
+                                 "It keeps its place and is saved with the cover.")
+                      .arg(missing.first())
+                : QStringLiteral("These images could not be found:\n%1\n\n"
+                                 "They keep their place and are saved with the cover.")
+                      .arg(missing.join(u'\n'));
+        Dialogs::current().tell(window(), applicationTitle(), text, QMessageBox::Critical);
     }
     return true;
 }

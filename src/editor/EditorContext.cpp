@@ -21,7 +21,7 @@ void EditorContext::requestOpen(QObject *sender, const QString &fileName)
 void EditorContext::RefitFrontInside()
 {
     // Only the first 31 image slots are looked at, as the stored files expect.
-    for (int i = 0; i <= 30; ++i) {
+    for (int i = 0; i < RefittedImageSlots; ++i) {
         if (TVyxImageElement *image = m_elements.ImageElement(i))
             emit refitFrontInside(image, m_covers.ActiveCoverPanel());
     }

@@ -63,6 +63,7 @@ public:
     // Emits refitFrontInside for each of the image slots 0..30 that holds an element,
     // on the panel shown (run on a change to the front or inside tab).
     void RefitFrontInside();
+    static constexpr int RefittedImageSlots = 31;
 
 signals:
     // Fit again a picture spread over front and inside covers onto the panel shown

@@ -170,6 +170,30 @@ bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers
          &ImageSlotRecord::HeightInches, slot);
     slot.Order = d.Order;
     slot.zoom = memo && element->zoom() == memo->zoomAsBuilt ? memo->stored.zoom : element->zoom();
+
+    // A picture spread over front and inside is fitted again to the tab shown at every
+    // open and tab change, and printed across both covers: the panel it sits on, its
+    // place, size and rank are the screen's, not the cover's. It is written as it was
+    // opened while it stays that spread of that file, otherwise as on the front, which
+    // every open shows first. (Slots past the refitted ones stay where they are put.)
+    if (d.FitStyle == fsFrontInside && element->ArrayIndex() >= 0
+        && element->ArrayIndex() < EditorContext::RefittedImageSlots) {
+        if (memo && memo->stored.FitStyle == fsFrontInside && d.ImageFileName == memo->asBuilt.ImageFileName) {
+            const ImageSlotRecord &s = memo->stored;
+            slot.Cover = s.Cover;
+            slot.XPosCm = s.XPosCm;
+            slot.YPosCm = s.YPosCm;
+            slot.XPosInches = s.XPosInches;
+            slot.YPosInches = s.YPosInches;
+            slot.WidthCm = s.WidthCm;
+            slot.HeightCm = s.HeightCm;
+            slot.WidthInches = s.WidthInches;
+            slot.HeightInches = s.HeightInches;
+            slot.Order = s.Order;
+        } else {
+            slot.Cover = CoverKind::Front;
+        }
+    }
     return true;
 }
 

@@ -170,7 +170,9 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     // A picture spread over front and inside follows the tab shown.
     connect(&editor, &EditorContext::refitFrontInside, this,
             Guarded(guardParent, [this](TVyxImageElement *image, QWidget *panel) {
-                if (!image || image->FitStyle() != fsFrontInside)
+                // A picture not found at the open stays a placeholder where it is; the
+                // open has said so once already.
+                if (!image || image->FitStyle() != fsFrontInside || image->Picture()->isEmpty())
                     return;
                 if (panel == m_editor.covers().pnlFrontCover())
                     FitToFrontInside(1, image);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CoverWindow.h"
+#include "ImageFixture.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
@@ -207,6 +208,19 @@ private slots:
             QCOMPARE(store().TextElement(0)->Caption(), shown);
     }
 
+    // Saving when asked, on opening that very file: what opens is what was just saved.
+    void openingTheFileJustSavedShowsTheSavedCover()
+    {
+        ScriptedDialogs dialogs;
+        const QString cover = savedCover(dialogs);
+        RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
+        dialogs.answers << QMessageBox::Yes;
+        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QCOMPARE(ReadCoverFile(cover).document.TextSlots[0].Text, QStringLiteral("Edited"));
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Edited"));
+        QVERIFY(!store().isChanged());
+    }
+
     // Only a good file replaces the cover set: one message with the file and the
     // reason, and the document, its name and title stay, unasked.
     void badFilesLeaveEverythingAsItWas_data()
@@ -337,6 +351,94 @@ private slots:
         const CoverReadResult read = ReadCoverFile(cover);
         QCOMPARE(read.document.ImageSlots[2], d.ImageSlots[2]);
         QCOMPARE(read.document.ImageSlots[9], d.ImageSlots[9]);
+    }
+
+    // A picture spread over front and inside is fitted again to the tab shown, at every
+    // open too: neither that nor looking at the other tab is a change of the cover.
+    void frontAndInsideSpreadIsStoredAsOpened()
+    {
+        ImageEditor t(120);
+        auto *spreadFiles = new CoverFiles(t.editor, &t.editor);
+        ElementStore &spreadStore = t.editor.elements();
+        const QString cover = path(QStringLiteral("spread.mvf"));
+        const auto fileBytes = [&cover] {
+            QFile f(cover);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        // As saved elsewhere: while the inside showed, on a screen of another density.
+        CoverDocument d = oneText(QStringLiteral("Spread"));
+        ImageSlotRecord &s = d.ImageSlots[0];
+        s.ImageFileName = t.picture(QStringLiteral("spread.jpg"), 800, 400);
+        s.ImageType = itJpg;
+        s.FitStyle = fsFrontInside;
+        s.Cover = CoverKind::Inside;
+        s.WidthInches = 4.8055553f;
+        s.WidthCm = 12.206111f;
+        s.HeightInches = 4.763889f;
+        s.HeightCm = 12.100278f;
+        s.Order = -3;
+        s.zoom = 0.75f;
+        WriteCoverFile(d, cover);
+        const QByteArray stored = fileBytes();
+        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QCOMPARE(t.image(0)->parentWidget(), t.front);
+        QVERIFY(!spreadStore.isChanged());
+        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QCOMPARE(fileBytes(), stored);
+
+        // Made here, saved while the inside shows, then the front looked at.
+        QVERIFY(spreadFiles->btnNewClick());
+        TVyxImageElement *e = t.image(t.page->AddImageElement(s.ImageFileName));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(3);
+        t.page->cmbFitToClick();
+        t.editor.selection().Clear();
+        t.pagCover->setCurrentIndex(1);
+        t.editor.RefitFrontInside();
+        QCOMPARE(e->parentWidget(), t.inside);
+        t.dialogs.fileNames << cover;
+        t.dialogs.answers << QMessageBox::Yes; // replace
+        QVERIFY(spreadFiles->btnSaveClick(&mnuSaveAs));
+        t.pagCover->setCurrentIndex(0);
+        t.editor.RefitFrontInside();
+        QCOMPARE(e->parentWidget(), t.front);
+        spreadStore.CheckChanged();
+        QVERIFY(!spreadStore.isChanged());
+        const QByteArray saved = fileBytes();
+        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QCOMPARE(fileBytes(), saved);
+    }
+
+    // A missing spread is said once too, and not again at each look at its covers.
+    void missingSpreadIsReportedOnce()
+    {
+        ImageEditor t;
+        auto *spreadFiles = new CoverFiles(t.editor, &t.editor);
+        CoverDocument d = oneText(QStringLiteral("Spread"));
+        ImageSlotRecord &s = d.ImageSlots[0];
+        s.ImageFileName = QStringLiteral("/gone/spread.jpg");
+        s.ImageType = itJpg;
+        s.FitStyle = fsFrontInside;
+        s.WidthInches = 4.8055553f;
+        s.WidthCm = 12.206111f;
+        s.HeightInches = 4.763889f;
+        s.HeightCm = 12.100278f;
+        s.Order = -3;
+        s.zoom = 0.75f;
+        const QString cover = path(QStringLiteral("spread.mvf"));
+        WriteCoverFile(d, cover);
+        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QCOMPARE(t.dialogs.calls.size(), 1);
+        QVERIFY(t.dialogs.calls.first().startsWith(QStringLiteral("tell: The Image /gone/spread.jpg")));
+        for (int tab : {1, 0}) {
+            t.pagCover->setCurrentIndex(tab);
+            t.editor.RefitFrontInside();
+        }
+        QCOMPARE(t.dialogs.calls.size(), 1);
+        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QCOMPARE(ReadCoverFile(cover).document.ImageSlots[0], d.ImageSlots[0]);
     }
 
     // Strings the record cannot hold (Polish, Japanese, 300 characters) come back whole
