@@ -49,48 +49,12 @@
 #include "elements/VyxRotateLabel.h"
 #include "pictures/JpegDecoder.h"
 
+#include "BenchPhoto.h"
+
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
-
-bool writePhoto(const char *path, unsigned seed, bool progressive = false)
-{
-    FILE *out = std::fopen(path, "wb");
-    if (!out)
-        return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(kWidth * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            const int grain = int((seed >> 16) & 31) - 16;
-            const double fx = x / double(kWidth), fy = y / double(kHeight);
-            row[3 * x] = (unsigned char)std::clamp(int(120 + 90 * fx - 40 * fy) + grain, 0, 255);
-            row[3 * x + 1] = (unsigned char)std::clamp(int(90 + 80 * fy + 20 * ((x / 37 + y / 53) % 3)) + grain, 0, 255);
-            row[3 * x + 2] = (unsigned char)std::clamp(int(160 - 100 * fx * fy) + grain, 0, 255);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(out) == 0;
-}
+constexpr int kWidth = BenchPhotoWidth;
+constexpr int kHeight = BenchPhotoHeight;
 
 // The floor: libjpeg alone at a DCT scale, only the rows and columns of region (in
 // scaled pixels), into 32-bit pixels.
@@ -265,7 +229,7 @@ int main(int argc, char **argv)
     QStringList files;
     for (int i = 0; i < 3; ++i) {
         files << folder + QStringLiteral("/photo-%1.jpg").arg(i);
-        if (!writePhoto(files.last().toLocal8Bit().constData(), 12345u + unsigned(i))) {
+        if (!WriteBenchPhoto(files.last().toLocal8Bit().constData(), 12345u + unsigned(i))) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(files.last()));
             return 1;
         }
@@ -382,7 +346,7 @@ int main(int argc, char **argv)
     // (5) a progressive photo at natural size: decoded by a child, only its visible part
     // comes back.
     const QString progressive = folder + QStringLiteral("/photo-progressive.jpg");
-    if (!writePhoto(progressive.toLocal8Bit().constData(), 999u, true))
+    if (!WriteBenchPhoto(progressive.toLocal8Bit().constData(), 999u, true))
         return 1;
     ed.showCover(0);
     QApplication::processEvents();

@@ -46,10 +46,12 @@
 #include "elements/VyxRotateLabel.h"
 #include "pictures/JpegDecoder.h"
 
+#include "BenchPhoto.h"
+
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+constexpr int kWidth = BenchPhotoWidth;
+constexpr int kHeight = BenchPhotoHeight;
 constexpr float kCoverZoom = DefaultCoverZoom;
 constexpr float kFrontWidthInches = 4.8031497f;
 constexpr float kFrontHeightInches = 4.7637796f;
@@ -59,49 +61,6 @@ QSize frontCoverPixels()
     const int ppi = ScreenMetrics::pixelsPerInch();
     return {InchesToScreenPixels(kFrontWidthInches, ppi, kCoverZoom),
             InchesToScreenPixels(kFrontHeightInches, ppi, kCoverZoom)};
-}
-
-// Smooth light and shade with fine grain, so the encoder sees photo-like content.
-bool writePhoto(const char *path, bool progressive)
-{
-    FILE *out = std::fopen(path, "wb");
-    if (!out)
-        return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(kWidth * 3);
-    unsigned seed = 12345;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            const int grain = int((seed >> 16) & 31) - 16;
-            const double fx = x / double(kWidth), fy = y / double(kHeight);
-            const int r = int(120 + 90 * fx - 40 * fy + 20 * ((x / 37 + y / 53) % 3));
-            const int g = int(90 + 80 * fy + 30 * ((x * x / 9000 + y) % 200) / 200.0);
-            const int b = int(160 - 100 * fx * fy + 25 * ((y / 17) % 4));
-            row[3 * x] = (unsigned char)std::clamp(r + grain, 0, 255);
-            row[3 * x + 1] = (unsigned char)std::clamp(g + grain, 0, 255);
-            row[3 * x + 2] = (unsigned char)std::clamp(b + grain, 0, 255);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(out) == 0;
 }
 
 // The floor: libjpeg alone, streamed from the file with a 64 KiB buffer, at a DCT
@@ -296,7 +255,7 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         const QString file = folder + QStringLiteral("/photo-%1.jpg").arg(QLatin1String(c.name));
         const QByteArray native = file.toLocal8Bit();
-        if (!writePhoto(native.constData(), c.progressive)) {
+        if (!WriteBenchPhoto(native.constData(), 12345u, c.progressive)) {
             std::fprintf(stderr, "cannot write %s\n", native.constData());
             return 1;
         }

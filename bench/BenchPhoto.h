@@ -1,0 +1,55 @@
+#pragma once
+
+// The benchmarks' photos: 6000 x 4000 JPEGs of smooth light and shade with fine grain, so
+// the encoder and the decoders see photo-like content. The seed varies the grain, so that
+// several photos are not one file under several names.
+
+#include <cstdio>
+#include <algorithm>
+#include <vector>
+
+#include <jpeglib.h>
+
+constexpr int BenchPhotoWidth = 6000;
+constexpr int BenchPhotoHeight = 4000;
+
+inline bool WriteBenchPhoto(const char *path, unsigned seed = 12345u, bool progressive = false)
+{
+    FILE *out = std::fopen(path, "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = BenchPhotoWidth;
+    cinfo.image_height = BenchPhotoHeight;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(BenchPhotoWidth * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < BenchPhotoWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int grain = int((seed >> 16) & 31) - 16;
+            const double fx = x / double(BenchPhotoWidth), fy = y / double(BenchPhotoHeight);
+            const int r = int(120 + 90 * fx - 40 * fy + 20 * ((x / 37 + y / 53) % 3));
+            const int g = int(90 + 80 * fy + 30 * ((x * x / 9000 + y) % 200) / 200.0);
+            const int b = int(160 - 100 * fx * fy + 25 * ((y / 17) % 4));
+            row[3 * x] = (unsigned char)std::clamp(r + grain, 0, 255);
+            row[3 * x + 1] = (unsigned char)std::clamp(g + grain, 0, 255);
+            row[3 * x + 2] = (unsigned char)std::clamp(b + grain, 0, 255);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(out) == 0;
+}
