@@ -95,7 +95,9 @@ struct EditorFixture
         lock = registry->action(QStringLiteral("mnuLockcomponents"));
         window->show();
         QApplication::setActiveWindow(window.get());
-        QTest::qWaitForWindowActive(window.get());
+        // Offscreen the window becomes active at once; the wait only gives it the chance.
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the editor fixture's window did not become active");
         ctx.elements().setChanged(false);
     }
     ~EditorFixture()
