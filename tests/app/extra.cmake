@@ -7,3 +7,7 @@ set_tests_properties(app_120dpi PROPERTIES
 # The program killed with SIGKILL after an edit finds the edit at its next start.
 add_test(NAME app_recovery_crash COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/recovery-crash.sh $<TARGET_FILE:mivora>)
 set_tests_properties(app_recovery_crash PROPERTIES TIMEOUT 120)
+
+# A new user's first session in a real X window: insert a text, save it, quit.
+add_test(NAME app_xvfb_session COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/xvfb-session.sh $<TARGET_FILE:mivora>)
+set_tests_properties(app_xvfb_session PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
