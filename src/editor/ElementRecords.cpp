@@ -15,29 +15,20 @@ namespace {
 // What an element built from a slot was given and how it stood right after: a value
 // it still holds as built is written back as stored. A child of the element, so it goes
 // with it.
-class StoredTextSlot : public QObject
+template <typename Record, typename Data>
+class StoredSlot : public QObject
 {
 public:
-    StoredTextSlot(QObject *element, const TextSlotRecord &slot, const TextElementData &built)
+    StoredSlot(QObject *element, const Record &slot, const Data &built)
         : QObject(element), stored(slot), asBuilt(built)
     {
     }
-    TextSlotRecord stored;
-    TextElementData asBuilt;
+    Record stored;
+    Data asBuilt;
     float zoomAsBuilt = 0;
 };
-
-class StoredImageSlot : public QObject
-{
-public:
-    StoredImageSlot(QObject *element, const ImageSlotRecord &slot, const ImageElementData &built)
-        : QObject(element), stored(slot), asBuilt(built)
-    {
-    }
-    ImageSlotRecord stored;
-    ImageElementData asBuilt;
-    float zoomAsBuilt = 0;
-};
+using StoredTextSlot = StoredSlot<TextSlotRecord, TextElementData>;
+using StoredImageSlot = StoredSlot<ImageSlotRecord, ImageElementData>;
 
 template <typename T>
 const T *storedSlot(const QObject *element)

@@ -430,15 +430,27 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
         cover[i]->setOrder(orders[i]);
 }
 
-void SelectionEditor::mnuPopBringtoFrontClick()
+// The first selected element when the selection may be restacked: a picture fitted
+// to a cover keeps its place behind the others. nullptr otherwise.
+QWidget *SelectionEditor::restackableFirst() const
 {
     TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
-        return;
+        return nullptr;
     QWidget *first = sh->TargetAt(0);
     auto *picture = qobject_cast<TVyxImageElement *>(first);
     if (picture && picture->FitStyle() != fsNone)
+        return nullptr;
+    return first;
+}
+
+void SelectionEditor::mnuPopBringtoFrontClick()
+{
+    QWidget *first = restackableFirst();
+    if (!first)
         return;
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    auto *picture = qobject_cast<TVyxImageElement *>(first);
     sh->BringTargetsToFront();
     first->raise();
     if (picture)
@@ -449,13 +461,11 @@ void SelectionEditor::mnuPopBringtoFrontClick()
 
 void SelectionEditor::mnuPopSendtoBackClick()
 {
+    QWidget *first = restackableFirst();
+    if (!first)
+        return;
     TVyxStretchHandle *sh = m_ctx.selection().SH();
-    if (!sh || !sh->HasTargets())
-        return;
-    QWidget *first = sh->TargetAt(0);
     auto *picture = qobject_cast<TVyxImageElement *>(first);
-    if (picture && picture->FitStyle() != fsNone)
-        return;
     sh->SendTargetsToBack();
     first->lower();
     if (picture)

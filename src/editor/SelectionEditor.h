@@ -74,6 +74,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *restackableFirst() const;
     void hookNewElements();
     // The rest of select none, once the handle is emptied: the pages and boxes reset.
     void selectedNone();
