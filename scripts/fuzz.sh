@@ -89,7 +89,17 @@ main() {
       failed=1
       echo "FAIL $t: finding(s) after ${runs:-?} runs; reproduce with $build/$t FILE"
       echo "$found" | sed 's/^/  /'
-      grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error' "$dir/log" | sed 's/^/  /' || true
+      grep -m3 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|check failed|terminate called|qFatal' "$dir/log" | sed 's/^/  /' || true
+      # The first frames of the report, and a small input itself, so that a finding on a
+      # machine that is gone (CI) can still be reproduced from its printout.
+      grep -m12 -E '^ *#[0-9]+ 0x' "$dir/log" | sed 's/^/  /' || true
+      local f
+      while IFS= read -r f; do
+        if (( $(stat -c %s "$f") <= 8192 )); then
+          echo "  input $(basename "$f") as base64:"
+          base64 -w 100 "$f" | sed 's/^/    /'
+        fi
+      done <<<"$found"
       echo "  log: $dir/log"
     elif [[ -z "$runs" ]]; then
       failed=1

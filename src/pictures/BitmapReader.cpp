@@ -280,7 +280,11 @@ QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &
         table.resize(image.format() == QImage::Format_Indexed8 ? 256 : 2, qRgb(0, 0, 0));
         image.setColorTable(table);
     }
-    if (scale && !readerScales)
-        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A GIF's header tells the size of its first frame, but the reader gives the whole
+    // logical screen, which may be far wider: whatever came back is brought to the size
+    // asked for.
+    const QSize wanted = scaled.isValid() ? scaled : natural;
+    if (wanted.isValid() && image.size() != wanted)
+        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

@@ -414,6 +414,30 @@ private slots:
         picture.draw(painter, canvas.rect());
     }
 
+    // GIFs whose logical screen is wider than their one frame: the header tells the frame's
+    // size, Qt's reader gives back the screen (4096 and 8192 pixels wide).
+    void gifWiderThanItsFrameComesBackAtTheSizeAsked_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("frame off the screen") << QByteArray("R0lGOP8AABAXAAAsUCwgAAAEBQAABQAAAAAAAAAAAAAAOw==");
+        QTest::newRow("frame at the corner") << QByteArray("R0lGODn/ACAXAAgAACwAAAAAJQAIAAAAADU=");
+    }
+
+    void gifWiderThanItsFrameComesBackAtTheSizeAsked()
+    {
+        QFETCH(QByteArray, bytes);
+        QByteArray data = QByteArray::fromBase64(bytes);
+        QBuffer first(&data);
+        first.open(QIODevice::ReadOnly);
+        const QSize natural = ReadBitmapSize(first, "gif", QStringLiteral("wide.gif"));
+        for (const QSize &asked : {QSize(37, 23), natural, QSize()}) {
+            QBuffer device(&data);
+            device.open(QIODevice::ReadOnly);
+            const QImage image = DecodeBitmap(device, "gif", QStringLiteral("wide.gif"), natural, asked);
+            QCOMPARE(image.size(), asked.isValid() ? asked : natural);
+        }
+    }
+
     // An 82-byte RLE bitmap that declares 14000 x 14000 pixels (784 MB decoded) is within
     // the pixel cap but over one picture's memory budget: the child decodes it and hands
     // back only the size shown; the whole picture is refused with the budget named.
