@@ -44,7 +44,8 @@ struct CoverState
 
 CoverState CaptureCoverState(const EditorContext &editor);
 // Takes moves and resizes made in pixels into the elements' values (see
-// TVyxElement::FollowGeometryNow), so that a capture holds them.
+// TVyxElement::FollowGeometryNow), so that a capture holds them. Paints nothing, so it
+// is safe while a widget is being painted.
 void FollowPendingGeometry(EditorContext &editor);
 // Brings the elements to `state`: only the slots whose stored form differs are built
 // anew (pictures through the decoded-picture cache), then the stacking and the

@@ -45,12 +45,13 @@ public:
     // Whether a move (or resize) in pixels has not yet been taken back into the
     // true-size values, which paint does.
     virtual bool geometryPending() const { return x() != FLastLeft || y() != FLastTop; }
-    // Takes such a move into the values now, by painting at once; nothing when none is
-    // pending or the element is not on screen.
+    // Takes such a move into the values now, as the next paint would, without painting:
+    // a repaint asked for while another widget paints is skipped by Qt, and the values
+    // would stay behind. Nothing when none is pending or the element is not on screen.
     void FollowGeometryNow()
     {
         if (geometryPending() && isVisible())
-            repaint();
+            followGeometry();
     }
 
 signals:
@@ -74,6 +75,9 @@ protected:
     // last paint, re-derives the position and emits OnChangingPos. Returns false when
     // the handler deleted the element; the caller must then return at once.
     bool followPosition();
+    // Everything paint takes from the pixel bounds after drawing: by default the
+    // position. Returns false when a handler deleted the element.
+    virtual bool followGeometry() { return followPosition(); }
     // Asks for a repaint, except from a setter that paint's own follow-ups call while
     // FInPaint is set.
     void invalidate();

@@ -263,8 +263,13 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
         }
     }
 
+    followGeometry();
+}
+
+bool TVyxImageElement::followGeometry()
+{
     if (!followPosition())
-        return;
+        return false;
     if (width() != FLastWidth || height() != FLastHeight) {
         // As with the position: a size the setters gave stays as given.
         const int ppi = ScreenMetrics::pixelsPerInch();
@@ -275,10 +280,11 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
         QPointer<TVyxImageElement> alive(this);
         emit OnResizing(this);
         if (!alive)
-            return;
+            return false;
         FLastWidth = FSizedWidth = width();
         FLastHeight = FSizedHeight = height();
     }
+    return true;
 }
 
 void TVyxImageElement::resizeEvent(QResizeEvent *event)

@@ -89,6 +89,8 @@ protected:
     // The size follows the new zoom after the position, each through its setter.
     void zoomChanged() override;
     void paintEvent(QPaintEvent *event) override;
+    // The position, then the size.
+    bool followGeometry() override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -226,6 +226,13 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
         QPainter canvas(this);
         DrawTextElementWithFont(canvas, FData, rect(), font(), colors());
     }
+    if (!followGeometry())
+        return;
+    FInPaint = false;
+}
+
+bool TVyxRotateLabel::followGeometry()
+{
     // Turned text sizes the control to its turned box.
     if (FData.Angle != 0 && FData.AutoSize) {
         const RotatedPlacement p = TextElementTurnedBox(FData, font(), this);
@@ -239,10 +246,7 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
         FData.RealFontSize = RealFontSizeFromScreen(size, zoom());
         FLastFontSize = size;
     }
-
-    if (!followPosition())
-        return;
-    FInPaint = false;
+    return followPosition();
 }
 
 void TVyxRotateLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const QString &text, int angle)

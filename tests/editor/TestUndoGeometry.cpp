@@ -1,0 +1,143 @@
+#include <QLineEdit>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "TestRegistry.h"
+#include "editor/UndoStack.h"
+#include "ui/CommandGuard.h"
+
+namespace {
+// Qt reports a skipped repaint only as a warning: keep them to fail on.
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+struct Place
+{
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Place &) const = default;
+};
+char *toString(const Place &p)
+{
+    return QTest::toString(QStringLiteral("(%1, %2, %3 x %4)").arg(p.x).arg(p.y).arg(p.width).arg(p.height));
+}
+} // namespace
+
+// The history takes moves made in pixels into the step it records, also when the command
+// that ends runs while the window is being painted (an element following its move).
+class TestUndoGeometry : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<EditorFixture> f;
+    UndoHistory *history = nullptr;
+
+    QList<Place> places()
+    {
+        const ElementStore &store = f->ctx.elements();
+        QList<Place> list;
+        for (int i = 0; i < ElementStore::TextSlots; ++i) {
+            if (const TVyxRotateLabel *t = store.TextElement(i))
+                list << Place{t->XPosCm(), t->YPosCm()};
+        }
+        for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+            if (const TVyxImageElement *p = store.ImageElement(j))
+                list << Place{p->XPosCm(), p->YPosCm(), p->WidthCm(), p->HeightCm()};
+        }
+        return list;
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<EditorFixture>();
+        history = new UndoHistory(f->ctx, &f->ctx);
+        CommandEvents &events = CommandEvents::instance();
+        connect(&events, &CommandEvents::commandStarting, history, &UndoHistory::commandStarting);
+        connect(&events, &CommandEvents::commandFinished, history, &UndoHistory::commandFinished);
+        g_warnings.clear();
+        g_previous = qInstallMessageHandler(keepWarnings);
+    }
+    void cleanup()
+    {
+        qInstallMessageHandler(g_previous);
+        f.reset();
+    }
+
+    // The first text paints first; its move report runs a command, whose step must hold
+    // what stands above it too, moved at the same time and not painted yet.
+    void stepTakenDuringAPaintHoldsEveryMove_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("two texts") << false;
+        QTest::newRow("text under a picture, both widened") << true;
+    }
+    void stepTakenDuringAPaintHoldsEveryMove()
+    {
+        QFETCH(bool, picture);
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        QWidget *b = nullptr;
+        if (picture) {
+            TVyxImageElement *p = f->pictureAt(QRect(100, 10, 40, 30), 1);
+            p->setImageFileName(QStringLiteral("missing.jpg"));
+            b = p;
+        } else {
+            b = f->textAt(QRect(100, 10, 40, 20));
+        }
+        b->raise();
+        f->window->repaint();
+        history->clear();
+        g_warnings.clear();
+        const QList<Place> before = places();
+
+        // Both selected and moved by the handle, as a drag ends.
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
+        TVyxStretchHandle *sh = f->sh();
+        sh->SetBounds(sh->x() + 20, sh->y() + 8, sh->width() + (picture ? 16 : 0), sh->height());
+        f->window->repaint();
+        QVERIFY2(g_warnings.filter(QStringLiteral("Recursive repaint")).isEmpty(), qPrintable(g_warnings.join('\n')));
+        const QList<Place> seen = places();
+        QVERIFY(seen != before);
+        QCOMPARE(history->undoCount(), 1);
+
+        history->undo();
+        QCOMPARE(places(), before);
+        history->redo();
+        QCOMPARE(places(), seen);
+    }
+
+    // Outside a paint the history takes a pending move without painting anything.
+    void followingAMoveDoesNotPaint()
+    {
+        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        f->window->repaint();
+        int paints = 0;
+        struct PaintCount : QObject
+        {
+            int &n;
+            explicit PaintCount(int &count) : n(count) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter(paints);
+        a->installEventFilter(&counter);
+        const float x = a->XPosCm();
+        a->move(a->pos() + QPoint(30, 0));
+        QVERIFY(a->geometryPending());
+        FollowPendingGeometry(f->ctx);
+        QVERIFY(!a->geometryPending());
+        QVERIFY(a->XPosCm() > x);
+        QCOMPARE(paints, 0);
+    }
+};
+
+MIVORA_TEST(TestUndoGeometry)
+#include "TestUndoGeometry.moc"
