@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "elements/DragFrameOverlay.h"
+#include "elements/VyxElement.h"
 
 using namespace HandleGeometry;
 
@@ -263,6 +264,19 @@ void TVyxStretchHandle::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
                                   int y)
 {
     const QPoint parentPoint(x + this->x(), y + this->y());
+    // Shift or Ctrl on an element seen through the handle adds it to the selection, as
+    // the same click does where no handle lies over it; a press on the sizing squares
+    // still sizes.
+    if (shift & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        const THandleZone zone = TargetCount() == 1 ? ZoneAt(x, y, width(), height()) : hzMove;
+        if (zone == hzMove) {
+            if (QWidget *other = OtherElementUnder(parentPoint)) {
+                setCursor(Qt::ArrowCursor);
+                ForwardMouseMessage(Forward::Press, button, parentPoint, other, shift);
+                return;
+            }
+        }
+    }
     if (PointOnTargets(parentPoint)) {
         if (button == Qt::LeftButton && !FLocked) {
             FDragStart = QPoint(x, y);
@@ -272,7 +286,7 @@ void TVyxStretchHandle::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
         emit OnMouseDown(button, shift, x, y);
     } else {
         setCursor(Qt::ArrowCursor);
-        ForwardMouseMessage(Forward::Press, button, parentPoint);
+        ForwardMouseMessage(Forward::Press, button, parentPoint, nullptr, shift);
     }
 }
 
@@ -390,8 +404,21 @@ QWidget *TVyxStretchHandle::WidgetUnder(const QPoint &parentPoint) const
     return panel;
 }
 
+QWidget *TVyxStretchHandle::OtherElementUnder(const QPoint &parentPoint) const
+{
+    if (!parentWidget())
+        return nullptr;
+    QWidget *under = WidgetUnder(parentPoint);
+    if (!qobject_cast<TVyxElement *>(under))
+        return nullptr;
+    const bool attached = std::any_of(FTargets.cbegin(), FTargets.cend(),
+                                      [under](const QPointer<QWidget> &t) { return t == under; });
+    return attached ? nullptr : under;
+}
+
 void TVyxStretchHandle::ForwardMouseMessage(Forward kind, Qt::MouseButton button,
-                                            const QPoint &parentPoint, QWidget *receiver)
+                                            const QPoint &parentPoint, QWidget *receiver,
+                                            Qt::KeyboardModifiers shift)
 {
     QWidget *panel = parentWidget();
     if (!panel)
@@ -403,7 +430,7 @@ void TVyxStretchHandle::ForwardMouseMessage(Forward kind, Qt::MouseButton button
     const bool press = kind == Forward::Press;
     QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local,
                       scene, global, button, press ? Qt::MouseButtons(button) : Qt::NoButton,
-                      Qt::NoModifier);
+                      shift);
     const int grabsBefore = m_grabSerial;
     QCoreApplication::sendEvent(target, &event);
 

@@ -108,7 +108,10 @@ private:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void DrawDragFrame(int x, int y, bool show);
     void ForwardMouseMessage(Forward kind, Qt::MouseButton button, const QPoint &parentPoint,
-                             QWidget *receiver = nullptr);
+                             QWidget *receiver = nullptr, Qt::KeyboardModifiers shift = Qt::NoModifier);
+    // The element the user sees at a parent point when it is not one of the targets
+    // (a text lying on a selected picture, say), or null.
+    QWidget *OtherElementUnder(const QPoint &parentPoint) const;
     void SelectInnerControl(int x, int y);
 
     QWidget *WidgetUnder(const QPoint &parentPoint) const;

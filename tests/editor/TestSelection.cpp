@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -284,6 +285,80 @@ private slots:
         f->selection->mnuLockcomponentsClick();
         QVERIFY(!sh->Locked());
         QVERIFY(!f->lock->isChecked());
+    }
+
+    // The selected picture's handle lies over the texts on it: Shift or Ctrl on one of
+    // them adds it, as the same click does on a text with no handle over it. A text
+    // within the picture or crossing its edge, and a press beside the picture (between
+    // two selected elements, where the handle passes the press on) alike.
+    void shiftClickThroughTheHandle_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("shift, text within") << int(Qt::ShiftModifier) << "inner" << "p inner";
+        QTest::newRow("ctrl, text within") << int(Qt::ControlModifier) << "inner" << "p inner";
+        QTest::newRow("shift, text on the edge") << int(Qt::ShiftModifier) << "edge" << "p edge";
+        QTest::newRow("shift, the picture") << int(Qt::ShiftModifier) << "p" << "p";
+        QTest::newRow("plain, text within") << 0 << "inner" << "inner";
+        QTest::newRow("plain, the picture") << 0 << "p" << "p";
+        QTest::newRow("shift, between two selected") << int(Qt::ShiftModifier) << "between" << "p q between";
+        QTest::newRow("plain, between two selected") << 0 << "between" << "between";
+    }
+    void shiftClickThroughTheHandle()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, on);
+        QFETCH(QString, selected);
+        QMap<QString, QWidget *> named;
+        named["p"] = f->pictureAt(QRect(20, 20, 150, 100), 1);
+        named["q"] = f->pictureAt(QRect(250, 20, 40, 40), 2);
+        named["inner"] = f->textAt(QRect(60, 50, 40, 20));
+        named["edge"] = f->textAt(QRect(150, 90, 40, 20));
+        named["between"] = f->textAt(QRect(200, 30, 30, 20));
+        f->selection->VyxRotateLabelMouseDown(named["p"], {});
+        if (on == QLatin1String("between"))
+            f->selection->VyxRotateLabelMouseDown(named["q"], Qt::ShiftModifier);
+        TVyxStretchHandle *sh = f->sh();
+        QWidget *target = named[on];
+        // A spot of the element that no other covers.
+        const QPoint at = on == QLatin1String("p") ? QPoint(30, 100) : target->geometry().center();
+        QVERIFY(sh->geometry().contains(at));
+        QTest::mouseClick(sh, Qt::LeftButton, Qt::KeyboardModifiers(modifiers), at - sh->pos());
+        QStringList names;
+        for (QWidget *w : targets(sh))
+            names << named.key(w);
+        QCOMPARE(names.join(' '), selected);
+        QVERIFY(!sh->Dragging());
+    }
+
+    // With the text added over the picture, a plain drag on the handle moves both, and the
+    // sizing square over a text sizes the picture alone selected, with Shift too.
+    void handleOverAPictureStillMovesAndSizes()
+    {
+        TVyxImageElement *p = f->pictureAt(QRect(20, 20, 150, 100), 1);
+        TVyxRotateLabel *t = f->textAt(QRect(60, 50, 40, 20));
+        TVyxRotateLabel *corner = f->textAt(QRect(160, 110, 30, 20));
+        f->selection->VyxRotateLabelMouseDown(p, {});
+        TVyxStretchHandle *sh = f->sh();
+        const QPoint grip = QPoint(sh->width() - 2, sh->height() - 2);
+        QVERIFY(corner->geometry().contains(grip + sh->pos()));
+        QTest::mouseMove(sh, grip); // the hover picks the square
+        QTest::mousePress(sh, Qt::LeftButton, Qt::ShiftModifier, grip);
+        QTest::mouseMove(sh, grip + QPoint(20, 10));
+        QTest::mouseRelease(sh, Qt::LeftButton, Qt::ShiftModifier, grip + QPoint(20, 10));
+        QCOMPARE(targets(sh), QList<QWidget *>{p});
+        QCOMPARE(p->geometry(), QRect(20, 20, 167, 107)); // the 3 pixels of the square's frame
+
+        QTest::mouseClick(sh, Qt::LeftButton, Qt::ShiftModifier, t->geometry().center() - sh->pos());
+        QCOMPARE(targets(sh), (QList<QWidget *>{p, t}));
+        const QPoint from = QPoint(30, 100) - sh->pos();
+        QTest::mousePress(sh, Qt::LeftButton, {}, from);
+        QTest::mouseMove(sh, from + QPoint(30, 5));
+        QTest::mouseRelease(sh, Qt::LeftButton, {}, from + QPoint(30, 5));
+        QCOMPARE(p->pos(), QPoint(48, 23));
+        QCOMPARE(t->pos(), QPoint(88, 53));
+        QCOMPARE(targets(sh), (QList<QWidget *>{p, t}));
     }
 
     void reselectAllKeepsTheOrder()
