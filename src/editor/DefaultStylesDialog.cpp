@@ -3,7 +3,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "common/MivoraError.h"
 #include "editor/StyleButtonGlyphs.h"
@@ -82,23 +85,21 @@ QToolButton *styleButton(QWidget *parent, const char *name, const QString &hint,
     b->setCheckable(true);
     b->setIcon(StyleButtonGlyph(which));
     b->setIconSize(QSize(16, 16));
+    b->setFixedSize(26, 26);
     return b;
 }
 
-QLabel *label(QWidget *parent, const QString &text, const QRect &place)
+QLabel *label(QWidget *parent, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
+    return new QLabel(text, parent);
 }
 
 // The group boxes' captions are navy, bold Arial; what they hold keeps the dialog's font
 // and colours.
-QGroupBox *groupBox(QWidget *parent, const char *name, const QString &title, const QRect &place)
+QGroupBox *groupBox(QWidget *parent, const char *name, const QString &title)
 {
     auto *g = new QGroupBox(title, parent);
     g->setObjectName(QLatin1String(name));
-    g->setGeometry(place);
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(parent->font().pointSize() > 0 ? parent->font().pointSize() : 9);
     f.setBold(true);
@@ -156,6 +157,9 @@ TStyleColorSwatch::TStyleColorSwatch(QWidget *parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setCursor(Qt::PointingHandCursor);
+    // As tall as the row it stands in.
+    setMinimumSize(44, 24);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
 void TStyleColorSwatch::setColor(TColor color)
@@ -193,7 +197,6 @@ TfrmDefaultStyles::TfrmDefaultStyles(DefaultStyleTable &table, QWidget *parent)
     setObjectName(QStringLiteral("frmDefaultStyles"));
     setWindowTitle(QStringLiteral("Set the Default Styles options"));
     setModal(false);
-    setFixedSize(507, 354);
     buildControls();
 }
 
@@ -201,25 +204,32 @@ TfrmDefaultStyles::~TfrmDefaultStyles() = default;
 
 void TfrmDefaultStyles::buildControls()
 {
+    // Laid out by Qt's layouts, so that a larger font grows the dialog instead of
+    // clipping its captions; at the usual font it keeps its 507 x 354.
     Label1 = new QLabel(QStringLiteral("Choose a style and then change  \nits properties as you like:"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 6, 237, 32);
 
     cmbStyle = new QComboBox(this);
     cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
     cmbStyle->setEditable(false);
-    cmbStyle->setGeometry(8, 42, 237, 24);
 
     // Font
-    grpFont = groupBox(this, "grpFont", QStringLiteral("Font"), QRect(8, 72, 237, 168));
-    label(grpFont, QStringLiteral("Name:"), QRect(8, 24, 44, 22));
+    grpFont = groupBox(this, "grpFont", QStringLiteral("Font"));
+    auto *fontGrid = new QGridLayout(grpFont);
+    fontGrid->setContentsMargins(8, 6, 8, 8);
+    fontGrid->setHorizontalSpacing(6);
+    fontGrid->setVerticalSpacing(8);
     auto *picker = new StyleFontPicker(grpFont);
     cmbFontName = picker;
     cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
-    cmbFontName->setGeometry(56, 22, 172, 24);
+    // Long face names are shortened in the box (the list shows them whole), so the box
+    // does not widen the dialog.
+    cmbFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFontName->setMinimumContentsLength(10);
+    fontGrid->addWidget(label(grpFont, QStringLiteral("Name:")), 0, 0);
+    fontGrid->addWidget(cmbFontName, 0, 1, 1, 3);
 
-    label(grpFont, QStringLiteral("Size:"), QRect(8, 56, 44, 22));
     cmbFontSize = new QComboBox(grpFont);
     cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
     cmbFontSize->setEditable(true);
@@ -227,58 +237,78 @@ void TfrmDefaultStyles::buildControls()
     for (const char *size : FontSizes)
         cmbFontSize->addItem(QLatin1String(size));
     cmbFontSize->setToolTip(QStringLiteral("Font size"));
-    cmbFontSize->setGeometry(56, 54, 64, 24);
-    label(grpFont, QStringLiteral("Color:"), QRect(136, 56, 44, 22));
+    cmbFontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFontSize->setMinimumContentsLength(3);
+    cmbFontSize->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     shColor = new TStyleColorSwatch(grpFont);
     shColor->setObjectName(QStringLiteral("shColor"));
     shColor->setToolTip(QStringLiteral("Font color"));
-    shColor->setGeometry(184, 54, 44, 24);
+    fontGrid->addWidget(label(grpFont, QStringLiteral("Size:")), 1, 0);
+    fontGrid->addWidget(cmbFontSize, 1, 1);
+    fontGrid->addWidget(label(grpFont, QStringLiteral("Color:")), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+    fontGrid->addWidget(shColor, 1, 3);
 
-    label(grpFont, QStringLiteral("Style:"), QRect(8, 90, 44, 22));
     btnBold = styleButton(grpFont, "btnBold", QStringLiteral("Bold"), StyleButton::Bold);
     btnItalic = styleButton(grpFont, "btnItalic", QStringLiteral("Italic"), StyleButton::Italic);
     btnUnderline = styleButton(grpFont, "btnUnderline", QStringLiteral("Underline"),
                                StyleButton::Underline);
     btnStrikeout = styleButton(grpFont, "btnStrikeout", QStringLiteral("Strikeout"),
                                StyleButton::Strikeout);
-    int x = 56;
-    for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout}) {
-        b->setGeometry(x, 88, 26, 26);
-        x += 28;
-    }
+    auto *styleRow = new QHBoxLayout;
+    styleRow->setSpacing(2);
+    for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
+        styleRow->addWidget(b);
+    styleRow->addStretch();
+    fontGrid->addWidget(label(grpFont, QStringLiteral("Style:")), 2, 0);
+    fontGrid->addLayout(styleRow, 2, 1, 1, 3);
 
-    label(grpFont, QStringLiteral("Angle:"), QRect(8, 126, 44, 22));
+    // Two by two: four in a row do not fit beside the label at the dialog's width.
     rb0 = new QRadioButton(QStringLiteral("0°"), grpFont);
     rb90 = new QRadioButton(QStringLiteral("90°"), grpFont);
     rb180 = new QRadioButton(QStringLiteral("180°"), grpFont);
     rb270 = new QRadioButton(QStringLiteral("270°"), grpFont);
     auto *angles = new QButtonGroup(this);
+    auto *angleGrid = new QGridLayout;
+    angleGrid->setHorizontalSpacing(12);
+    angleGrid->setVerticalSpacing(2);
     const char *angleNames[] = {"rb0", "rb90", "rb180", "rb270"};
-    const int angleLefts[] = {50, 90, 136, 184};
-    const int angleWidths[] = {40, 46, 48, 50};
     for (int n = 0; QRadioButton *rb : {rb0, rb90, rb180, rb270}) {
         rb->setObjectName(QLatin1String(angleNames[n]));
-        rb->setGeometry(angleLefts[n], 124, angleWidths[n], 24);
         angles->addButton(rb);
+        angleGrid->addWidget(rb, n / 2, n % 2);
         ++n;
     }
+    angleGrid->setColumnStretch(2, 1);
     rb0->setChecked(true);
+    // Level with the first row of buttons.
+    QLabel *angleLabel = label(grpFont, QStringLiteral("Angle:"));
+    angleLabel->setMinimumHeight(rb0->sizeHint().height());
+    fontGrid->addWidget(angleLabel, 3, 0, Qt::AlignLeft | Qt::AlignTop);
+    fontGrid->addLayout(angleGrid, 3, 1, 1, 3);
+    fontGrid->setColumnStretch(1, 1);
     plainChildren(grpFont, this);
 
     // Appearance
-    grpLayout = groupBox(this, "grpLayout", QStringLiteral("Appearance"), QRect(8, 246, 237, 96));
+    grpLayout = groupBox(this, "grpLayout", QStringLiteral("Appearance"));
+    auto *layoutGrid = new QGridLayout(grpLayout);
+    layoutGrid->setContentsMargins(8, 6, 8, 8);
+    layoutGrid->setHorizontalSpacing(8);
+    layoutGrid->setVerticalSpacing(8);
     chkTransparent = new QCheckBox(QStringLiteral("Transparent"), grpLayout);
     chkTransparent->setObjectName(QStringLiteral("chkTransparent"));
-    chkTransparent->setGeometry(8, 24, 220, 24);
-    label(grpLayout, QStringLiteral("Background color:"), QRect(8, 58, 120, 22));
     shBackColor = new TStyleColorSwatch(grpLayout);
     shBackColor->setObjectName(QStringLiteral("shBackColor"));
     shBackColor->setToolTip(QStringLiteral("Background color"));
-    shBackColor->setGeometry(136, 56, 44, 24);
+    layoutGrid->addWidget(chkTransparent, 0, 0, 1, 3);
+    layoutGrid->addWidget(label(grpLayout, QStringLiteral("Background color:")), 1, 0);
+    layoutGrid->addWidget(shBackColor, 1, 1);
+    layoutGrid->setColumnStretch(2, 1);
     plainChildren(grpLayout, this);
 
     // Preview
-    grpPreview = groupBox(this, "grpPreview", QStringLiteral("Preview"), QRect(250, 6, 250, 250));
+    grpPreview = groupBox(this, "grpPreview", QStringLiteral("Preview"));
+    grpPreview->setMinimumSize(250, 250);
+    grpPreview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblPreview = new TVyxRotateLabel(grpPreview);
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
     lblPreview->setZoom(1.0f);
@@ -287,16 +317,47 @@ void TfrmDefaultStyles::buildControls()
 
     btnReset = new QPushButton(QStringLiteral("&Reset default values"), this);
     btnReset->setObjectName(QStringLiteral("btnReset"));
-    btnReset->setGeometry(250, 264, 250, 26);
     btnSet = new QPushButton(QStringLiteral("&Set these values as default"), this);
     btnSet->setObjectName(QStringLiteral("btnSet"));
-    btnSet->setGeometry(250, 294, 250, 26);
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(400, 324, 100, 26);
-    btnClose->setAutoDefault(false);
-    btnReset->setAutoDefault(false);
-    btnSet->setAutoDefault(false);
+    btnClose->setMinimumWidth(100);
+    for (QPushButton *b : {btnReset, btnSet, btnClose}) {
+        b->setAutoDefault(false);
+        b->setMinimumHeight(26);
+    }
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(Label1);
+    left->addWidget(cmbStyle);
+    left->addSpacing(2);
+    left->addWidget(grpFont);
+    left->addSpacing(2);
+    left->addWidget(grpLayout);
+    left->addStretch();
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addWidget(grpPreview);
+    right->addSpacing(4);
+    right->addWidget(btnReset);
+    right->addWidget(btnSet);
+    auto *closeRow = new QHBoxLayout;
+    closeRow->addStretch();
+    closeRow->addWidget(btnClose);
+    right->addLayout(closeRow);
+    right->addStretch();
+
+    auto *columns = new QHBoxLayout(this);
+    columns->setContentsMargins(8, 6, 7, 4);
+    columns->setSpacing(5);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 0);
+    // The dialog's size is fixed, at least the drawn one: nothing moves after this.
+    columns->activate();
+    setFixedSize(columns->sizeHint().expandedTo(QSize(507, 354)));
+    columns->activate();
 
     // Every handler runs through the command guard, with this dialog as the parent of
     // the error box.

@@ -28,6 +28,7 @@ public:
     TColor Color() const { return m_color; }
     void setColor(TColor color);
     std::function<void()> OnMouseDown;
+    QSize sizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

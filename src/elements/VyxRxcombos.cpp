@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
@@ -46,10 +48,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const int width = IndentWithoutGlyph + 6
-                          + option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString())
-                          + 4;
-        return {width, m_combo->ItemHeight()};
+        return {FontItemWidth(m_combo->fontMetrics(), index.data(Qt::DisplayRole).toString()),
+                m_combo->ItemHeight()};
     }
 
 private:
@@ -87,6 +87,12 @@ int FontItemHeight(int textHeight, int glyphHeight)
     return std::max({textHeight + 1, glyphHeight - 1, 9});
 }
 
+int FontItemWidth(const QFontMetrics &metrics, const QString &faceName)
+{
+    // Both glyphs are 20 wide, as wide as the indent without one; a little room after.
+    return IndentWithoutGlyph + 6 + metrics.horizontalAdvance(faceName) + 4;
+}
+
 TVyxFontComboBox::TVyxFontComboBox(QWidget *parent)
     : QComboBox(parent)
 {
@@ -121,6 +127,23 @@ QSize TVyxFontComboBox::sizeHint() const
 QSize TVyxFontComboBox::minimumSizeHint() const
 {
     return QComboBox::minimumSizeHint() + QSize(IndentWithoutGlyph + 6, 0);
+}
+
+void TVyxFontComboBox::showPopup()
+{
+    int widest = 0;
+    const QFontMetrics metrics = fontMetrics();
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, FontItemWidth(metrics, itemText(i)));
+    QAbstractItemView *list = view();
+    int width = widest + 2 * list->frameWidth();
+    if (count() > maxVisibleItems())
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    if (const QScreen *screen = this->screen())
+        width = std::min(width, screen->availableGeometry().width());
+    // The popup is at least as wide as the box: a minimum below that changes nothing.
+    list->setMinimumWidth(width);
+    QComboBox::showPopup();
 }
 
 void TVyxFontComboBox::setDevice(TFontDevice device)
@@ -258,8 +281,11 @@ void TVyxFontComboBox::DrawItem(QPainter &painter, int index, const QRect &rect,
             painter.drawImage(layout.glyphTopLeft, *glyph);
         painter.setFont(font());
         painter.setPen(pal.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(layout.textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         itemText(index));
+        // A name longer than the closed box is shortened there; the list is made wide
+        // enough for it.
+        const QString name = QFontMetrics(font()).elidedText(itemText(index), Qt::ElideRight,
+                                                             layout.textRect.width());
+        painter.drawText(layout.textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     }
     painter.restore();
 }

@@ -21,6 +21,8 @@ FontItemLayout LayoutFontItem(const QRect &itemRect, const QSize &glyphSize);
 
 // max(text height + 1, glyph height - 1, 9)
 int FontItemHeight(int textHeight, int glyphHeight);
+// The width an item needs to show its whole name in a font of these metrics.
+int FontItemWidth(const QFontMetrics &metrics, const QString &faceName);
 
 // A drop-down list of the installed font faces, sorted, each drawn with a glyph that
 // tells scalable outline fonts from device fonts. Read and set through FontName;
@@ -62,6 +64,9 @@ public:
     // Room for the glyph column beside the longest name.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The list opens as wide as its longest name needs (within the screen), however
+    // narrow the box is.
+    void showPopup() override;
 
 signals:
     void OnChange();

@@ -116,10 +116,28 @@ void SaveAtomically(const QString &path, const QByteArray &bytes)
         throw MivoraError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
 
-void Warn(std::FILE *err, const TPrintResult &result)
+// Says what the check finds (all of it, or only the pictures that cannot be loaded) and
+// gives back the covers to print without those pictures: each is told once, naming its
+// file and the output it is left out of, and the print-out does not try it again.
+CoverDocument WarnBeforePrinting(std::FILE *err, const CoverDocument &document, const TPreflightOptions &check,
+                                 bool everything)
+{
+    CoverDocument printed = document;
+    for (const TPreflightProblem &p : CheckCover(document, check)) {
+        const bool lost = p.kind == TPreflightKind::MissingPicture && p.element == TPreflightElement::Picture;
+        if (lost)
+            printed.ImageSlots[size_t(p.slot)] = ImageSlotRecord();
+        if (lost || everything)
+            PrintLine(err, QStringLiteral("warning: "), p.message);
+    }
+    return printed;
+}
+
+// What the print-out still left out: a picture whose header reads but whose pixels do not.
+void Warn(std::FILE *err, const TPrintResult &result, const QString &output)
 {
     for (const QString &m : result.skippedPictures)
-        PrintLine(err, QStringLiteral("warning: picture left out: "), m);
+        PrintLine(err, QStringLiteral("warning: a picture is left out of %1: ").arg(output), m);
 }
 
 // An SVG drawing of chosen resolution, written when the job ends.
@@ -236,9 +254,9 @@ int ExportPdf(const QStringList &a, std::FILE *err)
     TPreflightOptions check;
     check.kind = kind;
     check.inches = inches;
-    for (const TPreflightProblem &p : CheckCover(document, check))
-        PrintLine(err, QStringLiteral("warning: "), p.message);
-    Warn(err, PrintCover(kind, document, a[1], device, options));
+    check.leftOutOf = QStringLiteral("the PDF");
+    const CoverDocument printed = WarnBeforePrinting(err, document, check, true);
+    Warn(err, PrintCover(kind, printed, a[1], device, options), check.leftOutOf);
     return 0;
 }
 
@@ -274,14 +292,17 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     const TInchSize extent = PageCoverExtent(*kind, CoverDimensions());
     // One pixel more, so that the far outline falls inside the picture.
     const QSize size(InchesToDevicePixels(dpi, extent.width) + 1, InchesToDevicePixels(dpi, extent.height) + 1);
-    const CoverDocument document = ReadCovers(a[1]);
+    TPreflightOptions check;
+    check.kind = *kind;
+    check.leftOutOf = svg ? QStringLiteral("the SVG") : QStringLiteral("the PNG");
+    const CoverDocument document = WarnBeforePrinting(err, ReadCovers(a[1]), check, false);
     if (svg) {
         SvgFileDevice device(a[2], dpi, size);
-        Warn(err, PrintCover(*kind, document, a[1], device, options));
+        Warn(err, PrintCover(*kind, document, a[1], device, options), check.leftOutOf);
         return 0;
     }
     RasterPrintDevice device(dpi, size, QPoint(0, 0), size);
-    Warn(err, PrintCover(*kind, document, a[1], device, options));
+    Warn(err, PrintCover(*kind, document, a[1], device, options), check.leftOutOf);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");

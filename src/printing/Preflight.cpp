@@ -90,6 +90,15 @@ QString PictureName(const ImageSlotRecord &p)
     return u'"' + QFileInfo(p.ImageFileName).fileName() + u'"';
 }
 
+// A reason as a sentence of its own, so that more can follow it.
+QString Sentence(const QString &text)
+{
+    QString sentence = text.trimmed();
+    if (!sentence.isEmpty() && !sentence.endsWith(u'.') && !sentence.endsWith(u'!') && !sentence.endsWith(u'?'))
+        sentence += u'.';
+    return sentence;
+}
+
 QString JoinAnd(const QStringList &parts)
 {
     if (parts.size() <= 1)
@@ -337,13 +346,17 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         switch (f->status) {
         case TPictureFacts::Missing:
             out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, p.Cover,
-                    QStringLiteral("%1 on the %2 cannot be found: %3 does not exist.")
-                        .arg(what, CoverName(p.Cover), p.ImageFileName));
+                    QStringLiteral("%1 on the %2 cannot be found: %3 does not exist. It is left out of %4.")
+                        .arg(what, CoverName(p.Cover), p.ImageFileName, options.leftOutOf));
             break;
-        case TPictureFacts::Unreadable:
+        case TPictureFacts::Unreadable: {
+            const QString why = Sentence(f->error);
             out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, p.Cover,
-                    QStringLiteral("%1 on the %2 cannot be read: %3").arg(what, CoverName(p.Cover), f->error));
+                    QStringLiteral("%1 on the %2 cannot be read%3 It is left out of %4.")
+                        .arg(what, CoverName(p.Cover), why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why,
+                             options.leftOutOf));
             break;
+        }
         case TPictureFacts::Readable: {
             if (f->vector || f->pixels.isEmpty())
                 break;

@@ -90,6 +90,8 @@ struct TPreflightOptions
     std::optional<TScreenStacking> stacking;
     // Lengths in messages in inches rather than centimetres.
     bool inches = false;
+    // What a picture that cannot be loaded is left out of, for its message.
+    QString leftOutOf = QStringLiteral("the print");
     // The device resolution texts are measured at, as the print-out lays them out.
     int measureDpi = 600;
 };

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/CommandGuard.h"
@@ -52,24 +53,37 @@ QString Length(double inches, bool cm)
 
 TMarginSpinEdit::TMarginSpinEdit(QWidget *parent) : QDoubleSpinBox(parent)
 {
-    setDecimals(4);
+    setDecimals(1);
     setRange(0, 100);
+    // Qt tells an Enter or a lost focus as a change even when the value stays.
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!m_setting && v != m_exactShown)
+            m_hasExact = false;
+    });
 }
 
-QString TMarginSpinEdit::textFromValue(double value) const
+void TMarginSpinEdit::setShownDecimals(int decimals)
 {
-    QString text = locale().toString(value, 'f', 3);
-    const QChar point = locale().decimalPoint().front();
-    const qsizetype dot = text.indexOf(point);
-    if (dot >= 0) {
-        qsizetype keep = text.size();
-        while (keep > dot + 1 + m_shown && text[keep - 1] == QLatin1Char('0'))
-            --keep;
-        if (m_shown == 0 && keep == dot + 1)
-            --keep;
-        text.truncate(keep);
-    }
-    return text;
+    const bool keep = m_hasExact;
+    const double exact = m_exact;
+    setDecimals(decimals);
+    if (keep)
+        setExactValue(exact);
+}
+
+void TMarginSpinEdit::setExactValue(double value)
+{
+    m_setting = true;
+    setValue(value);
+    m_setting = false;
+    m_exact = std::clamp(value, minimum(), maximum());
+    m_exactShown = this->value();
+    m_hasExact = true;
+}
+
+double TMarginSpinEdit::exactValue() const
+{
+    return m_hasExact ? m_exact : value();
 }
 
 // --- jobs -------------------------------------------------------------------------------
@@ -399,8 +413,8 @@ void TfrmPrinting::FormActivate()
         spin->setShownDecimals(format.decimals);
         spin->setSingleStep(format.step);
     }
-    SpinXMargin->setValue(cm ? s.MarginXCm : s.MarginXInches);
-    SpinYMargin->setValue(cm ? s.MarginYCm : s.MarginYInches);
+    SpinXMargin->setExactValue(cm ? s.MarginXCm : s.MarginXInches);
+    SpinYMargin->setExactValue(cm ? s.MarginYCm : s.MarginYInches);
     lblUdm1->setText(cm ? QStringLiteral("cm") : QStringLiteral("inches"));
     lblUdm2->setText(lblUdm1->text());
     lblUdm1->adjustSize();
@@ -452,12 +466,12 @@ void TfrmPrinting::btnPrintClick()
     // below it.
     constexpr double slack = 1e-6;
     bool corrected = false;
-    if (SpinXMargin->value() / f < g.OffsetX - slack) {
-        SpinXMargin->setValue(g.OffsetX * f);
+    if (SpinXMargin->exactValue() / f < g.OffsetX - slack) {
+        SpinXMargin->setExactValue(g.OffsetX * f);
         corrected = true;
     }
-    if (SpinYMargin->value() / f < g.OffsetY - slack) {
-        SpinYMargin->setValue(g.OffsetY * f);
+    if (SpinYMargin->exactValue() / f < g.OffsetY - slack) {
+        SpinYMargin->setExactValue(g.OffsetY * f);
         corrected = true;
     }
     if (corrected) {
@@ -468,8 +482,10 @@ void TfrmPrinting::btnPrintClick()
         return;
     }
 
-    const float marginX = float(SpinXMargin->value() / f);
-    const float marginY = float(SpinYMargin->value() / f);
+    const double shownX = SpinXMargin->exactValue();
+    const double shownY = SpinYMargin->exactValue();
+    const float marginX = float(shownX / f);
+    const float marginY = float(shownY / f);
     const TCoverPrintKind kind = checkedKind();
     const QSizeF printable = m_jobs.printableInches();
     const TOverflow over = CoversOverflow(kind, ComputePageOrigin(marginX, marginY, g), float(printable.width()),
@@ -494,8 +510,10 @@ void TfrmPrinting::btnPrintClick()
 
     s.MarginXInches = marginX;
     s.MarginYInches = marginY;
-    s.MarginXCm = float(static_cast<double>(marginX) * 2.54);
-    s.MarginYCm = float(static_cast<double>(marginY) * 2.54);
+    // Centimetres are kept as shown: taken back from the float inches they could change
+    // in their last digit.
+    s.MarginXCm = m_shownInCm ? float(shownX) : float(static_cast<double>(marginX) * 2.54);
+    s.MarginYCm = m_shownInCm ? float(shownY) : float(static_cast<double>(marginY) * 2.54);
     s.Copies = std::max(1, SpinCopies->value());
     hide();
     m_jobs.PrintCover(kind);

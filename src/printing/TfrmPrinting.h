@@ -41,17 +41,25 @@ struct PrintingHooks
 // A margin box: it shows at least the unit's decimals and more when the value has
 // them, so that a margin raised to the printable edge (0.635 cm) is shown and kept
 // exactly instead of being rounded back below the edge.
+// A margin box: shows the unit's decimals and steps by them, but keeps the margin it was
+// given whole, so that opening the dialog and printing does not round a stored margin.
+// Once the user changes the value, the value shown is the margin.
 class TMarginSpinEdit : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
     explicit TMarginSpinEdit(QWidget *parent = nullptr);
-    void setShownDecimals(int decimals) { m_shown = decimals; setValue(value()); update(); }
-    int shownDecimals() const { return m_shown; }
-    QString textFromValue(double value) const override;
+    void setShownDecimals(int decimals);
+    int shownDecimals() const { return decimals(); }
+    void setExactValue(double value);
+    // The margin given by setExactValue while the value is unchanged, else value().
+    double exactValue() const;
 
 private:
-    int m_shown = 1;
+    double m_exact = 0;
+    double m_exactShown = 0; // m_exact as the box rounds it
+    bool m_hasExact = false;
+    bool m_setting = false;
 };
 
 // The program's printer and the jobs on it: the shared QPrinter (landscape), the

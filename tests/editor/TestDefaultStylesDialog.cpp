@@ -1,9 +1,12 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -33,6 +36,52 @@ void pick(QComboBox *box, const QString &text)
     QVERIFY2(i >= 0, qPrintable(text));
     box->setCurrentIndex(i);
     emit box->activated(i);
+}
+
+// What a user would see cut off or on top of something else: a caption wider than its
+// control, a control outside its parent (or under a group's title), siblings that
+// overlap. The preview text is placed by hand and may be anywhere in its group.
+QStringList LayoutFaults(const QWidget *parent)
+{
+    QStringList faults;
+    const auto name = [](const QWidget *w) {
+        if (!w->objectName().isEmpty())
+            return w->objectName();
+        if (const auto *l = qobject_cast<const QLabel *>(w))
+            return QStringLiteral("label \"%1\"").arg(l->text());
+        return QString::fromLatin1(w->metaObject()->className());
+    };
+    QRect inside = parent->rect();
+    if (const auto *group = qobject_cast<const QGroupBox *>(parent)) {
+        inside = group->contentsRect();
+        const int title = QFontMetrics(group->font()).horizontalAdvance(group->title());
+        if (title + 16 > group->width())
+            faults << QStringLiteral("%1: its title is cut").arg(name(group));
+    }
+    QList<const QWidget *> shown;
+    for (const QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() || w->isWindow() || qobject_cast<const TVyxRotateLabel *>(w))
+            continue;
+        shown << w;
+        const QSize need = w->sizeHint();
+        if (w->width() < need.width() || w->height() < w->minimumSizeHint().height())
+            faults << QStringLiteral("%1: %2x%3, needs %4x%5")
+                          .arg(name(w))
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(need.width())
+                          .arg(w->minimumSizeHint().height());
+        if (!inside.contains(w->geometry()))
+            faults << QStringLiteral("%1 reaches out of %2").arg(name(w), name(parent));
+        // A combo box's own parts are its business.
+        if (!qobject_cast<const QComboBox *>(w))
+            faults << LayoutFaults(w);
+    }
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                faults << QStringLiteral("%1 overlaps %2").arg(name(shown[i]), name(shown[j]));
+    return faults;
 }
 
 QString stored(int index, const char *name)
@@ -98,6 +147,33 @@ private slots:
         // The hints are in English.
         QCOMPARE(d.btnItalic->toolTip(), QStringLiteral("Italic"));
         QCOMPARE(d.cmbFontSize->toolTip(), QStringLiteral("Font size"));
+    }
+
+    void nothingIsCutOrOverlaps_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("usual font") << 1.0;
+        QTest::newRow("font half again as large") << 1.5;
+    }
+    void nothingIsCutOrOverlaps()
+    {
+        QFETCH(double, scale);
+        const QFont usual = QApplication::font();
+        QFont font = usual;
+        font.setPointSizeF(usual.pointSizeF() * scale);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(usual); });
+        TfrmDefaultStyles d(m_table);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        if (scale == 1.0)
+            QCOMPARE(d.size(), QSize(507, 354));
+        else
+            QVERIFY(d.width() > 507 && d.height() > 354);
+        const QStringList faults = LayoutFaults(&d);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // The angle buttons are in reading order.
+        QVERIFY(d.rb0->x() < d.rb90->x() && d.rb0->y() < d.rb180->y() && d.rb180->x() < d.rb270->x());
     }
 
     void aStyleAfterAFreeEntryIsListed()

@@ -440,6 +440,26 @@ private slots:
         QVERIFY2(text >= 26 && text <= 28, qPrintable(QString::number(text)));
     }
 
+    void theListShowsALongFaceWhole()
+    {
+        const QString name = QStringLiteral("Mivora Grotesque Extra Condensed Display Oblique");
+        m_screen.append(face("Mivora Grotesque Extra Condensed Display Oblique", TrueTypeFontType));
+        TVyxFontComboBox box;
+        box.resize(120, box.sizeHint().height());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const int row = box.findText(name);
+        QVERIFY(row >= 0);
+        box.showPopup();
+        QTRY_VERIFY(box.view()->isVisible());
+        const int needed = FontItemWidth(box.fontMetrics(), name);
+        QVERIFY2(needed > box.width(), "the name must be longer than the box");
+        const QRect item = box.view()->visualRect(box.model()->index(row, 0));
+        QVERIFY2(item.width() >= needed && box.view()->viewport()->width() >= needed,
+                 qPrintable(QStringLiteral("%1 of %2").arg(item.width()).arg(needed)));
+        box.hidePopup();
+    }
+
     void realFontDatabaseListsEachFaceOnce()
     {
         TVyxFontComboBox::setFontSourceOverride({});

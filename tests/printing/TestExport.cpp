@@ -47,6 +47,29 @@ QString WriteCoverSet(const QTemporaryDir &dir)
     return path;
 }
 
+// A cover set with pictures that cannot be printed: one whose file is gone (front), one
+// that is no picture at all (back), and a JPEG cut short, whose header still reads
+// (inside).
+QString WriteLostPictures(const QTemporaryDir &dir)
+{
+    CoverDocument doc;
+    doc.ImageSlots[0] = FittedPicture(dir.filePath("gone.jpg"), CoverKind::Front, 1);
+    QFile bad(dir.filePath("bad.png"));
+    if (bad.open(QIODevice::WriteOnly))
+        bad.write("not a picture at all");
+    bad.close();
+    doc.ImageSlots[1] = FittedPicture(bad.fileName(), CoverKind::Back, 5);
+    doc.ImageSlots[1].ImageType = 0;
+    QFile cut(WriteJpeg(dir.filePath("cut.jpg"), {600, 400}, QColor(0, 0, 160)));
+    if (cut.open(QIODevice::ReadWrite))
+        cut.resize(cut.size() / 2);
+    cut.close();
+    doc.ImageSlots[2] = FittedPicture(cut.fileName(), CoverKind::Inside, 2);
+    const QString path = dir.filePath("lost.mvf");
+    WriteCoverFile(doc, path);
+    return path;
+}
+
 // pdftoppm's grey pages, read straight into 8-bit grey (Qt's reader would widen them
 // to 32 bits a pixel, beyond its allocation limit at 600 dpi).
 QImage ReadPgm(const QString &path)
@@ -179,6 +202,67 @@ private slots:
         const QByteArray text = file.readAll();
         QVERIFY(text.contains("width=\"150.") && text.contains("height=\"118.1"));
         QVERIFY(text.contains(">Title<") || text.contains("Title"));
+    }
+
+    void eachLostPictureIsToldOnce_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("untold");
+        QTest::newRow("pdf") << QStringList{"--export-pdf", "@LOST@", "@OUT@.pdf"} << 0 << "the PDF"
+                             << QStringList{"gone.jpg", "bad.png"} << QStringList{};
+        QTest::newRow("pdf of the front") << QStringList{"--export-pdf", "@LOST@", "@OUT@.pdf", "--covers", "front"} << 0
+                                          << "the PDF" << QStringList{"gone.jpg"} << QStringList{"bad.png", "cut.jpg"};
+        QTest::newRow("png") << QStringList{"--export-png", "@LOST@", "@OUT@.png", "--cover", "front"} << 0 << "the PNG"
+                             << QStringList{"gone.jpg"} << QStringList{"bad.png", "cut.jpg"};
+        // Only decoding finds the cut JPEG out.
+        QTest::newRow("png, pixels unreadable") << QStringList{"--export-png", "@LOST@", "@OUT@.png", "--cover", "inside"}
+                                                << 0 << "the PNG" << QStringList{"cut.jpg"} << QStringList{"gone.jpg", "bad.png"};
+        QTest::newRow("svg") << QStringList{"--export-svg", "@LOST@", "@OUT@.svg", "--cover", "back"} << 0 << "the SVG"
+                             << QStringList{"bad.png"} << QStringList{"gone.jpg", "cut.jpg"};
+        QTest::newRow("check") << QStringList{"--check", "@LOST@"} << 1 << "the print"
+                               << QStringList{"gone.jpg", "bad.png"} << QStringList{};
+    }
+    void eachLostPictureIsToldOnce()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, output);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, untold);
+        QTemporaryDir dir;
+        const QString lost = WriteLostPictures(dir);
+        for (QString &a : arguments)
+            a.replace(QLatin1String("@LOST@"), lost).replace(QLatin1String("@OUT@"), dir.filePath("out"));
+        Run run;
+        if (arguments[0] == QLatin1String("--check")) {
+            std::FILE *out = std::tmpfile();
+            std::FILE *err = std::tmpfile();
+            run.code = runCheckCommand(arguments, out, err);
+            for (std::FILE *f : {out, err}) {
+                std::rewind(f);
+                char buffer[512];
+                while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
+                    run.err += QString::fromLocal8Bit(buffer, qsizetype(n));
+                std::fclose(f);
+            }
+        } else {
+            run = Export(arguments);
+            QVERIFY(QFileInfo(arguments[2]).size() > 0);
+        }
+        QCOMPARE(run.code, code);
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &name : told) {
+            const QStringList about = lines.filter(name);
+            QVERIFY2(about.size() == 1, qPrintable(run.err));
+            // Its whole path, and what became of it.
+            QVERIFY2(about[0].contains(dir.filePath(name)) && about[0].contains(QStringLiteral("left out of ") + output),
+                     qPrintable(about[0]));
+        }
+        for (const QString &name : untold)
+            QVERIFY2(lines.filter(name).isEmpty(), qPrintable(run.err));
     }
 
     void badCallsSayWhatIsWrong_data()

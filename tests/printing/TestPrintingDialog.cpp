@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(d.SpinXMargin->singleStep(), 0.1);
         f.setUnitCm(false);
         d.showDialog();
-        QCOMPARE(d.SpinXMargin->text(), QStringLiteral("1.181"));
+        QCOMPARE(d.SpinXMargin->text(), QStringLiteral("1.18"));
         QCOMPARE(d.lblUdm2->text(), QStringLiteral("inches"));
         QCOMPARE(d.SpinXMargin->singleStep(), 0.01);
     }
@@ -143,8 +143,8 @@ private slots:
         d.btnPrintClick();
         QCOMPARE(dialogs.calls,
                  QStringList{"tell: Sorry, but the selected margins are out of the printable area, minimum margins will be restored."});
-        QVERIFY(qAbs(d.SpinXMargin->value() - 0.635) < 1e-6);
-        QCOMPARE(d.SpinXMargin->text(), QStringLiteral("0.635"));
+        QVERIFY(qAbs(d.SpinXMargin->exactValue() - 0.635) < 1e-6);
+        QCOMPARE(d.SpinXMargin->text(), QStringLiteral("0.6"));
         QVERIFY(d.isVisible());
         QVERIFY(f.page.pages().empty());
         QCOMPARE(f.settings.MarginXCm, 3.0f);
@@ -184,7 +184,63 @@ private slots:
         // Opened again in the other unit, it shows the same margin there.
         f.setUnitCm(!cm);
         f.dialog->showDialog();
-        QVERIFY(qAbs(f.dialog->SpinXMargin->value() - (cm ? inches : centimetres)) < 1e-4);
+        QVERIFY(qAbs(f.dialog->SpinXMargin->exactValue() - (cm ? inches : centimetres)) < 1e-4);
+        QCOMPARE(f.dialog->SpinXMargin->text(), cm ? QStringLiteral("0.39") : QStringLiteral("2.5"));
+    }
+
+    void openingAndPrintingKeepsTheStoredMargins_data()
+    {
+        QTest::addColumn<bool>("cm");
+        QTest::addColumn<bool>("enterInTheBox");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cm") << true << false << "3.1";
+        QTest::newRow("cm, Enter in the box") << true << true << "3.1";
+        QTest::newRow("inches") << false << false << "1.24";
+        QTest::newRow("inches, Enter in the box") << false << true << "1.24";
+    }
+    void openingAndPrintingKeepsTheStoredMargins()
+    {
+        QFETCH(bool, cm);
+        QFETCH(bool, enterInTheBox);
+        QFETCH(QString, shown);
+        ScriptedDialogs dialogs;
+        Fixture f;
+        f.setUnitCm(cm);
+        // More digits than the boxes show.
+        f.settings.MarginXCm = 3.14159f;
+        f.settings.MarginXInches = 1.23756f;
+        f.settings.MarginYCm = 2.71828f;
+        f.settings.MarginYInches = 1.07017f;
+        const TPrintSettings stored = f.settings;
+        f.dialog->showDialog();
+        QCOMPARE(f.dialog->SpinXMargin->text(), shown);
+        QCOMPARE(f.dialog->SpinXMargin->decimals(), cm ? 1 : 2);
+        if (enterInTheBox) {
+            f.dialog->SpinXMargin->setFocus();
+            QTest::keyClick(f.dialog->SpinXMargin, Qt::Key_Return);
+            QCOMPARE(f.dialog->SpinXMargin->text(), shown);
+        }
+        f.dialog->btnPrintClick();
+        QCOMPARE(dialogs.calls, QStringList());
+        QCOMPARE(int(f.page.pages().size()), 2);
+        // The unit shown keeps its value to the bit; the other is worked out from it.
+        const auto same = [](float a, float b) { return a == b; };
+        if (cm) {
+            QVERIFY(same(f.settings.MarginXCm, stored.MarginXCm) && same(f.settings.MarginYCm, stored.MarginYCm));
+            QVERIFY(same(f.settings.MarginXInches, float(double(stored.MarginXCm) / 2.54)));
+            QVERIFY(same(f.settings.MarginYInches, float(double(stored.MarginYCm) / 2.54)));
+        } else {
+            QVERIFY(same(f.settings.MarginXInches, stored.MarginXInches)
+                    && same(f.settings.MarginYInches, stored.MarginYInches));
+            QVERIFY(same(f.settings.MarginXCm, float(double(stored.MarginXInches) * 2.54)));
+            QVERIFY(same(f.settings.MarginYCm, float(double(stored.MarginYInches) * 2.54)));
+        }
+        // A step moves from the margin shown, by the unit's increment, and is then taken as shown.
+        f.dialog->showDialog();
+        f.dialog->SpinXMargin->stepBy(1);
+        QCOMPARE(f.dialog->SpinXMargin->text(), cm ? QStringLiteral("3.2") : QStringLiteral("1.25"));
+        f.dialog->btnPrintClick();
+        QVERIFY(same(cm ? f.settings.MarginXCm : f.settings.MarginXInches, cm ? 3.2f : 1.25f));
     }
 
     void zeroCopiesBecomeOneAndCopiesArePrinted()
