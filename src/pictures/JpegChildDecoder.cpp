@@ -47,14 +47,14 @@ constexpr rlim_t kChildCpuSeconds = kSanitized ? 60 : 10;
 bool g_enabled = true;
 // Lowered by tests, so that a hostile picture meets them quickly; passed to the child in
 // its environment.
-int g_cpuSeconds = int(kChildCpuSeconds);
-int g_wallClockMs = kWallClockMs;
+std::atomic<int> g_cpuSeconds{int(kChildCpuSeconds)};
+std::atomic<int> g_wallClockMs{kWallClockMs};
 constexpr char kCpuVariable[] = "MIVORA_DECODE_CPU_SECONDS";
 
 QString CpuLimitReason()
 {
     return QStringLiteral("decoding it needs more than %1 s of processor time, the limit for one picture")
-        .arg(g_cpuSeconds);
+        .arg(g_cpuSeconds.load());
 }
 
 QString MemoryLimitReason()
@@ -126,7 +126,7 @@ int decodePictureChild(const QStringList &arguments)
         const rlimit space{kChildAddressSpace, kChildAddressSpace};
         ::setrlimit(RLIMIT_AS, &space);
     }
-    const rlimit cpu{rlim_t(g_cpuSeconds), rlim_t(g_cpuSeconds) + 2};
+    const rlimit cpu{rlim_t(g_cpuSeconds.load()), rlim_t(g_cpuSeconds.load()) + 2};
     ::setrlimit(RLIMIT_CPU, &cpu);
     const bool fit = arguments.at(5) == QLatin1String("fit");
     const QByteArray format = arguments.at(1).toLatin1();
@@ -242,12 +242,12 @@ QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDen
     const QSize expectedSize = region ? region->size() : pictureSize;
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
-    if (g_cpuSeconds != int(kChildCpuSeconds)) {
+    if (const int cpuSeconds = g_cpuSeconds.load(); cpuSeconds != int(kChildCpuSeconds)) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kCpuVariable), QString::number(g_cpuSeconds));
+        environment.insert(QString::fromLatin1(kCpuVariable), QString::number(cpuSeconds));
         child.setProcessEnvironment(environment);
     }
-    const int wallClockMs = g_wallClockMs;
+    const int wallClockMs = g_wallClockMs.load();
     child.start(QCoreApplication::applicationFilePath(), arguments, QIODevice::ReadOnly);
     if (!child.waitForStarted(wallClockMs))
         fail(path, QStringLiteral("its decoder could not be started"));
