@@ -13,8 +13,11 @@
 //      scaled decodes (the pictures decode on worker threads, in parallel), and the
 //      longest the event loop was kept waiting meanwhile;
 //  (e) small hostile pictures (a metafile whose wide pens would take the rasteriser
-//      minutes, an 82-byte bitmap of 14000 x 14000 pixels): the longest the event loop
-//      waits while each loads, and the message it ends in.
+//      minutes, an 82-byte bitmap of 14000 x 14000 pixels, SVGs that would keep Qt's
+//      renderer busy for minutes or that nest 100000 groups deep, drawn only in the
+//      decoding child) and large metafiles (16 and 64 MB, of which loading reads only the
+//      head): how long loading takes on the GUI thread, the longest the event loop waits
+//      while each is prepared, and the message it ends in.
 // Usage: bench_picture [folder for the generated files]
 
 #include <QApplication>
@@ -45,6 +48,7 @@
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "pictures/JpegDecoder.h"
+#include "pictures/Metafile.h"
 
 #include "BenchPhoto.h"
 
@@ -342,6 +346,18 @@ int main(int argc, char **argv)
 
     // (e)
     std::printf("\nhostile pictures (each on a shown panel):\n");
+    // A metafile of megabytes MB whose drawing is one small square: a comment record holds
+    // the rest, so only reading the file costs.
+    const auto paddedEmf = [](int megabytes) {
+        const int padding = megabytes * 1024 * 1024;
+        QByteArray records;
+        for (qint64 v : {70, 12 + padding, padding})
+            HostilePictures::Put32(records, v);
+        records += QByteArray(padding, '\0');
+        for (qint64 v : {43, 24, 10, 10, 100, 100}) // EMR_RECTANGLE
+            HostilePictures::Put32(records, v);
+        return HostilePictures::EmfOf(records, 2);
+    };
     struct Hostile
     {
         const char *name;
@@ -355,6 +371,10 @@ int main(int argc, char **argv)
         {"WMF, 32000-point polyline, 200-unit pen", "polyline.wmf", HostilePictures::WmfWidePolyline(32000, 200), false},
         {"EMF, 4 polylines of a million points", "points.emf", HostilePictures::EmfManyPoints(4, 1000000), false},
         {"BMP, 60 bytes declaring 14000 x 14000", "bomb.bmp", HostilePictures::RleBomb(14000, 14000), true},
+        {"SVG, 20000-point polyline, wide pen", "polyline.svg", HostilePictures::SvgWidePolyline(20000, 40), true},
+        {"SVG, 100000 nested groups", "nested.svg", HostilePictures::SvgDeepNesting(100000), true},
+        {"EMF of 16 MB (one comment record)", "large16.emf", paddedEmf(16), true},
+        {"EMF of 64 MB (one comment record)", "large64.emf", paddedEmf(64), true},
     };
     for (const Hostile &h : hostile) {
         const QString path = folder + QLatin1Char('/') + QLatin1String(h.file);
@@ -376,11 +396,19 @@ int main(int argc, char **argv)
         double waited = 0;
         const double gap = waitUntilShown({element}, &waited);
         const QString message = element->PictureError();
-        std::printf("(e) %-42s %6d bytes: load %.1f ms, done after %.1f ms, longest event-loop wait "
+        std::printf("(e) %-42s %8d bytes: load %.1f ms, done after %.1f ms, longest event-loop wait "
                     "%.1f ms (goal <= 100): %s\n",
                     h.name, int(h.bytes.size()), loaded, waited, gap,
                     message.isEmpty() ? "shown"
                                       : qPrintable(message.mid(message.indexOf(QLatin1String(": ")) + 2)));
+        if (QByteArray(h.file).endsWith(".emf") && h.bytes.size() > kMetafileHeadBytes) {
+            // What loading cost when it read and checked the whole file.
+            QElapsedTimer whole;
+            whole.start();
+            const QSize size = MetafileNaturalSize(path, 96);
+            std::printf("    the whole file read and checked instead: %.1f ms (%dx%d)\n",
+                        whole.nsecsElapsed() / 1e6, size.width(), size.height());
+        }
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Bitmaps from outside (BMP, and PNG or GIF by their signature), read from memory through
 // our header checks and Qt's reader: any bytes must give a picture of the requested size
-// or a MivoraError that says what is wrong, never Qt's bare "Unknown error".
+// or a MivoraError that says what is wrong, never Qt's bare "Unknown error". SVG (plain or
+// compressed, by a leading "<" or the gzip mark) and MNG (by its signature) go through our
+// own size reader only: the editor draws them only in its decoding child.
 #include <QBuffer>
 #include <QGuiApplication>
 
@@ -10,6 +12,7 @@
 #include "common/MivoraError.h"
 #include "pictures/BitmapReader.h"
 #include "pictures/PictureFile.h"
+#include "pictures/ReaderHeaders.h"
 
 // ASan keeps the call stack of every allocation in a store that never shrinks, and the
 // PNG reader's error path gives new ones all the time: the run's memory grew without end.
@@ -42,9 +45,11 @@ void CheckMessage(const MivoraError &e)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QByteArray format = input.startsWith("\x89PNG") ? QByteArrayLiteral("png")
-                              : input.startsWith("GIF8")  ? QByteArrayLiteral("gif")
-                                                          : QByteArrayLiteral("bmp");
+    const QByteArray format = input.startsWith("\x89PNG")   ? QByteArrayLiteral("png")
+                              : input.startsWith("GIF8")    ? QByteArrayLiteral("gif")
+                              : input.startsWith("\x8aMNG") ? QByteArrayLiteral("mng")
+                              : input.startsWith("<") || input.startsWith("\x1f\x8b") ? QByteArrayLiteral("svg")
+                                                                                     : QByteArrayLiteral("bmp");
     const QString name = QStringLiteral("fuzz.pic");
     QBuffer buffer(&input);
     buffer.open(QIODevice::ReadOnly);
@@ -57,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     Check(natural.width() > 0 && natural.height() > 0);
     Check(qint64(natural.width()) * natural.height() <= kMaxPicturePixels);
+    if (DecodedOnlyInChild(format))
+        return 0;
     // Qt decodes these formats whole: only pictures that stay quick are decoded.
     if (qint64(natural.width()) * natural.height() > 256 * 256)
         return 0;

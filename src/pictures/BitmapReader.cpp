@@ -8,6 +8,7 @@
 
 #include "common/MivoraError.h"
 #include "pictures/PictureFile.h"
+#include "pictures/ReaderHeaders.h"
 
 namespace {
 
@@ -231,6 +232,11 @@ QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString 
     if (IsBmp(format)) {
         CheckBmp(device, name, &size);
         CheckPicturePixels(name, size.width(), size.height());
+    } else if (DecodedOnlyInChild(format)) {
+        // Qt's reader would parse or decode the whole file to tell the size.
+        size = ReadDeclaredSize(device, format, name);
+        CheckPicturePixels(name, size.width(), size.height());
+        return size;
     }
     if (!size.isValid()) {
         // Only the header is read here: the reader's canRead() decodes a GIF's first
@@ -247,7 +253,7 @@ QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString 
 }
 
 QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &name,
-                    const QSize &natural, const QSize &scaled)
+                    const QSize &natural, const QSize &scaled, const QRect &clip)
 {
     CheckPngChunks(device, format, name);
     if (IsBmp(format)) {
@@ -269,6 +275,11 @@ QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &
     const bool readerScales = scale && r.reader.supportsOption(QImageIOHandler::ScaledSize);
     if (readerScales)
         r.reader.setScaledSize(scaled);
+    // A reader that draws (SVG) draws only the part asked for.
+    const bool readerClips = clip.isValid() && (!scale || readerScales)
+                             && r.reader.supportsOption(QImageIOHandler::ScaledClipRect);
+    if (readerClips)
+        r.reader.setScaledClipRect(clip);
     QImage image = r.reader.read();
     if (image.isNull())
         Refuse(name, format, ReaderProblem(r.reader, format));
@@ -284,7 +295,14 @@ QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &
     // logical screen, which may be far wider: whatever came back is brought to the size
     // asked for.
     const QSize wanted = scaled.isValid() ? scaled : natural;
+    if (readerClips) {
+        if (image.size() != clip.size())
+            image = image.scaled(clip.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return image;
+    }
     if (wanted.isValid() && image.size() != wanted)
         image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (clip.isValid())
+        image = image.copy(clip);
     return image;
 }

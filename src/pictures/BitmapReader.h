@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -28,6 +29,7 @@ QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString 
 void SetBitmapAllocationLimit(qint64 bytes);
 
 // Decodes the whole picture, scaled to scaled when that is valid and differs from
-// natural. Throws MivoraError.
+// natural; with a valid clip only that part of the scaled picture comes back (a reader
+// that draws, SVG, draws only that part). Throws MivoraError.
 QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &name,
-                    const QSize &natural, const QSize &scaled);
+                    const QSize &natural, const QSize &scaled, const QRect &clip = QRect());

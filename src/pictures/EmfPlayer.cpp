@@ -406,12 +406,12 @@ bool LooksLikeEmf(ByteSpan data)
     return data.has(0, MinHeader) && data.u32(0) == 1 && data.u32(40) == Signature;
 }
 
-EmfInfo ScanEmf(ByteSpan data)
+EmfInfo ScanEmfHeader(ByteSpan data, qint64 fileSize)
 {
     if (!LooksLikeEmf(data))
         throw Failure{Failure::Damaged, QStringLiteral("its header is not valid.")};
     const quint32 headerSize = data.u32(4);
-    if (headerSize < MinHeader || headerSize > quint64(data.size()))
+    if (headerSize < MinHeader || headerSize > quint64(fileSize))
         throw Failure{Failure::Damaged, QStringLiteral("its header is not valid.")};
     EmfInfo info;
     info.declaredBytes = data.u32(48);
@@ -441,6 +441,12 @@ EmfInfo ScanEmf(ByteSpan data)
                               .arg(std::max(0.0, frame.height()))};
     }
     info.frame = frame;
+    return info;
+}
+
+EmfInfo ScanEmf(ByteSpan data)
+{
+    const EmfInfo info = ScanEmfHeader(data, data.size());
     int index = 0;
     bool plusOnly = false;
     WalkRecords(data, info, [&](quint32 type, ByteSpan r) {

@@ -13,6 +13,8 @@ struct EmfInfo
 };
 
 bool LooksLikeEmf(ByteSpan data);
+// The header alone, from the head of a file of fileSize bytes. Throws Failure.
+EmfInfo ScanEmfHeader(ByteSpan head, qint64 fileSize);
 // Checks the header and the framing of every record. Throws Failure.
 EmfInfo ScanEmf(ByteSpan data);
 // Plays the records with the frame filling target. Throws Failure.

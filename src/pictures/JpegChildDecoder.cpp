@@ -6,8 +6,12 @@
 #include <QGuiApplication>
 #include <QProcess>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <new>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -41,6 +45,48 @@ constexpr rlim_t kChildAddressSpace = rlim_t(2) * 1024 * 1024 * 1024;
 constexpr rlim_t kChildCpuSeconds = kSanitized ? 60 : 10;
 
 bool g_enabled = true;
+// Lowered by tests, so that a hostile picture meets them quickly; passed to the child in
+// its environment.
+std::atomic<int> g_cpuSeconds{int(kChildCpuSeconds)};
+std::atomic<int> g_wallClockMs{kWallClockMs};
+constexpr char kCpuVariable[] = "MIVORA_DECODE_CPU_SECONDS";
+
+QString CpuLimitReason()
+{
+    return QStringLiteral("decoding it needs more than %1 s of processor time, the limit for one picture")
+        .arg(g_cpuSeconds.load());
+}
+
+QString MemoryLimitReason()
+{
+    return QStringLiteral("decoding it needs more than %1 MB of memory, the limit for one picture")
+        .arg(kChildAddressSpace / (1024 * 1024));
+}
+
+// The child's messages for a limit it hits, made before the decode starts so that the
+// handlers only write them. Once pixels are on their way, a message would garble them.
+QByteArray g_cpuMessage;
+QByteArray g_memoryMessage;
+std::atomic<bool> g_pixelsStarted{false};
+
+void writeLimitMessageAndExit(const QByteArray &message)
+{
+    if (!g_pixelsStarted.load()) {
+        (void)::write(STDOUT_FILENO, kErrorMagic, 4);
+        (void)::write(STDOUT_FILENO, message.constData(), size_t(message.size()));
+    }
+    ::_exit(3);
+}
+
+extern "C" void onCpuLimit(int)
+{
+    writeLimitMessageAndExit(g_cpuMessage);
+}
+
+void onMemoryLimit()
+{
+    writeLimitMessageAndExit(g_memoryMessage);
+}
 
 bool writeAll(const void *data, size_t size)
 {
@@ -62,16 +108,27 @@ bool writeAll(const void *data, size_t size)
 // optionally the part x, y, width, height of that picture to send back alone.
 int decodePictureChild(const QStringList &arguments)
 {
+    if (arguments.size() != 6 && arguments.size() != 10)
+        return 2;
+    const QString path = arguments.at(0);
+    const int asked = qEnvironmentVariableIntValue(kCpuVariable);
+    if (asked > 0 && asked < g_cpuSeconds)
+        g_cpuSeconds = asked;
+    // Past the soft CPU limit the child says so itself (the hard one, a little later,
+    // ends it in any case); an allocation past its address space does the same.
+    g_cpuMessage = QStringLiteral("The picture file %1 cannot be loaded: %2.").arg(path, CpuLimitReason()).toUtf8();
+    g_memoryMessage = QStringLiteral("The picture file %1 cannot be loaded: %2.")
+                          .arg(path, kSanitized ? QStringLiteral("there is not enough memory") : MemoryLimitReason())
+                          .toUtf8();
+    std::signal(SIGXCPU, onCpuLimit);
+    std::set_new_handler(onMemoryLimit);
     if (!kSanitized) {
         const rlimit space{kChildAddressSpace, kChildAddressSpace};
         ::setrlimit(RLIMIT_AS, &space);
     }
-    const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds};
+    const rlimit cpu{rlim_t(g_cpuSeconds.load()), rlim_t(g_cpuSeconds.load()) + 2};
     ::setrlimit(RLIMIT_CPU, &cpu);
-    if (arguments.size() != 6 && arguments.size() != 10)
-        return 2;
     const bool fit = arguments.at(5) == QLatin1String("fit");
-    const QString path = arguments.at(0);
     const QByteArray format = arguments.at(1).toLatin1();
     const QSize target(arguments.at(3).toInt(), arguments.at(4).toInt());
     try {
@@ -96,11 +153,14 @@ int decodePictureChild(const QStringList &arguments)
             QFile device;
             if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
                 throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
-            image = DecodeBitmap(device, format, path, QSize(), QSize());
+            // Drawn or scaled to the size asked for, only the part asked for: a reader
+            // that draws (SVG) never makes the whole picture at its declared size.
+            image = DecodeBitmap(device, format, path, QSize(), fit ? target : QSize(),
+                                 fit && part ? region : QRect());
         }
-        if (fit && target.isValid() && image.size() != target)
+        if (fit && format == "jpeg" && target.isValid() && image.size() != target)
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (fit && part)
+        if (fit && part && format == "jpeg")
             image = image.copy(region);
         image = std::move(image).convertToFormat(QImage::Format_RGB32);
         if (image.isNull())
@@ -108,6 +168,7 @@ int decodePictureChild(const QStringList &arguments)
                                              "enough memory.")
                                   .arg(path));
         const qint32 size[2] = {image.width(), image.height()};
+        g_pixelsStarted.store(true);
         if (!writeAll(kPixelsMagic, 4) || !writeAll(size, sizeof size))
             return 1;
         for (int y = 0; y < image.height(); ++y)
@@ -132,6 +193,12 @@ const bool g_registered = registerChildMode(kModeFlag, decodePictureChild);
 void SetJpegChildDecodingEnabled(bool enabled)
 {
     g_enabled = enabled;
+}
+
+void SetPictureChildTimeLimits(int cpuSeconds, int wallClockMs)
+{
+    g_cpuSeconds = cpuSeconds > 0 ? std::min(cpuSeconds, int(kChildCpuSeconds)) : int(kChildCpuSeconds);
+    g_wallClockMs = wallClockMs > 0 ? std::min(wallClockMs, kWallClockMs) : kWallClockMs;
 }
 
 bool JpegChildDecodingEnabled()
@@ -175,10 +242,16 @@ QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDen
     const QSize expectedSize = region ? region->size() : pictureSize;
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
+    if (const int cpuSeconds = g_cpuSeconds.load(); cpuSeconds != int(kChildCpuSeconds)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kCpuVariable), QString::number(cpuSeconds));
+        child.setProcessEnvironment(environment);
+    }
+    const int wallClockMs = g_wallClockMs.load();
     child.start(QCoreApplication::applicationFilePath(), arguments, QIODevice::ReadOnly);
-    if (!child.waitForStarted(kWallClockMs))
+    if (!child.waitForStarted(wallClockMs))
         fail(path, QStringLiteral("its decoder could not be started"));
-    const QDeadlineTimer deadline(kWallClockMs);
+    const QDeadlineTimer deadline(wallClockMs);
     bool timedOut = false;
     const auto readExactly = [&](char *into, qint64 count) {
         while (count > 0) {
@@ -214,9 +287,16 @@ QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDen
     qint32 size[2] = {0, 0};
     if (std::memcmp(magic, kPixelsMagic, 4) != 0
         || !readExactly(reinterpret_cast<char *>(size), sizeof size)) {
+        if (timedOut) {
+            stopChild();
+            fail(path, QStringLiteral("decoding it took longer than %1 s").arg(wallClockMs / 1000));
+        }
+        // A child ended by its CPU limit before it could say so.
+        const bool cpu = child.waitForFinished(1000) && child.exitStatus() == QProcess::CrashExit
+                         && child.exitCode() == SIGXCPU;
         stopChild();
-        fail(path, timedOut ? QStringLiteral("decoding it took longer than %1 s").arg(kWallClockMs / 1000)
-                            : QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
+        fail(path, cpu ? CpuLimitReason()
+                       : QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
     }
     if (QSize(size[0], size[1]) != expectedSize) {
         stopChild();
@@ -239,7 +319,7 @@ QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDen
     for (int y = 0; y < image.height(); ++y) {
         if (!readExactly(reinterpret_cast<char *>(image.scanLine(y)), qint64(image.width()) * 4)) {
             stopChild();
-            fail(path, timedOut ? QStringLiteral("decoding it took longer than %1 s").arg(kWallClockMs / 1000)
+            fail(path, timedOut ? QStringLiteral("decoding it took longer than %1 s").arg(wallClockMs / 1000)
                                 : QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
         }
     }

@@ -28,6 +28,11 @@ QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const 
 QImage DecodePictureInChild(const QString &path, const QByteArray &format, int scaleDenominator,
                             const QSize &size, const QRect *region = nullptr);
 
+// The child's limits on processor time (s) and wall-clock time (ms), at most the defaults
+// (10 s and 30 s, more under a sanitizer); 0 restores a default. Tests lower them so that a
+// hostile picture meets them quickly.
+void SetPictureChildTimeLimits(int cpuSeconds, int wallClockMs);
+
 // On by default; programs that cannot start children of themselves (fuzz targets) turn
 // it off: progressive JPEGs then decode in-process, and pictures over the memory budget
 // are refused.

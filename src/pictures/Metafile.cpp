@@ -105,6 +105,18 @@ QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name,
     });
 }
 
+QSize MetafileNaturalSizeOfHead(const QByteArray &head, qint64 fileSize, const QString &name,
+                                int pixelsPerInch)
+{
+    return Guarded(name, [&] {
+        const ByteSpan data = SpanOf(head);
+        if (FormatOf(data) == Format::Emf)
+            return SizeOf(ScanEmfHeader(data, fileSize).frame, 2540, pixelsPerInch);
+        const WmfInfo info = ScanWmfHead(data, fileSize);
+        return SizeOf(info.frame, info.unitsPerInch, pixelsPerInch);
+    });
+}
+
 QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QString &name,
                            int maxMilliseconds)
 {

@@ -26,6 +26,13 @@ QImage RenderMetafile(const QString &path, const QSize &size);
 // The same over bytes already read; name is used in the messages.
 QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name,
                                  int pixelsPerInch);
+// The same from the first bytes of a file of fileSize bytes (kMetafileHeadBytes, or all
+// of a smaller file): its headers only, and for a plain WMF its records as far as the
+// first window extent, which must be in the head. The framing of the rest is checked when
+// it is drawn.
+QSize MetafileNaturalSizeOfHead(const QByteArray &head, qint64 fileSize, const QString &name,
+                                int pixelsPerInch);
+constexpr qint64 kMetafileHeadBytes = 1024 * 1024;
 // maxMilliseconds replaces the drawing time limit when positive.
 QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QString &name,
                            int maxMilliseconds = 0);

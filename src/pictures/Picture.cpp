@@ -20,6 +20,7 @@
 #include "pictures/PictureCache.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureLoading.h"
+#include "pictures/ReaderHeaders.h"
 
 namespace {
 
@@ -264,6 +265,12 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
         return {RenderMetafilePicture(path, cover), 0};
     case PictureKind::Bmp:
     case PictureKind::Other:
+        // A format whose decode has no cost known before it starts (SVG) runs where its
+        // limits can stop it, at any size and on every path.
+        if (DecodedOnlyInChild(source.readerFormat) && JpegChildDecodingEnabled()) {
+            CheckDecodedPictureBudget(path, cover.width(), cover.height());
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+        }
         if (DecodedPictureBytes(source.natural.width(), source.natural.height())
             > kMaxDecodedPictureBytes) {
             // These formats decode only whole; over the budget that happens in the child.
@@ -578,7 +585,8 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
             CheckDecodedPictureBudget(path, part.width(), part.height());
             image = DecodeJpegRegion(path, d, part);
         }
-    } else if (DecodedPictureBytes(natural.width(), natural.height()) > kMaxDecodedPictureBytes
+    } else if ((DecodedOnlyInChild(source.readerFormat) && JpegChildDecodingEnabled())
+               || DecodedPictureBytes(natural.width(), natural.height()) > kMaxDecodedPictureBytes
                || DecodedPictureBytes(size.width(), size.height()) > kMaxDecodedPictureBytes) {
         // Decoded whole, scaled and cut in the child; only the part comes back.
         if (!JpegChildDecodingEnabled())

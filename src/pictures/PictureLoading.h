@@ -13,6 +13,7 @@ QImage LoadJpegAsBitmap(const QString &fileName);
 QImage LoadMetafileAsBitmap(const QString &fileName, int pixelsPerInch);
 
 // The metafile route behind the picture checks (regular file, size cap): the natural
-// size in pixels at pixelsPerInch, and a rendering of exactly the given size.
+// size in pixels at pixelsPerInch, from the file's head only (cheap enough for the GUI
+// thread), and a rendering of exactly the given size (the whole file read and checked).
 QSize MetafilePictureSize(const QString &fileName, int pixelsPerInch);
 QImage RenderMetafilePicture(const QString &fileName, const QSize &size);

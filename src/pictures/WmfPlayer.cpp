@@ -328,7 +328,9 @@ bool LooksLikeWmf(ByteSpan data)
     return StandardHeaderAt(data, 0);
 }
 
-WmfInfo ScanWmf(ByteSpan data)
+namespace {
+// The placeable and the standard header, which every WMF starts with.
+WmfInfo ScanWmfHeaders(ByteSpan data)
 {
     WmfInfo info;
     qsizetype at = 0;
@@ -354,7 +356,54 @@ WmfInfo ScanWmf(ByteSpan data)
         throw Failure{Failure::Damaged, QStringLiteral("its metafile header is not valid.")};
     info.recordsStart = at + HeaderSize;
     info.declaredBytes = at + qint64(data.u32(at + 6)) * 2;
+    return info;
+}
 
+Failure NoWindowExtent(const QString &where = QString())
+{
+    return Failure{Failure::CannotLoad,
+                   QStringLiteral("it has no placeable header and sets no window extent%1, so its "
+                                  "size is unknown.")
+                       .arg(where)};
+}
+} // namespace
+
+WmfInfo ScanWmfHead(ByteSpan head, qint64 fileSize)
+{
+    WmfInfo info = ScanWmfHeaders(head);
+    if (info.placeable)
+        return info;
+    // The records of the head only, as far as they are whole in it; the framing of the
+    // rest is checked when the picture is played.
+    qsizetype at = info.recordsStart;
+    while (head.size() - at >= 6) {
+        const quint32 words = head.u32(at);
+        const quint16 function = head.u16(at + 4);
+        if (words < 3)
+            throw ImpossibleRecordSize(at);
+        const qint64 bytes = qint64(words) * 2;
+        if (bytes > fileSize - at)
+            throw RecordPastEnd(at);
+        if (function == 0 || bytes > head.size() - at)
+            break;
+        if (function == 0x020C && bytes >= 10) {
+            const QSizeF ext(head.i16(at + 8), head.i16(at + 6));
+            if (ext.width() == 0 || ext.height() == 0)
+                throw NoWindowExtent();
+            info.frame = QRectF(QPointF(0, 0), ext).normalized();
+            return info;
+        }
+        at += qsizetype(bytes);
+    }
+    if (head.size() < fileSize)
+        throw NoWindowExtent(
+            QStringLiteral(" in its first %1 KiB").arg((head.size() + 1023) / 1024));
+    throw NoWindowExtent();
+}
+
+WmfInfo ScanWmf(ByteSpan data)
+{
+    WmfInfo info = ScanWmfHeaders(data);
     bool haveOrg = false, haveExt = false;
     QPointF org;
     QSizeF ext;
@@ -371,9 +420,7 @@ WmfInfo ScanWmf(ByteSpan data)
     });
     if (!info.placeable) {
         if (!haveExt || ext.width() == 0 || ext.height() == 0)
-            throw Failure{Failure::CannotLoad,
-                          QStringLiteral("it has no placeable header and sets no window "
-                                         "extent, so its size is unknown.")};
+            throw NoWindowExtent();
         info.frame = QRectF(org, ext).normalized();
     }
     return info;

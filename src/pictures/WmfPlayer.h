@@ -20,6 +20,10 @@ struct WmfInfo
 bool LooksLikeWmf(ByteSpan data);
 // Checks the headers and the framing of every record. Throws Failure.
 WmfInfo ScanWmf(ByteSpan data);
+// The same from the head of a file of fileSize bytes, for its size only: the headers, and
+// for a plain file its records as far as the first window extent (which must be in the
+// head). Throws Failure.
+WmfInfo ScanWmfHead(ByteSpan head, qint64 fileSize);
 // Plays the records with the frame filling target. Throws Failure.
 void PlayWmf(ByteSpan data, const WmfInfo &info, QPainter &painter, const QRectF &target,
              const Limits &limits);

@@ -5,12 +5,16 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "HostilePictures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "pictures/Metafile.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureFile.h"
 #include "pictures/PictureLoading.h"
 
 namespace {
@@ -443,6 +447,52 @@ private slots:
         });
         const QImage image = RenderMetafileBytes(wmf, QSize(192, 128), "skip.wmf");
         QCOMPARE(QColor(image.pixel(100, 100)), QColor(255, 0, 0));
+    }
+
+    // Loading (on the GUI thread) reads only the head: damage past it is found where the
+    // picture is drawn, on the worker; a plain WMF must set its window extent in the head;
+    // the size cap holds at loading as before.
+    void loadingReadsOnlyTheHead()
+    {
+        const int padding = 2 * 1024 * 1024;
+        const QByteArray emf = Emf({EmfRecord(70, {padding}, QByteArray(padding, '\0'))});
+        const QString cut = write(QStringLiteral("cut.emf"), emf.left(emf.size() - 8));
+        TPicture picture(96);
+        picture.LoadFromFile(cut);
+        QCOMPARE(picture.naturalSize(), QSize(192, 96));
+        picture.prepareAsync(QSize(64, 32));
+        QTRY_VERIFY_WITH_TIMEOUT(!picture.isPending(), 10000);
+        QVERIFY2(picture.failureMessage().startsWith(
+                     QStringLiteral("The picture file %1 is damaged: it is cut short").arg(cut)),
+                 qPrintable(picture.failureMessage()));
+
+        const QByteArray extent = WmfRecord(0x020C, {960, 1440}); // 1 x 2/3 inch in twips
+        const QString plain = write(QStringLiteral("plain.wmf"), Wmf({WmfRecord(0x020B, {0, 0}), extent}, 0, 0, false));
+        QCOMPARE(MetafilePictureSize(plain, 96), MetafileNaturalSize(plain, 96));
+        QCOMPARE(MetafilePictureSize(plain, 96), QSize(96, 64));
+        const QString late = write(QStringLiteral("late.wmf"),
+                                   Wmf({WmfRecord(0x0626, {}, QByteArray(padding, '\0')), extent}, 0, 0, false));
+        QCOMPARE(MetafileNaturalSize(late, 96), QSize(96, 64));
+        try {
+            MetafilePictureSize(late, 96);
+            QFAIL("no error");
+        } catch (const MivoraError &e) {
+            QCOMPARE(e.message(), QStringLiteral("The picture file %1 cannot be loaded: it has no placeable header "
+                                                 "and sets no window extent in its first 1024 KiB, so its size is "
+                                                 "unknown.")
+                                      .arg(late));
+        }
+
+        const QString huge = m_dir.filePath(QStringLiteral("huge.emf"));
+        const int fd = ::open(QFile::encodeName(huge).constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(fd >= 0 && ::write(fd, emf.constData(), 200) == 200 && ::ftruncate(fd, kMaxPictureFileBytes + 1) == 0);
+        ::close(fd);
+        try {
+            picture.LoadFromFile(huge);
+            QFAIL("no error");
+        } catch (const MivoraError &e) {
+            QVERIFY2(e.message().contains(huge) && e.message().contains("the limit is 256 MiB"), qPrintable(e.message()));
+        }
     }
 
     void filesThatAreNotRegularAreRefusedAtOnce_data()

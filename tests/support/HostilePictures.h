@@ -151,4 +151,30 @@ inline QByteArray RleBomb(int width, int height)
     return out + pixels;
 }
 
+// An SVG of 100 x 100 with a square inside depth nested groups.
+inline QByteArray SvgDeepNesting(int depth)
+{
+    QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>");
+    svg.reserve(svg.size() + 7 * qsizetype(depth) + 64);
+    for (int i = 0; i < depth; ++i)
+        svg += "<g>";
+    svg += "<rect width='50' height='50'/>";
+    for (int i = 0; i < depth; ++i)
+        svg += "</g>";
+    return svg + "</svg>";
+}
+
+// An SVG of 100 x 100 with one polyline of count points zigzagging across it and a pen
+// width wide (20000 points at 40 take Qt's rasteriser over a minute).
+inline QByteArray SvgWidePolyline(int count, int width)
+{
+    QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 "
+                   "100 100'><polyline "
+                   "fill='none' stroke='black' stroke-width='");
+    svg += QByteArray::number(width) + "' points='";
+    for (int i = 0; i < count; ++i)
+        svg += QByteArray::number(qint64(i) * 7919 % 100) + ',' + QByteArray::number((i % 2) * 100) + ' ';
+    return svg + "'/></svg>";
+}
+
 } // namespace HostilePictures
