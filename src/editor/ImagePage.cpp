@@ -338,7 +338,7 @@ void ImagePage::btnImageClick()
     request.caption = QStringLiteral("Open a picture");
     request.folder = ReadPreference(pvImageOpenDir);
     request.filter = PictureDialogFilter();
-    request.preview = PicturePreviewImage;
+    request.preview = ScreenPicturePreview();
     QWidget *parent = pages.TabImage() ? pages.TabImage()->window() : nullptr;
     const QString fileName = Dialogs::current().openPicture(parent, request);
     if (fileName.isEmpty())
@@ -374,7 +374,7 @@ void ImagePage::ChangeImage()
     request.fileName = old->ImageFileName();
     request.folder = QFileInfo(old->ImageFileName()).absolutePath();
     request.filter = PictureDialogFilter();
-    request.preview = PicturePreviewImage;
+    request.preview = ScreenPicturePreview();
     QWidget *parent = m_editor.pages().TabImage() ? m_editor.pages().TabImage()->window() : nullptr;
     const QString fileName = Dialogs::current().openPicture(parent, request);
     if (fileName.isEmpty())
@@ -627,17 +627,23 @@ void ImagePage::ImgElementResizing(QWidget *)
 
 // --- the picture dialog's preview ------------------------------------------------------------
 
-QImage PicturePreviewImage(const QString &fileName, const QSize &box)
+QImage PicturePreviewImage(const QString &fileName, const QSize &box, int pixelsPerInch)
 {
-    TPicture picture(ScreenMetrics::pixelsPerInch());
+    TPicture picture(pixelsPerInch);
     picture.LoadFromFile(fileName);
     QSize shown = picture.naturalSize();
     if (shown.isEmpty())
         return {};
     if (shown.width() > box.width() || shown.height() > box.height())
         shown = shown.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    picture.prepare(shown);
-    return picture.shownPixmap().toImage();
+    // No pixmap here: this runs on the dialog's worker thread.
+    return picture.ImageForSize(shown);
+}
+
+PicturePreview ScreenPicturePreview()
+{
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    return [ppi](const QString &fileName, const QSize &box) { return PicturePreviewImage(fileName, box, ppi); };
 }
 
 // --- commands ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "elements/ElementData.h"
+#include "ui/Dialogs.h"
 
 class CommandRegistry;
 class EditorContext;
@@ -112,8 +113,12 @@ private:
     int m_spreadBuilds = 0;
 };
 
-// The picture shown small in the picture dialog: decoded at the scale of the box only.
-QImage PicturePreviewImage(const QString &fileName, const QSize &box);
+// The picture shown small in the picture dialog: decoded at the scale of the box only,
+// with a metafile measured at the given screen resolution. Safe on a worker thread.
+QImage PicturePreviewImage(const QString &fileName, const QSize &box, int pixelsPerInch);
+
+// The picture dialog's preview at this screen's resolution (read now, on the GUI thread).
+PicturePreview ScreenPicturePreview();
 
 // Makes the image page and connects its commands: Insert "&Image" and the toolbar's
 // image button.

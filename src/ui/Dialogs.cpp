@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <atomic>
+#include <memory>
 #include <utility>
 
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 Dialogs *g_installed = nullptr;
@@ -124,19 +128,36 @@ QString QtDialogs::openPicture(QWidget *parent, const PictureRequest &request)
         // Room for the preview beside the list, so that the list keeps its columns.
         dialog.resize(dialog.width() + preview->width() + grid->horizontalSpacing(), dialog.height());
     }
-    const auto show = [&request, preview, box](const QString &path) {
-        QImage image;
-        if (request.preview && !path.isEmpty() && QFileInfo(path).isFile()) {
+    // The preview is decoded on a worker: a large or hostile file must not hold up the
+    // dialog. Only the answer for the file still current is shown.
+    const auto current = std::make_shared<std::atomic<int>>(0);
+    const auto show = [make = request.preview, preview, box, current](const QString &path) {
+        const int mine = ++*current;
+        preview->clear();
+        if (!make || path.isEmpty() || !QFileInfo(path).isFile())
+            return;
+        QPointer<QLabel> target(preview);
+        QThreadPool::globalInstance()->start([make, path, box, target, current, mine] {
+            if (current->load() != mine)
+                return; // the user has moved on before it started
+            QImage image;
             try {
-                image = request.preview(path, box);
+                image = make(path, box);
             } catch (...) {
                 image = QImage(); // a file that cannot be shown has no preview
             }
-        }
-        if (image.isNull())
-            preview->clear();
-        else
-            preview->setPixmap(QPixmap::fromImage(image));
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [target, image, current, mine] {
+                    if (!target || current->load() != mine)
+                        return;
+                    if (image.isNull())
+                        target->clear();
+                    else
+                        target->setPixmap(QPixmap::fromImage(image));
+                },
+                Qt::QueuedConnection);
+        });
     };
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, show);
     // A preset file is selected before the list reports changes: show it from the start.

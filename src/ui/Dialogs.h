@@ -16,7 +16,8 @@ class QWidget;
 
 // What an open-picture dialog needs to show beside its file list: the chosen file as a
 // picture no larger than the box (decoded at that small scale), or a null image when
-// it cannot be shown. It may throw; the dialog then shows no preview.
+// it cannot be shown. It may throw; the dialog then shows no preview. It is called on a
+// worker thread, so that a slow file never holds up the dialog.
 using PicturePreview = std::function<QImage(const QString &fileName, const QSize &box)>;
 
 // An open-picture dialog's question.

@@ -417,7 +417,7 @@ WizardEditingOps WizardOpsFromEditor(EditorContext &editor, DefaultStyleTable *s
         request.caption = QStringLiteral("Apri un'immagine");
         request.folder = folder;
         request.filter = WizardPictureFilter();
-        request.preview = PicturePreviewImage;
+        request.preview = ScreenPicturePreview();
         return Dialogs::current().openPicture(parent, request);
     };
     return ops;

@@ -484,10 +484,10 @@ private slots:
     void previewIsDecodedSmall()
     {
         ImageEditor t;
-        const QImage preview = PicturePreviewImage(t.picture(QStringLiteral("big.jpg"), 1600, 800), QSize(200, 200));
+        const QImage preview = PicturePreviewImage(t.picture(QStringLiteral("big.jpg"), 1600, 800), QSize(200, 200), 96);
         QCOMPARE(preview.size(), QSize(200, 100));
         QVERIFY(QColor(preview.pixel(10, 50)).red() > 150);
-        const QImage small = PicturePreviewImage(t.picture(QStringLiteral("small.bmp"), 30, 20), QSize(200, 200));
+        const QImage small = PicturePreviewImage(t.picture(QStringLiteral("small.bmp"), 30, 20), QSize(200, 200), 96);
         QCOMPARE(small.size(), QSize(30, 20));
     }
 };
