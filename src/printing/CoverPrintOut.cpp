@@ -175,14 +175,30 @@ void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
     PrintDevice &device = page.device;
     const TPagePrintOrder order = ComputePagePrintOrder(page.document, kind, X0, page.dims);
     const TEdges outline = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims).outline;
-    for (const TPrintItem &item : order.pictures)
-        PrintPicture(page, page.document.ImageSlots[size_t(item.slot)], item.xOrigin, Y0, outline);
+    // The screen shows an element only within its cover's panel; the paper shows it the
+    // same, cut at the cover's edges (widened by the bleed where they are the outline's).
+    const auto clipTo = [&](quint8 cover, bool spread) {
+        TEdges edges = CoverEdges(kind, cover, spread, X0, Y0, device.dpiX(), device.dpiY(), page.dims);
+        if (page.options.bleedMm > 0)
+            edges = BleedEdges(edges, outline, MmToDevicePixels(device.dpiX(), page.options.bleedMm),
+                               MmToDevicePixels(device.dpiY(), page.options.bleedMm));
+        page.canvas.setClipRect(edges.rect());
+    };
+    constexpr quint8 fsFrontInside = 3;
+    for (const TPrintItem &item : order.pictures) {
+        const ImageSlotRecord &picture = page.document.ImageSlots[size_t(item.slot)];
+        page.canvas.save();
+        clipTo(picture.Cover, picture.FitStyle == fsFrontInside);
+        PrintPicture(page, picture, item.xOrigin, Y0, outline);
+        page.canvas.restore();
+    }
 
     for (const TPrintItem &item : order.texts) {
         const TextSlotRecord &t = page.document.TextSlots[size_t(item.slot)];
         const float x = static_cast<float>(static_cast<long double>(item.xOrigin) + t.XPosInches);
         const float y = static_cast<float>(static_cast<long double>(Y0) + t.YPosInches);
         page.canvas.save();
+        clipTo(t.Cover, false);
         page.canvas.setFont(PrinterFont(t, device.dpiY()));
         page.canvas.setPen(ColorToQColor(t.FontColor));
         const QColor background = ColorToQColor(t.BackColor);

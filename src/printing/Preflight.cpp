@@ -210,7 +210,7 @@ void CheckPlace(Collector &out, const QRectF &box, TPreflightElement element, in
     }
     if (OnNeighbour(box, cover, d)) {
         out.add(TPreflightKind::OffCover, element, slot, cover,
-                QStringLiteral("%1 lies off the %2: it prints on the %3 when both are printed together.")
+                QStringLiteral("%1 lies off the %2, over the %3: it is cut away, as the screen shows.")
                     .arg(what, CoverName(cover), CoverName(*Neighbour(cover))));
         return;
     }

@@ -145,6 +145,24 @@ TEdges PictureDestination(const ImageSlotRecord &picture, float xOrigin, float y
     return e;
 }
 
+TEdges CoverEdges(TCoverPrintKind page, quint8 cover, bool spread, float X0, float Y0, int dpiX,
+                  int dpiY, const TCoverDimensions &d)
+{
+    const TEdges outline = CoverFrameLines(page, X0, Y0, dpiX, dpiY, d).outline;
+    if (page != cpFrontInside || spread)
+        return outline;
+    // Front and inside meet at the fold line, drawn at X0 + the inside cover's width.
+    TEdges e = outline;
+    const int fold = Px(dpiX, CoverXOrigin(cpFrontInside, CoverKind::Front, X0, d));
+    if (cover == CoverKind::Front)
+        e.left = fold;
+    else
+        e.right = fold;
+    if (cover == CoverKind::Inside)
+        e.bottom = Px(dpiY, Sum(Y0, d.InsideCoverHeight));
+    return e;
+}
+
 TFrameLines CoverFrameLines(TCoverPrintKind page, float X0, float Y0, int dpiX, int dpiY,
                             const TCoverDimensions &d)
 {

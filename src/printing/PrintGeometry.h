@@ -101,6 +101,12 @@ struct TFrameLines
 TFrameLines CoverFrameLines(TCoverPrintKind page, float X0, float Y0, int dpiX, int dpiY,
                             const TCoverDimensions &dims);
 
+// The part of a page that belongs to one cover, in printer pixels: what its panel shows
+// on screen (a picture spread over front and inside has the whole front-and-inside
+// outline). Edges shared with the page's outline are the outline's own.
+TEdges CoverEdges(TCoverPrintKind page, quint8 cover, bool spread, float X0, float Y0, int dpiX,
+                  int dpiY, const TCoverDimensions &dims);
+
 // The outline of a page in inches from the page origin: its width and height.
 struct TInchSize
 {

@@ -24,6 +24,7 @@
 #include "ui/CommandGuard.h"
 #include "common/CoverGeometry.h"
 #include "ui/Dialogs.h"
+#include "ui/OffTheGuiThread.h"
 #include "common/MivoraError.h"
 #include "common/Units.h"
 #include "printing/CoverPrintOut.h"
@@ -225,7 +226,11 @@ void PrintJobs::PrintCover(TCoverPrintKind kind)
     const QString fileName = m_hooks.currentFileName ? m_hooks.currentFileName() : QString();
     WaitCursor wait;
     try {
-        ::PrintCover(kind, covers, fileName, *device, options);
+        // The job works on copies of the covers and its own device: it runs beside the
+        // window, which goes on painting.
+        PrintDevice &on = *device;
+        RunOffTheGuiThread(m_window, QStringLiteral("Printing the covers..."),
+                           [&] { ::PrintCover(kind, covers, fileName, on, options); });
     } catch (const MivoraError &e) {
         throw MivoraError(QStringLiteral("The covers were not printed. %1").arg(e.message()));
     } catch (const std::bad_alloc &) {

@@ -16,6 +16,7 @@
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
 #include "printing/ExportCommandLine.h"
+#include "ui/OffTheGuiThread.h"
 
 using namespace PrintTest;
 
@@ -87,7 +88,11 @@ private slots:
         QVERIFY(device.isPrinter());
         const TPageGeometry g = GetPageGeometry(device);
         QVERIFY(g.OffsetX < 1.181f && g.OffsetY < 1.181f);
-        QCOMPARE(PrintCover(cpAll, doc, mvf, device).pages, 2);
+        // On a thread of its own, as the window prints.
+        int pages = 0;
+        RunOffTheGuiThread(nullptr, QStringLiteral("Printing the covers..."),
+                           [&] { pages = PrintCover(cpAll, doc, mvf, device).pages; });
+        QCOMPARE(pages, 2);
 
         // cups-pdf names its file after the job title.
         QString printed;

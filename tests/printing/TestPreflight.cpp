@@ -176,7 +176,7 @@ private slots:
             << TPreflightKind::TextCrossesLine << T << 5 << "crosses the right spine line";
         QTest::newRow("off the front, on the inside")
             << text(Text(QStringLiteral("Moved"), CoverKind::Front, -3.0f, 1.0f, 0), 1)
-            << TPreflightKind::OffCover << T << 1 << "prints on the inside cover";
+            << TPreflightKind::OffCover << T << 1 << "lies off the front cover, over the inside cover: it is cut away";
         QTest::newRow("text outside every cover")
             << text(Text(QStringLiteral("Lost"), CoverKind::Back, 8.0f, 1.0f, 0), 7)
             << TPreflightKind::OutsideCovers << T << 7 << "outside every cover";
@@ -188,7 +188,7 @@ private slots:
             << TPreflightKind::OutsideCovers << P << 6 << "Picture \"logo.jpg\" lies outside every cover";
         QTest::newRow("picture off the inside, on the front")
             << picture(FreePicture(QStringLiteral("/p/logo.jpg"), CoverKind::Inside, d.InsideCoverWidth + 0.5f, 1.0f, 1.0f, 1.0f), 2)
-            << TPreflightKind::OffCover << P << 2 << "prints on the front cover";
+            << TPreflightKind::OffCover << P << 2 << "lies off the inside cover, over the front cover: it is cut away";
     }
     void findsEachProblem()
     {

@@ -88,6 +88,73 @@ private slots:
         QCOMPARE(QColor(front.pixelAt(0, 100 + 480 + 100, 300)), QColor(Qt::white)); // no spread right of it
     }
 
+    // The screen shows an element only within its cover; the paper cuts it at the same
+    // edges: at the fold, at the outline, and at the back cover's edges. At 100 dpi with
+    // margins of one inch the covers start at pixel 100; the fold is at 580, the front and
+    // inside covers end at 1061 and 576 down, the back cover at 693 and 565.
+    void elementsStopAtTheirCoversEdges_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("cover");
+        QTest::addColumn<QRectF>("inches");
+        QTest::addColumn<QPoint>("shown");
+        QTest::addColumn<QPoint>("cut");
+        QTest::newRow("inside picture over the fold") << int(cpFrontInside) << int(CoverKind::Inside)
+                                                      << QRectF(3, 1, 4, 2) << QPoint(570, 250) << QPoint(590, 250);
+        QTest::newRow("front picture past the outline") << int(cpFrontInside) << int(CoverKind::Front)
+                                                        << QRectF(1, 1, 6, 6) << QPoint(1050, 300) << QPoint(1072, 300);
+        QTest::newRow("front picture below the outline") << int(cpFrontInside) << int(CoverKind::Front)
+                                                         << QRectF(1, 1, 6, 6) << QPoint(700, 570) << QPoint(700, 586);
+        QTest::newRow("front picture alone") << int(cpFront) << int(CoverKind::Front)
+                                             << QRectF(1, 1, 6, 6) << QPoint(570, 570) << QPoint(590, 300);
+        QTest::newRow("back picture") << int(cpBack) << int(CoverKind::Back) << QRectF(-1, -1, 9, 9)
+                                      << QPoint(685, 110) << QPoint(702, 300);
+        QTest::newRow("back picture above") << int(cpBack) << int(CoverKind::Back) << QRectF(-1, -1, 9, 9)
+                                            << QPoint(300, 110) << QPoint(300, 90);
+    }
+    void elementsStopAtTheirCoversEdges()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, cover);
+        QFETCH(QRectF, inches);
+        QFETCH(QPoint, shown);
+        QFETCH(QPoint, cut);
+        QTemporaryDir dir;
+        CoverDocument doc;
+        ImageSlotRecord &picture = doc.ImageSlots[0] =
+            FittedPicture(WriteJpeg(dir.filePath("red.jpg"), {90, 90}, Qt::red), quint8(cover), 0);
+        picture.XPosInches = float(inches.x());
+        picture.YPosInches = float(inches.y());
+        picture.WidthInches = float(inches.width());
+        picture.HeightInches = float(inches.height());
+        TPrintOptions options;
+        options.outlines = false;
+        options.MarginXInches = options.MarginYInches = 1.0f;
+        RasterPrintDevice device(100, QSize(1169, 827), QPoint(0, 0));
+        PrintCover(TCoverPrintKind(kind), doc, QString(), device, options);
+        const QColor in = device.pixelAt(0, shown.x(), shown.y());
+        QVERIFY2(in.red() > 200 && in.green() < 60, qPrintable(in.name()));
+        QCOMPARE(QColor(device.pixelAt(0, cut.x(), cut.y())), QColor(Qt::white));
+    }
+
+    void textStopsAtTheFold()
+    {
+        CoverDocument doc;
+        doc.TextSlots[0] = Text(QStringLiteral("WWWWWWWWWW"), CoverKind::Inside, 3.5f, 1.0f, 0, 72);
+        TPrintOptions options;
+        options.outlines = false;
+        options.MarginXInches = options.MarginYInches = 1.0f;
+        RasterPrintDevice device(100, QSize(1169, 827), QPoint(0, 0));
+        PrintCover(cpFrontInside, doc, QString(), device, options);
+        int leftOfFold = 0, rightOfFold = 0;
+        for (int y = 200; y < 300; ++y)
+            for (int x = 450; x < 800; ++x)
+                if (IsDark(device.pixelAt(0, x, y)))
+                    ++(x <= 580 ? leftOfFold : rightOfFold);
+        QVERIFY(leftOfFold > 100);
+        QCOMPARE(rightOfFold, 0);
+    }
+
     void missingPictureIsLeftOutAndListed()
     {
         CoverDocument doc;
