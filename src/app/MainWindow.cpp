@@ -85,11 +85,6 @@ const char *const SelectionCommands[] = {"btnLeft", "btnCenter", "btnRight", "bt
 const char *const PasteCommands[] = {"btnPaste", "mnuPaste"};
 const char *const CutCopyCommands[] = {"btnCopy", "btnCut", "mnuCopy", "mnuCut"};
 
-QString applicationTitle()
-{
-    return QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Mivora")
-                                                         : QCoreApplication::applicationName();
-}
 } // namespace
 
 TfrmMivora::TfrmMivora(QWidget *parent)
@@ -104,7 +99,7 @@ TfrmMivora::TfrmMivora(QWidget *parent)
 
     // FormCreate
     FirstActivation = true;
-    setWindowTitle(applicationTitle());
+    setWindowTitle(ApplicationTitle());
     setWindowIcon(ApplicationIcon());
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25); // 11 pixels at 96 pixels per inch
@@ -509,7 +504,7 @@ bool TfrmMivora::FormCloseQuery()
     if (!ed.elements().isChanged())
         return true;
     const QMessageBox::StandardButton answer = Dialogs::current().ask(
-        this, applicationTitle(),
+        this, ApplicationTitle(),
         QStringLiteral("The file has changed, do you want to save it before closing?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
     if (answer == QMessageBox::No)

@@ -36,11 +36,6 @@ bool isCut(const QObject *sender)
     return name == QLatin1String("mnuCut") || name == QLatin1String("btnCut");
 }
 
-QString applicationTitle()
-{
-    return QCoreApplication::applicationName();
-}
-
 // --- stand-ins ------------------------------------------------------------------------
 // Plain versions of what the editing code provides, used until it sets its own on the
 // clipboard (replace them there, not here).
@@ -232,7 +227,7 @@ void ElementClipboard::mnuCopyClick(QObject *sender)
     const qsizetype left = selected.size() - copied.size();
     if (left > 0) {
         Dialogs::current().tell(
-            messageParent(), applicationTitle(),
+            messageParent(), ApplicationTitle(),
             QStringLiteral("%1 of the %2 selected elements could not be %3: the clipboard "
                            "takes at most %4 elements, of them at most %5 pictures.%6")
                 .arg(left)
@@ -324,12 +319,12 @@ void ElementClipboard::mnuPasteClick()
             QStringList lines;
             for (const QString &name : missing)
                 lines << QStringLiteral("The Image %1 could not be found!").arg(name);
-            Dialogs::current().tell(messageParent(), applicationTitle(), lines.join(QLatin1Char('\n')),
+            Dialogs::current().tell(messageParent(), ApplicationTitle(), lines.join(QLatin1Char('\n')),
                                     QMessageBox::Critical);
         }
         if (noRoom > 0) {
             Dialogs::current().tell(
-                messageParent(), applicationTitle(),
+                messageParent(), ApplicationTitle(),
                 QStringLiteral("%1 of the pasted elements found no free place: the covers hold "
                                "at most %2 texts and %3 pictures.")
                     .arg(noRoom)

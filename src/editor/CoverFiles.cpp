@@ -29,12 +29,6 @@ const QString TemplateFilter = QStringLiteral("Mivora template (*.mvt);;All file
 const QString CloseQuestion =
     QStringLiteral("The file has changed, do you want to save it before closing?");
 
-QString applicationTitle()
-{
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Mivora") : name;
-}
-
 // A folder from the settings; the home folder when the store cannot be read.
 QString storedFolder(PreferenceValue which)
 {
@@ -188,7 +182,7 @@ QWidget *CoverFiles::window() const
 QString CoverFiles::Title() const
 {
     const ElementStore &store = m_editor.elements();
-    QString title = applicationTitle();
+    QString title = ApplicationTitle();
     if (!store.CurrentFileName().isEmpty())
         title += QStringLiteral(" - ") + QFileInfo(store.CurrentFileName()).fileName();
     if (store.isChanged())
@@ -211,7 +205,7 @@ bool CoverFiles::AskToSaveChanges()
     if (!store.isChanged())
         return true;
     const QMessageBox::StandardButton answer =
-        Dialogs::current().ask(window(), applicationTitle(), CloseQuestion,
+        Dialogs::current().ask(window(), ApplicationTitle(), CloseQuestion,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                QMessageBox::Question);
     if (answer == QMessageBox::No)
@@ -305,7 +299,7 @@ bool CoverFiles::openFile(const QString &path)
                 : QStringLiteral("These images could not be found:\n%1\n\n"
                                  "They keep their place and are saved with the cover.")
                       .arg(missing.join(u'\n'));
-        Dialogs::current().tell(window(), applicationTitle(), text, QMessageBox::Critical);
+        Dialogs::current().tell(window(), ApplicationTitle(), text, QMessageBox::Critical);
     }
     return true;
 }
@@ -315,20 +309,7 @@ bool CoverFiles::openFile(const QString &path)
 QString CoverFiles::askSaveName(const QString &caption, const QString &start, const QString &filter,
                                 const QString &suffix)
 {
-    QString name = Dialogs::current().saveFileName(window(), caption, start, filter);
-    if (name.isEmpty())
-        return QString();
-    if (QFileInfo(name).suffix().isEmpty())
-        name += u'.' + suffix;
-    if (QFileInfo::exists(name)) {
-        const QMessageBox::StandardButton answer = Dialogs::current().ask(
-            window(), applicationTitle(),
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name)),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning);
-        if (answer != QMessageBox::Yes)
-            return QString();
-    }
-    return name;
+    return AskSaveName(window(), caption, start, filter, suffix);
 }
 
 bool CoverFiles::saveTo(const QString &path)
@@ -421,7 +402,7 @@ bool CoverFiles::OpenRecent(int index)
     const QString path = files.at(index);
     if (!QFileInfo::exists(path)) {
         forgetRecent(path);
-        Dialogs::current().tell(window(), applicationTitle(),
+        Dialogs::current().tell(window(), ApplicationTitle(),
                                 QStringLiteral("%1 is missing; it was taken off the recent files.")
                                     .arg(QDir::toNativeSeparators(path)),
                                 QMessageBox::Warning);

@@ -1,5 +1,6 @@
 #include "printing/TfrmPrinting.h"
 
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -100,6 +101,10 @@ PrintJobs::PrintJobs(PrintingHooks hooks, QWidget *window)
     runSetupDialog = [](QPrinter &printer, QWidget *parent) {
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        // The set-up only chooses; printing starts from the printing options.
+        if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+            if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
         return dialog.exec() == QDialog::Accepted;
     };
     runPreviewDialog = [](QPrinter &printer, QWidget *parent, const std::function<void(QPrinter *)> &paint) {
@@ -156,15 +161,17 @@ std::unique_ptr<PrintDevice> PrintJobs::makeDevice()
     QPrinter &p = *m_printer;
     p.setPageOrientation(QPageLayout::Landscape);
     if (p.outputFormat() == QPrinter::PdfFormat) {
-        QString file = p.outputFileName();
-        if (file.isEmpty()) {
-            const QString base = QFileInfo(m_hooks.currentFileName ? m_hooks.currentFileName() : QString()).completeBaseName();
-            file = Dialogs::current().saveFileName(m_window, QStringLiteral("Print to a PDF file"),
-                                                   base.isEmpty() ? QString() : base + QStringLiteral(".pdf"),
-                                                   QStringLiteral("PDF files (*.pdf)"));
-            if (file.isEmpty())
-                return nullptr;
-        }
+        // Asked at every print, so that no print replaces a file without a word: the
+        // cover's own name in its folder is the suggestion, else the set-up's file.
+        const QFileInfo cover(m_hooks.currentFileName ? m_hooks.currentFileName() : QString());
+        const QString start = !cover.completeBaseName().isEmpty()
+                                  ? cover.absolutePath() + u'/' + cover.completeBaseName() + QStringLiteral(".pdf")
+                                  : p.outputFileName();
+        const QString file = AskSaveName(m_window, QStringLiteral("Print to a PDF file"), start,
+                                         QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+        if (file.isEmpty())
+            return nullptr;
+        p.setOutputFileName(file);
         // A PDF page has no unprintable edge.
         return std::make_unique<PdfFileDevice>(
             file, QPageLayout(p.pageLayout().pageSize(), QPageLayout::Landscape, QMarginsF()), 600);

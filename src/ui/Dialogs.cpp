@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -19,12 +20,32 @@
 namespace {
 Dialogs *g_installed = nullptr;
 
-QString applicationTitle()
+} // namespace
+
+QString ApplicationTitle()
 {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Mivora") : name;
 }
-} // namespace
+
+QString AskSaveName(QWidget *parent, const QString &caption, const QString &start,
+                    const QString &filter, const QString &suffix)
+{
+    QString name = Dialogs::current().saveFileName(parent, caption, start, filter);
+    if (name.isEmpty())
+        return QString();
+    if (QFileInfo(name).suffix().isEmpty())
+        name += u'.' + suffix;
+    if (QFileInfo::exists(name)) {
+        const QMessageBox::StandardButton answer = Dialogs::current().ask(
+            parent, ApplicationTitle(),
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning);
+        if (answer != QMessageBox::Yes)
+            return QString();
+    }
+    return name;
+}
 
 Dialogs &Dialogs::current()
 {
@@ -58,7 +79,7 @@ void QtDialogs::tell(QWidget *parent, const QString &caption, const QString &tex
 
 void QtDialogs::showError(QWidget *parent, const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
     box.exec();
 }
 

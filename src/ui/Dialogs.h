@@ -30,6 +30,17 @@ struct PictureRequest
     PicturePreview preview;
 };
 
+// The caption of the program's message boxes: the application's name, "Mivora" before
+// one is set.
+QString ApplicationTitle();
+
+// A file name to save to, asked through the current dialogs: the suffix is added when the
+// name has none, and replacing an existing file is asked about (the desktop dialog does
+// not ask, so that the name with its added suffix is the one asked about). Empty when the
+// user cancels or does not want the file replaced.
+QString AskSaveName(QWidget *parent, const QString &caption, const QString &start,
+                    const QString &filter, const QString &suffix);
+
 // Every dialog and question the program puts to the user goes through this seam, so
 // that tests can answer them. Dialogs::current() is the Qt implementation unless a
 // test has installed another one.

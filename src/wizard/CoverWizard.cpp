@@ -414,7 +414,7 @@ WizardEditingOps WizardOpsFromEditor(EditorContext &editor, DefaultStyleTable *s
     ops.selectNone = [&editor] { editor.selection().SelectNone(); };
     ops.choosePicture = [](QWidget *parent, const QString &folder) {
         PictureRequest request;
-        request.caption = QStringLiteral("Apri un'immagine");
+        request.caption = QStringLiteral("Open a picture");
         request.folder = folder;
         request.filter = WizardPictureFilter();
         request.preview = ScreenPicturePreview();
