@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QTest>
 
 #include "PrintTestSupport.h"
@@ -272,6 +274,39 @@ private slots:
         dialogs.answers << QMessageBox::Yes;
         f.dialog->btnPrintClick();
         QCOMPARE(int(f.page.pages().size()), 2);
+    }
+
+    // Printing to a PDF file asks for its name every time (a name from the set-up, or
+    // from an earlier print, is never used silently) and asks before replacing a file.
+    void pdfNameIsAskedAtEveryPrintAndReplacingIsAsked()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        Fixture f;
+        f.jobs->deviceOverride = nullptr;
+        f.jobs->printer().setOutputFormat(QPrinter::PdfFormat);
+        f.jobs->printer().setOutputFileName(dir.filePath("from-setup.pdf"));
+
+        dialogs.fileNames << dir.filePath("covers"); // the suffix is added
+        f.jobs->PrintCover(cpFront);
+        const QString pdf = dir.filePath("covers.pdf");
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(!QFileInfo::exists(dir.filePath("from-setup.pdf")));
+        QCOMPARE(dialogs.calls.filter(QStringLiteral("save: ")), QStringList{QStringLiteral("save: /covers/Rock.pdf")});
+
+        // Again, on the same file: "No" leaves it as it was.
+        QFile::resize(pdf, 10);
+        dialogs.fileNames << pdf;
+        dialogs.answers << QMessageBox::No;
+        f.jobs->PrintCover(cpAll);
+        QCOMPARE(QFileInfo(pdf).size(), 10);
+        QCOMPARE(dialogs.calls.filter(QStringLiteral("save: ")).size(), 2);
+        QVERIFY(dialogs.calls.last().contains(QStringLiteral("already exists")));
+
+        dialogs.fileNames << pdf;
+        dialogs.answers << QMessageBox::Yes;
+        f.jobs->PrintCover(cpAll);
+        QVERIFY(QFileInfo(pdf).size() > 10);
     }
 
     void failedJobSaysWhyAndRestoresTheCursor()
