@@ -142,6 +142,22 @@ void TfrmAboutBox::mouseReleaseEvent(QMouseEvent *event)
         hide();
 }
 
+void TfrmAboutBox::keyPressEvent(QKeyEvent *event)
+{
+    // It has no button: the keys that close a box with one close it.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        hide();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void TfrmAboutBox::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);

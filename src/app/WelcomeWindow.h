@@ -23,7 +23,7 @@ protected:
 };
 
 // The about box frmAboutBox: hides when a mouse button is released over its own
-// background, or when it loses activation.
+// background, when it loses activation, or on Escape, Enter or Space.
 class TfrmAboutBox : public QWidget
 {
     Q_OBJECT
@@ -32,6 +32,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };

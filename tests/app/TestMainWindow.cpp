@@ -548,6 +548,14 @@ private slots:
         QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!about.isVisible());
 
+        // It has no button: Escape closes it as it closes other boxes.
+        act("btnHelp")->trigger();
+        QVERIFY(about.isVisible());
+        QTest::keyClick(&about, Qt::Key_A);
+        QVERIFY(about.isVisible());
+        QTest::keyClick(&about, Qt::Key_Escape);
+        QVERIFY(!about.isVisible());
+
         // Another window taking the activation hides it too.
         act("mnuInformazioni")->trigger();
         QVERIFY(QTest::qWaitForWindowActive(&about));
