@@ -211,8 +211,8 @@ private slots:
         QTest::keyClick(sh, Qt::Key_Left);
         step(QStringLiteral("Move"));
 
-        // Restacking.
-        command("mnuBringtofront", [&] { ed().elements().ImageElement(0)->raise(); });
+        // Restacking (texts stay above the pictures: a text among the texts).
+        command("mnuBringtofront", [&] { ed().elements().TextElement(0)->raise(); });
         step(QStringLiteral("Bring to Front"));
 
         // A resize of a picture by its size boxes (an unnamed guarded handler).
