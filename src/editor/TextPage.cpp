@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/Colors.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
@@ -342,18 +344,22 @@ QMenu *TextPage::textMenu()
     // history: the menu offers the window's commands in their place.
     QMenu *menu = txtText->createStandardContextMenu();
     QWidget *window = txtText->window();
+    // The box's items are known by their captions (they carry no names).
     const struct
     {
-        const char *own;
+        QString own;
         const char *command;
-    } swaps[] = {{"edit-undo", "mnuUndo"}, {"edit-redo", "mnuRedo"}};
+    } swaps[] = {{QLineEdit::tr("&Undo"), "mnuUndo"}, {QLineEdit::tr("&Redo"), "mnuRedo"}};
     for (const auto &swap : swaps) {
-        QAction *own = menu->findChild<QAction *>(QLatin1String(swap.own));
-        if (!own)
+        const QList<QAction *> items = menu->actions();
+        const auto own = std::find_if(items.cbegin(), items.cend(), [&swap](const QAction *a) {
+            return a->text() == swap.own || a->text().startsWith(swap.own + u'\t');
+        });
+        if (own == items.cend())
             continue;
         if (auto *command = window->findChild<QAction *>(QLatin1String(swap.command)))
-            menu->insertAction(own, command);
-        menu->removeAction(own);
+            menu->insertAction(*own, command);
+        menu->removeAction(*own);
     }
     // Without its Undo and Redo the menu may start with their separator.
     const QList<QAction *> items = menu->actions();

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QImage>
@@ -570,6 +571,89 @@ private slots:
         QCOMPARE(ed().elements().TextCount(), 1);
         // The keys themselves made no step.
         QCOMPARE(history().undoCount(), 1);
+    }
+
+    // The text box drives the elements live: the undo keys pressed there must take back
+    // the cover's step, never the box's own typing (which would make a text at 0,0).
+    void undoKeysInTheTextBoxActOnTheCover()
+    {
+        TextPage *page = TextPage::of(ed());
+        QVERIFY(page);
+        QLineEdit *box = page->txtText;
+        const auto focusBox = [&] {
+            QApplication::setActiveWindow(w.get());
+            box->setFocus(Qt::OtherFocusReason);
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QCOMPARE(QApplication::focusWidget(), box);
+        };
+        const auto noTextAtOrigin = [&] {
+            const CoverDocument now = FillDocument(ed());
+            for (const TextSlotRecord &t : now.TextSlots)
+                QVERIFY2(t.isEmpty() || t.XPosCm != 0 || t.YPosCm != 0, qPrintable(t.Text));
+        };
+
+        // Insert > Text, typed, Enter: Ctrl+Z takes the insert back; once more does nothing.
+        ed().selection().SelectNone();
+        box->clear();
+        act("mnuInsertText")->trigger();
+        QTest::keyClicks(box, QStringLiteral("Xyz"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(ed().elements().TextCount(), 1);
+        const QByteArray typed = bytes();
+        focusBox();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ed().elements().TextCount(), 0);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ed().elements().TextCount(), 0);
+        QVERIFY(!history().canUndo());
+        // Both redo keys reach the cover's redo.
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(bytes(), typed);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(bytes(), typed);
+
+        // Three selected texts deleted come back, all three where they were.
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("One"), 1, 1);
+        doc.TextSlots[1] = textSlot(QStringLiteral("Two"), 1, 3);
+        doc.TextSlots[2] = textSlot(QStringLiteral("Three"), 1, 5);
+        open(doc, m_dir.filePath(QStringLiteral("three.mvf")));
+        const QByteArray three = bytes();
+        for (int i = 0; i < 3; ++i)
+            ed().selection().Add(ed().elements().TextElement(i));
+        act("mnuDelete")->trigger();
+        QCOMPARE(ed().elements().TextCount(), 0);
+        focusBox();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytes(), three);
+        noTextAtOrigin();
+
+        // File > New, then Ctrl+Z: the previous cover comes back as it was, nothing more.
+        act("mnuNew")->trigger();
+        QCOMPARE(ed().elements().TextCount(), 0);
+        focusBox();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytes(), three);
+        QCOMPARE(ed().elements().TextCount(), 3);
+        noTextAtOrigin();
+    }
+
+    // The box's own menu offers the cover's Undo and Redo, not the box's.
+    void textBoxMenuUndoesTheCover()
+    {
+        TextPage *page = TextPage::of(ed());
+        QVERIFY(page);
+        std::unique_ptr<QMenu> menu(page->textMenu());
+        const QList<QAction *> items = menu->actions();
+        QVERIFY(items.contains(act("mnuUndo")));
+        QVERIFY(items.contains(act("mnuRedo")));
+        for (const QAction *item : items) {
+            if (item != act("mnuUndo") && item != act("mnuRedo"))
+                QVERIFY2(!item->text().contains(QLatin1String("Undo")) && !item->text().contains(QLatin1String("Redo")),
+                         qPrintable(item->text()));
+        }
+        QVERIFY(!items.first()->isSeparator());
     }
 
     void oldestStepsGoBeyondTheLimit()
