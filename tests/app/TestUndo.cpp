@@ -656,6 +656,88 @@ private slots:
         QVERIFY(!items.first()->isSeparator());
     }
 
+    // The screen stacks a panel as the paper prints it: texts over every picture, a
+    // picture fitted to the front over the front & inside spread; through every change
+    // and its undo and redo.
+    void panelsStackAsThePaperPrints()
+    {
+        ImagePage *page = ImagePage::of(ed());
+        QVERIFY(page);
+        ScriptedDialogs dialogs;
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("Title"), 1, 1);
+        doc.ImageSlots[0] = imageSlot(picture(QStringLiteral("a.png"), Qt::red), 2, 2, 0);
+        open(doc, m_dir.filePath(QStringLiteral("cover.mvf")));
+        QWidget *front = ed().covers().pnlFrontCover();
+        TVyxRotateLabel *title = ed().elements().TextElement(0);
+        const auto place = [](QWidget *w) { return w->parentWidget()->children().indexOf(w); };
+        const auto textsOnTop = [&] {
+            for (QObject *child : front->children()) {
+                if (auto *e = qobject_cast<TVyxImageElement *>(child))
+                    QVERIFY2(place(title) > place(e), qPrintable(e->ImageFileName()));
+            }
+        };
+        const auto select = [&](QWidget *element) {
+            ed().selection().SelectNone();
+            QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(2, 2));
+            QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{element});
+        };
+        const auto fit = [&](int item) {
+            RunGuarded(w.get(), [&] {
+                page->cmbFitTo()->setCurrentIndex(item);
+                page->cmbFitToClick();
+            });
+        };
+
+        dialogs.fileNames << picture(QStringLiteral("b.png"), Qt::blue);
+        act("mnuInsertImage")->trigger();
+        QCOMPARE(ed().elements().ImageCount(), 2);
+        textsOnTop();
+
+        select(ed().elements().ImageElement(1));
+        dialogs.fileNames << picture(QStringLiteral("c.png"), Qt::green);
+        page->btnChangeImage()->click();
+        QCOMPARE(ed().elements().ImageElement(1)->ImageFileName(), m_dir.filePath(QStringLiteral("c.png")));
+        textsOnTop();
+
+        // Bring to Front restacks a picture among the pictures only, by its Order.
+        select(ed().elements().ImageElement(0));
+        act("mnuBringtofront")->trigger();
+        QVERIFY(ed().elements().ImageElement(0)->Order() > ed().elements().ImageElement(1)->Order());
+        QVERIFY(place(ed().elements().ImageElement(0)) > place(ed().elements().ImageElement(1)));
+        textsOnTop();
+
+        // The first picture spread over front and inside, then the other fitted to the front.
+        select(ed().elements().ImageElement(0));
+        fit(3);
+        select(ed().elements().ImageElement(1));
+        fit(1);
+        TVyxImageElement *spread = ed().elements().ImageElement(0);
+        TVyxImageElement *fitted = ed().elements().ImageElement(1);
+        QCOMPARE(spread->parentWidget(), front);
+        QCOMPARE(fitted->parentWidget(), front);
+        QVERIFY(place(fitted) > place(spread));
+        textsOnTop();
+
+        act("mnuUndo")->trigger();
+        textsOnTop();
+        QCOMPARE(ed().elements().ImageElement(1)->FitStyle(), fsNone);
+        act("mnuRedo")->trigger();
+        textsOnTop();
+        QVERIFY(place(ed().elements().ImageElement(1)) > place(ed().elements().ImageElement(0)));
+
+        // On the back cover the spine lines stay over a new picture.
+        ed().selection().SelectNone();
+        ed().covers().pagCover()->setCurrentIndex(2);
+        dialogs.fileNames << picture(QStringLiteral("d.png"), Qt::yellow);
+        act("mnuInsertImage")->trigger();
+        TVyxImageElement *onBack = ed().elements().ImageElement(2);
+        QVERIFY(onBack);
+        QCOMPARE(onBack->parentWidget(), ed().covers().pnlBackCover());
+        QVERIFY(place(ed().covers().LineLeft()) > place(onBack));
+        QVERIFY(place(ed().covers().LineRight()) > place(onBack));
+    }
+
     void oldestStepsGoBeyondTheLimit()
     {
         history().setLimits(100, UndoHistory::DefaultMemoryLimit);
