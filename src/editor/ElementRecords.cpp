@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/Colors.h"
 #include "editor/EditorContext.h"
+#include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 
@@ -327,37 +329,79 @@ QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
 
 void RestoreImageStacking(EditorContext &editor)
 {
+    RestackCovers(editor);
+}
+
+void RestackPanel(EditorContext &editor, QWidget *panel)
+{
+    if (!panel)
+        return;
     const ElementStore &store = editor.elements();
-    const CoverView &covers = editor.covers();
-    std::vector<TVyxImageElement *> lists[3];
-    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
-        TVyxImageElement *e = store.ImageElement(j);
-        if (!e || !e->Visible() || e->ImageFileName().isEmpty())
-            continue;
-        const QWidget *panel = e->parentWidget();
-        const bool spread = e->FitStyle() == fsFrontInside;
-        if (panel == covers.pnlFrontCover() && !spread)
-            lists[0].push_back(e);
-        else if (panel == covers.pnlInsideCover() && !spread)
-            lists[1].push_back(e);
-        else if (panel == covers.pnlBackCover())
-            lists[2].push_back(e);
+    QList<QWidget *> current;
+    for (QObject *child : panel->children()) {
+        if (child->isWidgetType())
+            current.append(static_cast<QWidget *>(child));
     }
-    for (std::vector<TVyxImageElement *> &list : lists) {
-        // Neighbours change places while the first is ranked higher, and the scan begins
-        // again after every change; a negative rank never moves up past its neighbour.
-        bool exchanged = true;
-        while (exchanged) {
-            exchanged = false;
-            for (std::size_t k = 0; k + 1 < list.size(); ++k) {
-                if (list[k]->Order() > list[k + 1]->Order() && list[k]->Order() >= 0) {
-                    std::swap(list[k], list[k + 1]);
-                    exchanged = true;
-                    break;
-                }
+    std::vector<TVyxImageElement *> spreads, pictures;
+    QList<QWidget *> texts;
+    for (QWidget *w : std::as_const(current)) {
+        if (auto *picture = qobject_cast<TVyxImageElement *>(w))
+            (picture->FitStyle() == fsFrontInside ? spreads : pictures).push_back(picture);
+        else if (qobject_cast<TVyxRotateLabel *>(w))
+            texts.append(w);
+    }
+    // The print-out takes the pictures in slot order, then ranks them; a picture that is
+    // no element of the table (yet) comes after them as it stands.
+    const auto bySlot = [&store](TVyxImageElement *a, TVyxImageElement *b) {
+        const int sa = store.SlotOf(a), sb = store.SlotOf(b);
+        return (sa < 0 ? ElementStore::ImageSlots : sa) < (sb < 0 ? ElementStore::ImageSlots : sb);
+    };
+    std::stable_sort(spreads.begin(), spreads.end(), bySlot);
+    std::stable_sort(pictures.begin(), pictures.end(), bySlot);
+    // Neighbours change places while the first is ranked higher, and the scan begins
+    // again after every change; a negative rank never moves up past its neighbour.
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        for (std::size_t k = 0; k + 1 < pictures.size(); ++k) {
+            if (pictures[k]->Order() > pictures[k + 1]->Order() && pictures[k]->Order() >= 0) {
+                std::swap(pictures[k], pictures[k + 1]);
+                exchanged = true;
+                break;
             }
         }
-        for (TVyxImageElement *e : list)
-            e->raise();
     }
+    QList<QWidget *> elements;
+    for (TVyxImageElement *e : spreads)
+        elements.append(e);
+    for (TVyxImageElement *e : pictures)
+        elements.append(e);
+    elements.append(texts);
+
+    // The elements take the places elements had; the rest stays, but for the widgets
+    // that belong on top.
+    const CoverView &covers = editor.covers();
+    QList<QWidget *> onTop;
+    for (QWidget *w : {covers.LineLeft(), covers.LineRight(), static_cast<QWidget *>(editor.selection().SH())})
+        if (w && w->parentWidget() == panel)
+            onTop.append(w);
+    QList<QWidget *> order;
+    qsizetype next = 0;
+    for (QWidget *w : std::as_const(current)) {
+        if (onTop.contains(w))
+            continue;
+        const bool element = qobject_cast<TVyxImageElement *>(w) || qobject_cast<TVyxRotateLabel *>(w);
+        order.append(element ? elements[next++] : w);
+    }
+    order.append(onTop);
+    if (order == current)
+        return;
+    for (QWidget *w : std::as_const(order))
+        w->raise();
+}
+
+void RestackCovers(EditorContext &editor)
+{
+    const CoverView &covers = editor.covers();
+    for (QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()})
+        RestackPanel(editor, panel);
 }

@@ -69,7 +69,13 @@ CoverDocument FillDocument(const EditorContext &editor);
 QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
                          const QString &coverFileName);
 
-// Stacks the pictures of each cover by Order (larger in front), equal orders in slot
-// order; pictures spread over front and inside covers are left where they are on the
-// front and inside panels.
+// Stacks the elements of each cover panel as the print-out does (RestackPanel).
 void RestoreImageStacking(EditorContext &editor);
+
+// Stacks the elements of one panel as the print-out lays them down: a picture spread
+// over front and inside lowest, then the other pictures by Order (larger in front, a
+// negative rank stays where slot order puts it, equal ones in slot order), then every
+// text in its present order. Other widgets keep their places, except that the spine
+// lines and then the handle stay on top. Restacks nothing when the order holds already.
+void RestackPanel(EditorContext &editor, QWidget *panel);
+void RestackCovers(EditorContext &editor);

@@ -21,6 +21,7 @@
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "editor/SelectionEditor.h"
 #include "editor/WinSpinEdit.h"
@@ -345,9 +346,8 @@ void ImagePage::btnImageClick()
         return;
     WritePreference(pvImageOpenDir, QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
     AddImageElement(fileName);
-    for (QWidget *line : {m_editor.covers().LineLeft(), m_editor.covers().LineRight()})
-        if (line)
-            line->raise();
+    // Under the texts of its cover, as the paper prints it; the spine lines stay on top.
+    RestackCovers(m_editor);
     markChanged(); // the new picture is not selected
 }
 
@@ -388,6 +388,7 @@ void ImagePage::ChangeImage()
     EmptyImgInfos();
     // At the X/Y boxes, which still show the old picture's place.
     placeImageElement(replacement);
+    RestackCovers(m_editor);
     m_selection->pnlFrontCoverClick();
     markChanged();
 }
@@ -427,6 +428,8 @@ void ImagePage::cmbFitToClick()
         picture->setOrder(FitOrder(::PanelFitStyle(item), NextImgOrder(m_editor.covers().ActiveCoverPanel())));
         m_selection->pnlFrontCoverClick();
         m_selection->VyxRotateLabelMouseDown(picture, Qt::NoModifier);
+        // Fitted or not, the picture stacks by its new Order, the spread lowest.
+        RestackCovers(m_editor);
     }
     markChanged();
 }

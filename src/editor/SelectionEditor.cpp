@@ -15,6 +15,7 @@
 #include "editor/TextPage.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
@@ -455,6 +456,8 @@ void SelectionEditor::mnuPopBringtoFrontClick()
     first->raise();
     if (picture)
         ReorderImages(picture, roToFront);
+    // A picture goes to the front of the pictures only, a text of the texts.
+    RestackPanel(m_ctx, first->parentWidget());
     pnlFrontCoverClick();
     markChanged();
 }
@@ -470,14 +473,9 @@ void SelectionEditor::mnuPopSendtoBackClick()
     first->lower();
     if (picture)
         ReorderImages(picture, roToBack);
-    // Fitted pictures stay behind everything else on their cover.
-    QWidget *panel = first->parentWidget();
-    for (int slot = 0; slot < ElementStore::ImageSlots; ++slot) {
-        TVyxImageElement *e = m_ctx.elements().ImageElement(slot);
-        if (e && e->Visible() && !e->ImageFileName().isEmpty() && e->FitStyle() != fsNone
-            && e->parentWidget() == panel)
-            e->lower();
-    }
+    // A picture goes to the back of the pictures (by Order, the spread lowest), a text
+    // to the back of the texts: never under a picture.
+    RestackPanel(m_ctx, first->parentWidget());
     pnlFrontCoverClick();
     markChanged();
 }

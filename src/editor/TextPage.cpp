@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "common/Colors.h"
 #include "ui/CommandGuard.h"
@@ -315,6 +318,10 @@ bool TextPage::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == txtText && event->type() == QEvent::ContextMenu) {
+        showTextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
     if (watched == txtText) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
@@ -329,6 +336,43 @@ bool TextPage::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+QMenu *TextPage::textMenu()
+{
+    // The box's own Undo and Redo would make or remove elements behind the cover's
+    // history: the menu offers the window's commands in their place.
+    QMenu *menu = txtText->createStandardContextMenu();
+    QWidget *window = txtText->window();
+    // The box's items are known by their captions (they carry no names).
+    const struct
+    {
+        QString own;
+        const char *command;
+    } swaps[] = {{QLineEdit::tr("&Undo"), "mnuUndo"}, {QLineEdit::tr("&Redo"), "mnuRedo"}};
+    for (const auto &swap : swaps) {
+        const QList<QAction *> items = menu->actions();
+        const auto own = std::find_if(items.cbegin(), items.cend(), [&swap](const QAction *a) {
+            return a->text() == swap.own || a->text().startsWith(swap.own + u'\t');
+        });
+        if (own == items.cend())
+            continue;
+        if (auto *command = window->findChild<QAction *>(QLatin1String(swap.command)))
+            menu->insertAction(*own, command);
+        menu->removeAction(*own);
+    }
+    // Without its Undo and Redo the menu may start with their separator.
+    const QList<QAction *> items = menu->actions();
+    if (!items.isEmpty() && items.first()->isSeparator())
+        menu->removeAction(items.first());
+    return menu;
+}
+
+void TextPage::showTextMenu(const QPoint &at)
+{
+    QMenu *menu = textMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
 }
 
 void TextPage::LoadStyles()

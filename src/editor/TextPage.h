@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QToolButton;
 class SelectionEditor;
@@ -87,6 +88,9 @@ public:
     // Loads the default style table and lists its names.
     void LoadStyles();
     DefaultStyleTable &styleTable() { return m_styles; }
+    // The text box's context menu, its Undo and Redo being the cover's commands (the
+    // caller owns it).
+    QMenu *textMenu();
 
     // --- handlers ------------------------------------------------------------------
     void btnInsertTextClick();
@@ -143,6 +147,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showTextMenu(const QPoint &at);
 
 private:
     QString m_reportedSize; // the bad size last reported, until the text changes

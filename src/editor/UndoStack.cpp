@@ -1,6 +1,8 @@
 #include "editor/UndoStack.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -316,6 +318,9 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
         for (QWidget *w : order)
             w->raise();
     }
+    // A state from before the rule (the start of the history) comes back stacked as the
+    // paper prints it too.
+    RestackCovers(editor);
     if (document && store.savedSnapshot() != state.saved)
         store.restoreSavedSnapshot(state.saved);
     else
@@ -570,6 +575,61 @@ UndoHistory *UndoHistoryOf(EditorContext &editor)
     return editor.findChild<UndoHistory *>(QStringLiteral("UndoHistory"), Qt::FindDirectChildrenOnly);
 }
 
+namespace {
+
+// Ctrl+Z and the redo keys act on the cover set wherever the focus is in the main
+// window: a box there drives its element live, and its own undo would make or remove
+// elements behind the history's back. Dialogs keep their boxes' own undo.
+class CoverUndoKeys : public QObject
+{
+public:
+    CoverUndoKeys(EditorContext &editor, QList<QPointer<QAction>> actions, QObject *parent)
+        : QObject(parent), m_editor(editor), m_actions(std::move(actions))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            || !watched->isWidgetType())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!isUndoKey(key))
+            return false;
+        const QWidget *panel = m_editor.covers().pnlFrontCover();
+        if (!panel || static_cast<QWidget *>(watched)->window() != panel->window())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Not taken by the box: the window's undo and redo commands get the keys.
+            event->ignore();
+            return true;
+        }
+        // A key press reaches the box only when the command is disabled (nothing to
+        // undo); the box's own undo must not run then either.
+        event->accept();
+        return true;
+    }
+
+private:
+    bool isUndoKey(const QKeyEvent *key) const
+    {
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
+            return true;
+        const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        for (const QPointer<QAction> &action : m_actions) {
+            if (action && action->shortcuts().contains(pressed))
+                return true;
+        }
+        return false;
+    }
+
+    EditorContext &m_editor;
+    QList<QPointer<QAction>> m_actions;
+};
+
+} // namespace
+
 void ConnectUndoCommands(EditorContext &editor, CommandRegistry &commands)
 {
     // Undo and redo build picture elements anew: their pixels come from the cache.
@@ -577,6 +637,12 @@ void ConnectUndoCommands(EditorContext &editor, CommandRegistry &commands)
     auto *history = new UndoHistory(editor, &editor);
     CommandEvents &events = CommandEvents::instance();
     QObject::connect(&events, &CommandEvents::commandStarting, history, &UndoHistory::commandStarting);
+    // The screen stacks as the paper prints whatever a command did (insert, replace,
+    // fit, paste); before the history captures the cover set, so no step is only that.
+    QObject::connect(&events, &CommandEvents::commandFinished, history, [&editor] {
+        if (!CommandEvents::inPaint())
+            RestackCovers(editor);
+    });
     QObject::connect(&events, &CommandEvents::commandFinished, history, &UndoHistory::commandFinished);
 
     const auto undo = [history](QObject *) { history->undo(); };
@@ -614,4 +680,6 @@ void ConnectUndoCommands(EditorContext &editor, CommandRegistry &commands)
     };
     QObject::connect(history, &UndoHistory::historyChanged, history, show);
     show();
+    if (qApp)
+        qApp->installEventFilter(new CoverUndoKeys(editor, {actions[0], actions[2]}, history));
 }

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QImage>
@@ -211,8 +212,8 @@ private slots:
         QTest::keyClick(sh, Qt::Key_Left);
         step(QStringLiteral("Move"));
 
-        // Restacking.
-        command("mnuBringtofront", [&] { ed().elements().ImageElement(0)->raise(); });
+        // Restacking (texts stay above the pictures: a text among the texts).
+        command("mnuBringtofront", [&] { ed().elements().TextElement(0)->raise(); });
         step(QStringLiteral("Bring to Front"));
 
         // A resize of a picture by its size boxes (an unnamed guarded handler).
@@ -570,6 +571,171 @@ private slots:
         QCOMPARE(ed().elements().TextCount(), 1);
         // The keys themselves made no step.
         QCOMPARE(history().undoCount(), 1);
+    }
+
+    // The text box drives the elements live: the undo keys pressed there must take back
+    // the cover's step, never the box's own typing (which would make a text at 0,0).
+    void undoKeysInTheTextBoxActOnTheCover()
+    {
+        TextPage *page = TextPage::of(ed());
+        QVERIFY(page);
+        QLineEdit *box = page->txtText;
+        const auto focusBox = [&] {
+            QApplication::setActiveWindow(w.get());
+            box->setFocus(Qt::OtherFocusReason);
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QCOMPARE(QApplication::focusWidget(), box);
+        };
+        const auto noTextAtOrigin = [&] {
+            const CoverDocument now = FillDocument(ed());
+            for (const TextSlotRecord &t : now.TextSlots)
+                QVERIFY2(t.isEmpty() || t.XPosCm != 0 || t.YPosCm != 0, qPrintable(t.Text));
+        };
+
+        // Insert > Text, typed, Enter: Ctrl+Z takes the insert back; once more does nothing.
+        ed().selection().SelectNone();
+        box->clear();
+        act("mnuInsertText")->trigger();
+        QTest::keyClicks(box, QStringLiteral("Xyz"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(ed().elements().TextCount(), 1);
+        const QByteArray typed = bytes();
+        focusBox();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ed().elements().TextCount(), 0);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ed().elements().TextCount(), 0);
+        QVERIFY(!history().canUndo());
+        // Both redo keys reach the cover's redo.
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(bytes(), typed);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(bytes(), typed);
+
+        // Three selected texts deleted come back, all three where they were.
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("One"), 1, 1);
+        doc.TextSlots[1] = textSlot(QStringLiteral("Two"), 1, 3);
+        doc.TextSlots[2] = textSlot(QStringLiteral("Three"), 1, 5);
+        open(doc, m_dir.filePath(QStringLiteral("three.mvf")));
+        const QByteArray three = bytes();
+        for (int i = 0; i < 3; ++i)
+            ed().selection().Add(ed().elements().TextElement(i));
+        act("mnuDelete")->trigger();
+        QCOMPARE(ed().elements().TextCount(), 0);
+        focusBox();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytes(), three);
+        noTextAtOrigin();
+
+        // File > New, then Ctrl+Z: the previous cover comes back as it was, nothing more.
+        act("mnuNew")->trigger();
+        QCOMPARE(ed().elements().TextCount(), 0);
+        focusBox();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytes(), three);
+        QCOMPARE(ed().elements().TextCount(), 3);
+        noTextAtOrigin();
+    }
+
+    // The box's own menu offers the cover's Undo and Redo, not the box's.
+    void textBoxMenuUndoesTheCover()
+    {
+        TextPage *page = TextPage::of(ed());
+        QVERIFY(page);
+        std::unique_ptr<QMenu> menu(page->textMenu());
+        const QList<QAction *> items = menu->actions();
+        QVERIFY(items.contains(act("mnuUndo")));
+        QVERIFY(items.contains(act("mnuRedo")));
+        for (const QAction *item : items) {
+            if (item != act("mnuUndo") && item != act("mnuRedo"))
+                QVERIFY2(!item->text().contains(QLatin1String("Undo")) && !item->text().contains(QLatin1String("Redo")),
+                         qPrintable(item->text()));
+        }
+        QVERIFY(!items.first()->isSeparator());
+    }
+
+    // The screen stacks a panel as the paper prints it: texts over every picture, a
+    // picture fitted to the front over the front & inside spread; through every change
+    // and its undo and redo.
+    void panelsStackAsThePaperPrints()
+    {
+        ImagePage *page = ImagePage::of(ed());
+        QVERIFY(page);
+        ScriptedDialogs dialogs;
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("Title"), 1, 1);
+        doc.ImageSlots[0] = imageSlot(picture(QStringLiteral("a.png"), Qt::red), 2, 2, 0);
+        open(doc, m_dir.filePath(QStringLiteral("cover.mvf")));
+        QWidget *front = ed().covers().pnlFrontCover();
+        TVyxRotateLabel *title = ed().elements().TextElement(0);
+        const auto place = [](QWidget *w) { return w->parentWidget()->children().indexOf(w); };
+        const auto textsOnTop = [&] {
+            for (QObject *child : front->children()) {
+                if (auto *e = qobject_cast<TVyxImageElement *>(child))
+                    QVERIFY2(place(title) > place(e), qPrintable(e->ImageFileName()));
+            }
+        };
+        const auto select = [&](QWidget *element) {
+            ed().selection().SelectNone();
+            QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(2, 2));
+            QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{element});
+        };
+        const auto fit = [&](int item) {
+            RunGuarded(w.get(), [&] {
+                page->cmbFitTo()->setCurrentIndex(item);
+                page->cmbFitToClick();
+            });
+        };
+
+        dialogs.fileNames << picture(QStringLiteral("b.png"), Qt::blue);
+        act("mnuInsertImage")->trigger();
+        QCOMPARE(ed().elements().ImageCount(), 2);
+        textsOnTop();
+
+        select(ed().elements().ImageElement(1));
+        dialogs.fileNames << picture(QStringLiteral("c.png"), Qt::green);
+        page->btnChangeImage()->click();
+        QCOMPARE(ed().elements().ImageElement(1)->ImageFileName(), m_dir.filePath(QStringLiteral("c.png")));
+        textsOnTop();
+
+        // Bring to Front restacks a picture among the pictures only, by its Order.
+        select(ed().elements().ImageElement(0));
+        act("mnuBringtofront")->trigger();
+        QVERIFY(ed().elements().ImageElement(0)->Order() > ed().elements().ImageElement(1)->Order());
+        QVERIFY(place(ed().elements().ImageElement(0)) > place(ed().elements().ImageElement(1)));
+        textsOnTop();
+
+        // The first picture spread over front and inside, then the other fitted to the front.
+        select(ed().elements().ImageElement(0));
+        fit(3);
+        select(ed().elements().ImageElement(1));
+        fit(1);
+        TVyxImageElement *spread = ed().elements().ImageElement(0);
+        TVyxImageElement *fitted = ed().elements().ImageElement(1);
+        QCOMPARE(spread->parentWidget(), front);
+        QCOMPARE(fitted->parentWidget(), front);
+        QVERIFY(place(fitted) > place(spread));
+        textsOnTop();
+
+        act("mnuUndo")->trigger();
+        textsOnTop();
+        QCOMPARE(ed().elements().ImageElement(1)->FitStyle(), fsNone);
+        act("mnuRedo")->trigger();
+        textsOnTop();
+        QVERIFY(place(ed().elements().ImageElement(1)) > place(ed().elements().ImageElement(0)));
+
+        // On the back cover the spine lines stay over a new picture.
+        ed().selection().SelectNone();
+        ed().covers().pagCover()->setCurrentIndex(2);
+        dialogs.fileNames << picture(QStringLiteral("d.png"), Qt::yellow);
+        act("mnuInsertImage")->trigger();
+        TVyxImageElement *onBack = ed().elements().ImageElement(2);
+        QVERIFY(onBack);
+        QCOMPARE(onBack->parentWidget(), ed().covers().pnlBackCover());
+        QVERIFY(place(ed().covers().LineLeft()) > place(onBack));
+        QVERIFY(place(ed().covers().LineRight()) > place(onBack));
     }
 
     void oldestStepsGoBeyondTheLimit()

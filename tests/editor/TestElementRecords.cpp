@@ -27,6 +27,49 @@ class TestElementRecords : public QObject
 {
     Q_OBJECT
 private slots:
+    // Each row: the pictures' Order in slot order (the spread, if any, fitted over front
+    // and inside), and the panel's stacking expected, bottom first.
+    void restackPanelFollowsThePrintOrder_data()
+    {
+        QTest::addColumn<QList<int>>("orders");
+        QTest::addColumn<int>("spread");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("larger order in front") << QList<int>{2, 0, 1} << -1
+                                               << QStringList{"p1", "p2", "p0", "t1", "t0"};
+        QTest::newRow("equal orders in slot order") << QList<int>{1, 1, 1} << -1
+                                                    << QStringList{"p0", "p1", "p2", "t1", "t0"};
+        QTest::newRow("negative ranks stay where they are") << QList<int>{-1, -2, 0} << -1
+                                                            << QStringList{"p0", "p1", "p2", "t1", "t0"};
+        QTest::newRow("spread lowest") << QList<int>{1, 0, -3} << 2
+                                       << QStringList{"p2", "p1", "p0", "t1", "t0"};
+    }
+    void restackPanelFollowsThePrintOrder()
+    {
+        QFETCH(QList<int>, orders);
+        QFETCH(int, spread);
+        QFETCH(QStringList, expected);
+        CoverWindow w;
+        ElementStore &store = w.editor.elements();
+        TVyxRotateLabel *t0 = w.addText(QStringLiteral("zero"));
+        w.addText(QStringLiteral("one"));
+        for (int i = 0; i < orders.size(); ++i) {
+            auto *p = new TVyxImageElement(w.front());
+            p->setOrder(orders[i]);
+            if (i == spread)
+                p->setFitStyle(fsFrontInside);
+            store.AddImage(p, i);
+        }
+        t0->raise(); // text 1 lies under the pictures, text 0 over them
+        RestackPanel(w.editor, w.front());
+        QStringList stacking;
+        for (QObject *child : w.front()->children()) {
+            const int slot = store.SlotOf(qobject_cast<QWidget *>(child));
+            if (slot >= 0)
+                stacking << (qobject_cast<TVyxRotateLabel *>(child) ? u't' : u'p') + QString::number(slot);
+        }
+        QCOMPARE(stacking, expected);
+    }
+
     void cleanup() { ScreenMetrics::setPixelsPerInchOverride(0); }
 
     void coversAndPanels()

@@ -167,8 +167,8 @@ private slots:
         QCOMPARE(bg->Order(), 0);
         f->selection->VyxRotateLabelMouseDown(text, {});
         f->selection->mnuPopSendtoBackClick();
-        QCOMPARE(stacking(f->front()).first(), bg);
-        QCOMPARE(stacking(f->front()).at(1), text);
+        // A text sent to the back stays over every picture, which stack by Order.
+        QCOMPARE(stacking(f->front()), (QList<QWidget *>{bg, two, one, text}));
         // A fitted picture's own restacking does nothing.
         f->selection->VyxRotateLabelMouseDown(bg, {});
         QVERIFY(f->sh()->Locked());
