@@ -171,6 +171,7 @@ CoverFiles::CoverFiles(EditorContext &editor, QObject *parent)
             connect(picture, &TVyxImageElement::OnResizing, this, later);
     });
     connect(&store, &ElementStore::changedStateChanged, this, [this] { updateTitle(); });
+    connect(&store, &ElementStore::currentFileNameChanged, this, [this] { updateTitle(); });
 }
 
 QWidget *CoverFiles::window() const

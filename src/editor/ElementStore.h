@@ -83,7 +83,13 @@ public:
 
     // The cover file of the document; empty for a new one.
     QString CurrentFileName() const { return m_fileName; }
-    void setCurrentFileName(const QString &fileName) { m_fileName = fileName; }
+    void setCurrentFileName(const QString &fileName)
+    {
+        if (fileName == m_fileName)
+            return;
+        m_fileName = fileName;
+        emit currentFileNameChanged();
+    }
 
     // --- panel updates -------------------------------------------------------------
     // True while code fills the property pages from an element, so that their change
@@ -109,6 +115,8 @@ signals:
     // connects every element's events.
     void elementAdded(QWidget *element);
     void changedStateChanged(bool changed);
+    // The cover set's file name changed (open, save, New, or an undo that crosses them).
+    void currentFileNameChanged();
 
 private:
     template <typename T, std::size_t N>

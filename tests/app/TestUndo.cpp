@@ -497,6 +497,7 @@ private slots:
         // Back to the opened file, under its name, unchanged.
         QCOMPARE(ed().elements().CurrentFileName(), coverFile);
         QVERIFY(!ed().elements().isChanged());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Mivora - ") + QFileInfo(coverFile).fileName());
         for (int i = 0; i < names.size(); ++i) {
             act("mnuRedo")->trigger();
             QCOMPARE(bytes(), states[i + 1]);
@@ -552,6 +553,24 @@ private slots:
         // Opening another cover file starts its own history.
         open(doc, m_dir.filePath(QStringLiteral("other.mvf")));
         QVERIFY(!history().canUndo());
+    }
+
+    // Undoing New gives the cover back under its name, and the title says so even where
+    // neither step changed the changed state (a saved cover, New, Undo).
+    void titleFollowsTheNameThatUndoBringsBack()
+    {
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("Title"), 1, 1);
+        const QString file = m_dir.filePath(QStringLiteral("titled.mvf"));
+        open(doc, file);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Mivora - titled.mvf"));
+        act("mnuNew")->trigger();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Mivora"));
+        QVERIFY(!ed().elements().isChanged());
+        act("mnuUndo")->trigger();
+        QCOMPARE(ed().elements().CurrentFileName(), file);
+        QVERIFY(!ed().elements().isChanged());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Mivora - titled.mvf"));
     }
 
     void shortcutsReachUndoAndRedo()
