@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Colors.h"
+#include "document/PrintRank.h"
 #include "editor/EditorContext.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
@@ -358,18 +359,7 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     };
     std::stable_sort(spreads.begin(), spreads.end(), bySlot);
     std::stable_sort(pictures.begin(), pictures.end(), bySlot);
-    // Neighbours change places while the first is ranked higher, and the scan begins
-    // again after every change; a negative rank never moves up past its neighbour.
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (std::size_t k = 0; k + 1 < pictures.size(); ++k) {
-            if (pictures[k]->Order() > pictures[k + 1]->Order() && pictures[k]->Order() >= 0) {
-                std::swap(pictures[k], pictures[k + 1]);
-                exchanged = true;
-                break;
-            }
-        }
-    }
+    SortByPrintRank(pictures, [](const TVyxImageElement *e) { return e->Order(); });
     QList<QWidget *> elements;
     for (TVyxImageElement *e : spreads)
         elements.append(e);

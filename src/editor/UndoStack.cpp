@@ -414,21 +414,23 @@ void UndoHistory::apply(const Step &step, bool back)
 
 void UndoHistory::undo()
 {
-    if (m_undo.empty())
-        return;
-    m_redo.push_back(std::move(m_undo.back()));
-    m_undo.pop_back();
-    apply(m_redo.back(), true);
-    emit historyChanged();
+    travel(m_undo, m_redo, true);
 }
 
 void UndoHistory::redo()
 {
-    if (m_redo.empty())
+    travel(m_redo, m_undo, false);
+}
+
+// Undo and redo are one move in opposite directions: the newest step of one list goes
+// to the other and is applied before (back) or after.
+void UndoHistory::travel(std::deque<Step> &from, std::deque<Step> &to, bool back)
+{
+    if (from.empty())
         return;
-    m_undo.push_back(std::move(m_redo.back()));
-    m_redo.pop_back();
-    apply(m_undo.back(), false);
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    apply(to.back(), back);
     emit historyChanged();
 }
 

@@ -106,6 +106,7 @@ private:
         QPointer<QObject> receiver;
     };
     void apply(const Step &step, bool back);
+    void travel(std::deque<Step> &from, std::deque<Step> &to, bool back);
     void trim();
     QString nameOf(const CommandInfo &command, const CoverState &before, const CoverState &after,
                    QString *runKey) const;

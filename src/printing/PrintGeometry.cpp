@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/Units.h"
+#include "document/PrintRank.h"
 
 namespace {
 // Sums of inches are formed in extended precision and handed on as 32-bit floats, as
@@ -65,21 +66,7 @@ float CoverXOrigin(TCoverPrintKind page, quint8 cover, float X0, const TCoverDim
 
 void SortByPrintOrder(std::vector<int> &list, const CoverDocument &document)
 {
-    const auto order = [&](int slot) { return document.ImageSlots[size_t(slot)].Order; };
-    // The rule keeps negative ranks where they stand, so it is not a plain sort; each
-    // pass ends at the first swap, as it always did. At most 51 entries.
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (size_t i = 0; i + 1 < list.size(); ++i) {
-            const qint32 a = order(list[i]);
-            const qint32 b = order(list[i + 1]);
-            if (a > b && a >= 0) {
-                std::swap(list[i], list[i + 1]);
-                swapped = true;
-                break;
-            }
-        }
-    }
+    SortByPrintRank(list, [&](int slot) { return document.ImageSlots[size_t(slot)].Order; });
 }
 
 TPagePrintOrder ComputePagePrintOrder(const CoverDocument &document, TCoverPrintKind page,

@@ -33,7 +33,6 @@ void RunOffTheGuiThread(QWidget *parent, const QString &note, const std::functio
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumDuration(kNoteAfterMs);
     QTimer later;
     later.setSingleShot(true);
     QObject::connect(&later, &QTimer::timeout, &progress, &QProgressDialog::show);
