@@ -277,7 +277,7 @@ void benchSaveAndCheck(const QString &folder)
     for (int r = 0; r < 50; ++r) {
         QElapsedTimer t;
         t.start();
-        const CoverDocument document = FillDocument(editor);
+        const CoverDocument document = editor.model().document();
         fill.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
         const QByteArray record = EncodeCoverDocument(document);

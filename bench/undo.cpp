@@ -198,9 +198,9 @@ int main(int argc, char **argv)
         history.undo();
     }
     const int decodedAgain = DecodedPictureCache::instance().misses() - missesBefore;
-    const bool exact = FillDocument(ed) == [&] {
+    const bool exact = ed.model().document() == [&] {
         RunGuarded(&window, [] {});
-        return FillDocument(ed);
+        return ed.model().document();
     }();
     std::printf("(b) one-element step: undo %.2f ms, redo %.2f ms (goal < 20)\n", median(undoMove),
                 median(redoMove));

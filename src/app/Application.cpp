@@ -118,7 +118,7 @@ void RunTestSession(MivoraWindows &run, const QString &session)
             EditorContext &ed = main->editor();
             QTextStream out(stdout);
             out << (ed.elements().isChanged() ? "changed " : "unchanged ") << dialogs.calls.join(u' ') << '\n';
-            out << CoverDocumentToJson(FillDocument(ed)) << Qt::endl;
+            out << CoverDocumentToJson(ed.model().document()) << Qt::endl;
             QCoreApplication::exit(0);
         });
     }

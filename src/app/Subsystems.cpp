@@ -77,7 +77,7 @@ void SelectElement(EditorContext &editor, TPreflightElement kind, int slot)
 void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *window)
 {
     PrintingHooks hooks;
-    hooks.currentCovers = [&editor] { return FillDocument(editor); };
+    hooks.currentCovers = [&editor] { return editor.model().document(); };
     hooks.currentFileName = [&editor] { return editor.elements().CurrentFileName(); };
     hooks.unitIsCm = [&editor] { return editor.units().unitIsCm(); };
     hooks.settings = &editor.printSettings();

@@ -79,61 +79,6 @@ void writeRecent(const QStringList &files)
     }
 }
 
-// What a save would write, in a form that is cheap to make after every command: the
-// filled slots field by field, floats by their bits and strings whole. Two cover sets
-// give the same bytes here exactly when they give the same cover file (the file keeps
-// every string whole too), at a fraction of the cost of encoding the record.
-template <typename T>
-void put(QByteArray &out, const T &value)
-{
-    out.append(reinterpret_cast<const char *>(&value), sizeof value);
-}
-
-void put(QByteArray &out, const QString &text)
-{
-    put(out, qint32(text.size()));
-    out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
-}
-
-QByteArray storedForm(const EditorContext &editor)
-{
-    const CoverDocument d = FillDocument(editor);
-    QByteArray out;
-    out.reserve(16 * 1024);
-    for (const TextSlotRecord &t : d.TextSlots) {
-        if (t.isEmpty()) {
-            out.append('\0');
-            continue;
-        }
-        out.append('T');
-        put(out, t.Text);
-        for (float v : {t.XPosCm, t.YPosCm, t.XPosInches, t.YPosInches, t.zoom})
-            put(out, v);
-        for (qint32 v : {t.RealFontSize, t.FontSize, t.FontColor, t.Angle, t.BackColor, t.ArrayIndex})
-            put(out, v);
-        put(out, t.FontName);
-        for (quint8 v : {t.FontStyle, quint8(t.Transparent), t.Cover})
-            put(out, v);
-    }
-    for (const ImageSlotRecord &i : d.ImageSlots) {
-        if (i.isEmpty()) {
-            out.append('\0');
-            continue;
-        }
-        out.append('I');
-        put(out, i.ImageFileName);
-        for (float v : {i.XPosCm, i.YPosCm, i.XPosInches, i.YPosInches, i.WidthCm, i.HeightCm,
-                        i.WidthInches, i.HeightInches, i.zoom})
-            put(out, v);
-        for (qint32 v : {i.Angle, i.ArrayIndex, i.Order})
-            put(out, v);
-        for (quint8 v : {i.ImageType, i.FitStyle, i.Cover})
-            put(out, v);
-    }
-    put(out, d.Version);
-    put(out, d.Reserved);
-    return out;
-}
 } // namespace
 
 bool IsTemplateFileName(const QString &path)
@@ -146,7 +91,6 @@ CoverFiles::CoverFiles(EditorContext &editor, QObject *parent)
 {
     setObjectName(QStringLiteral("CoverFiles"));
     ElementStore &store = editor.elements();
-    store.setSnapshot([&editor] { return storedForm(editor); });
     store.setChanged(false);
 
     // Every command ends with a comparison; so do changes that come from elsewhere
@@ -315,7 +259,7 @@ QString CoverFiles::askSaveName(const QString &caption, const QString &start, co
 
 bool CoverFiles::saveTo(const QString &path)
 {
-    WriteCoverFile(FillDocument(m_editor), path);
+    WriteCoverFile(m_editor.model().document(), path);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "editor/PropertyPages.h"
 #include "editor/Selection.h"
 #include "editor/UnitSystem.h"
+#include "model/CoverModel.h"
 
 class QWidget;
 class TVyxImageElement;
@@ -25,6 +26,9 @@ class EditorContext : public QObject
 public:
     explicit EditorContext(QObject *parent = nullptr);
 
+    // The cover set itself; the element controls are its views.
+    CoverModel &model() { return m_model; }
+    const CoverModel &model() const { return m_model; }
     CoverView &covers() { return m_covers; }
     ElementStore &elements() { return m_elements; }
     Selection &selection() { return m_selection; }
@@ -74,8 +78,10 @@ signals:
     void closing();
 
 private:
+    // Declared first: it outlives every view of it.
+    CoverModel m_model;
     CoverView m_covers;
-    ElementStore m_elements;
+    ElementStore m_elements{m_model};
     Selection m_selection;
     UnitSystem m_units;
     PropertyPages m_pages;

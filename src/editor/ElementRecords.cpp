@@ -268,32 +268,6 @@ TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverV
 
 // --- the whole cover set ---------------------------------------------------------------
 
-void FillDocument(const EditorContext &editor, CoverDocument &document)
-{
-    ClearDocumentSlots(document);
-    const ElementStore &store = editor.elements();
-    const CoverView &covers = editor.covers();
-    for (int i = 0; i < ElementStore::TextSlots; ++i) {
-        const TVyxRotateLabel *e = store.TextElement(i);
-        if (e && e->Visible() && !e->Caption().isEmpty())
-            TextElementToSlot(e, covers, document.TextSlots[std::size_t(i)]);
-    }
-    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
-        const TVyxImageElement *e = store.ImageElement(j);
-        if (e && e->Visible() && !e->ImageFileName().isEmpty())
-            ImageElementToSlot(e, covers, document.ImageSlots[std::size_t(j)]);
-    }
-    document.Version = CoverDocumentVersion;
-    document.Reserved.clear();
-}
-
-CoverDocument FillDocument(const EditorContext &editor)
-{
-    CoverDocument document;
-    FillDocument(editor, document);
-    return document;
-}
-
 QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
                          const QString &coverFileName)
 {

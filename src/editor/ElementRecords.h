@@ -12,8 +12,9 @@ class TVyxImageElement;
 class TVyxRotateLabel;
 
 // Between the element controls on the cover panels and the slot records of a cover
-// document: filling a document before a save or a copy, building elements after an
-// open or a paste.
+// document: the record of an element (which ModelBinding writes into the cover model at
+// every change, and the clipboard copies), building elements after an open, a paste or
+// an undo.
 //
 // An element built from a slot remembers the slot it came from. Whatever the element
 // still holds as it was built is written back with the stored bytes (a system colour,
@@ -56,12 +57,6 @@ TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverV
                                        const QString &coverFileName, bool *found = nullptr);
 
 // --- the whole cover set ---------------------------------------------------------------
-
-// Clears the slots of `document` and fills them from the element tables: every shown
-// text with a caption and every shown picture with a file name, each in its own slot;
-// version "0.9", reserved empty.
-void FillDocument(const EditorContext &editor, CoverDocument &document);
-CoverDocument FillDocument(const EditorContext &editor);
 
 // Builds the elements of `document` into the (empty) tables: pictures first, their
 // stacking restored, then the texts above them. Stored values are sanitized first.

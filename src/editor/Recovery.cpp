@@ -124,7 +124,7 @@ void RecoveryKeeper::writeNow()
         remove();
         return;
     }
-    const QByteArray bytes = EncodeRecoveryFile(FillDocument(m_editor), m_editor.elements().CurrentFileName(),
+    const QByteArray bytes = EncodeRecoveryFile(m_editor.model().document(), m_editor.elements().CurrentFileName(),
                                                 QDateTime::currentDateTime());
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

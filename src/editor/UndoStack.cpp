@@ -197,21 +197,13 @@ qsizetype CoverState::memoryBytes() const
 
 void FollowPendingGeometry(EditorContext &editor)
 {
-    const ElementStore &store = editor.elements();
-    for (int i = 0; i < ElementStore::TextSlots; ++i) {
-        if (TVyxRotateLabel *e = store.TextElement(i))
-            e->FollowGeometryNow();
-    }
-    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
-        if (TVyxImageElement *e = store.ImageElement(j))
-            e->FollowGeometryNow();
-    }
+    editor.elements().followPendingGeometry();
 }
 
 CoverState CaptureCoverState(const EditorContext &editor)
 {
     CoverState state;
-    FillDocument(editor, state.document);
+    state.document = editor.model().document();
     const ElementStore &store = editor.elements();
     const std::array<QWidget *, 3> panels = panelsOf(editor);
     for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -239,7 +231,7 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
     // back, which the rebuild below then corrects).
     editor.selection().SelectNone();
     FollowPendingGeometry(editor);
-    const CoverDocument now = FillDocument(editor);
+    const CoverDocument now = editor.model().document();
     // Pictures stored by name alone are looked for beside the cover file.
     if (document && store.CurrentFileName() != state.fileName)
         store.setCurrentFileName(state.fileName);

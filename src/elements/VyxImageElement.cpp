@@ -91,6 +91,7 @@ void TVyxImageElement::setWidthInches(float value)
     resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()), height());
     FSizedWidth = width();
     update();
+    emit valuesChanged(this);
 }
 
 void TVyxImageElement::setHeightInches(float value)
@@ -102,6 +103,7 @@ void TVyxImageElement::setHeightInches(float value)
     resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()));
     FSizedHeight = height();
     update();
+    emit valuesChanged(this);
 }
 
 void TVyxImageElement::setImageFileName(const QString &value)
@@ -112,6 +114,7 @@ void TVyxImageElement::setImageFileName(const QString &value)
     if (value.isEmpty())
         FData.ImageType = itNone;
     FData.ImageType = ImageTypeForFileName(value, FData.ImageType);
+    emit valuesChanged(this);
 }
 
 void TVyxImageElement::setData(const ImageElementData &value)
@@ -138,6 +141,7 @@ void TVyxImageElement::setFitStyle(TFitStyle style)
     if (style == FData.FitStyle)
         return;
     FData.FitStyle = style;
+    emit valuesChanged(this);
     emit OnFitting(this);
 }
 

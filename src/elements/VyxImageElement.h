@@ -27,9 +27,9 @@ public:
 
     // --- published properties ------------------------------------------------
     int Angle() const { return FData.Angle; }
-    void setAngle(int angle) { FData.Angle = angle; }
+    void setAngle(int angle) { FData.Angle = angle; emit valuesChanged(this); }
     int Order() const { return FData.Order; }
-    void setOrder(int order) { FData.Order = order; }
+    void setOrder(int order) { FData.Order = order; emit valuesChanged(this); }
 
     float WidthCm() const { return FData.WidthCm; }
     void setWidthCm(float value);
@@ -43,7 +43,7 @@ public:
     QString ImageFileName() const { return FData.ImageFileName; }
     void setImageFileName(const QString &value);
     TVyxImageType ImageType() const { return FData.ImageType; }
-    void setImageType(TVyxImageType type) { FData.ImageType = type; }
+    void setImageType(TVyxImageType type) { FData.ImageType = type; emit valuesChanged(this); }
     TFitStyle FitStyle() const { return FData.FitStyle; }
     void setFitStyle(TFitStyle style);
 
@@ -58,7 +58,7 @@ public:
     void setStretch(bool on);
     // Kept for the cover's callers; pictures with an alpha channel always show it.
     bool Transparent() const { return FData.Transparent; }
-    void setTransparent(bool on) { FData.Transparent = on; }
+    void setTransparent(bool on) { FData.Transparent = on; emit valuesChanged(this); }
 
     // Decodes what the element needs to show its picture at its current size, now.
     // Throws MivoraError when the picture cannot be decoded. A shown element does this

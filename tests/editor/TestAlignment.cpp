@@ -12,10 +12,12 @@
 #include "ui/CommandRegistry.h"
 
 namespace {
-// Picture elements without a picture are enough to be lined up.
+// Picture elements without a picture are enough to be lined up; the name makes them part
+// of what a save writes.
 TVyxImageElement *element(ImageEditor &t, QWidget *panel, const QRect &bounds)
 {
     auto *e = new TVyxImageElement(panel);
+    e->setImageFileName(QStringLiteral("lined-up.bmp"));
     e->setGeometry(bounds);
     e->show();
     t.editor.elements().AddImage(e);

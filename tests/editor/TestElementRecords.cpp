@@ -148,11 +148,11 @@ private slots:
         QCOMPARE(store.ImageElement(3)->parentWidget(), w.front());
         QCOMPARE(store.ImageElement(3)->FitStyle(), fsFront);
 
-        QCOMPARE(EncodeCoverDocument(FillDocument(w.editor)), read.record);
+        QCOMPARE(EncodeCoverDocument(w.editor.model().document()), read.record);
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         w.paintAll();
-        QCOMPARE(EncodeCoverDocument(FillDocument(w.editor)), read.record);
+        QCOMPARE(EncodeCoverDocument(w.editor.model().document()), read.record);
     }
 
     // What the user changed is written from the element; what stayed is written as read.
@@ -167,7 +167,7 @@ private slots:
         spine->move(spine->x() + 3, spine->y());
         spine->setFontColor(QColor(0, 0, 255));
         w.paintAll();
-        const TextSlotRecord after = FillDocument(w.editor).TextSlots[7];
+        const TextSlotRecord after = w.editor.model().document().TextSlots[7];
         QCOMPARE(after.XPosInches, ScreenPixelsToInches(spine->x(), 96, 0.75f));
         QCOMPARE(after.XPosCm, InchesToCm(after.XPosInches));
         QCOMPARE(after.YPosCm, before.YPosCm);
@@ -187,7 +187,7 @@ private slots:
         hidden->hide();
         TVyxRotateLabel *shown = w.addText(QStringLiteral("Shown"), w.inside(), 7);
         Q_UNUSED(empty);
-        const CoverDocument document = FillDocument(w.editor);
+        const CoverDocument document = w.editor.model().document();
         for (int i = 0; i < TextSlotCount; ++i)
             QCOMPARE(document.TextSlots[std::size_t(i)].isEmpty(), i != 7);
         const TextSlotRecord &slot = document.TextSlots[7];

@@ -1,0 +1,104 @@
+#include "editor/ModelBinding.h"
+
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+
+ModelBinding::ModelBinding(EditorContext &editor)
+    : QObject(&editor), m_editor(editor)
+{
+    connect(&editor.elements(), &ElementStore::elementAdded, this, &ModelBinding::bind);
+    connect(&editor.selection(), &Selection::selectionChanged, this, &ModelBinding::writeSelection);
+}
+
+void ModelBinding::bind(QWidget *element)
+{
+    auto *e = qobject_cast<TVyxElement *>(element);
+    if (!e)
+        return;
+    connect(e, &TVyxElement::valuesChanged, this, &ModelBinding::writeElement);
+    connect(e, &TVyxElement::stackingChanged, this,
+            [this](QWidget *sender) { writeStacking(sender->parentWidget()); });
+    const SlotRef ref{qobject_cast<TVyxRotateLabel *>(e) ? SlotRef::Text : SlotRef::Image, e->ArrayIndex()};
+    // The table's pointer is already empty when the element is gone.
+    connect(e, &QObject::destroyed, this, [this, ref, e] {
+        const ElementStore &store = m_editor.elements();
+        const QWidget *now = ref.table == SlotRef::Text ? static_cast<QWidget *>(store.TextElement(ref.slot))
+                                                        : static_cast<QWidget *>(store.ImageElement(ref.slot));
+        if (!now || now == e)
+            m_editor.model().clearSlot(ref);
+    });
+    writeElement(e);
+    writeStacking(e->parentWidget());
+}
+
+void ModelBinding::writeElement(QWidget *element)
+{
+    const ElementStore &store = m_editor.elements();
+    CoverModel &model = m_editor.model();
+    if (auto *text = qobject_cast<TVyxRotateLabel *>(element)) {
+        const int slot = text->ArrayIndex();
+        if (store.TextElement(slot) != text)
+            return;
+        TextSlotRecord record;
+        if (!text->Caption().isEmpty() && TextElementToSlot(text, m_editor.covers(), record))
+            model.setText(slot, record);
+        else
+            model.setText(slot, {});
+    } else if (auto *picture = qobject_cast<TVyxImageElement *>(element)) {
+        const int slot = picture->ArrayIndex();
+        if (store.ImageElement(slot) != picture)
+            return;
+        ImageSlotRecord record;
+        if (!picture->ImageFileName().isEmpty() && ImageElementToSlot(picture, m_editor.covers(), record))
+            model.setImage(slot, record);
+        else
+            model.setImage(slot, {});
+    }
+}
+
+void ModelBinding::writeStacking(const QWidget *panel)
+{
+    if (!panel)
+        return;
+    const CoverView &covers = m_editor.covers();
+    const int kind = covers.CoverKindOfPanel(panel);
+    const int index = kind == CoverKind::Front ? 0 : kind == CoverKind::Inside ? 1 : kind == CoverKind::Back ? 2 : -1;
+    if (index < 0)
+        return;
+    const ElementStore &store = m_editor.elements();
+    QList<SlotRef> order;
+    for (const QObject *child : panel->children()) {
+        if (auto *text = qobject_cast<const TVyxRotateLabel *>(child)) {
+            if (store.TextElement(text->ArrayIndex()) == text && !text->isHidden())
+                order.append({SlotRef::Text, text->ArrayIndex()});
+        } else if (auto *picture = qobject_cast<const TVyxImageElement *>(child)) {
+            if (store.ImageElement(picture->ArrayIndex()) == picture && !picture->isHidden())
+                order.append({SlotRef::Image, picture->ArrayIndex()});
+        }
+    }
+    m_editor.model().setStacking(index, order);
+}
+
+void ModelBinding::writeAllStacking()
+{
+    const CoverView &covers = m_editor.covers();
+    for (const QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()})
+        if (panel)
+            writeStacking(panel);
+}
+
+void ModelBinding::writeSelection()
+{
+    const ElementStore &store = m_editor.elements();
+    QList<SlotRef> refs;
+    for (QWidget *w : m_editor.selection().SelectedElements()) {
+        if (auto *text = qobject_cast<TVyxRotateLabel *>(w); text && store.TextElement(text->ArrayIndex()) == text)
+            refs.append({SlotRef::Text, text->ArrayIndex()});
+        else if (auto *picture = qobject_cast<TVyxImageElement *>(w);
+                 picture && store.ImageElement(picture->ArrayIndex()) == picture)
+            refs.append({SlotRef::Image, picture->ArrayIndex()});
+    }
+    m_editor.model().setSelection(refs);
+}
