@@ -102,6 +102,19 @@ int ElementStore::SlotOf(const QWidget *element) const
     return -1;
 }
 
+SlotRef ElementStore::RefOf(const QWidget *element) const
+{
+    if (!element)
+        return {};
+    for (std::size_t i = 0; i < m_text.size(); ++i)
+        if (m_text[i] == element)
+            return {SlotRef::Text, int(i)};
+    for (std::size_t i = 0; i < m_image.size(); ++i)
+        if (m_image[i] == element)
+            return {SlotRef::Image, int(i)};
+    return {};
+}
+
 bool ElementStore::Remove(QWidget *element)
 {
     const int slot = SlotOf(element);

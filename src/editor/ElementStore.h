@@ -52,6 +52,8 @@ public:
     int AddImage(TVyxImageElement *element, int slot = -1);
     // The slot of an element in its table, -1 when it is in neither.
     int SlotOf(const QWidget *element) const;
+    // The element's slot in the model; an invalid one when it is in neither table.
+    SlotRef RefOf(const QWidget *element) const;
     // Takes an element out of its table and deletes it; false when it is not listed.
     bool Remove(QWidget *element);
     // Deletes every element and empties both tables (the panels keep their other

@@ -163,8 +163,8 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     QWidget *guardParent = tab;
     connect(m_change, &QToolButton::clicked, this, Guarded(guardParent, [this] { btnChangeImageClick(); }));
     connect(m_fit, &QComboBox::activated, this, Guarded(guardParent, [this] { cmbFitToClick(); }));
-    connect(m_width, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(); }));
-    connect(m_height, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(); }));
+    connect(m_width, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(Qt::Horizontal); }));
+    connect(m_height, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(Qt::Vertical); }));
     connect(m_original, &QToolButton::clicked, this,
             Guarded(guardParent, [this] { btnBackToOriginalSizeClick(); }));
 
@@ -185,6 +185,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
         ShowImgInfos(picture);
     });
     connect(m_selection, &SelectionEditor::EmptyImgInfos, this, [this] { EmptyImgInfos(); });
+    connect(&editor.model(), &CoverModel::slotChanged, this, [this](SlotRef ref) { showSize(ref); });
 }
 
 ImagePage::~ImagePage() = default;
@@ -286,9 +287,8 @@ int ImagePage::placeImageElement(TVyxImageElement *element)
     }
     element->setFitStyle(PanelFitStyle()); // the value only; no fit is applied here
 
-    connect(element, &TVyxElement::OnChangingPos, this, [this](QWidget *sender) { ImgElementChangingPos(sender); });
-    connect(element, &TVyxImageElement::OnResizing, this, [this](QWidget *sender) { ImgElementResizing(sender); });
-    // The element store's change hooks it to the selection.
+    // The element store's change hooks it to the selection; the page follows it through
+    // the model.
 
     element->setAutoSize(false);
     element->setStretch(true);
@@ -519,7 +519,7 @@ void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
 
 // --- size ------------------------------------------------------------------------------------
 
-void ImagePage::SpinImgWidthChange()
+void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
 {
     if (m_editor.elements().isUpdatingPanel() || !m_width || !m_height)
         return;
@@ -527,8 +527,11 @@ void ImagePage::SpinImgWidthChange()
     if (!picture || m_width->cleanText().isEmpty() || m_height->cleanText().isEmpty())
         return;
     const bool cm = m_editor.units().unitIsCm();
-    picture->setWidthInches(BoxToInches(m_width->value(), cm));
-    picture->setHeightInches(BoxToInches(m_height->value(), cm));
+    // Only the size typed: the other box shows its value rounded to its decimals.
+    if (dimension == Qt::Horizontal)
+        picture->setWidthInches(BoxToInches(m_width->value(), cm));
+    else
+        picture->setHeightInches(BoxToInches(m_height->value(), cm));
     if (QWidget *panel = picture->parentWidget())
         panel->update();
     if (TVyxStretchHandle *sh = m_editor.selection().SH()) {
@@ -597,35 +600,22 @@ void ImagePage::EmptyImgInfos()
     m_height->setValue(0);
 }
 
-void ImagePage::ImgElementChangingPos(QWidget *)
+void ImagePage::showSize(SlotRef ref)
 {
     const QList<QWidget *> selected = m_editor.selection().SelectedElements();
-    if (selected.isEmpty())
+    auto *picture = selected.isEmpty() ? nullptr : qobject_cast<TVyxImageElement *>(selected.first());
+    if (!picture || ref.table != SlotRef::Image || m_editor.elements().ImageElement(ref.slot) != picture)
         return;
-    auto *first = qobject_cast<TVyxElement *>(selected.first());
-    if (!first)
-        return;
-    ElementStore::UpdatingPanel updating(m_editor.elements());
     const bool cm = m_editor.units().unitIsCm();
-    PropertyPages &pages = m_editor.pages();
-    if (pages.SpinX())
-        pages.SpinX()->setValue(cm ? first->XPosCm() : first->XPosInches());
-    if (pages.SpinY())
-        pages.SpinY()->setValue(cm ? first->YPosCm() : first->YPosInches());
-}
-
-void ImagePage::ImgElementResizing(QWidget *)
-{
-    const QList<QWidget *> selected = m_editor.selection().SelectedElements();
-    if (selected.isEmpty())
-        return;
-    auto *first = qobject_cast<TVyxImageElement *>(selected.first());
-    if (!first)
-        return;
+    const ImageSlotRecord &stored = m_editor.model().image(ref.slot);
+    // A spread over front and inside is stored as opened; the page shows the half on the
+    // tab shown, as the element does.
+    const bool spread = stored.FitStyle == fsFrontInside && ref.slot < EditorContext::RefittedImageSlots;
+    const float w = spread ? (cm ? picture->WidthCm() : picture->WidthInches()) : (cm ? stored.WidthCm : stored.WidthInches);
+    const float h = spread ? (cm ? picture->HeightCm() : picture->HeightInches()) : (cm ? stored.HeightCm : stored.HeightInches);
     ElementStore::UpdatingPanel updating(m_editor.elements());
-    const bool cm = m_editor.units().unitIsCm();
-    m_width->setValue(cm ? first->WidthCm() : first->WidthInches());
-    m_height->setValue(cm ? first->HeightCm() : first->HeightInches());
+    ShowLengthUnlessShown(m_width, w);
+    ShowLengthUnlessShown(m_height, h);
 }
 
 // --- the picture dialog's preview ------------------------------------------------------------

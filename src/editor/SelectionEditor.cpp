@@ -28,8 +28,13 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
     qRegisterMetaType<TVyxImageElement *>();
     m_text.setSelection(this);
     QWidget *guardParent = m_text.tabText;
-    for (QDoubleSpinBox *spin : {m_spinX, m_spinY})
-        connect(spin, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinXChange(); }));
+    if (m_spinX)
+        connect(m_spinX, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinXChange(Qt::Horizontal); }));
+    if (m_spinY)
+        connect(m_spinY, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinXChange(Qt::Vertical); }));
+    // The boxes show the first selected element's place as the model holds it, however
+    // the element came and whatever moved it.
+    connect(&m_ctx.model(), &CoverModel::slotChanged, this, Guarded(guardParent, [this](SlotRef ref) { showPlace(ref); }));
     if (TVyxStretchHandle *sh = m_ctx.selection().SH()) {
         connect(sh, &TVyxStretchHandle::OnKeyDown, this,
                 Guarded(guardParent, [this](int key, Qt::KeyboardModifiers) { shKeyDown(key); }));
@@ -89,12 +94,8 @@ void SelectionEditor::hookElement(TVyxElement *element)
         return;
     element->setProperty(Hooked, true);
     QWidget *guardParent = m_text.tabText;
-    if (qobject_cast<TVyxRotateLabel *>(element)) {
+    if (qobject_cast<TVyxRotateLabel *>(element))
         element->installEventFilter(this);
-        connect(element, &TVyxElement::OnChangingPos, this, Guarded(guardParent, [this](QWidget *sender) {
-                    m_text.VyxRotateLabelChangingPos(sender);
-                }));
-    }
     connect(element, &TVyxElement::OnMouseDown, this,
             Guarded(guardParent, [this](QWidget *sender, Qt::MouseButton, Qt::KeyboardModifiers shift,
                                         const QPoint &) { VyxRotateLabelMouseDown(sender, shift); }));
@@ -352,7 +353,48 @@ void SelectionEditor::refitHandle()
     sh->update();
 }
 
-void SelectionEditor::SpinXChange()
+void SelectionEditor::showPlace(SlotRef ref)
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets() || !m_spinX || !m_spinY)
+        return;
+    QWidget *first = sh->TargetAt(0);
+    const SlotRef firstRef = m_ctx.elements().RefOf(first);
+    if (!(firstRef == ref))
+        return;
+    const bool cm = m_ctx.units().unitIsCm();
+    float x = 0, y = 0;
+    const CoverModel &model = m_ctx.model();
+    if (ref.table == SlotRef::Text) {
+        const TextSlotRecord &t = model.text(ref.slot);
+        x = cm ? t.XPosCm : t.XPosInches;
+        y = cm ? t.YPosCm : t.YPosInches;
+    } else {
+        const ImageSlotRecord &i = model.image(ref.slot);
+        x = cm ? i.XPosCm : i.XPosInches;
+        y = cm ? i.YPosCm : i.YPosInches;
+        // A spread over front and inside is stored as opened; the page shows the half
+        // on the tab shown, where the element stands.
+        if (i.FitStyle == fsFrontInside && ref.slot < EditorContext::RefittedImageSlots) {
+            const auto *e = static_cast<const TVyxElement *>(first);
+            x = cm ? e->XPosCm() : e->XPosInches();
+            y = cm ? e->YPosCm() : e->YPosInches();
+        }
+    }
+    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+    ShowLengthUnlessShown(m_spinX, x);
+    ShowLengthUnlessShown(m_spinY, y);
+}
+
+void ShowLengthUnlessShown(QDoubleSpinBox *box, float value)
+{
+    // A box that already shows the value at its decimals is left alone, so that a number
+    // being typed into it is not rewritten under the cursor as the element follows it.
+    if (box && QString::number(value, 'f', box->decimals()).toDouble() != box->value())
+        box->setValue(value);
+}
+
+void SelectionEditor::SpinXChange(Qt::Orientation axis)
 {
     TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets() || !m_spinX->isEnabled() || m_ctx.elements().isUpdatingPanel())
@@ -360,12 +402,15 @@ void SelectionEditor::SpinXChange()
     auto *first = qobject_cast<TVyxElement *>(sh->TargetAt(0));
     if (!first)
         return;
-    if (m_ctx.units().unitIsCm()) {
-        first->setXPosCm(float(m_spinX->value()));
-        first->setYPosCm(float(m_spinY->value()));
+    // Only the axis typed: the other box shows its place rounded to its decimals, and
+    // writing that back would move the element.
+    const bool cm = m_ctx.units().unitIsCm();
+    if (axis == Qt::Horizontal) {
+        const float x = float(m_spinX->value());
+        cm ? first->setXPosCm(x) : first->setXPosInches(x);
     } else {
-        first->setXPosInches(float(m_spinX->value()));
-        first->setYPosInches(float(m_spinY->value()));
+        const float y = float(m_spinY->value());
+        cm ? first->setYPosCm(y) : first->setYPosInches(y);
     }
     if (QWidget *panel = first->parentWidget())
         panel->update();

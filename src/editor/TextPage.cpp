@@ -721,25 +721,3 @@ void TextPage::EmptyTxtInfos()
     SpinY->setValue(0);
 }
 
-void TextPage::VyxRotateLabelChangingPos(QWidget *)
-{
-    if (!selected())
-        return;
-    const auto *first = qobject_cast<const TVyxElement *>(m_ctx.selection().SH()->TargetAt(0));
-    if (!first)
-        return;
-    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
-    // A box that already shows the place is left alone, so that a number being typed
-    // into it is not rewritten under the cursor when the element follows it.
-    const auto show = [](QDoubleSpinBox *box, float value) {
-        if (QString::number(value, 'f', box->decimals()).toDouble() != box->value())
-            box->setValue(value);
-    };
-    if (m_ctx.units().unitIsCm()) {
-        show(SpinX, first->XPosCm());
-        show(SpinY, first->YPosCm());
-    } else {
-        show(SpinX, first->XPosInches());
-        show(SpinY, first->YPosInches());
-    }
-}

@@ -115,7 +115,6 @@ public:
     void ShowFontInfos(const QFont &font, const QColor &color);
     void ShowAngleInfo(int angle);
     void EmptyTxtInfos();
-    void VyxRotateLabelChangingPos(QWidget *sender);
     QWidget *ActiveCoverPanel() const;
     // Lays the handle around the selected elements again when their sizes changed.
     void refitHandle();

@@ -10,6 +10,7 @@
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
+#include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "elements/HandleGeometry.h"
 
@@ -440,6 +441,65 @@ private slots:
         QCOMPARE(t.spinY->value(), 2.5);
         QCOMPARE(t.page->SpinImgWidth()->value(), 5.1);
         QCOMPARE(t.page->SpinImgHeight()->value(), 2.5);
+    }
+
+    // The position boxes show where the selected picture stands and leave alone what is
+    // being typed, whether the picture was inserted or came with an opened cover.
+    void positionBoxesFollowAPictureHoweverItCame_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("inserted") << false;
+        QTest::newRow("opened") << true;
+    }
+    void positionBoxesFollowAPictureHoweverItCame()
+    {
+        QFETCH(bool, opened);
+        ImageEditor t;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        const QString file = t.picture(QStringLiteral("p.bmp"), 72, 72);
+        TVyxImageElement *e = nullptr;
+        if (opened) {
+            CoverDocument d;
+            ImageSlotRecord &slot = d.ImageSlots[0];
+            slot.ImageFileName = file;
+            slot.ImageType = itBmp;
+            slot.WidthInches = slot.HeightInches = 1;
+            slot.WidthCm = slot.HeightCm = 2.54f;
+            slot.zoom = CoverZoom;
+            LoadDocument(t.editor, d, QString());
+            e = t.image(0);
+        } else {
+            e = t.image(t.page->AddImageElement(file));
+        }
+        QVERIFY(e);
+        t.select(e);
+
+        // Dragged by the handle: the boxes show the new place.
+        e->move(36, 72);
+        e->repaint();
+        QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
+        QCOMPARE(t.spinY->value(), 2.5); // 1 inch
+
+        // A new Y moves the picture down only.
+        t.spinY->setFocus();
+        t.spinY->selectAll();
+        QTest::keyClick(t.spinY, Qt::Key_4);
+        e->repaint();
+        QCOMPARE(e->XPosInches(), 0.5f);
+        QCOMPARE(e->YPosCm(), 4.0f);
+
+        // X typed at typing speed, the picture repainting between the keys.
+        t.spinX->setFocus();
+        t.spinX->selectAll();
+        for (const Qt::Key key : {Qt::Key_3, Qt::Key_Period, Qt::Key_4}) {
+            QTest::keyClick(t.spinX, key);
+            e->repaint();
+        }
+        QCOMPARE(t.spinX->text(), QStringLiteral("3.4"));
+        QCOMPARE(e->XPosCm(), 3.4f);
+        QCOMPARE(t.editor.model().image(e->ArrayIndex()).XPosCm, 3.4f);
+        QCOMPARE(e->YPosCm(), 4.0f);
     }
 
     void photoAtNaturalSizeKeepsOnlyWhatItsCoverShows()
