@@ -1,0 +1,118 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+#include "CoverWindow.h"
+#include "TestRegistry.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
+#include "editor/ElementRecords.h"
+
+// The model holds every element's record from the moment the element changes, with no
+// paint and no save in between.
+class TestModelBinding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ScreenMetrics::setPixelsPerInchOverride(96); }
+    void cleanup() { ScreenMetrics::setPixelsPerInchOverride(0); }
+
+    void everyEditReachesTheModelAtOnce_data()
+    {
+        using Edit = std::function<void(CoverWindow &, TVyxRotateLabel *)>;
+        using Check = std::function<bool(const TextSlotRecord &)>;
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<Check>("check");
+        QTest::newRow("caption") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setCaption(QStringLiteral("Żółw")); })
+                                 << Check([](const TextSlotRecord &t) { return t.Text == QStringLiteral("Żółw"); });
+        QTest::newRow("font") << Edit([](CoverWindow &, TVyxRotateLabel *e) {
+            QFont f = e->font();
+            f.setBold(true);
+            e->setFont(f);
+        }) << Check([](const TextSlotRecord &t) { return (t.FontStyle & 1) != 0; });
+        QTest::newRow("colour") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setFontColor(Qt::red); })
+                                << Check([](const TextSlotRecord &t) { return t.FontColor == 0x0000FF; });
+        QTest::newRow("angle") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setAngle(90); })
+                               << Check([](const TextSlotRecord &t) { return t.Angle == 90; });
+        QTest::newRow("typed place") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setYPosCm(3.4f); })
+                                     << Check([](const TextSlotRecord &t) { return t.YPosCm == 3.4f; });
+        // A move in pixels on a tab that is not shown (it never paints there) is taken
+        // into true size when a command reports its change.
+        QTest::newRow("pixel move, tab not shown")
+            << Edit([](CoverWindow &w, TVyxRotateLabel *e) {
+                   e->move(72, 36);
+                   w.editor.elements().setChanged(true);
+               })
+            << Check([](const TextSlotRecord &t) { return t.XPosInches == 1.0f && t.YPosInches == 0.5f; });
+        QTest::newRow("to another cover") << Edit([](CoverWindow &w, TVyxRotateLabel *e) {
+            e->setParent(w.back());
+            e->show();
+        }) << Check([](const TextSlotRecord &t) { return t.Cover == CoverKind::Back; });
+        QTest::newRow("hidden") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->hide(); })
+                                << Check([](const TextSlotRecord &t) { return t.isEmpty(); });
+        QTest::newRow("deleted") << Edit([](CoverWindow &w, TVyxRotateLabel *e) { w.editor.elements().Remove(e); })
+                                 << Check([](const TextSlotRecord &t) { return t.isEmpty(); });
+    }
+    void everyEditReachesTheModelAtOnce()
+    {
+        using Edit = std::function<void(CoverWindow &, TVyxRotateLabel *)>;
+        using Check = std::function<bool(const TextSlotRecord &)>;
+        QFETCH(Edit, edit);
+        QFETCH(Check, check);
+        CoverWindow w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.editor.covers().pagCover()->setCurrentIndex(1); // the front tab is not shown
+        TVyxRotateLabel *e = w.addText(QStringLiteral("Title"), w.front(), 4);
+        QCOMPARE(w.editor.model().text(4).Text, QStringLiteral("Title"));
+        QCOMPARE(w.editor.model().text(4).YPosCm, 2.5f);
+        edit(w, e);
+        QVERIFY(check(w.editor.model().text(4)));
+    }
+
+    // An opened slot's bytes stay as stored until something changes them.
+    void anOpenedSlotKeepsItsStoredValues()
+    {
+        CoverWindow w;
+        CoverDocument d;
+        TextSlotRecord &t = d.TextSlots[2];
+        t.Text = QStringLiteral("Kept");
+        t.XPosCm = 1.0f; // not the inches times 2.54
+        t.XPosInches = 0.5f;
+        t.FontName = QStringLiteral("Not Installed Sans");
+        t.RealFontSize = 14;
+        t.FontSize = 11; // a screen size that is not the true size at the zoom
+        t.FontColor = qint32(0x80000008); // a system colour
+        t.zoom = 0.75f;
+        t.ArrayIndex = 2;
+        LoadDocument(w.editor, d, QString());
+        QCOMPARE(w.editor.model().text(2), t);
+        w.editor.elements().TextElement(2)->setYPosCm(1.5f);
+        const TextSlotRecord &after = w.editor.model().text(2);
+        QCOMPARE(after.YPosCm, 1.5f);
+        QCOMPARE(after.XPosCm, 1.0f);
+        QCOMPARE(after.FontColor, qint32(0x80000008));
+        QCOMPARE(after.FontName, QStringLiteral("Not Installed Sans"));
+    }
+
+    void stackingAndSelectionFollow()
+    {
+        CoverWindow w;
+        TVyxRotateLabel *a = w.addText(QStringLiteral("A"), w.front(), 0);
+        TVyxRotateLabel *b = w.addText(QStringLiteral("B"), w.front(), 1);
+        const QList<SlotRef> ab{{SlotRef::Text, 0}, {SlotRef::Text, 1}};
+        QCOMPARE(w.editor.model().stacking(0), ab);
+        a->raise();
+        QCOMPARE(w.editor.model().stacking(0), (QList<SlotRef>{{SlotRef::Text, 1}, {SlotRef::Text, 0}}));
+        w.editor.selection().Add(b);
+        w.editor.selection().Add(a);
+        QCOMPARE(w.editor.model().selection(), (QList<SlotRef>{{SlotRef::Text, 1}, {SlotRef::Text, 0}}));
+        w.editor.selection().Clear();
+        QVERIFY(w.editor.model().selection().isEmpty());
+    }
+};
+
+MIVORA_TEST(TestModelBinding)
+#include "TestModelBinding.moc"
