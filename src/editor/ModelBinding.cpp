@@ -10,6 +10,59 @@ ModelBinding::ModelBinding(EditorContext &editor)
 {
     connect(&editor.elements(), &ElementStore::elementAdded, this, &ModelBinding::bind);
     connect(&editor.selection(), &Selection::selectionChanged, this, &ModelBinding::writeSelection);
+    const CoverModel *model = &editor.model();
+    connect(model, &CoverModel::slotAdded, this, &ModelBinding::rebuild);
+    connect(model, &CoverModel::slotChanged, this, &ModelBinding::rebuild);
+    connect(model, &CoverModel::slotRemoved, this, &ModelBinding::drop);
+}
+
+namespace {
+struct Writing
+{
+    explicit Writing(int &count) : count(count) { ++count; }
+    ~Writing() { --count; }
+    int &count;
+};
+} // namespace
+
+void ModelBinding::rebuild(SlotRef ref)
+{
+    if (m_writing)
+        return;
+    ElementStore &store = m_editor.elements();
+    const CoverModel &model = m_editor.model();
+    // Taken before the old element goes, which empties the slot.
+    const TextSlotRecord text = model.text(ref.slot);
+    const ImageSlotRecord image = model.image(ref.slot);
+    drop(ref);
+    // The element writes its record back as it is added: the sanitized form of what the
+    // model was given.
+    if (ref.table == SlotRef::Text) {
+        TextSlotRecord slot = Sanitized(text);
+        slot.ArrayIndex = ref.slot;
+        TVyxRotateLabel *e = TextElementFromSlot(slot, m_editor.covers());
+        if (store.AddText(e, ref.slot) < 0)
+            delete e;
+    } else {
+        ImageSlotRecord slot = Sanitized(image);
+        slot.ArrayIndex = ref.slot;
+        TVyxImageElement *e = ImageElementFromSlot(slot, m_editor.covers(), model.fileName());
+        if (store.AddImage(e, ref.slot) < 0)
+            delete e;
+    }
+}
+
+void ModelBinding::drop(SlotRef ref)
+{
+    if (m_writing)
+        return;
+    ElementStore &store = m_editor.elements();
+    QWidget *old = ref.table == SlotRef::Text ? static_cast<QWidget *>(store.TextElement(ref.slot))
+                                              : static_cast<QWidget *>(store.ImageElement(ref.slot));
+    if (old) {
+        const Writing quiet(m_writing);
+        store.Remove(old);
+    }
 }
 
 void ModelBinding::bind(QWidget *element)
@@ -26,8 +79,10 @@ void ModelBinding::bind(QWidget *element)
         const ElementStore &store = m_editor.elements();
         const QWidget *now = ref.table == SlotRef::Text ? static_cast<QWidget *>(store.TextElement(ref.slot))
                                                         : static_cast<QWidget *>(store.ImageElement(ref.slot));
-        if (!now || now == e)
+        if (!now || now == e) {
+            const Writing quiet(m_writing);
             m_editor.model().clearSlot(ref);
+        }
     });
     writeElement(e);
     writeStacking(e->parentWidget());
@@ -37,6 +92,7 @@ void ModelBinding::writeElement(QWidget *element)
 {
     const ElementStore &store = m_editor.elements();
     CoverModel &model = m_editor.model();
+    const Writing quiet(m_writing);
     if (auto *text = qobject_cast<TVyxRotateLabel *>(element)) {
         const int slot = text->ArrayIndex();
         if (store.TextElement(slot) != text)

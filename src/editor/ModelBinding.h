@@ -2,14 +2,20 @@
 
 #include <QObject>
 
+#include "model/CoverModel.h"
+
 class EditorContext;
 class QWidget;
 
-// Keeps the cover model in step with the element controls as they are edited: every
-// change of an element's values is written into its slot's record at once (in the
-// stored form, see ElementRecords.h), an element that goes empties its slot, and the
-// stacking of each panel and the selection follow as they change. Made by the editor
-// context; nothing else writes element values into the model.
+// Keeps the cover model and the element controls, its views, in step.
+//
+// From the views: every change of an element's values is written into its slot's record
+// at once (in the stored form, see ElementRecords.h), an element that goes empties its
+// slot, and the stacking of each panel and the selection follow as they change.
+// From the model: a slot that someone else writes (undo and redo put a whole state back)
+// gets its element built anew from the record, and an emptied slot loses its element;
+// pictures come from the decoded-picture cache, so none is decoded again.
+// Made by the editor context.
 class ModelBinding : public QObject
 {
     Q_OBJECT
@@ -25,6 +31,12 @@ public:
 
 private:
     void bind(QWidget *element);
+    // The model's slot changed by someone other than this binding.
+    void rebuild(SlotRef ref);
+    void drop(SlotRef ref);
+
+    // Set while this binding writes the model, whose signals then need no view change.
+    int m_writing = 0;
 
     EditorContext &m_editor;
 };

@@ -129,10 +129,11 @@ void CoverModel::clearSlot(SlotRef ref)
 
 void CoverModel::setDocument(const CoverDocument &document)
 {
-    for (int i = 0; i < TextSlotCount; ++i)
-        setText(i, document.TextSlots[std::size_t(i)]);
+    // Pictures first: views made in this order stack the texts above them.
     for (int j = 0; j < ImageSlotCount; ++j)
         setImage(j, document.ImageSlots[std::size_t(j)]);
+    for (int i = 0; i < TextSlotCount; ++i)
+        setText(i, document.TextSlots[std::size_t(i)]);
     m_document.Version = CoverDocumentVersion;
     m_document.Reserved.clear();
 }
