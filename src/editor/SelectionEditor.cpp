@@ -52,7 +52,10 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
             Guarded(guardParent, [this] { selectedNone(); }));
     // Every element that enters the tables (typed, opened, pasted, made by the wizard)
     // answers clicks and reports its moves without its maker having to ask.
-    connect(&m_ctx.elements(), &ElementStore::changed, this, &SelectionEditor::hookNewElements);
+    // Each element as it joins the store (a look over all of them per change made
+    // rebuilding a full cover set quadratic).
+    connect(&m_ctx.elements(), &ElementStore::elementAdded, this,
+            [this](QWidget *element) { hookElement(qobject_cast<TVyxElement *>(element)); });
     hookNewElements();
 }
 
