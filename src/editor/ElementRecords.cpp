@@ -191,9 +191,34 @@ bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers
     return true;
 }
 
-TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers)
+namespace {
+// The slot an element was last given, and how it stood right after.
+template <typename Memo, typename Element, typename Record>
+void rememberAsBuilt(Element *element, const Record &slot)
 {
-    auto *element = new TVyxRotateLabel(PanelOfCover(covers, slot.Cover));
+    QList<Memo *> old;
+    for (QObject *child : element->children())
+        if (auto *m = dynamic_cast<Memo *>(child))
+            old.append(m);
+    qDeleteAll(old);
+    auto *memo = new Memo(element, slot, element->data());
+    memo->zoomAsBuilt = element->zoom();
+}
+
+void moveToCover(QWidget *element, const CoverView &covers, int kind)
+{
+    QWidget *panel = PanelOfCover(covers, kind);
+    if (panel && element->parentWidget() != panel) {
+        const bool hidden = element->isHidden();
+        element->setParent(panel);
+        element->setVisible(!hidden);
+    }
+}
+} // namespace
+
+void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const CoverView &covers)
+{
+    moveToCover(element, covers, slot.Cover);
     // The zoom first: it re-derives the position from the pixels, which come next.
     element->setZoom(slot.zoom);
     TextElementData d = element->data();
@@ -217,10 +242,40 @@ TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView
     d.AutoSize = true;
     // Through the setters, so that the pixels, the screen font and the size follow.
     element->setData(d);
+    rememberAsBuilt<StoredTextSlot>(element, slot);
+}
+
+TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers)
+{
+    auto *element = new TVyxRotateLabel(PanelOfCover(covers, slot.Cover));
+    ApplyTextSlot(element, slot, covers);
     element->show();
-    auto *memo = new StoredTextSlot(element, slot, element->data());
-    memo->zoomAsBuilt = element->zoom();
+    rememberAsBuilt<StoredTextSlot>(element, slot); // as it stands once shown
     return element;
+}
+
+bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers)
+{
+    // Another file is loaded anew; a spread is fitted to the tab shown, not placed.
+    if (slot.ImageFileName != element->ImageFileName() || slot.FitStyle == fsFrontInside
+        || element->FitStyle() == fsFrontInside)
+        return false;
+    moveToCover(element, covers, slot.Cover);
+    element->setZoom(slot.zoom);
+    element->setOrder(slot.Order);
+    element->setAngle(slot.Angle);
+    element->setImageType(TVyxImageType(slot.ImageType));
+    element->setFitStyle(TFitStyle(slot.FitStyle));
+    element->setXPosCm(slot.XPosCm);
+    element->setXPosInches(slot.XPosInches);
+    element->setYPosCm(slot.YPosCm);
+    element->setYPosInches(slot.YPosInches);
+    element->setWidthCm(slot.WidthCm);
+    element->setWidthInches(slot.WidthInches);
+    element->setHeightCm(slot.HeightCm);
+    element->setHeightInches(slot.HeightInches);
+    rememberAsBuilt<StoredImageSlot>(element, slot);
+    return true;
 }
 
 TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,

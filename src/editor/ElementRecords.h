@@ -48,6 +48,13 @@ bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers
 // saved under its own name. The caller puts it into a table slot.
 TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers);
 
+// Gives an existing element the values of a slot (moving it to the slot's cover), as a
+// new element built from it would have them; the element then writes the slot back as
+// given. A picture is given them only when it shows the same file and neither is spread
+// over front and inside (false: build it anew).
+void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const CoverView &covers);
+bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers);
+
 // A new, shown picture element built from the slot. Its picture is loaded from the
 // stored path, or else from the folder of coverFileName (the file-name part of the
 // stored path there), which then becomes its path. When neither can be read, the

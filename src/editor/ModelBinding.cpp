@@ -1,5 +1,7 @@
 #include "editor/ModelBinding.h"
 
+#include <functional>
+
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "elements/VyxImageElement.h"
@@ -31,25 +33,48 @@ void ModelBinding::rebuild(SlotRef ref)
         return;
     ElementStore &store = m_editor.elements();
     const CoverModel &model = m_editor.model();
-    // Taken before the old element goes, which empties the slot.
+    // Taken before an old element goes, which empties the slot.
     const TextSlotRecord text = model.text(ref.slot);
     const ImageSlotRecord image = model.image(ref.slot);
-    drop(ref);
-    // The element writes its record back as it is added: the sanitized form of what the
-    // model was given.
+    // A shown element takes the values in place, keeping its picture and its place in
+    // the selection; the element then writes its record back (the sanitized form).
     if (ref.table == SlotRef::Text) {
         TextSlotRecord slot = Sanitized(text);
         slot.ArrayIndex = ref.slot;
+        if (TVyxRotateLabel *e = store.TextElement(ref.slot); e && !e->isHidden()) {
+            applying(e, [&] { ApplyTextSlot(e, slot, m_editor.covers()); });
+            return;
+        }
+        drop(ref);
         TVyxRotateLabel *e = TextElementFromSlot(slot, m_editor.covers());
         if (store.AddText(e, ref.slot) < 0)
             delete e;
     } else {
         ImageSlotRecord slot = Sanitized(image);
         slot.ArrayIndex = ref.slot;
+        if (TVyxImageElement *e = store.ImageElement(ref.slot); e && !e->isHidden()) {
+            bool applied = false;
+            applying(e, [&] { applied = ApplyImageSlot(e, slot, m_editor.covers()); });
+            if (applied)
+                return;
+        }
+        drop(ref);
         TVyxImageElement *e = ImageElementFromSlot(slot, m_editor.covers(), model.fileName());
         if (store.AddImage(e, ref.slot) < 0)
             delete e;
     }
+}
+
+void ModelBinding::applying(QWidget *element, const std::function<void()> &apply)
+{
+    {
+        // The values arrive one by one; the model hears of the element once they all
+        // have.
+        const Writing quiet(m_applying);
+        apply();
+    }
+    writeElement(element);
+    writeStacking(element->parentWidget());
 }
 
 void ModelBinding::drop(SlotRef ref)
@@ -90,6 +115,8 @@ void ModelBinding::bind(QWidget *element)
 
 void ModelBinding::writeElement(QWidget *element)
 {
+    if (m_applying)
+        return;
     const ElementStore &store = m_editor.elements();
     CoverModel &model = m_editor.model();
     const Writing quiet(m_writing);

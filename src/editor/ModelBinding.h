@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include "model/CoverModel.h"
 
 class EditorContext;
@@ -34,9 +36,13 @@ private:
     // The model's slot changed by someone other than this binding.
     void rebuild(SlotRef ref);
     void drop(SlotRef ref);
+    // Runs apply on an element without writing its intermediate values, then writes it.
+    void applying(QWidget *element, const std::function<void()> &apply);
 
     // Set while this binding writes the model, whose signals then need no view change.
     int m_writing = 0;
+    // Set while a record is applied to an element.
+    int m_applying = 0;
 
     EditorContext &m_editor;
 };

@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -95,6 +96,36 @@ private slots:
         QCOMPARE(after.XPosCm, 1.0f);
         QCOMPARE(after.FontColor, qint32(0x80000008));
         QCOMPARE(after.FontName, QStringLiteral("Not Installed Sans"));
+    }
+
+    // Undo gives the model a whole state: a shown element takes its slot's values in
+    // place, a slot emptied loses its element, a slot filled gets one.
+    void aStateGivenToTheModelReachesTheViews()
+    {
+        CoverWindow w;
+        TVyxRotateLabel *kept = w.addText(QStringLiteral("Before"), w.front(), 0);
+        TVyxRotateLabel *gone = w.addText(QStringLiteral("Gone"), w.front(), 1);
+        const QPointer<TVyxRotateLabel> goneAlive(gone);
+        CoverDocument d = w.editor.model().document();
+        d.TextSlots[0].Text = QStringLiteral("After");
+        d.TextSlots[0].Cover = CoverKind::Back;
+        d.TextSlots[0].XPosInches = 1.5f;
+        d.TextSlots[0].XPosCm = 3.81f;
+        d.TextSlots[1] = {};
+        d.TextSlots[5] = d.TextSlots[0];
+        d.TextSlots[5].ArrayIndex = 5;
+        d.TextSlots[5].Text = QStringLiteral("New");
+        w.editor.model().setDocument(d);
+
+        const ElementStore &store = w.editor.elements();
+        QCOMPARE(store.TextElement(0), kept);
+        QCOMPARE(kept->Caption(), QStringLiteral("After"));
+        QCOMPARE(kept->parentWidget(), w.back());
+        QCOMPARE(kept->x(), InchesToScreenPixels(1.5f, 96, 0.75f));
+        QVERIFY(!goneAlive);
+        QVERIFY(store.TextElement(5));
+        QCOMPARE(store.TextElement(5)->Caption(), QStringLiteral("New"));
+        QCOMPARE(w.editor.model().document(), d);
     }
 
     void stackingAndSelectionFollow()
