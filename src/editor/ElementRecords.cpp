@@ -239,7 +239,6 @@ void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const C
     d.XPosInches = slot.XPosInches;
     d.YPosCm = slot.YPosCm;
     d.YPosInches = slot.YPosInches;
-    d.AutoSize = true;
     // Through the setters, so that the pixels, the screen font and the size follow.
     element->setData(d);
     rememberAsBuilt<StoredTextSlot>(element, slot);
@@ -248,6 +247,7 @@ void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const C
 TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers)
 {
     auto *element = new TVyxRotateLabel(PanelOfCover(covers, slot.Cover));
+    element->setAutoSize(true); // not stored: a text is as large as its caption
     ApplyTextSlot(element, slot, covers);
     element->show();
     rememberAsBuilt<StoredTextSlot>(element, slot); // as it stands once shown

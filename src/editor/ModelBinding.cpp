@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "editor/EditorContext.h"
+#include "common/Units.h"
 #include "editor/ElementRecords.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
@@ -184,4 +185,62 @@ void ModelBinding::writeSelection()
             refs.append({SlotRef::Image, picture->ArrayIndex()});
     }
     m_editor.model().setSelection(refs);
+}
+
+namespace {
+template <typename Record>
+void setAxis(Record &r, Qt::Orientation axis, float value, bool cm)
+{
+    float &inches = axis == Qt::Horizontal ? r.XPosInches : r.YPosInches;
+    float &centimetres = axis == Qt::Horizontal ? r.XPosCm : r.YPosCm;
+    // As TVyxElement's setters: the unit typed is kept, the other derived from it.
+    if (cm) {
+        centimetres = value;
+        inches = CmToInches(value);
+    } else {
+        inches = value;
+        centimetres = InchesToCm(value);
+    }
+}
+// The record is written whole: a move in pixels not yet taken into the element's values
+// would be undone by it.
+void followPending(QWidget *element)
+{
+    if (auto *e = qobject_cast<TVyxElement *>(element))
+        e->FollowGeometryNow();
+}
+} // namespace
+
+bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation axis, float value, bool cm)
+{
+    const SlotRef ref = editor.elements().RefOf(element);
+    CoverModel &model = editor.model();
+    if (!model.isFilled(ref))
+        return false;
+    followPending(element);
+    if (ref.table == SlotRef::Text) {
+        TextSlotRecord r = model.text(ref.slot);
+        setAxis(r, axis, value, cm);
+        model.setText(ref.slot, r);
+    } else {
+        ImageSlotRecord r = model.image(ref.slot);
+        if (r.FitStyle == fsFrontInside)
+            return false;
+        setAxis(r, axis, value, cm);
+        model.setImage(ref.slot, r);
+    }
+    return true;
+}
+
+bool SetCaptionInModel(EditorContext &editor, QWidget *element, const QString &caption)
+{
+    const SlotRef ref = editor.elements().RefOf(element);
+    CoverModel &model = editor.model();
+    if (ref.table != SlotRef::Text || !model.isFilled(ref) || caption.isEmpty())
+        return false;
+    followPending(element);
+    TextSlotRecord r = model.text(ref.slot);
+    r.Text = caption;
+    model.setText(ref.slot, r);
+    return true;
 }

@@ -46,3 +46,12 @@ private:
 
     EditorContext &m_editor;
 };
+
+// Edits that write the model first; the element follows as its view. Each returns false,
+// changing nothing, when the element has no filled slot (hidden, empty, not listed) or is
+// a picture spread over front and inside (placed by its fit, not by the model); the
+// caller then sets the element itself.
+// One axis of the place, in centimetres or inches, the other unit following as the
+// element's setters derive it.
+bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation axis, float value, bool cm);
+bool SetCaptionInModel(EditorContext &editor, QWidget *element, const QString &caption);

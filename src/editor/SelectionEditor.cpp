@@ -15,6 +15,7 @@
 #include "editor/TextPage.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
+#include "editor/ModelBinding.h"
 #include "editor/ElementRecords.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
@@ -385,8 +386,11 @@ void SelectionEditor::showPlace(SlotRef ref)
         }
     }
     const ElementStore::UpdatingPanel quiet(m_ctx.elements());
-    ShowLengthUnlessShown(m_spinX, x);
-    ShowLengthUnlessShown(m_spinY, y);
+    // The box whose change is being written keeps what is typed in it.
+    if (m_spinX != m_typedBox)
+        ShowLengthUnlessShown(m_spinX, x);
+    if (m_spinY != m_typedBox)
+        ShowLengthUnlessShown(m_spinY, y);
 }
 
 void ShowLengthUnlessShown(QDoubleSpinBox *box, float value)
@@ -408,12 +412,16 @@ void SelectionEditor::SpinXChange(Qt::Orientation axis)
     // Only the axis typed: the other box shows its place rounded to its decimals, and
     // writing that back would move the element.
     const bool cm = m_ctx.units().unitIsCm();
-    if (axis == Qt::Horizontal) {
-        const float x = float(m_spinX->value());
-        cm ? first->setXPosCm(x) : first->setXPosInches(x);
-    } else {
-        const float y = float(m_spinY->value());
-        cm ? first->setYPosCm(y) : first->setYPosInches(y);
+    QDoubleSpinBox *box = axis == Qt::Horizontal ? m_spinX : m_spinY;
+    const QScopedValueRollback<QDoubleSpinBox *> typing(m_typedBox, box);
+    const float value = float(box->value());
+    // Into the model, which places the element; the element's own setters for what the
+    // model does not place.
+    if (!SetPlaceInModel(m_ctx, first, axis, value, cm)) {
+        if (axis == Qt::Horizontal)
+            cm ? first->setXPosCm(value) : first->setXPosInches(value);
+        else
+            cm ? first->setYPosCm(value) : first->setYPosInches(value);
     }
     if (QWidget *panel = first->parentWidget())
         panel->update();

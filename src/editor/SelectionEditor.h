@@ -97,6 +97,8 @@ private:
     TextPage &m_text;
     QDoubleSpinBox *m_spinX;
     QDoubleSpinBox *m_spinY;
+    // The position box whose change is being written, while it is.
+    QDoubleSpinBox *m_typedBox = nullptr;
     QPointer<QWidget> m_imagePage;
     QPointer<QAction> m_lock;
     QPointer<QMenu> m_popup;

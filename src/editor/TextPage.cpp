@@ -34,6 +34,7 @@
 #include "editor/StyleButtonGlyphs.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
+#include "editor/ModelBinding.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxRotateLabel.h"
@@ -542,7 +543,9 @@ void TextPage::writeProperty(TVyxRotateLabel *e, QObject *sender, int size)
 {
     QFont f = e->font();
     if (sender == txtText) {
-        e->setCaption(txtText->text());
+        // Into the model, which the element shows.
+        if (!SetCaptionInModel(m_ctx, e, txtText->text()))
+            e->setCaption(txtText->text());
     } else if (sender == cmbFontName) {
         if (cmbFontName->FontName().isEmpty())
             return; // no face picked: the element keeps its own

@@ -9,6 +9,7 @@
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "editor/ElementRecords.h"
+#include "editor/ModelBinding.h"
 
 // The model holds every element's record from the moment the element changes, with no
 // paint and no save in between.
@@ -126,6 +127,26 @@ private slots:
         QVERIFY(store.TextElement(5));
         QCOMPARE(store.TextElement(5)->Caption(), QStringLiteral("New"));
         QCOMPARE(w.editor.model().document(), d);
+    }
+
+    // A typed place goes into the model and the element follows; a move in pixels made
+    // just before is not lost by it.
+    void aTypedPlaceGoesThroughTheModel()
+    {
+        CoverWindow w;
+        TVyxRotateLabel *e = w.addText(QStringLiteral("Title"), w.front(), 3);
+        e->move(72, 36); // not painted yet
+        QVERIFY(SetPlaceInModel(w.editor, e, Qt::Horizontal, 2.5f, true));
+        QCOMPARE(w.editor.model().text(3).XPosCm, 2.5f);
+        QCOMPARE(w.editor.model().text(3).XPosInches, CmToInches(2.5f));
+        QCOMPARE(e->XPosCm(), 2.5f);
+        QCOMPARE(e->x(), InchesToScreenPixels(CmToInches(2.5f), 96, 0.75f));
+        QCOMPARE(e->YPosInches(), 0.5f);
+        QCOMPARE(w.editor.model().text(3).YPosInches, 0.5f);
+        QVERIFY(SetCaptionInModel(w.editor, e, QStringLiteral("Title 2")));
+        QCOMPARE(e->Caption(), QStringLiteral("Title 2"));
+        e->hide();
+        QVERIFY(!SetCaptionInModel(w.editor, e, QStringLiteral("Hidden")));
     }
 
     void stackingAndSelectionFollow()
