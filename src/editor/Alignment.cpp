@@ -25,27 +25,6 @@ void MoveElements(const QList<QWidget *> &elements, const QList<QPoint> &places)
             elements[i]->move(places[i]); // the element re-derives its place at its next paint
 }
 
-bool AlignCommandFor(const QString &name, TAlignCommand *command)
-{
-    static const struct
-    {
-        const char *suffix;
-        TAlignCommand command;
-    } table[] = {
-        {"Left", TAlignCommand::acLeft}, {"Center", TAlignCommand::acCenter},
-        {"Right", TAlignCommand::acRight}, {"Top", TAlignCommand::acTop},
-        {"Middle", TAlignCommand::acMiddle}, {"Bottom", TAlignCommand::acBottom},
-    };
-    for (const auto &row : table) {
-        const QString suffix = QLatin1String(row.suffix);
-        if (name == QLatin1String("btn") + suffix || name == QLatin1String("mnu") + suffix) {
-            *command = row.command;
-            return true;
-        }
-    }
-    return false;
-}
-
 void btnLeftClick(EditorContext &editor, TAlignCommand command)
 {
     const QList<QWidget *> selected = editor.selection().SelectedElements();
@@ -57,19 +36,22 @@ void btnLeftClick(EditorContext &editor, TAlignCommand command)
     editor.elements().setChanged(true);
 }
 
-void btnLeftClick(EditorContext &editor, QObject *sender)
-{
-    TAlignCommand command;
-    if (sender && AlignCommandFor(sender->objectName(), &command))
-        btnLeftClick(editor, command);
-}
-
 void ConnectAlignmentCommands(EditorContext &editor, CommandRegistry &commands)
 {
-    const auto direct = [&editor](QObject *sender) { btnLeftClick(editor, sender); };
-    for (const char *suffix : {"Left", "Center", "Right", "Top", "Middle", "Bottom"}) {
-        commands.connect(QLatin1String("btn") + QLatin1String(suffix), direct);
-        commands.connect(QLatin1String("mnu") + QLatin1String(suffix), direct);
+    static const struct
+    {
+        const char *suffix;
+        TAlignCommand command;
+    } direct[] = {
+        {"Left", TAlignCommand::acLeft}, {"Center", TAlignCommand::acCenter},
+        {"Right", TAlignCommand::acRight}, {"Top", TAlignCommand::acTop},
+        {"Middle", TAlignCommand::acMiddle}, {"Bottom", TAlignCommand::acBottom},
+    };
+    // Each command knows its own direction; the button and the menu item share it.
+    for (const auto &row : direct) {
+        const auto align = [&editor, command = row.command](QObject *) { btnLeftClick(editor, command); };
+        commands.connect(QLatin1String("btn") + QLatin1String(row.suffix), align);
+        commands.connect(QLatin1String("mnu") + QLatin1String(row.suffix), align);
     }
 
     QWidget *mainWindow = editor.covers().pagCover() ? editor.covers().pagCover()->window() : nullptr;

@@ -56,17 +56,6 @@ void rememberFolder(PreferenceValue which, const QString &file)
     }
 }
 
-bool isCommand(const QObject *sender, std::initializer_list<const char *> ids)
-{
-    if (!sender)
-        return false;
-    const QString name = sender->objectName();
-    for (const char *id : ids)
-        if (name == QLatin1String(id))
-            return true;
-    return false;
-}
-
 // One value, a file per line: every access opens the store anew.
 const QString RecentKey = QStringLiteral("Preferences/RecentFiles");
 
@@ -158,9 +147,7 @@ bool CoverFiles::AskToSaveChanges()
     if (answer != QMessageBox::Yes)
         return false;
     // A cancelled Save As dialog stops too: nothing is lost unasked.
-    QObject plainSave;
-    plainSave.setObjectName(QStringLiteral("btnSave"));
-    return btnSaveClick(&plainSave);
+    return save();
 }
 
 void CoverFiles::clearDocument()
@@ -184,19 +171,19 @@ bool CoverFiles::btnNewClick()
 
 // --- open ------------------------------------------------------------------------------
 
-bool CoverFiles::btnOpenClick(QObject *sender, const QString &fileName)
+bool CoverFiles::openWithDialog()
 {
-    QString name = fileName;
-    if (isCommand(sender, {"btnOpen", "mnuOpen"})) {
-        const QString start = QDir(storedFolder(pvFileOpenDir)).filePath(QStringLiteral("*.mvf"));
-        name = Dialogs::current().openFileName(window(), QStringLiteral("Open"), start, OpenFilter);
-        if (name.isEmpty())
-            return false;
-        rememberFolder(pvFileOpenDir, name);
-    }
+    const QString start = QDir(storedFolder(pvFileOpenDir)).filePath(QStringLiteral("*.mvf"));
+    const QString name = Dialogs::current().openFileName(window(), QStringLiteral("Open"), start, OpenFilter);
     if (name.isEmpty())
         return false;
+    rememberFolder(pvFileOpenDir, name);
     return openFile(name);
+}
+
+bool CoverFiles::open(const QString &fileName)
+{
+    return !fileName.isEmpty() && openFile(fileName);
 }
 
 bool CoverFiles::openFile(const QString &path)
@@ -263,11 +250,21 @@ bool CoverFiles::saveTo(const QString &path)
     return true;
 }
 
-bool CoverFiles::btnSaveClick(QObject *sender)
+bool CoverFiles::save()
+{
+    return saveUnder(false);
+}
+
+bool CoverFiles::saveAs()
+{
+    return saveUnder(true);
+}
+
+bool CoverFiles::saveUnder(bool askForName)
 {
     ElementStore &store = m_editor.elements();
     QString name = store.CurrentFileName();
-    const bool saveAs = !isCommand(sender, {"mnuSave", "btnSave"}) || name.isEmpty();
+    const bool saveAs = askForName || name.isEmpty();
     if (saveAs) {
         const QString start =
             name.isEmpty() ? QDir(storedFolder(pvFileSaveDir)).filePath(QStringLiteral("*.mvf")) : name;
@@ -406,9 +403,10 @@ void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands)
     commands.connect(QStringLiteral("mnuNew"), [guard](QObject *) { if (guard) guard->btnNewClick(); });
     commands.connect(QStringLiteral("btnNew"), [guard](QObject *) { if (guard) guard->btnNewClick(); });
     for (const char *id : {"mnuOpen", "btnOpen"})
-        commands.connect(QLatin1String(id), [guard](QObject *sender) { if (guard) guard->btnOpenClick(sender); });
-    for (const char *id : {"mnuSave", "btnSave", "mnuSaveAs"})
-        commands.connect(QLatin1String(id), [guard](QObject *sender) { if (guard) guard->btnSaveClick(sender); });
+        commands.connect(QLatin1String(id), [guard](QObject *) { if (guard) guard->openWithDialog(); });
+    for (const char *id : {"mnuSave", "btnSave"})
+        commands.connect(QLatin1String(id), [guard](QObject *) { if (guard) guard->save(); });
+    commands.connect(QStringLiteral("mnuSaveAs"), [guard](QObject *) { if (guard) guard->saveAs(); });
     commands.connect(QStringLiteral("mnuSaveAsTemplate"), [guard](QObject *) { if (guard) guard->SaveAsTemplate(); });
     RecentActions recent;
     for (int i = 0; i < CoverFiles::MaxRecentFiles; ++i) {
@@ -419,9 +417,9 @@ void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands)
     showRecentFiles(recent);
     QObject::connect(files, &CoverFiles::recentFilesChanged, files, [recent] { showRecentFiles(recent); });
 
-    editor.setSaveHandler([guard](QObject *sender) { return guard && guard->btnSaveClick(sender); });
-    editor.setOpenHandler([guard](QObject *sender, const QString &fileName) {
+    editor.setSaveHandler([guard](QObject *) { return guard && guard->save(); });
+    editor.setOpenHandler([guard](QObject *, const QString &fileName) {
         if (guard)
-            guard->btnOpenClick(sender, fileName);
+            guard->open(fileName);
     });
 }

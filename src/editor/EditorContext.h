@@ -51,13 +51,13 @@ public:
     void setElementMimeType(const QString &type) { m_elementMimeType = type; }
 
     // --- requests with one answer, served by the cover files code ------------------
-    // Save, as btnSaveClick with the given sender: true when saved, false when the
+    // Save, as the Save command (the sender is the one asking): true when saved, false when the
     // user cancelled the file dialog or no handler is set; a failure raises.
     using SaveHandler = std::function<bool(QObject *sender)>;
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
     bool hasSaveHandler() const { return bool(m_save); }
     bool requestSave(QObject *sender);
-    // Open the named cover file, as btnOpenClick with the given sender; nothing
+    // Open the named cover file (the sender is the one asking); nothing
     // without a handler. A failure raises.
     using OpenHandler = std::function<void(QObject *sender, const QString &fileName)>;
     void setOpenHandler(OpenHandler handler) { m_open = std::move(handler); }

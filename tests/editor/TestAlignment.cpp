@@ -30,7 +30,7 @@ class TestAlignment : public QObject
     Q_OBJECT
 
 private slots:
-    void directCommandsByTheirSender_data()
+    void directCommandsByTheirId_data()
     {
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QPoint>("first");
@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("btnMiddle") << "btnMiddle" << QPoint(50, 161) << QPoint(5, 166);
         QTest::newRow("mnuBottom") << "mnuBottom" << QPoint(50, 323) << QPoint(5, 333);
     }
-    void directCommandsByTheirSender()
+    void directCommandsByTheirId()
     {
         QFETCH(QString, sender);
         QFETCH(QPoint, first);
@@ -54,9 +54,18 @@ private slots:
         t.select(a);
         t.addToSelection(b);
         t.editor.elements().setChanged(false);
-        QAction action;
-        action.setObjectName(sender);
-        btnLeftClick(t.editor, &action);
+        // Each id is connected to its own direction (the actions carry no names).
+        QWidget guard;
+        CommandRegistry commands(&guard);
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const char *id : {"btnLeft", "mnuLeft", "btnCenter", "mnuCenter", "btnRight", "mnuRight", "btnTop",
+                               "mnuTop", "btnMiddle", "mnuMiddle", "btnBottom", "mnuBottom", "mnuAlign",
+                               "mnuPopAlign"}) {
+            actions.push_back(std::make_unique<QAction>());
+            commands.add(QLatin1String(id), actions.back().get());
+        }
+        ConnectAlignmentCommands(t.editor, commands);
+        commands.action(sender)->trigger();
         QCOMPARE(a->pos(), first);
         QCOMPARE(b->pos(), second);
         // Selected again, in the same order, the handle around them.

@@ -22,7 +22,7 @@
 #include "ui/Dialogs.h"
 
 namespace {
-// Stands in for a menu item or button: the workflow tells them apart by name.
+// Stands in for the one asking for an open or a save.
 struct Sender : QObject
 {
     explicit Sender(const char *name) { setObjectName(QLatin1String(name)); }
@@ -53,7 +53,7 @@ CoverDocument oneText(const QString &caption)
 QString openFailure(CoverFiles &files, const QString &path)
 {
     try {
-        files.btnOpenClick(nullptr, path);
+        files.open(path);
     } catch (const MivoraError &e) {
         return e.message();
     }
@@ -67,7 +67,6 @@ class TestCoverFiles : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CoverWindow> w;
     CoverFiles *files = nullptr;
-    Sender mnuSave{"mnuSave"}, btnSave{"btnSave"}, mnuSaveAs{"mnuSaveAs"}, mnuOpen{"mnuOpen"};
 
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QString folder() const { return m_dir->path() + u'/'; }
@@ -79,7 +78,7 @@ class TestCoverFiles : public QObject
     {
         w->addText(QStringLiteral("Summer"));
         dialogs.fileNames << path(QStringLiteral("name.mvf"));
-        files->btnSaveClick(&mnuSave);
+        files->save();
         dialogs.calls.clear();
         return path(QStringLiteral("name.mvf"));
     }
@@ -110,7 +109,7 @@ private slots:
         store().CheckChanged();
         QCOMPARE(title(), QStringLiteral("Mivora*"));
         dialogs.fileNames << path(QStringLiteral("name")); // the extension is added
-        QVERIFY(files->btnSaveClick(&mnuSave));
+        QVERIFY(files->save());
         QCOMPARE(dialogs.calls, QStringList{"save: " + folder() + "*.mvf"});
         QCOMPARE(title(), QStringLiteral("Mivora - name.mvf"));
         QVERIFY(!store().isChanged());
@@ -123,7 +122,7 @@ private slots:
         QCOMPARE(read.document.TextSlots[0].Text, QStringLiteral("Summer"));
 
         dialogs.calls.clear();
-        QVERIFY(files->btnSaveClick(&btnSave)); // named: no dialog
+        QVERIFY(files->save()); // named: no dialog
         QVERIFY(files->btnNewClick());
         QVERIFY(dialogs.calls.isEmpty());
         QCOMPARE(store().TextCount(), 0);
@@ -131,7 +130,7 @@ private slots:
         QVERIFY(store().CurrentFileName().isEmpty());
 
         dialogs.fileNames << file.fileName();
-        QVERIFY(files->btnOpenClick(&mnuOpen));
+        QVERIFY(files->openWithDialog());
         QCOMPARE(dialogs.calls, QStringList{"open: " + folder() + "*.mvf"});
         TVyxRotateLabel *text = store().TextElement(0);
         QVERIFY(text);
@@ -142,7 +141,7 @@ private slots:
         QCOMPARE(ReadPreference(pvFileOpenDir), folder());
 
         dialogs.calls.clear();
-        QVERIFY(!files->btnSaveClick(&mnuSaveAs)); // cancelled
+        QVERIFY(!files->saveAs()); // cancelled
         QCOMPARE(dialogs.calls, QStringList{"save: " + file.fileName()});
     }
 
@@ -164,7 +163,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w->window));
         text->move(text->x() + 5, text->y());
         QTRY_VERIFY(store().isChanged());
-        QVERIFY(files->btnSaveClick(&btnSave));
+        QVERIFY(files->save());
         QVERIFY(!store().isChanged());
         store().Remove(text);
         QTRY_VERIFY(store().isChanged());
@@ -196,7 +195,7 @@ private slots:
         dialogs.answers << QMessageBox::StandardButton(answer);
         if (saveName)
             dialogs.fileNames << path(QStringLiteral("kept.mvf"));
-        const bool went = open ? files->btnOpenClick(nullptr, other) : files->btnNewClick();
+        const bool went = open ? files->open(other) : files->btnNewClick();
         QCOMPARE(went, goesOn);
         QCOMPARE(dialogs.calls.first(),
                  QStringLiteral("ask: The file has changed, do you want to save it before closing?"));
@@ -215,7 +214,7 @@ private slots:
         const QString cover = savedCover(dialogs);
         RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
         dialogs.answers << QMessageBox::Yes;
-        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QVERIFY(files->open(cover));
         QCOMPARE(ReadCoverFile(cover).document.TextSlots[0].Text, QStringLiteral("Edited"));
         QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Edited"));
         QVERIFY(!store().isChanged());
@@ -266,7 +265,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answers << QMessageBox::No;
         w->addText(QStringLiteral("Gone"));
-        QVERIFY(files->btnOpenClick(nullptr, nothing));
+        QVERIFY(files->open(nothing));
         QCOMPARE(store().TextCount(), 0);
         QCOMPARE(store().CurrentFileName(), nothing);
         QCOMPARE(title(), QStringLiteral("Mivora - nothing.mvf"));
@@ -288,7 +287,7 @@ private slots:
         dialogs.fileNames << other;
         dialogs.answers << QMessageBox::StandardButton(answer);
         const bool replace = answer == QMessageBox::Yes;
-        QCOMPARE(files->btnSaveClick(&mnuSaveAs), replace);
+        QCOMPARE(files->saveAs(), replace);
         QCOMPARE(dialogs.calls.size(), 2);
         QVERIFY(dialogs.calls.at(1).startsWith("ask: " + other + " already exists."));
         QCOMPARE(ReadCoverFile(other).status, replace ? CoverReadStatus::Record : CoverReadStatus::NotCoverFile);
@@ -310,7 +309,7 @@ private slots:
         dialogs.answers << QMessageBox::Yes; // replace "it"
         QString message;
         try {
-            files->btnSaveClick(&mnuSaveAs);
+            files->saveAs();
         } catch (const MivoraError &e) {
             message = e.message();
         }
@@ -340,14 +339,14 @@ private slots:
         const QString cover = path(QStringLiteral("pictures.mvf"));
         WriteCoverFile(d, cover);
         ScriptedDialogs dialogs;
-        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QVERIFY(files->open(cover));
         QCOMPARE(dialogs.calls.size(), 1);
         QVERIFY(dialogs.calls.first().startsWith(QStringLiteral("tell: ")));
         QVERIFY(dialogs.calls.first().contains(QStringLiteral("/gone/picture2.jpg")));
         QVERIFY(dialogs.calls.first().contains(QStringLiteral("/gone/picture9.jpg")));
         QVERIFY(!store().isChanged());
         RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Changed")); });
-        QVERIFY(files->btnSaveClick(&btnSave));
+        QVERIFY(files->save());
         const CoverReadResult read = ReadCoverFile(cover);
         QCOMPARE(read.document.ImageSlots[2], d.ImageSlots[2]);
         QCOMPARE(read.document.ImageSlots[9], d.ImageSlots[9]);
@@ -381,10 +380,10 @@ private slots:
         s.zoom = 0.75f;
         WriteCoverFile(d, cover);
         const QByteArray stored = fileBytes();
-        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QVERIFY(spreadFiles->open(cover));
         QCOMPARE(t.image(0)->parentWidget(), t.front);
         QVERIFY(!spreadStore.isChanged());
-        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QVERIFY(spreadFiles->save());
         QCOMPARE(fileBytes(), stored);
 
         // Made here, saved while the inside shows, then the front looked at.
@@ -399,15 +398,15 @@ private slots:
         QCOMPARE(e->parentWidget(), t.inside);
         t.dialogs.fileNames << cover;
         t.dialogs.answers << QMessageBox::Yes; // replace
-        QVERIFY(spreadFiles->btnSaveClick(&mnuSaveAs));
+        QVERIFY(spreadFiles->saveAs());
         t.pagCover->setCurrentIndex(0);
         t.editor.RefitFrontInside();
         QCOMPARE(e->parentWidget(), t.front);
         spreadStore.CheckChanged();
         QVERIFY(!spreadStore.isChanged());
         const QByteArray saved = fileBytes();
-        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
-        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QVERIFY(spreadFiles->open(cover));
+        QVERIFY(spreadFiles->save());
         QCOMPARE(fileBytes(), saved);
     }
 
@@ -429,7 +428,7 @@ private slots:
         s.zoom = 0.75f;
         const QString cover = path(QStringLiteral("spread.mvf"));
         WriteCoverFile(d, cover);
-        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QVERIFY(spreadFiles->open(cover));
         QCOMPARE(t.dialogs.calls.size(), 1);
         QVERIFY(t.dialogs.calls.first().startsWith(QStringLiteral("tell: The Image /gone/spread.jpg")));
         for (int tab : {1, 0}) {
@@ -437,7 +436,7 @@ private slots:
             t.editor.RefitFrontInside();
         }
         QCOMPARE(t.dialogs.calls.size(), 1);
-        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QVERIFY(spreadFiles->save());
         QCOMPARE(ReadCoverFile(cover).document.ImageSlots[0], d.ImageSlots[0]);
     }
 
@@ -460,9 +459,9 @@ private slots:
         slot.zoom = 0.75f;
         store().AddImage(ImageElementFromSlot(slot, w->editor.covers(), QString()), 3);
         dialogs.fileNames << path(QStringLiteral("whole.mvf"));
-        QVERIFY(files->btnSaveClick(&mnuSave));
+        QVERIFY(files->save());
         QVERIFY(files->btnNewClick());
-        QVERIFY(files->btnOpenClick(nullptr, path(QStringLiteral("whole.mvf"))));
+        QVERIFY(files->open(path(QStringLiteral("whole.mvf"))));
         QCOMPARE(store().TextElement(0)->Caption(), caption);
         QCOMPARE(store().TextElement(0)->data().FontFamily, QStringLiteral("Noto Sans CJK JP"));
         QCOMPARE(store().ImageElement(3)->ImageFileName(), slot.ImageFileName);
@@ -476,11 +475,11 @@ private slots:
         const QString base = path(QStringLiteral("base.mvt"));
         WriteCoverFile(oneText(QStringLiteral("From template")), base);
         ScriptedDialogs dialogs;
-        QVERIFY(files->btnOpenClick(nullptr, base));
+        QVERIFY(files->open(base));
         QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("From template"));
         QVERIFY(store().CurrentFileName().isEmpty());
         QCOMPARE(title(), QStringLiteral("Mivora"));
-        QVERIFY(!files->btnSaveClick(&btnSave)); // asks for a name, cancelled
+        QVERIFY(!files->save()); // asks for a name, cancelled
         QCOMPARE(dialogs.calls, QStringList{"save: " + folder() + "*.mvf"});
 
         dialogs.calls.clear();
@@ -499,7 +498,7 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             const QString f = path(QStringLiteral("c%1.mvf").arg(i));
             WriteCoverFile(oneText(QStringLiteral("Cover %1").arg(i)), f);
-            QVERIFY(files->btnOpenClick(nullptr, f));
+            QVERIFY(files->open(f));
             opened.prepend(f);
         }
         QCOMPARE(CoverFiles::RecentFiles(), opened.mid(0, 8));
