@@ -21,6 +21,7 @@
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "editor/EditorContext.h"
+#include "editor/ModelBinding.h"
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "editor/SelectionEditor.h"
@@ -528,10 +529,10 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
         return;
     const bool cm = m_editor.units().unitIsCm();
     // Only the size typed: the other box shows its value rounded to its decimals.
-    if (dimension == Qt::Horizontal)
-        picture->setWidthInches(BoxToInches(m_width->value(), cm));
-    else
-        picture->setHeightInches(BoxToInches(m_height->value(), cm));
+    // Into the model, which sizes the picture; a spread on the picture itself.
+    const float inches = BoxToInches((dimension == Qt::Horizontal ? m_width : m_height)->value(), cm);
+    if (!SetSizeInModel(m_editor, picture, dimension, inches))
+        dimension == Qt::Horizontal ? picture->setWidthInches(inches) : picture->setHeightInches(inches);
     if (QWidget *panel = picture->parentWidget())
         panel->update();
     if (TVyxStretchHandle *sh = m_editor.selection().SH()) {

@@ -234,13 +234,37 @@ bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation ax
 
 bool SetCaptionInModel(EditorContext &editor, QWidget *element, const QString &caption)
 {
+    if (caption.isEmpty())
+        return false;
+    return EditTextInModel(editor, element, [&caption](TextSlotRecord &r) { r.Text = caption; });
+}
+
+bool EditTextInModel(EditorContext &editor, QWidget *element, const std::function<void(TextSlotRecord &)> &edit)
+{
     const SlotRef ref = editor.elements().RefOf(element);
     CoverModel &model = editor.model();
-    if (ref.table != SlotRef::Text || !model.isFilled(ref) || caption.isEmpty())
+    if (ref.table != SlotRef::Text || !model.isFilled(ref))
         return false;
     followPending(element);
     TextSlotRecord r = model.text(ref.slot);
-    r.Text = caption;
+    edit(r);
+    if (r.isEmpty())
+        return false;
     model.setText(ref.slot, r);
+    return true;
+}
+
+bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches)
+{
+    const SlotRef ref = editor.elements().RefOf(element);
+    CoverModel &model = editor.model();
+    if (ref.table != SlotRef::Image || !model.isFilled(ref) || model.image(ref.slot).FitStyle == fsFrontInside)
+        return false;
+    followPending(element);
+    ImageSlotRecord r = model.image(ref.slot);
+    // As the picture's setters: the inches given, the centimetres derived.
+    (dimension == Qt::Horizontal ? r.WidthInches : r.HeightInches) = inches;
+    (dimension == Qt::Horizontal ? r.WidthCm : r.HeightCm) = InchesToCm(inches);
+    model.setImage(ref.slot, r);
     return true;
 }

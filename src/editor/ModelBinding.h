@@ -55,3 +55,7 @@ private:
 // element's setters derive it.
 bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation axis, float value, bool cm);
 bool SetCaptionInModel(EditorContext &editor, QWidget *element, const QString &caption);
+// Any change of a text's record (style, font, colours, angle); edit may not empty it.
+bool EditTextInModel(EditorContext &editor, QWidget *element, const std::function<void(TextSlotRecord &)> &edit);
+// One dimension of a picture's size in inches, the centimetres derived.
+bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches);

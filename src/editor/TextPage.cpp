@@ -541,40 +541,67 @@ void TextPage::AddTextElement(TVyxRotateLabel *element)
 
 void TextPage::writeProperty(TVyxRotateLabel *e, QObject *sender, int size)
 {
+    // Into the model, which the element shows; the size and anything the model cannot
+    // take (a text without a filled slot) on the element itself.
+    const auto style = [&](int bit, bool on) {
+        return EditTextInModel(m_ctx, e, [bit, on](TextSlotRecord &r) {
+            r.FontStyle = quint8(on ? (r.FontStyle | bit) : (r.FontStyle & ~bit));
+        });
+    };
     QFont f = e->font();
     if (sender == txtText) {
-        // Into the model, which the element shows.
         if (!SetCaptionInModel(m_ctx, e, txtText->text()))
             e->setCaption(txtText->text());
     } else if (sender == cmbFontName) {
         if (cmbFontName->FontName().isEmpty())
             return; // no face picked: the element keeps its own
-        f.setFamily(cmbFontName->FontName());
-        e->setFont(f);
+        const QString family = cmbFontName->FontName();
+        if (!EditTextInModel(m_ctx, e, [&family](TextSlotRecord &r) { r.FontName = family; })) {
+            f.setFamily(family);
+            e->setFont(f);
+        }
     } else if (sender == cmbFontSize) {
+        // The screen size follows the true size in the element.
         e->setRealFontSize(size);
     } else if (sender == shColor) {
-        e->setFontColor(shColor->Color());
+        const TColor color = QColorToColor(shColor->Color());
+        if (!EditTextInModel(m_ctx, e, [color](TextSlotRecord &r) { r.FontColor = color; }))
+            e->setFontColor(shColor->Color());
     } else if (sender == btnBold) {
-        f.setBold(btnBold->isChecked());
-        e->setFont(f);
+        if (!style(1, btnBold->isChecked())) {
+            f.setBold(btnBold->isChecked());
+            e->setFont(f);
+        }
     } else if (sender == btnItalic) {
-        f.setItalic(btnItalic->isChecked());
-        e->setFont(f);
+        if (!style(2, btnItalic->isChecked())) {
+            f.setItalic(btnItalic->isChecked());
+            e->setFont(f);
+        }
     } else if (sender == btnUnderline) {
-        f.setUnderline(btnUnderline->isChecked());
-        e->setFont(f);
+        if (!style(4, btnUnderline->isChecked())) {
+            f.setUnderline(btnUnderline->isChecked());
+            e->setFont(f);
+        }
     } else if (sender == btnStrikeout) {
-        f.setStrikeOut(btnStrikeout->isChecked());
-        e->setFont(f);
+        if (!style(8, btnStrikeout->isChecked())) {
+            f.setStrikeOut(btnStrikeout->isChecked());
+            e->setFont(f);
+        }
     } else if (sender == chkTransparent) {
-        e->setTransparent(chkTransparent->isChecked());
+        const bool transparent = chkTransparent->isChecked();
+        if (!EditTextInModel(m_ctx, e, [transparent](TextSlotRecord &r) { r.Transparent = transparent; }))
+            e->setTransparent(transparent);
     } else if (sender == shBackColor) {
-        e->setColor(shBackColor->Color());
+        const TColor color = QColorToColor(shBackColor->Color());
+        if (!EditTextInModel(m_ctx, e, [color](TextSlotRecord &r) { r.BackColor = color; }))
+            e->setColor(shBackColor->Color());
     } else {
         for (int i = 0; i < AngleButtonCount; ++i) {
-            if (sender == rbAngle[i])
-                e->setAngle(AngleOfButton(i));
+            if (sender != rbAngle[i])
+                continue;
+            const int angle = AngleOfButton(i);
+            if (!EditTextInModel(m_ctx, e, [angle](TextSlotRecord &r) { r.Angle = angle; }))
+                e->setAngle(angle);
         }
     }
 }
