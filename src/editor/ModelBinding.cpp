@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "editor/EditorContext.h"
 #include "common/Units.h"
+#include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
@@ -43,7 +43,10 @@ void ModelBinding::rebuild(SlotRef ref)
         TextSlotRecord slot = Sanitized(text);
         slot.ArrayIndex = ref.slot;
         if (TVyxRotateLabel *e = store.TextElement(ref.slot); e && !e->isHidden()) {
-            applying(e, [&] { ApplyTextSlot(e, slot, m_editor.covers()); });
+            applying(e, [&] {
+                ApplyTextSlot(e, slot, m_editor.covers());
+                return true;
+            });
             return;
         }
         drop(ref);
@@ -54,9 +57,7 @@ void ModelBinding::rebuild(SlotRef ref)
         ImageSlotRecord slot = Sanitized(image);
         slot.ArrayIndex = ref.slot;
         if (TVyxImageElement *e = store.ImageElement(ref.slot); e && !e->isHidden()) {
-            bool applied = false;
-            applying(e, [&] { applied = ApplyImageSlot(e, slot, m_editor.covers()); });
-            if (applied)
+            if (applying(e, [&] { return ApplyImageSlot(e, slot, m_editor.covers()); }))
                 return;
         }
         drop(ref);
@@ -66,16 +67,18 @@ void ModelBinding::rebuild(SlotRef ref)
     }
 }
 
-void ModelBinding::applying(QWidget *element, const std::function<void()> &apply)
+bool ModelBinding::applying(QWidget *element, const std::function<bool()> &apply)
 {
     {
         // The values arrive one by one; the model hears of the element once they all
         // have.
         const Writing quiet(m_applying);
-        apply();
+        if (!apply())
+            return false;
     }
     writeElement(element);
     writeStacking(element->parentWidget());
+    return true;
 }
 
 void ModelBinding::drop(SlotRef ref)

@@ -36,8 +36,9 @@ private:
     // The model's slot changed by someone other than this binding.
     void rebuild(SlotRef ref);
     void drop(SlotRef ref);
-    // Runs apply on an element without writing its intermediate values, then writes it.
-    void applying(QWidget *element, const std::function<void()> &apply);
+    // Runs apply on an element without writing its intermediate values, then writes it;
+    // false (nothing written) when apply could not give it the values.
+    bool applying(QWidget *element, const std::function<bool()> &apply);
 
     // Set while this binding writes the model, whose signals then need no view change.
     int m_writing = 0;
