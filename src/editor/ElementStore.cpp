@@ -172,7 +172,7 @@ void ElementStore::setChanged(bool changed)
         // values now, not at their next paint.
         followPendingGeometry();
         m_model->checkChanged();
-    }
-    else
+    } else {
         m_model->markSaved();
+    }
 }

@@ -288,7 +288,7 @@ int ImagePage::placeImageElement(TVyxImageElement *element)
     }
     element->setFitStyle(PanelFitStyle()); // the value only; no fit is applied here
 
-    // The element store's change hooks it to the selection; the page follows it through
+    // The selection editor hooks it as it joins the store; the page follows it through
     // the model.
 
     element->setAutoSize(false);
@@ -528,8 +528,8 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
     if (!picture || m_width->cleanText().isEmpty() || m_height->cleanText().isEmpty())
         return;
     const bool cm = m_editor.units().unitIsCm();
-    // Only the size typed: the other box shows its value rounded to its decimals.
-    // Into the model, which sizes the picture; a spread on the picture itself.
+    // Only the size typed (the other box shows its value rounded to its decimals), into
+    // the model, which sizes the picture; a spread is sized on the picture itself.
     const float inches = BoxToInches((dimension == Qt::Horizontal ? m_width : m_height)->value(), cm);
     if (!SetSizeInModel(m_editor, picture, dimension, inches))
         dimension == Qt::Horizontal ? picture->setWidthInches(inches) : picture->setHeightInches(inches);
