@@ -24,28 +24,16 @@
 
 namespace {
 
-// The elements of each cover panel as the screen stacks them, bottom first.
+// The elements of each cover panel as the model stacks them, bottom first.
 TScreenStacking PanelStacking(const EditorContext &editor)
 {
-    const ElementStore &store = editor.elements();
-    const auto list = [&store](const QWidget *panel) {
+    const auto list = [&editor](int panel) {
         std::vector<TStackedElement> out;
-        if (!panel)
-            return out;
-        for (QObject *child : panel->children()) {
-            auto *element = qobject_cast<TVyxElement *>(child);
-            if (!element || !element->Visible())
-                continue;
-            const int slot = store.SlotOf(element);
-            if (slot < 0)
-                continue;
-            const bool text = qobject_cast<TVyxRotateLabel *>(element) != nullptr;
-            out.push_back({text ? TPreflightElement::Text : TPreflightElement::Picture, slot});
-        }
+        for (const SlotRef &ref : editor.model().stacking(panel))
+            out.push_back({ref.table == SlotRef::Text ? TPreflightElement::Text : TPreflightElement::Picture, ref.slot});
         return out;
     };
-    const CoverView &covers = editor.covers();
-    return {list(covers.pnlFrontCover()), list(covers.pnlInsideCover()), list(covers.pnlBackCover())};
+    return {list(0), list(1), list(2)};
 }
 
 // Shows the element's cover and selects it alone, as a click on it would.
