@@ -271,3 +271,10 @@ bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dim
     model.setImage(ref.slot, r);
     return true;
 }
+
+void ApplyCoverSet(EditorContext &editor, const CoverDocument &document)
+{
+    editor.model().setDocument(document);
+    RestackCovers(editor);
+    editor.RefitFrontInside();
+}

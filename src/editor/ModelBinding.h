@@ -60,3 +60,8 @@ bool SetCaptionInModel(EditorContext &editor, QWidget *element, const QString &c
 bool EditTextInModel(EditorContext &editor, QWidget *element, const std::function<void(TextSlotRecord &)> &edit);
 // One dimension of a picture's size in inches, the centimetres derived.
 bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches);
+
+// Puts a whole cover set into the model (the wizard's, a template's): the views of the
+// slots that differ are built or given their values, then stacked as the paper prints
+// them, and a picture spread over front and inside shows its half of the tab shown.
+void ApplyCoverSet(EditorContext &editor, const CoverDocument &document);

@@ -129,6 +129,40 @@ private slots:
         QCOMPARE(w.editor.model().document(), d);
     }
 
+    // A cover set made elsewhere (the wizard's) is built from the model alone: each slot
+    // on its cover, the pictures ranked as printed under the texts, and saved as given.
+    void aCoverSetPutIntoTheModelIsBuilt()
+    {
+        CoverWindow w;
+        CoverDocument d;
+        for (int j : {0, 1}) {
+            ImageSlotRecord &p = d.ImageSlots[std::size_t(j)];
+            p.ImageFileName = QStringLiteral("/nowhere/picture-%1.jpg").arg(j);
+            p.ImageType = itJpg;
+            p.Cover = CoverKind::Back;
+            p.WidthInches = p.HeightInches = 1;
+            p.WidthCm = p.HeightCm = 2.54f;
+            p.Order = 2 - j; // slot 0 above slot 1
+            p.ArrayIndex = j;
+            p.zoom = 0.75f;
+        }
+        TextSlotRecord &t = d.TextSlots[3];
+        t.Text = QStringLiteral("Łódź");
+        t.Cover = CoverKind::Back;
+        t.FontName = QStringLiteral("Arial");
+        t.RealFontSize = t.FontSize = 12;
+        t.ArrayIndex = 3;
+        t.zoom = 0.75f;
+        ApplyCoverSet(w.editor, d);
+
+        const ElementStore &store = w.editor.elements();
+        QCOMPARE(store.ImageCount(), 2);
+        QCOMPARE(store.TextElement(3)->parentWidget(), w.back());
+        QCOMPARE(store.TextElement(3)->Caption(), QStringLiteral("Łódź"));
+        QCOMPARE(w.editor.model().stacking(2), (QList<SlotRef>{{SlotRef::Image, 1}, {SlotRef::Image, 0}, {SlotRef::Text, 3}}));
+        QCOMPARE(EncodeCoverDocument(w.editor.model().document()), EncodeCoverDocument(d));
+    }
+
     // A typed place goes into the model and the element follows; a move in pixels made
     // just before is not lost by it.
     void aTypedPlaceGoesThroughTheModel()
