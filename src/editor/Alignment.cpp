@@ -4,8 +4,12 @@
 #include <QWidget>
 
 #include "editor/AlignmentDialog.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "editor/EditorContext.h"
+#include "editor/ModelBinding.h"
 #include "editor/SelectionEditor.h"
+#include "elements/VyxElement.h"
 #include "ui/CommandRegistry.h"
 
 QList<TAlignTarget> AlignTargets(const QList<QWidget *> &elements)
@@ -18,11 +22,24 @@ QList<TAlignTarget> AlignTargets(const QList<QWidget *> &elements)
     return targets;
 }
 
-void MoveElements(const QList<QWidget *> &elements, const QList<QPoint> &places)
+void MoveElements(EditorContext &editor, const QList<QWidget *> &elements, const QList<QPoint> &places)
 {
-    for (qsizetype i = 0; i < elements.size() && i < places.size(); ++i)
-        if (elements[i]->pos() != places[i])
-            elements[i]->move(places[i]); // the element re-derives its place at its next paint
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    for (qsizetype i = 0; i < elements.size() && i < places.size(); ++i) {
+        QWidget *w = elements[i];
+        auto *e = qobject_cast<TVyxElement *>(w);
+        if (!e || w->pos() == places[i])
+            continue;
+        // The new place in true size, each moved axis once from its pixels, into the
+        // model; an element the model does not place is moved and follows at its paint.
+        bool placed = true;
+        if (places[i].x() != w->x())
+            placed = SetPlaceInModel(editor, w, Qt::Horizontal, ScreenPixelsToInches(places[i].x(), ppi, e->zoom()), false);
+        if (placed && places[i].y() != w->y())
+            placed = SetPlaceInModel(editor, w, Qt::Vertical, ScreenPixelsToInches(places[i].y(), ppi, e->zoom()), false);
+        if (!placed || w->pos() != places[i])
+            w->move(places[i]);
+    }
 }
 
 void btnLeftClick(EditorContext &editor, TAlignCommand command)
@@ -30,7 +47,7 @@ void btnLeftClick(EditorContext &editor, TAlignCommand command)
     const QList<QWidget *> selected = editor.selection().SelectedElements();
     if (selected.isEmpty())
         return;
-    MoveElements(selected, DirectAlignPositions(command, AlignTargets(selected)));
+    MoveElements(editor, selected, DirectAlignPositions(command, AlignTargets(selected)));
     if (SelectionEditor *selection = SelectionEditor::of(editor))
         selection->ReselectAll();
     editor.elements().setChanged(true);
