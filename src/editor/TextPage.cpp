@@ -37,6 +37,7 @@
 #include "editor/ModelBinding.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
+#include "elements/RotatedText.h"
 #include "elements/VyxRotateLabel.h"
 
 namespace {
@@ -561,8 +562,13 @@ void TextPage::writeProperty(TVyxRotateLabel *e, QObject *sender, int size)
             e->setFont(f);
         }
     } else if (sender == cmbFontSize) {
-        // The screen size follows the true size in the element.
-        e->setRealFontSize(size);
+        // The screen size follows the true size, as the element derives it.
+        const int screen = ScreenFontSize(size, e->zoom());
+        if (!EditTextInModel(m_ctx, e, [size, screen](TextSlotRecord &r) {
+                r.RealFontSize = size;
+                r.FontSize = screen;
+            }))
+            e->setRealFontSize(size);
     } else if (sender == shColor) {
         const TColor color = QColorToColor(shColor->Color());
         if (!EditTextInModel(m_ctx, e, [color](TextSlotRecord &r) { r.FontColor = color; }))
