@@ -257,7 +257,7 @@ bool EditTextInModel(EditorContext &editor, QWidget *element, const std::functio
     return true;
 }
 
-bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches)
+bool EditImageInModel(EditorContext &editor, QWidget *element, const std::function<void(ImageSlotRecord &)> &edit)
 {
     const SlotRef ref = editor.elements().RefOf(element);
     CoverModel &model = editor.model();
@@ -265,11 +265,21 @@ bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dim
         return false;
     followPending(element);
     ImageSlotRecord r = model.image(ref.slot);
-    // As the picture's setters: the inches given, the centimetres derived.
-    (dimension == Qt::Horizontal ? r.WidthInches : r.HeightInches) = inches;
-    (dimension == Qt::Horizontal ? r.WidthCm : r.HeightCm) = InchesToCm(inches);
+    const QString file = r.ImageFileName;
+    edit(r);
+    if (r.ImageFileName != file)
+        return false;
     model.setImage(ref.slot, r);
     return true;
+}
+
+bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches)
+{
+    // As the picture's setters: the inches given, the centimetres derived.
+    return EditImageInModel(editor, element, [dimension, inches](ImageSlotRecord &r) {
+        (dimension == Qt::Horizontal ? r.WidthInches : r.HeightInches) = inches;
+        (dimension == Qt::Horizontal ? r.WidthCm : r.HeightCm) = InchesToCm(inches);
+    });
 }
 
 void ApplyCoverSet(EditorContext &editor, const CoverDocument &document)

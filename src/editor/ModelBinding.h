@@ -58,6 +58,8 @@ bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation ax
 bool SetCaptionInModel(EditorContext &editor, QWidget *element, const QString &caption);
 // Any change of a text's record (style, font, colours, angle); edit may not empty it.
 bool EditTextInModel(EditorContext &editor, QWidget *element, const std::function<void(TextSlotRecord &)> &edit);
+// Any change of a picture's record that keeps its file (its rank, its size).
+bool EditImageInModel(EditorContext &editor, QWidget *element, const std::function<void(ImageSlotRecord &)> &edit);
 // One dimension of a picture's size in inches, the centimetres derived.
 bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches);
 

@@ -483,8 +483,12 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
     for (const TVyxImageElement *e : std::as_const(cover))
         orders << e->Order();
     ReorderOrders(orders, moved, mode);
-    for (int i = 0; i < cover.size(); ++i)
-        cover[i]->setOrder(orders[i]);
+    // Into the model, which ranks the pictures; a spread (stored as opened) on itself.
+    for (int i = 0; i < cover.size(); ++i) {
+        const int order = orders[i];
+        if (!EditImageInModel(m_ctx, cover[i], [order](ImageSlotRecord &r) { r.Order = order; }))
+            cover[i]->setOrder(order);
+    }
 }
 
 // The first selected element when the selection may be restacked: a picture fitted
