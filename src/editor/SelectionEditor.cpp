@@ -51,10 +51,9 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
     // the panel is reset the same way.
     connect(&m_ctx.selection(), &Selection::aboutToSelectNone, this,
             Guarded(guardParent, [this] { selectedNone(); }));
-    // Every element that enters the tables (typed, opened, pasted, made by the wizard)
-    // answers clicks and reports its moves without its maker having to ask.
-    // Each element as it joins the store (a look over all of them per change made
-    // rebuilding a full cover set quadratic).
+    // Every element that enters the tables (typed, opened, pasted, undone, made by the
+    // wizard) answers clicks without its maker having to ask; each is hooked as it joins
+    // (a look over all of them per change made rebuilding a full cover set quadratic).
     connect(&m_ctx.elements(), &ElementStore::elementAdded, this,
             [this](QWidget *element) { hookElement(qobject_cast<TVyxElement *>(element)); });
     hookNewElements();
