@@ -103,15 +103,12 @@ void ModelBinding::bind(QWidget *element)
     connect(e, &TVyxElement::stackingChanged, this,
             [this](QWidget *sender) { writeStacking(sender->parentWidget()); });
     const SlotRef ref{qobject_cast<TVyxRotateLabel *>(e) ? SlotRef::Text : SlotRef::Image, e->ArrayIndex()};
-    // The table's pointer is already empty when the element is gone.
-    connect(e, &QObject::destroyed, this, [this, ref, e] {
-        const ElementStore &store = m_editor.elements();
-        const QWidget *now = ref.table == SlotRef::Text ? static_cast<QWidget *>(store.TextElement(ref.slot))
-                                                        : static_cast<QWidget *>(store.ImageElement(ref.slot));
-        if (!now || now == e) {
-            const Writing quiet(m_writing);
-            m_editor.model().clearSlot(ref);
-        }
+    // Its slot cannot have been given to another element while it was in it. (QWidget
+    // says destroyed while the tables still point at it, as a plain QWidget by then, so
+    // they are not asked.)
+    connect(e, &QObject::destroyed, this, [this, ref] {
+        const Writing quiet(m_writing);
+        m_editor.model().clearSlot(ref);
     });
     writeElement(e);
     writeStacking(e->parentWidget());
