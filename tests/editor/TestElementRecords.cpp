@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QTemporaryDir>
@@ -153,6 +154,35 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         w.paintAll();
         QCOMPARE(EncodeCoverDocument(w.editor.model().document()), read.record);
+    }
+
+    // Every fixture opened in the editor and saved again gives the very file it came
+    // from, before and after its elements were painted, at 96 and 120 ppi.
+    void everyFixtureSavesBackThroughTheModel_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("ppi");
+        for (const char *name : {"independent.mvf", "sample.mvf"})
+            for (int ppi : {96, 120})
+                QTest::addRow("%s at %d", name, ppi) << QString::fromLatin1(name) << ppi;
+    }
+    void everyFixtureSavesBackThroughTheModel()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, ppi);
+        ScreenMetrics::setPixelsPerInchOverride(ppi);
+        QFile file(qEnvironmentVariable("MIVORA_FIXTURES") + QStringLiteral("/document/") + fixture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const CoverReadResult read = ReadCoverFile(file.fileName());
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        CoverWindow w;
+        LoadDocument(w.editor, read.document, file.fileName());
+        QCOMPARE(EncodeCoverFile(w.editor.model().document()), bytes);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.paintAll();
+        QCOMPARE(EncodeCoverFile(w.editor.model().document()), bytes);
     }
 
     // What the user changed is written from the element; what stayed is written as read.
