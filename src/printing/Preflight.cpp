@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 

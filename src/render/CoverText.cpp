@@ -1,6 +1,7 @@
 #include "render/CoverText.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -190,6 +191,43 @@ void DrawCaption(QPainter &painter, const CoverTextLook &look, const QRect &box,
         DrawTurned(painter, look, box, font, k);
 }
 
+// Measuring is asked for at every paint of every element (the turned box), so the
+// extents in layout pixels are kept per thread by what they depend on.
+struct ExtentKey
+{
+    QString caption;
+    QString family;
+    int flags; // bold 1, italic 2, underline 4, strike-out 8, upright 16, wrap 32, prefixes 64
+    int pointSize;
+    double wrapWidth;
+    friend bool operator==(const ExtentKey &, const ExtentKey &) = default;
+};
+size_t qHash(const ExtentKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.caption, k.family, k.flags, k.pointSize, k.wrapWidth);
+}
+
+ExtentKey KeyOf(const CoverTextLook &look, const QString &caption, bool upright, double wrapWidth)
+{
+    const int flags = (look.bold ? 1 : 0) | (look.italic ? 2 : 0) | (look.underline ? 4 : 0)
+                      | (look.strikeOut ? 8 : 0) | (upright ? 16 : 0)
+                      | (upright && look.wordWrap ? 32 : 0) | (upright && look.showAccelChar ? 64 : 0);
+    return {caption, look.family, flags, PointSizeOf(look), upright && look.wordWrap ? wrapWidth : 0};
+}
+
+template<typename Measure>
+QSizeF CachedExtent(const ExtentKey &key, Measure measure)
+{
+    thread_local QHash<ExtentKey, QSizeF> cache;
+    if (const auto found = cache.constFind(key); found != cache.cend())
+        return *found;
+    if (cache.size() > 4096)
+        cache.clear();
+    const QSizeF extent = measure();
+    cache.insert(key, extent);
+    return extent;
+}
+
 } // namespace
 
 TextScale TextScale::screen(int pixelsPerInch, float zoom)
@@ -225,17 +263,23 @@ QSize CoverTextUprightSize(const CoverTextLook &look, const TextScale &scale, in
     QString caption = look.caption;
     if (caption.isEmpty() || (look.showAccelChar && caption == QLatin1String("&")))
         caption += QLatin1Char(' ');
-    QTextLayout layout;
-    const UprightLayout laid = LayOutUpright(layout, look, font, wrapWidth / k.x, caption);
-    return QSize(Round(laid.width * k.x), Round(laid.height * k.y));
+    const double width = wrapWidth / k.x;
+    const QSizeF extent = CachedExtent(KeyOf(look, caption, true, width), [&] {
+        QTextLayout layout;
+        const UprightLayout laid = LayOutUpright(layout, look, font, width, caption);
+        return QSizeF(laid.width, laid.height);
+    });
+    return QSize(Round(extent.width() * k.x), Round(extent.height() * k.y));
 }
 
 RotatedPlacement CoverTextTurnedBox(const CoverTextLook &look, const TextScale &scale)
 {
     const QFont font = LayoutFont(look);
     const LayoutScale k = ScaleOf(look, font, scale);
-    QTextLayout layout;
-    const QSizeF extent = LayOutTurned(layout, look, font);
+    const QSizeF extent = CachedExtent(KeyOf(look, look.caption, false, 0), [&] {
+        QTextLayout layout;
+        return LayOutTurned(layout, look, font);
+    });
     const RotatedPlacementF p = CalcRotatedPlacementF(look.angle, extent.width(), extent.height());
     return {Round(p.dx * k.x), Round(p.dy * k.y), Round(p.width * k.x), Round(p.height * k.y)};
 }
