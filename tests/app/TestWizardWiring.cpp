@@ -196,6 +196,13 @@ private slots:
         w.commands().action(QStringLiteral("mnuSave"))->trigger();
         const CoverReadResult read = ReadCoverFile(file);
         QCOMPARE(read.status, CoverReadStatus::Record);
+        // The fitted picture: exactly the cover's size.
+        const ImageSlotRecord &front = read.document.ImageSlots[0];
+        QCOMPARE(front.ImageFileName, frontFile);
+        QCOMPARE(front.WidthCm, 12.2f);
+        QCOMPARE(front.HeightCm, 12.1f);
+        QCOMPARE(front.WidthInches, CoverDimensions().FrontCoverWidth);
+        QCOMPARE(front.HeightInches, CoverDimensions().FrontCoverHeight);
 
         const int ppi = ScreenMetrics::pixelsPerInch();
         const float zoom = editor.covers().CoverZoom();
@@ -213,12 +220,6 @@ private slots:
                                                         .arg(t->x()).arg(t->y())));
         }
         QCOMPARE(texts, 2 + 2 * 4 + 2 + 2);
-        const ImageSlotRecord &front = read.document.ImageSlots[0];
-        QCOMPARE(front.ImageFileName, frontFile);
-        QCOMPARE(front.WidthCm, 12.2f);
-        QCOMPARE(front.HeightCm, 12.1f);
-        QCOMPARE(front.WidthInches, CoverDimensions().FrontCoverWidth);
-        QCOMPARE(front.HeightInches, CoverDimensions().FrontCoverHeight);
 
         QVERIFY(!editor.elements().isChanged());
         for (int tab = 2; tab >= 0; --tab) {
