@@ -12,6 +12,8 @@
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "document/CoverDocument.h"
 #include "editor/EditorContext.h"
 #include "elements/VyxHandles.h"
@@ -51,12 +53,17 @@ struct Editor
         covers->addTab(front, QStringLiteral("CD Front Cover"));
         covers->addTab(inside, QStringLiteral("CD Inside Cover"));
         covers->addTab(back, QStringLiteral("CD Back Cover"));
-        front->setFixedSize(346, 343);
-        inside->setFixedSize(346, 343);
-        back->setFixedSize(427, 334);
-        // Where the main window puts the spine lines at 96 pixels per inch.
-        lineLeft->setGeometry(17, 0, 1, 334);
-        lineRight->setGeometry(410, 0, 1, 334);
+        // The panels and spine lines where the main window puts them on this screen.
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const TCoverDimensions &d = CoverDimensions();
+        const auto px = [ppi](float inches) { return InchesToScreenPixels(inches, ppi, DefaultCoverZoom); };
+        front->setFixedSize(px(d.FrontCoverWidth), px(d.FrontCoverHeight));
+        inside->setFixedSize(px(d.InsideCoverWidth), px(d.InsideCoverHeight));
+        back->setFixedSize(px(d.BackCoverWidth), px(d.BackCoverHeight));
+        const TSpineLines lines = SpineLinePositions(ppi, DefaultCoverZoom, back->width(), d.LeftSpineWidth,
+                                                     d.RightSpineWidth);
+        lineLeft->setGeometry(lines.left, 0, 1, back->height());
+        lineRight->setGeometry(lines.right, 0, 1, back->height());
         editor.covers().attach(covers, front, inside, back, lineLeft, lineRight);
         pagEdit->addTab(tabText, QStringLiteral("Text"));
         pagEdit->addTab(tabImage, QStringLiteral("Image"));
@@ -301,14 +308,14 @@ private slots:
         QCOMPARE(onFront.size(), 2);
         TVyxRotateLabel *title = onFront[0];
         TVyxRotateLabel *author = onFront[1];
-        QCOMPARE(title->x(), (346 - title->width()) / 2);
-        QCOMPARE(title->y(), (343 - title->height()) / 2);
+        QCOMPARE(title->x(), (e.front->width() - title->width()) / 2);
+        QCOMPARE(title->y(), (e.front->height() - title->height()) / 2);
         QCOMPARE(author->y(), title->y() + title->height() + 5);
         const QList<TVyxRotateLabel *> onBack = e.textsOn(e.back);
         QCOMPARE(onBack.size(), 4);
         TVyxRotateLabel *information = onBack[3];
-        QCOMPARE(information->x() + information->width(), 410 - 2);
-        QCOMPARE(information->y() + information->height(), 334 - 1);
+        QCOMPARE(information->x() + information->width(), e.lineRight->x() - 2);
+        QCOMPARE(information->y() + information->height(), e.back->height() - 1);
         QCOMPARE(onBack[1]->x(), 1);
     }
 
