@@ -43,17 +43,21 @@ const QByteArray &BaseBlock()
 // The input as the payload of a whole-string part after the base block.
 void CheckPart(QByteArrayView payload)
 {
-    QByteArray bytes = BaseBlock();
-    bytes.append(CoverExtensionLayout::Magic, CoverExtensionLayout::MagicSize);
-    bytes += char(CoverExtensionLayout::CurrentVersion & 0xFF);
-    bytes += char(CoverExtensionLayout::CurrentVersion >> 8);
-    AppendU32(bytes, quint32(payload.size()));
-    AppendU32(bytes, quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(payload.data()),
-                                   uInt(payload.size()))));
-    bytes += payload;
-    const TMivoraData block = DecodeElementClipboard(bytes);
+    QByteArray part(CoverExtensionLayout::Magic, CoverExtensionLayout::MagicSize);
+    part += char(CoverExtensionLayout::CurrentVersion & 0xFF);
+    part += char(CoverExtensionLayout::CurrentVersion >> 8);
+    AppendU32(part, quint32(payload.size()));
+    AppendU32(part, quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(payload.data()),
+                                  uInt(payload.size()))));
+    part += payload;
+    // The block is decoded once; each input only applies its part to a copy.
+    static const TMivoraData base = DecodeMivoraData(BaseBlock());
+    TMivoraData block = base;
+    const CoverExtensionResult result = ApplyElementBlockExtension(block, BaseBlock(), part);
+    Check(result.status == CoverExtensionStatus::Read || result.status == CoverExtensionStatus::Damaged);
     // An applied string is one the stored bytes were cut from: the record is unchanged.
-    Check(EncodeMivoraData(block) == BaseBlock());
+    if (result.applied > 0)
+        Check(EncodeMivoraData(block) == BaseBlock());
 }
 
 void CheckBlock(QByteArrayView bytes, bool sampled)
