@@ -120,7 +120,7 @@ void ElementClipboard::PutElementBlock(const TMivoraData &block, const QImage &p
                                        const QString &text)
 {
     auto data = std::make_unique<QMimeData>();
-    data->setData(ElementMimeType, EncodeMivoraData(block));
+    data->setData(ElementMimeType, EncodeElementClipboard(block));
     if (!picture.isNull())
         data->setImageData(picture);
     if (!text.isEmpty())
@@ -141,8 +141,9 @@ std::optional<TMivoraData> ElementClipboard::GetElementBlock()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!HoldsElementBlock(data))
         return std::nullopt;
-    // The decoder takes at most the block's size and reads missing bytes as zero.
-    return DecodeMivoraData(data->data(ElementMimeType));
+    // The decoder takes at most the block's size and reads missing bytes as zero; the
+    // whole strings come from the part after it.
+    return DecodeElementClipboard(data->data(ElementMimeType));
 }
 
 QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)

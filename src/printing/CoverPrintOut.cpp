@@ -1,7 +1,6 @@
 #include "printing/CoverPrintOut.h"
 
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 
@@ -15,6 +14,7 @@
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "render/CoverText.h"
 
 namespace {
 constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
@@ -56,56 +56,6 @@ TPageGeometry GetPageGeometry(const PrintDevice &device)
 {
     return ComputePageGeometry(device.dpiX(), device.dpiY(), device.physicalOffset(),
                                device.paperSize(), device.printableSize());
-}
-
-QFont SetPrinterFontAngle(QPainter &canvas, const QString &faceName, int pixelHeight, quint8 style,
-                          int angle)
-{
-    QFont font(faceName.isEmpty() ? QStringLiteral("Arial") : faceName);
-    font.setPixelSize(std::max(1, pixelHeight));
-    font.setBold(style & 1);
-    font.setItalic(style & 2);
-    font.setUnderline(style & 4);
-    font.setStrikeOut(style & 8);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
-    canvas.setFont(font);
-    // Counter-clockwise, as turned text always was; the painter turns the other way.
-    if (angle % 360 != 0)
-        canvas.rotate(-angle);
-    return font;
-}
-
-QFont PrinterFont(const TextSlotRecord &text, int dpiY)
-{
-    QFont font(text.FontName.isEmpty() ? QStringLiteral("Arial") : text.FontName);
-    font.setPixelSize(PrinterFontPixelHeight(text.RealFontSize, dpiY));
-    font.setBold(text.FontStyle & 1);
-    font.setItalic(text.FontStyle & 2);
-    font.setUnderline(text.FontStyle & 4);
-    font.setStrikeOut(text.FontStyle & 8);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
-    return font;
-}
-
-void PrintRotatedText(QPainter &canvas, const QString &text, int angle, int x, int y,
-                      const QColor *background)
-{
-    const QFont font = canvas.font();
-    const QFontMetrics metrics(font, canvas.device());
-    const int w = metrics.horizontalAdvance(text);
-    const int h = metrics.height();
-    const QPoint start = PrintedTextStart(angle, x, y, w, h);
-    canvas.save();
-    canvas.translate(start);
-    SetPrinterFontAngle(canvas, font.family(), font.pixelSize(),
-                        quint8((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0)
-                               | (font.strikeOut() ? 8 : 0)),
-                        angle);
-    if (background)
-        canvas.fillRect(QRect(0, 0, w, h), *background);
-    // The start point is the top-left of the character cell, not the baseline.
-    canvas.drawText(QPoint(0, metrics.ascent()), text);
-    canvas.restore();
 }
 
 void StretchBitmapToPrinter(QPainter &canvas, const QRect &rect, const QImage &bitmap)
@@ -199,11 +149,11 @@ void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
         const float y = static_cast<float>(static_cast<long double>(Y0) + t.YPosInches);
         page.canvas.save();
         clipTo(t.Cover, false);
-        page.canvas.setFont(PrinterFont(t, device.dpiY()));
-        page.canvas.setPen(ColorToQColor(t.FontColor));
-        const QColor background = ColorToQColor(t.BackColor);
-        PrintRotatedText(page.canvas, t.Text, t.Angle, InchesToPrinterPixelsX(device.dpiX(), x),
-                         InchesToPrinterPixelsY(device.dpiY(), y), t.Transparent ? nullptr : &background);
+        // The screen's drawing of the same values, at the device's resolution.
+        const CoverTextLook look = CoverTextOfSlot(t);
+        const TextScale scale = TextScale::device(device.dpiX(), device.dpiY());
+        const QPoint origin(InchesToPrinterPixelsX(device.dpiX(), x), InchesToPrinterPixelsY(device.dpiY(), y));
+        DrawCoverText(page.canvas, look, CoverTextBox(look, origin, scale), scale);
         page.canvas.restore();
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -66,16 +65,8 @@ void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 // One picture; false when it was left out (the reason is added to page.skipped).
 bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigin, float yOrigin,
                   const TEdges &outline);
-// One text at device pixel (x, y): the font must be set on the canvas already.
-void PrintRotatedText(QPainter &canvas, const QString &text, int angle, int x, int y,
-                      const QColor *background);
-// The canvas font with the given character height in device pixels and style bits
-// (bold, italic, underline, strike-out); the turn by angle (counter-clockwise) is
-// applied to the canvas around its current origin.
-QFont SetPrinterFontAngle(QPainter &canvas, const QString &faceName, int pixelHeight,
-                          quint8 style, int angle);
+// Texts are drawn by the shared renderer (render/CoverText.h, CoverTextOfSlot), the
+// drawing the screen uses, at the device's resolution.
 // Draws all of the bitmap scaled into the rectangle.
 void StretchBitmapToPrinter(QPainter &canvas, const QRect &rect, const QImage &bitmap);
 
-// The font of a text slot for a device of dpiY, without the turn.
-QFont PrinterFont(const TextSlotRecord &text, int dpiY);

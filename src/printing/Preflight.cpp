@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 
@@ -15,6 +14,7 @@
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
 #include "printing/CoverPrintOut.h"
+#include "render/CoverText.h"
 
 namespace {
 constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
@@ -279,15 +279,9 @@ bool FontIsInstalled(const QString &family)
 
 QRectF PrintedTextBox(const TextSlotRecord &text, int dpi)
 {
-    // Measured as the print-out measures before it turns the text.
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
-    const QFontMetrics metrics(PrinterFont(text, dpi), &device);
-    const double w = double(metrics.horizontalAdvance(text.Text)) / dpi;
-    const double h = double(metrics.height()) / dpi;
-    const bool turned = text.Angle == 90 || text.Angle == 270;
-    return QRectF(text.XPosInches, text.YPosInches, turned ? h : w, turned ? w : h);
+    // The box the print-out gives the text, by the renderer it draws with.
+    const QRect box = CoverTextBox(CoverTextOfSlot(text), QPoint(0, 0), TextScale::device(dpi, dpi));
+    return QRectF(text.XPosInches, text.YPosInches, double(box.width()) / dpi, double(box.height()) / dpi);
 }
 
 QRectF PrintedPictureBox(const ImageSlotRecord &picture, const TCoverDimensions &d)

@@ -101,7 +101,7 @@ struct TPreflightOptions
 std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const TPreflightOptions &options = {});
 
 // The box a text takes on paper, in inches from its cover's top-left corner: the
-// print-out's font at dpi, its caption's advance and line height, turned by its angle.
+// renderer's box at dpi (the caption's advance and line height, turned by its angle).
 QRectF PrintedTextBox(const TextSlotRecord &text, int dpi);
 
 // The box a picture takes on paper, in inches from its cover's top-left corner (a

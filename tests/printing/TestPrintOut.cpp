@@ -11,6 +11,7 @@
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
 #include "printing/CoverPrintOut.h"
+#include "render/CoverText.h"
 
 using namespace PrintTest;
 
@@ -187,11 +188,10 @@ private slots:
         options.MarginXInches = options.MarginYInches = 0;
         RasterPrintDevice device(300, QSize(3508, 2480), QPoint(0, 0), {}, QImage::Format_Grayscale8);
         PrintCover(cpFront, doc, QString(), device, options);
-        const QFontMetrics m(PrinterFont(doc.TextSlots[3], 300), &device.pages()[0]);
-        const int w = m.horizontalAdvance(doc.TextSlots[3].Text);
-        const int h = m.height();
+        const QRect box = CoverTextBox(CoverTextOfSlot(doc.TextSlots[3]), QPoint(300, 300), TextScale::device(300, 300));
         const bool turned = angle == 90 || angle == 270;
-        const QRect box(300, 300, turned ? h : w, turned ? w : h);
+        // 20 points at 300 dpi: a line about 83 pixels tall.
+        QVERIFY(qAbs((turned ? box.width() : box.height()) - 96) < 20);
         const QRect ink = InkBox(device, 0, QRect(0, 0, 1500, 1500));
         QVERIFY(!ink.isEmpty());
         QVERIFY2(box.adjusted(-2, -2, 2, 2).contains(ink),
