@@ -1,5 +1,7 @@
 #include "wizard/CoverWizard.h"
 
+#include "editor/ModelBinding.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -338,7 +340,7 @@ WizardEditingOps WizardOpsFromEditor(EditorContext &editor, DefaultStyleTable *s
     WizardEditingOps ops;
     ops.styles = styles;
     ops.applyCover = [&editor](const CoverDocument &coverSet) {
-        LoadDocument(editor, coverSet, QString());
+        ApplyCoverSet(editor, coverSet);
         editor.elements().setChanged(true);
     };
     ops.selectNone = [&editor] { editor.selection().SelectNone(); };

@@ -228,7 +228,7 @@ private slots:
         }
         editor.elements().CheckChanged();
         QVERIFY(!editor.elements().isChanged());
-        QCOMPARE(FillDocument(editor), read.document);
+        QCOMPARE(editor.model().document(), read.document);
     }
 };
 
