@@ -172,6 +172,7 @@ void TPicture::LoadFromFile(const QString &path)
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    m_damage.clear();
     ++m_loads;
     emit changed();
 }
@@ -193,6 +194,7 @@ void TPicture::setImage(const QImage &image)
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    m_damage.clear();
     ++m_loads;
     emit changed();
 }
@@ -211,6 +213,7 @@ void TPicture::Clear()
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    m_damage.clear();
     ++m_loads;
     if (!wasEmpty)
         emit changed();
@@ -367,6 +370,8 @@ void TPicture::prepare(const QSize &size)
             decoded.jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
         }
         m_failure = nullptr;
+        if (fresh)
+            m_damage = PictureDamage(decoded.image);
         ++m_decodes;
         m_decoded = std::move(decoded.image);
         m_jpegDenominator = decoded.jpegDenominator;
@@ -500,10 +505,12 @@ void TPicture::decodeFinished(quint64 load, int scale, std::optional<QRect> part
             m_failedScale = scale;
         } else if (part) {
             m_failure = nullptr;
+            m_damage = PictureDamage(decoded.image);
             ++m_decodes;
             showPart(size, *part, std::move(decoded.image));
         } else {
             m_failure = nullptr;
+            m_damage = PictureDamage(decoded.image);
             ++m_decodes;
             m_decoded = std::move(decoded.image);
             m_jpegDenominator = decoded.jpegDenominator;
@@ -596,8 +603,11 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         image = readerDecode(path, source.readerFormat, natural, QSize());
         image = image.copy(sourceOf(image.size()));
     }
-    if (!image.isNull() && image.size() != region.size())
+    if (!image.isNull() && image.size() != region.size()) {
+        const QString damage = PictureDamage(image);
         image = image.scaled(region.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        SetPictureDamage(image, damage);
+    }
     return {std::move(image), d};
 }
 
@@ -663,6 +673,7 @@ void TPicture::prepare(const QSize &size, const QRect &visible)
         m_failedScale = scale;
         throw;
     }
+    m_damage = PictureDamage(decoded.image);
     ++m_decodes;
     showPart(size, *region, std::move(decoded.image));
 }
@@ -700,7 +711,10 @@ QImage TPicture::ImageForSize(const QSize &size) const
     if (vector)
         CheckPicturePixels(m_path, size.width(), size.height());
     QImage image = DecodePictureSource(source(), vector ? size : size.boundedTo(m_natural)).image;
-    if (image.size() != size)
+    if (image.size() != size) {
+        const QString damage = PictureDamage(image);
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        SetPictureDamage(image, damage);
+    }
     return image;
 }

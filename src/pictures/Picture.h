@@ -103,6 +103,9 @@ public:
     bool isPending() const { return m_pending; }
     // The message of the last failed decode, until the picture is loaded again.
     QString failureMessage() const;
+    // What the last decode found wrong with a picture it still drew (a damaged or cut
+    // file drawn as far as it could be read); empty for a sound one.
+    QString damageMessage() const { return m_damage; }
     bool isPreparedFor(const QSize &size) const;
     // The same for a picture drawn at size of which only the part visible (in the drawn
     // picture's pixels) is on screen: a photo far larger than its cover keeps only that
@@ -169,6 +172,7 @@ private:
     QRect m_shown;             // the part of it m_pixmap holds
     int m_decodes = 0;
     std::exception_ptr m_failure; // the last decode's failure, until loaded again
+    QString m_damage;              // what the last decode drawn in spite of damage said
     int m_failedScale = 0;         // the DCT scale it failed at (JPEG)
     quint64 m_loads = 0;           // counts loads, so a late decode of an old file is dropped
     QSize m_wanted;                // the size prepareAsync was last asked for

@@ -145,7 +145,8 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
             const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
             const int denominator = JpegScaleDenominator(info.width, info.height, need.width(), need.height());
             // At full scale a new encoding would only lose quality and add bytes.
-            if (denominator == 1 && info.components == 3 && !info.cmyk
+            // (The file's own pixels are stored upright only without an EXIF turn.)
+            if (denominator == 1 && info.components == 3 && !info.cmyk && info.orientation == 1
                 && device.drawJpegFile(target, path, info.width, info.height))
                 return true;
             const QSize scaled = JpegScaledSize(info.width, info.height, denominator);

@@ -260,10 +260,15 @@ private slots:
                  qPrintable(message));
         QVERIFY(picture.pixmapSize().isEmpty());
 
+        // Cut short, it is drawn as far as it goes.
         QVERIFY(WriteFile(file, bytes.left(bytes.size() / 2)));
+        picture.prepare(QSize(200, 150));
+        QCOMPARE(picture.pixmapSize(), QSize(200, 150));
+        // Cut before its pixels, it is refused.
+        QVERIFY(WriteFile(file, bytes.left(200)));
         message.clear();
         try {
-            picture.prepare(QSize(200, 150));
+            picture.prepare(QSize(100, 75));
         } catch (const MivoraError &e) {
             message = e.message();
         }
@@ -291,7 +296,8 @@ private slots:
         QVERIFY(WriteFile(file, good));
         TPicture picture(96);
         picture.LoadFromFile(file);
-        QVERIFY(WriteFile(file, good.left(good.size() / 2)));
+        const QByteArray damaged = good.left(400); // ends before its pixels
+        QVERIFY(WriteFile(file, damaged));
         QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkdir(file)); // reading it now would say "not a regular file"
@@ -309,7 +315,7 @@ private slots:
         QVERIFY(WriteFile(file, good));
         picture.prepare(QSize(200, 150)); // another scale: read again
         QCOMPARE(picture.decodeCount(), 1);
-        QVERIFY(WriteFile(file, good.left(good.size() / 2)));
+        QVERIFY(WriteFile(file, damaged));
         QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
         QVERIFY(WriteFile(file, good));
         picture.LoadFromFile(file);
