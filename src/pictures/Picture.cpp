@@ -10,8 +10,11 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include "common/MivoraError.h"
 #include "pictures/BitmapReader.h"
@@ -97,6 +100,77 @@ PictureKind PictureKindForFileName(const QString &fileName, const QList<QByteArr
     return PictureKind::None;
 }
 
+PictureKind PictureKindForHead(const QByteArray &head, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat)
+{
+    const auto at = [&head](qsizetype i) { return i < head.size() ? quint8(head[i]) : 0; };
+    const auto le16 = [&](qsizetype i) { return quint32(at(i) | at(i + 1) << 8); };
+    const auto le32 = [&](qsizetype i) { return le16(i) | le16(i + 2) << 16; };
+    const auto starts = [&head](const char *signature, qsizetype length, qsizetype from = 0) {
+        return head.size() >= from + length && std::memcmp(head.constData() + from, signature, size_t(length)) == 0;
+    };
+    if (starts("\xFF\xD8\xFF", 3))
+        return PictureKind::Jpeg;
+    // "BM" alone is two letters of any text: the header size after it must be a bitmap's.
+    if (starts("BM", 2) && head.size() >= 18) {
+        const quint32 info = le32(14);
+        if (info == 12 || info == 16 || info == 40 || info == 52 || info == 56 || info == 64
+            || info == 108 || info == 124)
+            return PictureKind::Bmp;
+    }
+    if (le32(0) == 0x9AC6CDD7) // the placeable metafile key
+        return PictureKind::Wmf;
+    if ((le16(0) == 1 || le16(0) == 2) && le16(2) == 9 && (le16(4) == 0x100 || le16(4) == 0x300))
+        return PictureKind::Wmf;
+    if (le32(0) == 1 && starts(" EMF", 4, 40))
+        return PictureKind::Emf;
+    QByteArray format;
+    if (starts("\x89PNG\r\n\x1A\n", 8))
+        format = "png";
+    else if (starts("GIF87a", 6) || starts("GIF89a", 6))
+        format = "gif";
+    else if (starts("II\x2A\0", 4) || starts("MM\0\x2A", 4))
+        format = "tiff";
+    else if (starts("RIFF", 4) && starts("WEBP", 4, 8))
+        format = "webp";
+    else if (starts("\x8AMNG\r\n\x1A\n", 8))
+        format = "mng";
+    if (format.isEmpty() || !readerFormats.contains(format))
+        return PictureKind::None;
+    if (readerFormat)
+        *readerFormat = format;
+    return PictureKind::Other;
+}
+
+PictureKind PictureKindForFile(const QString &path, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat)
+{
+    QByteArray head;
+    try {
+        const PictureFile file(path);
+        head.resize(int(std::min<qint64>(file.size(), kPictureSignatureBytes)));
+        qint64 got = 0;
+        while (got < head.size()) {
+            const ssize_t n = ::pread(file.fd(), head.data() + got, size_t(head.size() - got), got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        head.truncate(int(got));
+    } catch (const MivoraError &) {
+        // A file whose name no loader takes says so first.
+        if (PictureKindForFileName(path, readerFormats) == PictureKind::None)
+            return PictureKind::None;
+        throw;
+    }
+    const PictureKind kind = PictureKindForHead(head, readerFormats, readerFormat);
+    if (kind != PictureKind::None)
+        return kind;
+    return PictureKindForFileName(path, readerFormats, readerFormat);
+}
+
 QList<QByteArray> ExtraPictureFormats(const QList<QByteArray> &readerFormats)
 {
     QList<QByteArray> extra;
@@ -140,7 +214,7 @@ TPicture::~TPicture() = default;
 void TPicture::LoadFromFile(const QString &path)
 {
     QByteArray format;
-    const PictureKind kind = PictureKindForFileName(path, QImageReader::supportedImageFormats(), &format);
+    const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats(), &format);
     if (kind == PictureKind::None)
         throw MivoraError(
             QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));

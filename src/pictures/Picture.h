@@ -25,6 +25,20 @@ enum class PictureKind : unsigned char { None, Jpeg, Bmp, Wmf, Emf, Other, Memor
 PictureKind PictureKindForFileName(const QString &fileName, const QList<QByteArray> &readerFormats,
                                    QByteArray *readerFormat = nullptr);
 
+// The loader the first bytes of a file select (its signature), or PictureKind::None when
+// they say nothing: text formats (SVG), formats without a signature, a damaged start.
+// For PictureKind::Other the reader format (one of readerFormats) is stored in readerFormat.
+PictureKind PictureKindForHead(const QByteArray &head, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat = nullptr);
+// How many of a file's first bytes PictureKindForHead reads.
+constexpr int kPictureSignatureBytes = 64;
+
+// The loader for a picture file: by its first bytes (a PNG saved as ".jpg" is a PNG),
+// by its name's extension when they say nothing. Opens the file with the picture file
+// checks; throws MivoraError ("Cannot open file %s" and the like).
+PictureKind PictureKindForFile(const QString &path, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat = nullptr);
+
 // The extra formats offered beyond JPEG, BMP, WMF and EMF, lower case, sorted.
 QList<QByteArray> ExtraPictureFormats(const QList<QByteArray> &readerFormats);
 
@@ -74,6 +88,7 @@ public:
     explicit TPicture(int pixelsPerInch, QObject *parent = nullptr);
     ~TPicture() override;
 
+    // The loader is chosen by PictureKindForFile.
     // Throws MivoraError ("Unknown picture file extension (.%s)", "Cannot open file %s",
     // a limit, a damaged file); the picture is unchanged then.
     void LoadFromFile(const QString &path);

@@ -17,7 +17,6 @@
 #include "pictures/PictureFile.h"
 
 namespace {
-constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
 constexpr quint8 fsNone = 0;
 
 // A picture's pixels needed on the device, limited by the options' resolution cap.
@@ -42,14 +41,6 @@ QImage FittedTo(QImage image, const QSize &need)
     return image;
 }
 
-bool IsJpeg(const ImageSlotRecord &picture)
-{
-    if (picture.ImageType == itJpg)
-        return true;
-    if (picture.ImageType == itWmf || picture.ImageType == itEmf)
-        return false;
-    return PictureKindForFileName(picture.ImageFileName, {}) == PictureKind::Jpeg;
-}
 } // namespace
 
 TPageGeometry GetPageGeometry(const PrintDevice &device)
@@ -131,7 +122,9 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
         return true;
     const QString &path = picture.ImageFileName;
     try {
-        if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
+        // By the file's first bytes, as the screen chooses (a PNG saved as ".jpg" is a PNG).
+        const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats());
+        if (kind == PictureKind::Wmf || kind == PictureKind::Emf) {
             // Played as vectors at the device's own resolution.
             const QByteArray bytes = ReadPictureFile(path);
             page.canvas.save();
@@ -139,7 +132,7 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
             page.canvas.restore();
             return true;
         }
-        if (IsJpeg(picture)) {
+        if (kind == PictureKind::Jpeg) {
             const JpegInfo info = ReadJpegInfo(path);
             CheckPicturePixels(path, info.width, info.height);
             const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);

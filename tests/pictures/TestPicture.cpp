@@ -85,6 +85,62 @@ private slots:
         QCOMPARE(int(PictureKindForFileName(name, {"png", "gif", "bmp", "jpeg"})), kind);
     }
 
+    // The first bytes choose the loader; the extension only when they say nothing.
+    void loaderFollowsTheFirstBytes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("refusal"); // empty: it loads and draws
+        const auto encoded = [](const char *format) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            TwoHalves(40, 20).save(&buffer, format);
+            return bytes;
+        };
+        const QByteArray jpeg = EncodeJpeg(TwoHalves(40, 20), JpegKind::Baseline);
+        QTest::newRow("png saved as .jpg") << "png.jpg" << encoded("PNG") << int(PictureKind::Other) << QString();
+        QTest::newRow("jpeg saved as .png") << "jpeg.png" << jpeg << int(PictureKind::Jpeg) << QString();
+        QTest::newRow("bmp saved as .JPEG") << "bmp.JPEG" << encoded("BMP") << int(PictureKind::Bmp) << QString();
+        QTest::newRow("tiff saved as .bmp") << "tiff.bmp" << encoded("TIFF") << int(PictureKind::Other) << QString();
+        QTest::newRow("jpeg without extension") << "photo" << jpeg << int(PictureKind::Jpeg) << QString();
+        QTest::newRow("wmf saved as .emf") << "wmf.emf" << PlaceableWmf(0, 0, 1440, 720, 1440)
+                                           << int(PictureKind::Wmf) << QString();
+        // Nothing to tell by: the extension decides, and its loader says what is wrong.
+        QTest::newRow("text as .jpg") << "text.jpg" << QByteArray("hello, not a picture")
+                                      << int(PictureKind::Jpeg) << "Not a JPEG file";
+        QTest::newRow("BM text as .bmp") << "bm.bmp" << QByteArray("BMW and other cars")
+                                         << int(PictureKind::Bmp) << "cannot be read as a BMP picture";
+        QTest::newRow("text as .xyz") << "text.xyz" << QByteArray("hello") << int(PictureKind::None)
+                                      << "Unknown picture file extension (.xyz)";
+    }
+    void loaderFollowsTheFirstBytes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFETCH(QString, refusal);
+        const QString file = path("sniff-" + name);
+        QVERIFY(WriteFile(file, bytes));
+        QCOMPARE(int(PictureKindForFile(file, QImageReader::supportedImageFormats())), kind);
+        TPicture picture(96);
+        QString message;
+        try {
+            picture.LoadFromFile(file);
+            picture.prepare(QSize(20, 10));
+        } catch (const MivoraError &e) {
+            message = e.message();
+        }
+        if (refusal.isEmpty()) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(int(picture.kind()), kind);
+            QCOMPARE(picture.pixmapSize(), QSize(20, 10));
+        } else {
+            QVERIFY2(message.contains(refusal), qPrintable(message));
+        }
+    }
+
     void dialogFilterKeepsTheGivenEntriesAndAddsTheOthers()
     {
         const QString filter = PictureDialogFilter({"bmp", "jpeg", "png", "gif", "jpg", "GIF"});
