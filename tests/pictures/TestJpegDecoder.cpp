@@ -17,17 +17,6 @@ using namespace PictureFixtures;
 Q_DECLARE_METATYPE(PictureFixtures::JpegKind)
 
 namespace {
-// Four quadrants: red, green above, blue, white below.
-QImage Quadrants(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? qRgb(230, 20, 20) : qRgb(20, 200, 20))
-                                                : (x < width / 2 ? qRgb(20, 20, 230) : qRgb(250, 250, 250)));
-    return image;
-}
-
 // Detail in every block, so that damage shows.
 QImage Noise(int width, int height)
 {

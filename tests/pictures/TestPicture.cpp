@@ -436,6 +436,11 @@ private slots:
         longChunk.replace(33, 4, QByteArray("\x70\x00\x00\x00", 4)); // the chunk after IHDR
         QTest::newRow("png chunk past the end") << longChunk << QByteArray("png")
                                                 << "chunk claims 1879048192 bytes, more than the file holds";
+        // A damaged chunk type, of bytes that are no letters, among them a '%'.
+        QByteArray oddChunk = longChunk;
+        oddChunk.replace(37, 4, QByteArray("%1\x00\x7F", 4));
+        QTest::newRow("png chunk of no letters") << oddChunk << QByteArray("png")
+                                                 << "its 0x2531007F chunk claims 1879048192 bytes, more than the file holds";
     }
     void refusedBitmapsSayWhatIsWrong()
     {

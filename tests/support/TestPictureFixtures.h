@@ -117,8 +117,8 @@ inline QByteArray WithClaimedSize(QByteArray jpeg, int width, int height)
     return jpeg;
 }
 
-// The JPEG with an EXIF block (APP1, right after the start) that gives orientation.
-inline QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, bool littleEndian = false)
+// An EXIF block (the TIFF structure) whose first directory gives orientation.
+inline QByteArray ExifBlock(int orientation, bool littleEndian = false)
 {
     QByteArray tiff = littleEndian ? QByteArray("II\x2A\0\x08\0\0\0", 8) : QByteArray("MM\0\x2A\0\0\0\x08", 8);
     const auto u16 = [&](int v) {
@@ -138,11 +138,28 @@ inline QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, b
     tiff.append("Cam", 4);
     u16(0x0112), u16(3), u32(1);    // Orientation, SHORT, one value
     u16(orientation), u16(0);
-    tiff.append(QByteArray(4, '\0'));     // no next directory
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    tiff.append(QByteArray(4, '\0')); // no next directory
+    return tiff;
+}
+
+// The JPEG with an EXIF block (APP1, right after the start) that gives orientation.
+inline QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, bool littleEndian = false)
+{
+    const QByteArray body = QByteArray("Exif\0\0", 6) + ExifBlock(orientation, littleEndian);
     QByteArray app1("\xFF\xE1", 2);
     app1.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF));
     return jpeg.left(2) + app1 + body + jpeg.mid(2);
+}
+
+// Four quadrants: red, green above, blue, white below.
+inline QImage Quadrants(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? qRgb(230, 20, 20) : qRgb(20, 200, 20))
+                                                : (x < width / 2 ? qRgb(20, 20, 230) : qRgb(250, 250, 250)));
+    return image;
 }
 
 } // namespace PictureFixtures
