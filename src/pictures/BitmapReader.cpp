@@ -8,22 +8,12 @@
 #include <algorithm>
 
 #include "common/MivoraError.h"
+#include "pictures/BmpDecoder.h"
 #include "pictures/Orientation.h"
 #include "pictures/PictureFile.h"
 #include "pictures/ReaderHeaders.h"
 
 namespace {
-
-quint32 U32(const QByteArray &b, int at)
-{
-    const auto u = [&](int i) { return quint32(quint8(b[at + i])); };
-    return u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24;
-}
-
-quint16 U16(const QByteArray &b, int at)
-{
-    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
-}
 
 // In the editor's process no decode may allocate more than one picture's budget (a frame
 // larger than the header said included); the child raises it to the pixel cap.
@@ -273,85 +263,11 @@ struct Reader
 
 QString BmpHeaderProblem(const QByteArray &head, qint64 fileSize, QSize *size)
 {
-    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-        return QStringLiteral("it does not start with the bitmap mark \"BM\"");
-    if (head.size() < 14 + 12)
-        return QStringLiteral("it is only %1 bytes long, shorter than a bitmap header")
-            .arg(head.size());
-    const quint32 offset = U32(head, 10);
-    const quint32 infoSize = U32(head, 14);
-    static const quint32 known[] = {12, 40, 52, 56, 64, 108, 124};
-    if (std::find(std::begin(known), std::end(known), infoSize) == std::end(known))
-        return QStringLiteral("its header has an unknown size of %1 bytes").arg(infoSize);
-    if (head.size() < qsizetype(14 + std::min<quint32>(infoSize, 40)))
-        return QStringLiteral("its header is cut short");
-    qint64 width, height;
-    quint16 planes, bits;
-    quint32 compression = 0;
-    if (infoSize == 12) {
-        width = U16(head, 18);
-        height = qint16(U16(head, 20));
-        planes = U16(head, 22);
-        bits = U16(head, 24);
-    } else {
-        width = qint32(U32(head, 18));
-        height = qint32(U32(head, 22));
-        planes = U16(head, 26);
-        bits = U16(head, 28);
-        compression = U32(head, 30);
-    }
-    const qint64 rows = height < 0 ? -height : height;
-    if (width <= 0 || rows == 0)
-        return QStringLiteral("it claims a size of %1 x %2 pixels").arg(width).arg(height);
-    if (planes != 1)
-        return QStringLiteral("it claims %1 colour planes instead of 1").arg(planes);
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return QStringLiteral("it claims %1 bits per pixel, which no bitmap uses").arg(bits);
-    switch (compression) {
-    case 0: // uncompressed
-        break;
-    case 1: // RLE8
-    case 2: // RLE4
-        if (bits != (compression == 1 ? 8 : 4))
-            return QStringLiteral("it is run-length compressed for %1 bits per pixel but has %2")
-                .arg(compression == 1 ? 8 : 4)
-                .arg(bits);
-        if (height < 0)
-            return QStringLiteral("it is run-length compressed but stored top-down");
-        break;
-    case 3: // bit fields
-        if (bits != 16 && bits != 32)
-            return QStringLiteral("it has colour masks for %1 bits per pixel, where only 16 or 32 "
-                                  "can have them")
-                .arg(bits);
-        break;
-    case 4:
-        return QStringLiteral("it holds a JPEG inside, which only printers read");
-    case 5:
-        return QStringLiteral("it holds a PNG inside, which only printers read");
-    default:
-        return QStringLiteral("its compression method (%1) is unknown").arg(compression);
-    }
-    if (offset < 14 + infoSize || offset >= fileSize)
-        return QStringLiteral("its pixels would start at byte %1, outside the file of %2 bytes")
-            .arg(offset)
-            .arg(fileSize);
-    if (size)
-        *size = QSize(int(width), int(rows));
-    // Past the pixel cap the caller's message says more than any other.
-    if (width * rows > kMaxPicturePixels)
-        return {};
-    if (compression == 0) {
-        const qint64 rowBytes = ((width * bits + 31) / 32) * 4;
-        const qint64 needed = rowBytes * rows;
-        // Qt reads a bitmap that ends early with the missing rows left blank, so only a
-        // file of a few rows can be told truncated here without refusing such pictures.
-        if (needed > 0 && fileSize - offset < rowBytes)
-            return QStringLiteral("it is cut short: its pixels need %1 bytes, the file holds %2")
-                .arg(needed)
-                .arg(fileSize - offset);
-    }
-    return {};
+    BmpHeader header;
+    const QString problem = ParseBmpHeader(head, fileSize, &header);
+    if (size && header.width > 0)
+        *size = QSize(int(header.width), int(header.height < 0 ? -header.height : header.height));
+    return problem;
 }
 
 void SetBitmapAllocationLimit(qint64 bytes)
@@ -426,6 +342,12 @@ QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &
         image = DecodeKeyedPng16(device, &keyedProblem);
     if (!keyedProblem.isEmpty())
         Refuse(name, format, keyedProblem);
+    if (IsBmp(format)) {
+        // Our own decoder: Qt's draws many valid bit-field files and every damaged one wrong.
+        const qint64 start = device.pos();
+        image = DecodeBmp(device.readAll(), name);
+        device.seek(start);
+    }
     if (image.isNull())
         image = r.reader.read();
     if (image.isNull())
