@@ -67,6 +67,9 @@ struct JpegJob
     int outWidth, outHeight;
     // out, after a failed decode: the rows (from the top) that came before the failure
     int rowsDone;
+    // the first EXIF block (APP1 "Exif"), for the orientation; other APP1 markers skipped
+    int exifLength;
+    unsigned char exif[65536];
 };
 
 void jobErrorExit(j_common_ptr cinfo)
@@ -150,6 +153,39 @@ void fdSkip(j_decompress_ptr cinfo, long count)
 
 void fdTerm(j_decompress_ptr) {}
 
+// Both sources never suspend: a byte is always there (a fake end marker at the file's end).
+int nextByte(j_decompress_ptr cinfo)
+{
+    jpeg_source_mgr *src = cinfo->src;
+    if (src->bytes_in_buffer == 0)
+        (void)(*src->fill_input_buffer)(cinfo);
+    src->bytes_in_buffer--;
+    return *src->next_input_byte++;
+}
+
+// APP1: only the first EXIF block is kept (libjpeg's own saving would keep every APP1
+// marker of a hostile file, 64 KiB each).
+boolean readApp1(j_decompress_ptr cinfo)
+{
+    JpegJob *job = (JpegJob *)cinfo->client_data;
+    int hi = nextByte(cinfo);
+    long length = (long)((hi << 8) | nextByte(cinfo)) - 2;
+    if (length <= 0)
+        return TRUE;
+    if (job->exifLength == 0 && length >= 6) {
+        int n = 0;
+        while (n < length) {
+            job->exif[n] = (unsigned char)nextByte(cinfo);
+            ++n;
+        }
+        if (memcmp(job->exif, "Exif\0\0", 6) == 0)
+            job->exifLength = n;
+        return TRUE;
+    }
+    (*cinfo->src->skip_input_data)(cinfo, length);
+    return TRUE;
+}
+
 // Reads the header and fixes the output size. Returns 0, or -1 with job->err set.
 int jobBegin(JpegJob *job)
 {
@@ -180,7 +216,7 @@ int jobBegin(JpegJob *job)
         cinfo->src = &job->source.pub;
     }
     // The EXIF block, for the orientation.
-    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, readApp1);
     jpeg_read_header(cinfo, TRUE);
     job->width = int(cinfo->image_width);
     job->height = int(cinfo->image_height);
@@ -402,10 +438,7 @@ QString unsupportedKind(const JpegJob &job)
 // The orientation its EXIF block gives, 1 without one.
 int orientationOf(const JpegJob &job)
 {
-    for (jpeg_saved_marker_ptr m = job.cinfo.marker_list; m; m = m->next)
-        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0)
-            return ExifOrientation(m->data, qsizetype(m->data_length));
-    return 1;
+    return job.exifLength > 0 ? ExifOrientation(job.exif, job.exifLength) : 1;
 }
 
 JpegInfo infoOf(const JpegJob &job)

@@ -282,6 +282,11 @@ private slots:
         const QSize upright = orientation >= 5 ? QSize(64, 128) : QSize(128, 64);
         const JpegInfo info = ReadJpegInfo(path);
         QCOMPARE(info.orientation, orientation);
+        // An XMP block (also APP1) before the EXIF one is passed over.
+        const QByteArray xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42);
+        QByteArray both = WithExifOrientation(EncodeJpeg(Quadrants(16, 8), JpegKind::Baseline), orientation, littleEndian);
+        both.insert(2, QByteArray("\xFF\xE1", 2) + char(0) + char(xmp.size() + 2) + xmp);
+        QCOMPARE(ReadJpegInfo(both, path).orientation, orientation);
         QCOMPARE(QSize(info.width, info.height), upright);
         const QImage whole = DecodeJpeg(path, 1);
         QCOMPARE(whole.size(), upright);
