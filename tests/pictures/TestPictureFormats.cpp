@@ -88,7 +88,7 @@ void Put32(QByteArray &out, quint32 v)
     Put16(out, v & 0xFFFF), Put16(out, v >> 16);
 }
 
-struct BmpSpec
+struct BmpLayout
 {
     quint32 infoSize = 40;
     int width = 4, height = 2;
@@ -101,37 +101,37 @@ struct BmpSpec
 };
 
 // A bitmap file as Windows and OS/2 wrote them.
-QByteArray Bmp(const BmpSpec &spec)
+QByteArray Bmp(const BmpLayout &layout)
 {
     QByteArray info;
-    Put32(info, spec.infoSize);
-    if (spec.infoSize == 12) {
-        Put16(info, quint32(spec.width)), Put16(info, quint32(spec.height)), Put16(info, 1), Put16(info, quint32(spec.bits));
+    Put32(info, layout.infoSize);
+    if (layout.infoSize == 12) {
+        Put16(info, quint32(layout.width)), Put16(info, quint32(layout.height)), Put16(info, 1), Put16(info, quint32(layout.bits));
     } else {
-        Put32(info, quint32(spec.width)), Put32(info, quint32(spec.height)), Put16(info, 1), Put16(info, quint32(spec.bits));
-        if (spec.infoSize > 16) {
-            Put32(info, spec.compression), Put32(info, quint32(spec.pixels.size())), Put32(info, 2835), Put32(info, 2835);
-            Put32(info, quint32(spec.colorsUsed >= 0 ? spec.colorsUsed : spec.palette.size())), Put32(info, 0);
-            if (spec.infoSize > 40)
-                for (quint32 m : spec.masks)
+        Put32(info, quint32(layout.width)), Put32(info, quint32(layout.height)), Put16(info, 1), Put16(info, quint32(layout.bits));
+        if (layout.infoSize > 16) {
+            Put32(info, layout.compression), Put32(info, quint32(layout.pixels.size())), Put32(info, 2835), Put32(info, 2835);
+            Put32(info, quint32(layout.colorsUsed >= 0 ? layout.colorsUsed : layout.palette.size())), Put32(info, 0);
+            if (layout.infoSize > 40)
+                for (quint32 m : layout.masks)
                     Put32(info, m);
         }
-        info = info.left(spec.infoSize);
-        info += QByteArray(qsizetype(spec.infoSize) - info.size(), '\0');
-        if (spec.infoSize == 40)
-            for (quint32 m : spec.masks)
+        info = info.left(layout.infoSize);
+        info += QByteArray(qsizetype(layout.infoSize) - info.size(), '\0');
+        if (layout.infoSize == 40)
+            for (quint32 m : layout.masks)
                 Put32(info, m);
     }
-    for (QRgb c : spec.palette) {
+    for (QRgb c : layout.palette) {
         info += char(qBlue(c)), info += char(qGreen(c)), info += char(qRed(c));
-        if (spec.infoSize != 12)
+        if (layout.infoSize != 12)
             info += '\0';
     }
     QByteArray out("BM");
-    Put32(out, quint32(14 + info.size() + spec.pixels.size()));
+    Put32(out, quint32(14 + info.size() + layout.pixels.size()));
     Put32(out, 0);
     Put32(out, quint32(14 + info.size()));
-    return out + info + spec.pixels;
+    return out + info + layout.pixels;
 }
 
 // Rows of four pixels, the left two of one value and the right two of another.
