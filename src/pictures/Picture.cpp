@@ -168,6 +168,18 @@ PictureKind PictureKindForFile(const QString &path, const QList<QByteArray> &rea
     const PictureKind kind = PictureKindForHead(head, readerFormats, readerFormat);
     if (kind != PictureKind::None)
         return kind;
+    // What phones save today, often under a ".jpg" name: said plainly rather than "Not a
+    // JPEG file".
+    if (head.size() >= 12 && head.mid(4, 4) == "ftyp") {
+        const QByteArray brand = head.mid(8, 4);
+        const bool heif = brand == "heic" || brand == "heix" || brand == "hevc" || brand == "heim"
+                          || brand == "heis" || brand == "mif1" || brand == "msf1";
+        const bool avif = brand == "avif" || brand == "avis";
+        if (heif || avif)
+            throw MivoraError(QStringLiteral("The picture file %1 is a %2 picture (the kind phones save), "
+                                             "which cannot be read; save it as a JPEG picture first.")
+                                  .arg(path, heif ? QStringLiteral("HEIF") : QStringLiteral("AVIF")));
+    }
     return PictureKindForFileName(path, readerFormats, readerFormat);
 }
 

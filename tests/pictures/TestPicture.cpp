@@ -90,7 +90,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("kind");        // -1: refused already by the choice
         QTest::addColumn<QString>("refusal"); // empty: it loads and draws
         const auto encoded = [](const char *format) {
             QByteArray bytes;
@@ -112,6 +112,8 @@ private slots:
                                       << int(PictureKind::Jpeg) << "Not a JPEG file";
         QTest::newRow("BM text as .bmp") << "bm.bmp" << QByteArray("BMW and other cars")
                                          << int(PictureKind::Bmp) << "cannot be read as a BMP picture";
+        QTest::newRow("phone's HEIF as .jpg") << "heif.jpg" << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)
+                                              << int(-1) << "is a HEIF picture (the kind phones save), which cannot be read";
         QTest::newRow("text as .xyz") << "text.xyz" << QByteArray("hello") << int(PictureKind::None)
                                       << "Unknown picture file extension (.xyz)";
     }
@@ -123,7 +125,8 @@ private slots:
         QFETCH(QString, refusal);
         const QString file = path("sniff-" + name);
         QVERIFY(WriteFile(file, bytes));
-        QCOMPARE(int(PictureKindForFile(file, QImageReader::supportedImageFormats())), kind);
+        if (kind >= 0)
+            QCOMPARE(int(PictureKindForFile(file, QImageReader::supportedImageFormats())), kind);
         TPicture picture(96);
         QString message;
         try {
