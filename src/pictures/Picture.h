@@ -25,6 +25,20 @@ enum class PictureKind : unsigned char { None, Jpeg, Bmp, Wmf, Emf, Other, Memor
 PictureKind PictureKindForFileName(const QString &fileName, const QList<QByteArray> &readerFormats,
                                    QByteArray *readerFormat = nullptr);
 
+// The loader the first bytes of a file select (its signature), or PictureKind::None when
+// they say nothing: text formats (SVG), formats without a signature, a damaged start.
+// For PictureKind::Other the reader format (one of readerFormats) is stored in readerFormat.
+PictureKind PictureKindForHead(const QByteArray &head, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat = nullptr);
+// How many of a file's first bytes PictureKindForHead reads.
+constexpr int kPictureSignatureBytes = 64;
+
+// The loader for a picture file: by its first bytes (a PNG saved as ".jpg" is a PNG),
+// by its name's extension when they say nothing. Opens the file with the picture file
+// checks; throws MivoraError ("Cannot open file %s" and the like).
+PictureKind PictureKindForFile(const QString &path, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat = nullptr);
+
 // The extra formats offered beyond JPEG, BMP, WMF and EMF, lower case, sorted.
 QList<QByteArray> ExtraPictureFormats(const QList<QByteArray> &readerFormats);
 
@@ -74,6 +88,7 @@ public:
     explicit TPicture(int pixelsPerInch, QObject *parent = nullptr);
     ~TPicture() override;
 
+    // The loader is chosen by PictureKindForFile.
     // Throws MivoraError ("Unknown picture file extension (.%s)", "Cannot open file %s",
     // a limit, a damaged file); the picture is unchanged then.
     void LoadFromFile(const QString &path);
@@ -103,6 +118,9 @@ public:
     bool isPending() const { return m_pending; }
     // The message of the last failed decode, until the picture is loaded again.
     QString failureMessage() const;
+    // What the last decode found wrong with a picture it still drew (a damaged or cut
+    // file drawn as far as it could be read); empty for a sound one.
+    QString damageMessage() const { return m_damage; }
     bool isPreparedFor(const QSize &size) const;
     // The same for a picture drawn at size of which only the part visible (in the drawn
     // picture's pixels) is on screen: a photo far larger than its cover keeps only that
@@ -169,6 +187,7 @@ private:
     QRect m_shown;             // the part of it m_pixmap holds
     int m_decodes = 0;
     std::exception_ptr m_failure; // the last decode's failure, until loaded again
+    QString m_damage;              // what the last decode drawn in spite of damage said
     int m_failedScale = 0;         // the DCT scale it failed at (JPEG)
     quint64 m_loads = 0;           // counts loads, so a late decode of an old file is dropped
     QSize m_wanted;                // the size prepareAsync was last asked for

@@ -17,7 +17,6 @@
 #include "render/CoverText.h"
 
 namespace {
-constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
 constexpr quint8 fsNone = 0;
 
 // A picture's pixels needed on the device, limited by the options' resolution cap.
@@ -42,14 +41,6 @@ QImage FittedTo(QImage image, const QSize &need)
     return image;
 }
 
-bool IsJpeg(const ImageSlotRecord &picture)
-{
-    if (picture.ImageType == itJpg)
-        return true;
-    if (picture.ImageType == itWmf || picture.ImageType == itEmf)
-        return false;
-    return PictureKindForFileName(picture.ImageFileName, {}) == PictureKind::Jpeg;
-}
 } // namespace
 
 TPageGeometry GetPageGeometry(const PrintDevice &device)
@@ -81,7 +72,9 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
         return true;
     const QString &path = picture.ImageFileName;
     try {
-        if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
+        // By the file's first bytes, as the screen chooses (a PNG saved as ".jpg" is a PNG).
+        const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats());
+        if (kind == PictureKind::Wmf || kind == PictureKind::Emf) {
             // Played as vectors at the device's own resolution.
             const QByteArray bytes = ReadPictureFile(path);
             page.canvas.save();
@@ -89,13 +82,14 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
             page.canvas.restore();
             return true;
         }
-        if (IsJpeg(picture)) {
+        if (kind == PictureKind::Jpeg) {
             const JpegInfo info = ReadJpegInfo(path);
             CheckPicturePixels(path, info.width, info.height);
             const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
             const int denominator = JpegScaleDenominator(info.width, info.height, need.width(), need.height());
             // At full scale a new encoding would only lose quality and add bytes.
-            if (denominator == 1 && info.components == 3 && !info.cmyk
+            // (The file's own pixels are stored upright only without an EXIF turn.)
+            if (denominator == 1 && info.components == 3 && !info.cmyk && info.orientation == 1
                 && device.drawJpegFile(target, path, info.width, info.height))
                 return true;
             const QSize scaled = JpegScaledSize(info.width, info.height, denominator);

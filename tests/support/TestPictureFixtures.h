@@ -117,4 +117,49 @@ inline QByteArray WithClaimedSize(QByteArray jpeg, int width, int height)
     return jpeg;
 }
 
+// An EXIF block (the TIFF structure) whose first directory gives orientation.
+inline QByteArray ExifBlock(int orientation, bool littleEndian = false)
+{
+    QByteArray tiff = littleEndian ? QByteArray("II\x2A\0\x08\0\0\0", 8) : QByteArray("MM\0\x2A\0\0\0\x08", 8);
+    const auto u16 = [&](int v) {
+        if (littleEndian)
+            tiff.append(char(v & 0xFF)).append(char(v >> 8));
+        else
+            tiff.append(char(v >> 8)).append(char(v & 0xFF));
+    };
+    const auto u32 = [&](int v) {
+        if (littleEndian)
+            u16(v & 0xFFFF), u16(v >> 16);
+        else
+            u16(v >> 16), u16(v & 0xFFFF);
+    };
+    u16(2);                         // entries
+    u16(0x010F), u16(2), u32(4);    // Make, ASCII, 4 bytes, kept in the entry
+    tiff.append("Cam", 4);
+    u16(0x0112), u16(3), u32(1);    // Orientation, SHORT, one value
+    u16(orientation), u16(0);
+    tiff.append(QByteArray(4, '\0')); // no next directory
+    return tiff;
+}
+
+// The JPEG with an EXIF block (APP1, right after the start) that gives orientation.
+inline QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, bool littleEndian = false)
+{
+    const QByteArray body = QByteArray("Exif\0\0", 6) + ExifBlock(orientation, littleEndian);
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF));
+    return jpeg.left(2) + app1 + body + jpeg.mid(2);
+}
+
+// Four quadrants: red, green above, blue, white below.
+inline QImage Quadrants(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? qRgb(230, 20, 20) : qRgb(20, 200, 20))
+                                                : (x < width / 2 ? qRgb(20, 20, 230) : qRgb(250, 250, 250)));
+    return image;
+}
+
 } // namespace PictureFixtures
