@@ -13,10 +13,11 @@ runtime=(
 )
 # Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, a private
 # print queue for the printing tests (CUPS with cups-pdf), and the generator of the EMF
-# test picture (libEMF).
+# test picture (libEMF), the validators of the installed desktop files (AppStream) and
+# the Debian package's tools (dpkg-shlibdeps).
 dev=(
   xvfb xauth xdotool clang libclang-rt-14-dev libemf-dev poppler-utils
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf appstream dpkg-dev
 )
 # The print benchmark's peer (glabels) and timer (time); only bench/print_job.sh asks.
 bench=(glabels time)

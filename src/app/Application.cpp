@@ -1,6 +1,10 @@
 #include "app/Application.h"
 
 #include <QTextStream>
+#include <QList>
+
+#include <cstdio>
+#include <cstdlib>
 #include <QTimer>
 
 #include "app/Artwork.h"
@@ -26,7 +30,7 @@ MivoraWindows::~MivoraWindows() = default;
 std::unique_ptr<MivoraWindows> StartMivora()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Mivora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MIVORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("mivora"));
 
     auto run = std::make_unique<MivoraWindows>();
@@ -126,9 +130,63 @@ void RunTestSession(MivoraWindows &run, const QString &session)
 
 } // namespace
 
+namespace {
+
+// Messages of Qt held back while the application object is made.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> *g_heldMessages = nullptr;
+
+QString NoDisplayLine()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    QString why;
+    if (display.isEmpty() && wayland.isEmpty())
+        why = QStringLiteral("DISPLAY is not set");
+    else
+        why = QStringLiteral("cannot connect to %1").arg(display.isEmpty() ? wayland : display);
+    return QStringLiteral("mivora: there is no display to open the window on (%1); "
+                          "the commands of \"mivora --help\" work without one.\n").arg(why);
+}
+
+// Qt ends the process with a fatal message when its platform plugin finds no display:
+// say so in one line instead, with the exit code of a wrong call.
+void StartMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(NoDisplayLine().toLocal8Bit().constData(), stderr);
+        std::_Exit(2);
+    }
+    g_heldMessages->append({type, QByteArray(context.category ? context.category : "default"), text});
+}
+
+// Makes the application object; exits with a one-line message when there is no display.
+std::unique_ptr<MivoraApplication> MakeApplication(int &argc, char **argv)
+{
+    QList<HeldMessage> held;
+    g_heldMessages = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(StartMessageHandler);
+    auto app = std::make_unique<MivoraApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    g_heldMessages = nullptr;
+    for (const HeldMessage &m : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+    return app;
+}
+
+} // namespace
+
 int runMivora(int argc, char **argv)
 {
-    MivoraApplication app(argc, argv);
+    std::unique_ptr<MivoraApplication> application = MakeApplication(argc, argv);
+    MivoraApplication &app = *application;
     app.setWindowIcon(ApplicationIcon());
     std::unique_ptr<MivoraWindows> run = StartMivora();
     const QString session = qEnvironmentVariable("MIVORA_TEST_SESSION");

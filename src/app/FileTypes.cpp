@@ -57,6 +57,14 @@ void runIfInstalled(const QString &tool, const QStringList &arguments)
 }
 } // namespace
 
+QStringList SystemDataDirs()
+{
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share/:/usr/share/");
+    return dirs.split(u':', Qt::SkipEmptyParts);
+}
+
 QString DesktopExecArgument(const QString &path)
 {
     QString quoted;
@@ -79,41 +87,52 @@ QString DesktopExecArgument(const QString &path)
 
 QByteArray DesktopEntryText(const QString &executable)
 {
-    const QString text = QStringLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=Mivora\n"
-        "GenericName=CD Cover Designer\n"
-        "Comment=Design and print the inserts of a CD jewel case\n"
-        "Exec=%1 %f\n"
-        "Icon=%2\n"
-        "Terminal=false\n"
-        "Categories=Graphics;Publishing;\n"
-        "MimeType=%3;%4;\n")
-        .arg(DesktopExecArgument(executable), AppIconName,
-             QLatin1String(CoverFileMimeType), QLatin1String(TemplateFileMimeType));
-    return text.toUtf8();
+    // The installed entry names the program on the PATH; a copy in the user's home
+    // names the executable that registered it.
+    QByteArray text = resource(QStringLiteral(":/desktop/mivora.desktop"));
+    const qsizetype exec = text.indexOf("\nExec=");
+    const qsizetype end = text.indexOf('\n', exec + 1);
+    if (exec < 0 || end < 0)
+        throw MivoraError(QStringLiteral("The desktop entry has no Exec line"));
+    text.replace(exec + 1, end - exec - 1, "Exec=" + DesktopExecArgument(executable).toUtf8() + " %f");
+    return text;
 }
 
 QByteArray MimePackageText()
 {
-    const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"%1\">\n"
-        "    <comment>Mivora File</comment>\n"
-        "    <icon name=\"%2\"/>\n"
-        "    <glob pattern=\"*.mvf\"/>\n"
-        "  </mime-type>\n"
-        "  <mime-type type=\"%3\">\n"
-        "    <comment>Mivora Template File</comment>\n"
-        "    <icon name=\"%4\"/>\n"
-        "    <glob pattern=\"*.mvt\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n")
-        .arg(QLatin1String(CoverFileMimeType), iconNameFor(CoverFileMimeType),
-             QLatin1String(TemplateFileMimeType), iconNameFor(TemplateFileMimeType));
-    return text.toUtf8();
+    return resource(QStringLiteral(":/desktop/mivora.xml"));
+}
+
+QString InstalledDesktopEntry(const QStringList &dataDirs, const QString &executable)
+{
+    const QFileInfo running(executable);
+    for (const QString &dir : dataDirs) {
+        if (dir.isEmpty() || !QDir::isAbsolutePath(dir))
+            continue;
+        const QDir data(dir);
+        const QString entryPath = data.filePath(QStringLiteral("applications/mivora.desktop"));
+        if (!QFile::exists(data.filePath(QStringLiteral("mime/packages/mivora.xml"))))
+            continue;
+        QFile entry(entryPath);
+        if (!entry.open(QIODevice::ReadOnly))
+            continue;
+        QString program;
+        for (const QByteArray &line : entry.read(64 * 1024).split('\n')) {
+            if (line.startsWith("Exec=")) {
+                const QString exec = QString::fromUtf8(line.mid(5)).trimmed();
+                program = exec.startsWith(u'"') ? exec.mid(1).section(u'"', 0, 0) : exec.section(u' ', 0, 0);
+                break;
+            }
+        }
+        if (program.isEmpty())
+            continue;
+        // A bare name is what the desktop finds on the PATH.
+        if (!program.contains(u'/'))
+            program = QStandardPaths::findExecutable(program);
+        if (!program.isEmpty() && QFileInfo(program).canonicalFilePath() == running.canonicalFilePath())
+            return entryPath;
+    }
+    return QString();
 }
 
 QStringList RegisterFileTypes(const QString &executable, const QString &dataHome)
@@ -166,6 +185,10 @@ void RegisterFileTypes()
             throw MivoraError(QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(row.key)));
     }
 #else
+    // Installed for everyone: a second set of files in the home would only double the
+    // program in the desktop's "Open with" lists.
+    if (!InstalledDesktopEntry(SystemDataDirs(), executable).isEmpty())
+        return;
     QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty())
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
