@@ -3,6 +3,26 @@
 # icons at the hicolor theme's sizes (drawn from their SVG sources).
 include(GNUInstallDirs)
 
+# The manual, compiled into the program with the pictures its pages show.
+file(GLOB manual_pages CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/docs ${CMAKE_SOURCE_DIR}/docs/manual/*.md)
+set(manual_files ${manual_pages})
+foreach(page IN LISTS manual_pages)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/docs/${page} refs REGEX "\\]\\(\\.\\./[a-z0-9/-]+\\.png\\)")
+  foreach(ref IN LISTS refs)
+    string(REGEX MATCHALL "\\.\\./[a-z0-9/-]+\\.png" pictures "${ref}")
+    foreach(picture IN LISTS pictures)
+      string(REPLACE "../" "" picture "${picture}")
+      list(APPEND manual_files ${picture})
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES manual_files)
+# A page that names another picture needs the list made again.
+list(TRANSFORM manual_pages PREPEND ${CMAKE_SOURCE_DIR}/docs/ OUTPUT_VARIABLE manual_paths)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manual_paths})
+list(TRANSFORM manual_files PREPEND docs/ OUTPUT_VARIABLE manual_sources)
+qt_add_resources(mivora_app "manual" PREFIX "/" BASE docs FILES ${manual_sources})
+
 set(MIVORA_APP_ID "com.breniksoftware.mivora")
 set(MIVORA_RELEASE_DATE "2027-01-02")
 set(MIVORA_HOMEPAGE "https://mivora.example.org" CACHE STRING "The project's web address (metainfo)")
@@ -57,7 +77,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/app/desktop/mivora.xml
 install(FILES ${gen}/${MIVORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${gen}/mivora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${gen}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/manual/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/mivora/manual)
+# The manual's pages with their pictures, where the pages' links find them.
+foreach(f IN LISTS manual_files)
+  get_filename_component(dir ${f} DIRECTORY)
+  install(FILES docs/${f} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/mivora/${dir})
+endforeach()
 
 # The Debian package: cpack -G DEB in the build folder (scripts/package.sh).
 set(CPACK_PACKAGE_NAME mivora)

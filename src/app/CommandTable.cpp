@@ -88,7 +88,7 @@ CommandTable::CommandTable(QMainWindow *window)
     add(vertically, "mnuBottom", QStringLiteral("&Bottom"));
 
     QMenu *help = addMenu(nullptr, "mnuHelp", QStringLiteral("&?"));
-    add(help, "mnuContents", QStringLiteral("&Contents"));
+    add(help, "mnuContents", QStringLiteral("&Contents"), std(QKeySequence::HelpContents));
     add(help, "mnuKeywordSearch", QStringLiteral("&Keyword Search..."));
     help->addSeparator();
     add(help, "mnuInformazioni", QStringLiteral("&About Mivora..."));

@@ -27,6 +27,7 @@
 #include "app/CommandState.h"
 #include "app/CommandTable.h"
 #include "app/FileTypes.h"
+#include "app/HelpWindow.h"
 #include "app/Subsystems.h"
 #include "editor/Recovery.h"
 #include "ui/CommandGuard.h"
@@ -148,6 +149,25 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
     c.connect(QStringLiteral("mnuEsci"), [this](QObject *) { mnuEsciClick(); });
     c.connect(QStringLiteral("mnuInformazioni"), [this](QObject *) { mnuInformazioniClick(); });
     c.connect(QStringLiteral("btnHelp"), [this](QObject *) { mnuInformazioniClick(); });
+    c.connect(QStringLiteral("mnuContents"), [this](QObject *) { mnuContentsClick(); });
+    c.connect(QStringLiteral("mnuKeywordSearch"), [this](QObject *) { mnuKeywordSearchClick(); });
+}
+
+HelpWindow *TfrmMivora::helpWindow()
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    return m_help;
+}
+
+void TfrmMivora::mnuContentsClick()
+{
+    helpWindow()->showContents();
+}
+
+void TfrmMivora::mnuKeywordSearchClick()
+{
+    helpWindow()->showSearch();
 }
 
 CommandRegistry &TfrmMivora::commandRegistry() const
