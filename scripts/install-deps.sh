@@ -8,6 +8,7 @@ set -euo pipefail
 runtime=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   zlib1g-dev libjpeg-dev libtag1-dev
   fonts-liberation shared-mime-info desktop-file-utils
 )

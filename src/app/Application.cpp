@@ -1,7 +1,10 @@
 #include "app/Application.h"
 
 #include <QTextStream>
+#include <QLibraryInfo>
 #include <QList>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,34 @@
 #include "ui/Dialogs.h"
 #include "wizard/CoverWizard.h"
 
+Translations::Translations()
+    : Translations(QLocale())
+{
+}
+
+Translations::Translations(const QLocale &locale)
+{
+    auto own = std::make_unique<QTranslator>();
+    if (!own->load(locale, QStringLiteral("mivora"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        return;
+    m_language = own->language();
+    QCoreApplication::installTranslator(own.get());
+    m_translators.push_back(std::move(own));
+    // Qt's buttons and standard dialogs, when the system has their translation.
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt.get());
+        m_translators.push_back(std::move(qt));
+    }
+}
+
+Translations::~Translations()
+{
+    for (const auto &t : m_translators)
+        QCoreApplication::removeTranslator(t.get());
+}
+
 MivoraWindows::MivoraWindows() = default;
 MivoraWindows::~MivoraWindows() = default;
 
@@ -45,7 +76,7 @@ std::unique_ptr<MivoraWindows> StartMivora()
         });
         storeWritten = true;
     } catch (...) {
-        run->firstRunError = QStringLiteral("Mivora could not complete its first start:\n%1")
+        run->firstRunError = QCoreApplication::translate("Mivora", "Mivora could not complete its first start:\n%1")
                                  .arg(CurrentExceptionMessage());
     }
 
@@ -187,6 +218,7 @@ int runMivora(int argc, char **argv)
 {
     std::unique_ptr<MivoraApplication> application = MakeApplication(argc, argv);
     MivoraApplication &app = *application;
+    const Translations translations;
     app.setWindowIcon(ApplicationIcon());
     std::unique_ptr<MivoraWindows> run = StartMivora();
     const QString session = qEnvironmentVariable("MIVORA_TEST_SESSION");
