@@ -285,6 +285,21 @@
     </message>
 </context>
 <context>
+    <name>FileTypes</name>
+    <message>
+        <source>Cannot create the folder of %1</source>
+        <translation>Der Ordner von %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The program&apos;s path contains a control character; file types cannot be registered for it.</source>
+        <translation>Der Pfad des Programms enthält ein Steuerzeichen; für ihn können keine Dateitypen eingetragen werden.</translation>
+    </message>
+</context>
+<context>
     <name>HelpWindow</name>
     <message>
         <source>Mivora Help</source>

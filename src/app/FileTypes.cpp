@@ -22,10 +22,11 @@ QString iconNameFor(const char *mimeType)
 void writeFile(const QString &path, const QByteArray &content)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw MivoraError(QStringLiteral("Cannot create the folder of %1").arg(QDir::toNativeSeparators(path)));
+        throw MivoraError(QCoreApplication::translate("FileTypes", "Cannot create the folder of %1")
+                              .arg(QDir::toNativeSeparators(path)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw MivoraError(QStringLiteral("Cannot write %1: %2")
+        throw MivoraError(QCoreApplication::translate("FileTypes", "Cannot write %1: %2")
                               .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
@@ -71,8 +72,8 @@ QString DesktopExecArgument(const QString &path)
     quoted.reserve(path.size() + 8);
     for (const QChar c : path) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            throw MivoraError(QStringLiteral("The program's path contains a control character; "
-                                             "file types cannot be registered for it."));
+            throw MivoraError(QCoreApplication::translate("FileTypes", "The program's path contains a control character; "
+                                                                        "file types cannot be registered for it."));
         // Quoting rule: these four are escaped inside a quoted argument.
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
             quoted += u'\\';
