@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <QTimer>
@@ -190,7 +191,15 @@ QString NoDisplayLine()
 void StartMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(NoDisplayLine().toLocal8Bit().constData(), stderr);
+        const bool noDisplay = (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+                               || std::any_of(g_heldMessages->cbegin(), g_heldMessages->cend(), [](const HeldMessage &m) {
+                                      return m.text.contains(QLatin1String("connect to display"), Qt::CaseInsensitive);
+                                  });
+        // Anything else (a missing platform plugin) in Qt's own words, on one line too.
+        const QString line = noDisplay ? NoDisplayLine()
+                                       : QStringLiteral("mivora: the window cannot start: %1\n")
+                                             .arg(text.section(u'\n', 0, 0));
+        std::fputs(line.toLocal8Bit().constData(), stderr);
         std::_Exit(2);
     }
     g_heldMessages->append({type, QByteArray(context.category ? context.category : "default"), text});
