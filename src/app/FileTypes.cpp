@@ -130,35 +130,66 @@ QString InstalledDesktopEntry(const QStringList &dataDirs, const QString &execut
         // A bare name is what the desktop finds on the PATH.
         if (!program.contains(u'/'))
             program = QStandardPaths::findExecutable(program);
-        if (!program.isEmpty() && QFileInfo(program).canonicalFilePath() == running.canonicalFilePath())
+        if (!program.isEmpty() && !running.canonicalFilePath().isEmpty()
+            && QFileInfo(program).canonicalFilePath() == running.canonicalFilePath())
             return entryPath;
     }
     return QString();
 }
 
-QStringList RegisterFileTypes(const QString &executable, const QString &dataHome)
+namespace {
+// Our files below a data folder: MIME package, desktop entry, application icon, template
+// icon, cover icon.
+QStringList homeFiles(const QString &dataHome)
 {
     const QDir home(dataHome);
-    const QString mimePackage = home.filePath(QStringLiteral("mime/packages/mivora.xml"));
-    const QString desktopEntry = home.filePath(QStringLiteral("applications/mivora.desktop"));
     const QString icons = QStringLiteral("icons/hicolor/scalable/");
-    const QString appIcon = home.filePath(icons + QStringLiteral("apps/") + AppIconName + QStringLiteral(".svg"));
-    const QString templateIcon = home.filePath(icons + QStringLiteral("mimetypes/")
-                                               + iconNameFor(TemplateFileMimeType) + QStringLiteral(".svg"));
-    const QString coverIcon = home.filePath(icons + QStringLiteral("mimetypes/")
-                                            + iconNameFor(CoverFileMimeType) + QStringLiteral(".svg"));
+    return {home.filePath(QStringLiteral("mime/packages/mivora.xml")),
+            home.filePath(QStringLiteral("applications/mivora.desktop")),
+            home.filePath(icons + QStringLiteral("apps/") + AppIconName + QStringLiteral(".svg")),
+            home.filePath(icons + QStringLiteral("mimetypes/") + iconNameFor(TemplateFileMimeType) + QStringLiteral(".svg")),
+            home.filePath(icons + QStringLiteral("mimetypes/") + iconNameFor(CoverFileMimeType) + QStringLiteral(".svg"))};
+}
 
-    // Build everything first, so that a bad path writes nothing.
-    const QByteArray entry = DesktopEntryText(executable);
-    writeFile(mimePackage, MimePackageText());
-    writeFile(desktopEntry, entry);
-    writeFile(appIcon, resource(QStringLiteral(":/icons/mivora.svg")));
-    writeFile(templateIcon, resource(QStringLiteral(":/icons/mivora-template.svg")));
-    writeFile(coverIcon, resource(QStringLiteral(":/icons/mivora-cover.svg")));
-
+void updateCaches(const QString &dataHome)
+{
+    const QDir home(dataHome);
     runIfInstalled(QStringLiteral("update-mime-database"), {home.filePath(QStringLiteral("mime"))});
     runIfInstalled(QStringLiteral("update-desktop-database"), {home.filePath(QStringLiteral("applications"))});
-    return {mimePackage, desktopEntry, appIcon, templateIcon, coverIcon};
+}
+} // namespace
+
+QStringList RegisterFileTypes(const QString &executable, const QString &dataHome)
+{
+    const QStringList files = homeFiles(dataHome);
+    // Build everything first, so that a bad path writes nothing.
+    const QByteArray entry = DesktopEntryText(executable);
+    writeFile(files[0], MimePackageText());
+    writeFile(files[1], entry);
+    writeFile(files[2], resource(QStringLiteral(":/icons/mivora.svg")));
+    writeFile(files[3], resource(QStringLiteral(":/icons/mivora-template.svg")));
+    writeFile(files[4], resource(QStringLiteral(":/icons/mivora-cover.svg")));
+    updateCaches(dataHome);
+    return files;
+}
+
+QStringList RemoveHomeFileTypes(const QString &dataHome)
+{
+    QStringList removed;
+    for (const QString &f : homeFiles(dataHome)) {
+        if (f.endsWith(QLatin1String(".desktop"))) {
+            // Only an entry of ours, for our types.
+            QFile entry(f);
+            if (!entry.open(QIODevice::ReadOnly)
+                || !entry.read(64 * 1024).contains("\nMimeType=" + QByteArray(CoverFileMimeType) + ';'))
+                continue;
+        }
+        if (QFile::exists(f) && QFile::remove(f))
+            removed << f;
+    }
+    if (!removed.isEmpty())
+        updateCaches(dataHome);
+    return removed;
 }
 
 void RegisterFileTypes()
@@ -186,13 +217,16 @@ void RegisterFileTypes()
             throw MivoraError(QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(row.key)));
     }
 #else
-    // Installed for everyone: a second set of files in the home would only double the
-    // program in the desktop's "Open with" lists.
-    if (!InstalledDesktopEntry(SystemDataDirs(), executable).isEmpty())
-        return;
     QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty())
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    // Installed for everyone: a second set of files in the home would double the program
+    // in the desktop's lists or hide the installed entry behind an older one (a run from
+    // the build folder before the install), so any of ours there goes.
+    if (!InstalledDesktopEntry(SystemDataDirs(), executable).isEmpty()) {
+        RemoveHomeFileTypes(dataHome);
+        return;
+    }
     RegisterFileTypes(executable, dataHome);
 #endif
 }

@@ -33,7 +33,12 @@ QString InstalledDesktopEntry(const QStringList &dataDirs, const QString &execut
 // written.
 QStringList RegisterFileTypes(const QString &executable, const QString &dataHome);
 
+// Removes what RegisterFileTypes wrote below dataHome (a desktop entry only when it is
+// one for our types); returns the files removed.
+QStringList RemoveHomeFileTypes(const QString &dataHome);
+
 // The same for the running executable, below $XDG_DATA_HOME (default ~/.local/share),
-// unless the program is installed for everyone (InstalledDesktopEntry), which writes nothing;
+// unless the program is installed for everyone (InstalledDesktopEntry): then it writes
+// nothing and removes any copies of ours from the home;
 // on Windows, the eight values below HKEY_CURRENT_USER\Software\Classes.
 void RegisterFileTypes();

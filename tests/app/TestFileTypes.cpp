@@ -213,14 +213,30 @@ private slots:
         QStandardPaths::setTestModeEnabled(false);
         const QString found = InstalledDesktopEntry(SystemDataDirs(), self.absoluteFilePath());
         RegisterFileTypes();
+        const bool registered = QFile::exists(home + QStringLiteral("/applications/mivora.desktop"));
+        // Copies an earlier run from a build folder left in the home, and someone else's file.
+        RegisterFileTypes(QStringLiteral("/src/mivora/build/mivora"), home);
+        QFile other(home + QStringLiteral("/applications/other.desktop"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        RegisterFileTypes();
         qputenv("XDG_DATA_DIRS", oldDirs);
         qputenv("XDG_DATA_HOME", oldHome);
         qputenv("PATH", oldPath);
 
         QCOMPARE(found.isEmpty(), !installed);
+        QCOMPARE(registered, !installed);
+        // Installed: the older copies are gone, so the installed entry is the one shown;
+        // from a build folder: registered again, for this executable.
         QCOMPARE(QFile::exists(home + QStringLiteral("/applications/mivora.desktop")), !installed);
         QCOMPARE(QFile::exists(home + QStringLiteral("/mime/packages/mivora.xml")), !installed);
-        QCOMPARE(QDir(home).exists(), !installed);
+        QCOMPARE(QFile::exists(home + QStringLiteral("/icons/hicolor/scalable/apps/mivora.svg")), !installed);
+        QVERIFY(QFile::exists(other.fileName()));
+        if (!installed) {
+            QFile entry(home + QStringLiteral("/applications/mivora.desktop"));
+            QVERIFY(entry.open(QIODevice::ReadOnly));
+            QCOMPARE(parseExec(execLine(entry.readAll())).value(0), self.absoluteFilePath());
+        }
     }
 };
 
