@@ -15,7 +15,7 @@ runtime=(
 # print queue for the printing tests (CUPS with cups-pdf), and the generator of the EMF
 # test picture (libEMF).
 dev=(
-  xvfb xauth xdotool clang libclang-rt-14-dev libemf-dev poppler-utils
+  xvfb xauth xdotool clang libclang-rt-14-dev libemf-dev poppler-utils fonts-urw-base35
   cups printer-driver-cups-pdf
 )
 # The print benchmark's peer (glabels) and timer (time); only bench/print_job.sh asks.
