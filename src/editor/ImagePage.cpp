@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/MivoraError.h"
@@ -527,8 +528,12 @@ void ImagePage::SpinImgWidthChange()
     if (!picture || m_width->cleanText().isEmpty() || m_height->cleanText().isEmpty())
         return;
     const bool cm = m_editor.units().unitIsCm();
-    picture->setWidthInches(BoxToInches(m_width->value(), cm));
-    picture->setHeightInches(BoxToInches(m_height->value(), cm));
+    // Never smaller than the handle can grab again: a picture typed down to nothing
+    // would vanish from the cover.
+    const float least = ScreenPixelsToInches(HandleGeometry::MinimumTargetSize,
+                                             ScreenMetrics::pixelsPerInch(), picture->zoom());
+    picture->setWidthInches(std::max(BoxToInches(m_width->value(), cm), least));
+    picture->setHeightInches(std::max(BoxToInches(m_height->value(), cm), least));
     if (QWidget *panel = picture->parentWidget())
         panel->update();
     if (TVyxStretchHandle *sh = m_editor.selection().SH()) {
