@@ -17,7 +17,7 @@ runtime=(
 # test picture (libEMF), the validators of the installed desktop files (AppStream) and
 # the Debian package's tools (dpkg-shlibdeps).
 dev=(
-  xvfb xauth xdotool clang libclang-rt-14-dev libemf-dev poppler-utils
+  xvfb xauth xdotool clang libclang-rt-14-dev libemf-dev poppler-utils fonts-urw-base35
   cups printer-driver-cups-pdf appstream dpkg-dev
 )
 # The print benchmark's peer (glabels) and timer (time); only bench/print_job.sh asks.

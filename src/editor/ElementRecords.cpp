@@ -1,5 +1,7 @@
 #include "editor/ElementRecords.h"
 
+#include "elements/FontList.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -89,7 +91,7 @@ QWidget *PanelOfCover(const CoverView &covers, int kind)
 
 bool PrinterFontExists(const QString &name)
 {
-    return QFontDatabase::families().contains(name, Qt::CaseSensitive);
+    return InstalledFamilies().contains(name, Qt::CaseSensitive);
 }
 
 // --- one element -----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/MivoraError.h"
@@ -529,8 +530,13 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
         return;
     const bool cm = m_editor.units().unitIsCm();
     // Only the size typed (the other box shows its value rounded to its decimals), into
-    // the model, which sizes the picture; a spread is sized on the picture itself.
-    const float inches = BoxToInches((dimension == Qt::Horizontal ? m_width : m_height)->value(), cm);
+    // the model, which sizes the picture; a spread is sized on the picture itself. Never
+    // smaller than the handle can grab again: a picture typed down to nothing would
+    // vanish from the cover.
+    const float least = ScreenPixelsToInches(HandleGeometry::MinimumTargetSize,
+                                             ScreenMetrics::pixelsPerInch(), picture->zoom());
+    const float inches =
+        std::max(BoxToInches((dimension == Qt::Horizontal ? m_width : m_height)->value(), cm), least);
     if (!SetSizeInModel(m_editor, picture, dimension, inches))
         dimension == Qt::Horizontal ? picture->setWidthInches(inches) : picture->setHeightInches(inches);
     if (QWidget *panel = picture->parentWidget())

@@ -35,13 +35,13 @@
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
 #include "editor/ModelBinding.h"
+#include "elements/FontList.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/RotatedText.h"
 #include "elements/VyxRotateLabel.h"
 
 namespace {
-constexpr int MissingFontRole = Qt::UserRole + 7;
 
 const char *const FontSizes[] = {"4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "14",
                                  "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
@@ -94,56 +94,6 @@ void TColorSwatch::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (event->button() == Qt::LeftButton)
         emit OnMouseDown();
-}
-
-// --- font picker -------------------------------------------------------------------
-
-void TTextFontPicker::showFontName(const QString &name)
-{
-    bool listed = false;
-    for (int i = 0; i < count(); ++i) {
-        if (!itemData(i, MissingFontRole).toBool()
-            && itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
-            listed = true;
-            break;
-        }
-    }
-    m_missing = listed || name.isEmpty() ? QString() : name;
-    placeMissingItem();
-    setFontName(name);
-}
-
-void TTextFontPicker::FillFontList()
-{
-    TVyxFontComboBox::FillFontList();
-    placeMissingItem();
-}
-
-void TTextFontPicker::placeMissingItem()
-{
-    const QSignalBlocker quiet(this);
-    const QString current = FontName();
-    for (int i = count() - 1; i >= 0; --i) {
-        if (itemData(i, MissingFontRole).toBool())
-            removeItem(i);
-    }
-    if (!m_missing.isEmpty()) {
-        for (int i = 0; i < count(); ++i) {
-            // Installed after all: no extra item is needed.
-            if (itemText(i).compare(m_missing, Qt::CaseInsensitive) == 0) {
-                m_missing.clear();
-                break;
-            }
-        }
-    }
-    if (!m_missing.isEmpty()) {
-        insertItem(0, m_missing);
-        setItemData(0, true, MissingFontRole);
-        setItemData(0, QStringLiteral("Not installed here: drawn with the closest face"),
-                    Qt::ToolTipRole);
-    }
-    const int at = findText(current, Qt::MatchFixedString);
-    setCurrentIndex(current.isEmpty() ? -1 : at);
 }
 
 // --- the page ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/MivoraError.h"
+#include "elements/FontList.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
@@ -274,7 +275,7 @@ bool FontIsInstalledIn(const QString &family, const QStringList &installed)
 
 bool FontIsInstalled(const QString &family)
 {
-    return FontIsInstalledIn(family, QFontDatabase::families());
+    return FontIsInstalledIn(family, InstalledFamilies());
 }
 
 QRectF PrintedTextBox(const TextSlotRecord &text, int dpi)
@@ -296,6 +297,8 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
     const TCoverDimensions &d = options.dims;
     const std::function<bool(const QString &)> fontInstalled =
         options.fontInstalled ? options.fontInstalled : std::function<bool(const QString &)>(FontIsInstalled);
+    const std::function<QString(const QString &)> standIn =
+        options.faceDrawnFor ? options.faceDrawnFor : std::function<QString(const QString &)>(FaceDrawnFor);
     const std::function<TPictureFacts(const ImageSlotRecord &)> pictureFacts =
         options.pictureFacts ? options.pictureFacts
                              : std::function<TPictureFacts(const ImageSlotRecord &)>(ReadPictureFacts);
@@ -317,9 +320,9 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
             known = fonts.insert(family.toCaseFolded(), fontInstalled(family));
         if (!*known)
             out.add(TPreflightKind::MissingFont, TPreflightElement::Text, i, t.Cover,
-                    QStringLiteral("%1 on the %2 uses the font \"%3\", which is not installed: another font "
+                    QStringLiteral("%1 on the %2 uses the font \"%3\", which is not installed: %4 "
                                    "prints in its place.")
-                        .arg(what, CoverName(t.Cover), family));
+                        .arg(what, CoverName(t.Cover), family, standIn(family)));
     }
 
     QHash<QString, TPictureFacts> facts;

@@ -83,6 +83,8 @@ struct TPreflightOptions
     TCoverPrintKind kind = cpAll;
     // Unset: FontIsInstalled.
     std::function<bool(const QString &family)> fontInstalled;
+    // Unset: FaceDrawnFor, the face font matching puts in place of a missing one.
+    std::function<QString(const QString &family)> faceDrawnFor;
     // Unset: ReadPictureFacts. Asked once per picture file.
     std::function<TPictureFacts(const ImageSlotRecord &)> pictureFacts;
     // The stacking on screen. Unset: as a cover file opens, every text above every

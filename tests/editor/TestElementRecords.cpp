@@ -6,6 +6,7 @@
 
 #include "CoverWindow.h"
 #include "TestRegistry.h"
+#include "elements/FontList.h"
 #include "common/Colors.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
@@ -90,7 +91,7 @@ private slots:
 
     void printerFontsAreMatchedExactly()
     {
-        const QStringList families = QFontDatabase::families();
+        const QStringList families = InstalledFamilies();
         QVERIFY(!families.isEmpty());
         const QString family = families.first();
         QVERIFY(PrinterFontExists(family));

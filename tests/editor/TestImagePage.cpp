@@ -374,6 +374,18 @@ private slots:
         QVERIFY(t.editor.elements().isChanged());
     }
 
+    void aPictureTypedDownToNothingStaysGrabbable()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 50)));
+        t.select(e);
+        t.page->SpinImgWidth()->setValue(0.0);
+        t.page->SpinImgHeight()->setValue(0.0);
+        QVERIFY2(e->width() >= HandleGeometry::MinimumTargetSize && e->height() >= HandleGeometry::MinimumTargetSize,
+                 qPrintable(QStringLiteral("%1 x %2").arg(e->width()).arg(e->height())));
+        QVERIFY(e->WidthInches() > 0.0f && e->HeightInches() > 0.0f);
+    }
+
     void sizeBoxesAreIgnoredWhileThePageIsFilled()
     {
         ImageEditor t;
