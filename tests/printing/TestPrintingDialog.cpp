@@ -299,6 +299,8 @@ private slots:
             hooks.settings = &settings;
             PrintJobs jobs(hooks, &window);
             jobs.deviceOverride = [&] { return std::make_unique<ForwardingDevice>(page); };
+            // The small picture prints at a low resolution: print anyway.
+            jobs.confirmProblems = [](const std::vector<TPreflightProblem> &, QWidget *) { return true; };
             TfrmPrinting dialog(jobs, &window);
             dialog.showDialog();
             dialog.chkCropMarks->setChecked(marks);
@@ -308,16 +310,16 @@ private slots:
             QCOMPARE(settings.CropMarks, marks);
             QCOMPARE(settings.BleedMm, marks ? 3.0 : 0.0);
             QCOMPARE(int(page.pages().size()), 1);
-            // The margin's corner, 3 cm from the printable area's edge: just outside
-            // the cut edge the bleed is red, and crop marks are drawn further out.
+            // The front cover's top-left corner, 3 cm in: just outside the cut edge
+            // the bleed is red, and a crop mark runs along the top edge further out.
             const QImage &out = page.pages().front();
-            const int left = qRound(3.0 / 2.54 * 100) - 25, top = qRound(3.0 / 2.54 * 100) - 25;
-            const QColor justOutside = out.pixelColor(left - 5, top + 100);
-            QCOMPARE(justOutside == QColor(Qt::red), marks);
+            const int left = qRound(3.0 / 2.54 * 100), top = left;
+            QCOMPARE(out.pixelColor(left + 50, top + 50), QColor(Qt::red));
+            QCOMPARE(out.pixelColor(left - 5, top + 100) == QColor(Qt::red), marks);
             int dark = 0;
-            for (int x = left - 40; x < left - 2; ++x)
-                for (int y = top - 40; y < top - 2; ++y)
-                    dark += qGray(out.pixel(x, y)) < 128 && out.pixelColor(x, y) != QColor(Qt::red);
+            for (int x = left - 40; x < left - 15; ++x)
+                for (int y = top - 2; y <= top + 2; ++y)
+                    dark += qGray(out.pixel(x, y)) < 128;
             QCOMPARE(dark > 0, marks);
             // Opening again shows what was printed with.
             dialog.showDialog();
