@@ -1,4 +1,5 @@
 #include "app/Subsystems.h"
+#include "app/PrintedFileNote.h"
 
 #include <QPointer>
 
@@ -71,6 +72,7 @@ void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *
     hooks.settings = &editor.printSettings();
     hooks.screenStacking = [&editor] { return PanelStacking(editor); };
     hooks.selectElement = [&editor](TPreflightElement kind, int slot) { SelectElement(editor, kind, slot); };
+    hooks.printedToFile = [window](const QString &file) { ShowPrintedFile(window, file); };
     ConnectPrintingCommands(
         [&commands, &editor](const QString &name, std::function<void(QObject *)> handler) {
             // Printing is where a driver may take the program down: keep the unsaved

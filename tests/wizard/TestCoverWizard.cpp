@@ -397,6 +397,13 @@ private slots:
         QCOMPARE(onFront[0]->data().RealFontSize, 31);
     }
 
+    void picturesOfEveryFormatTheEditorReadsAreOffered()
+    {
+        const QString filter = WizardPictureFilter();
+        for (const char *pattern : {"*.jpg", "*.bmp", "*.emf", "*.wmf", "*.png", "*.gif"})
+            QVERIFY2(filter.section(QStringLiteral(";;"), 0, 0).contains(QLatin1String(pattern)), pattern);
+    }
+
     void pictureButtonsFillTheirBoxAndRememberTheFolder()
     {
         Editor e;
