@@ -508,7 +508,7 @@ private slots:
             QTest::keyClick(t.spinX, key);
             e->repaint();
         }
-        QCOMPARE(t.spinX->text(), QStringLiteral("3.4"));
+        QCOMPARE(t.spinX->cleanText(), QStringLiteral("3.4"));
         QCOMPARE(e->XPosCm(), 3.4f);
         QCOMPARE(t.editor.model().image(e->ArrayIndex()).XPosCm, 3.4f);
         QCOMPARE(e->YPosCm(), 4.0f);
