@@ -252,11 +252,11 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
             if (!child)
                 CheckDecodedPictureBudget(path, scaled.width(), scaled.height());
-            return {DecodePictureInChild(path, "jpeg", d, cover), d};
+            return {DecodePictureInChild(path, "jpeg", d, cover, nullptr, {source.natural, source.progressive}), d};
         }
         // A progressive file needs whole-picture buffers however small it is shown.
         if (source.progressive && child)
-            return {DecodeJpegInChild(path, d, scaled), d};
+            return {DecodeJpegInChild(path, d, scaled, {source.natural, source.progressive}), d};
         return {DecodeJpeg(path, d), d};
     }
     case PictureKind::Wmf:
@@ -269,7 +269,7 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
         // limits can stop it, at any size and on every path.
         if (DecodedOnlyInChild(source.readerFormat) && JpegChildDecodingEnabled()) {
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
-            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover, nullptr, {source.natural}), 0};
         }
         if (DecodedPictureBytes(source.natural.width(), source.natural.height())
             > kMaxDecodedPictureBytes) {
@@ -277,7 +277,7 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
             if (!JpegChildDecodingEnabled())
                 CheckDecodedPictureBudget(path, source.natural.width(), source.natural.height());
-            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover, nullptr, {source.natural}), 0};
         }
         return {readerDecode(path, source.readerFormat, source.natural, cover), 0};
     case PictureKind::Memory:
@@ -580,7 +580,7 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         if ((source.progressive
              || DecodedPictureBytes(part.width(), part.height()) > kMaxDecodedPictureBytes)
             && JpegChildDecodingEnabled())
-            image = DecodeJpegRegionInChild(path, d, part);
+            image = DecodeJpegRegionInChild(path, d, part, {natural, source.progressive});
         else {
             CheckDecodedPictureBudget(path, part.width(), part.height());
             image = DecodeJpegRegion(path, d, part);
@@ -591,7 +591,7 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         // Decoded whole, scaled and cut in the child; only the part comes back.
         if (!JpegChildDecodingEnabled())
             CheckDecodedPictureBudget(path, natural.width(), natural.height());
-        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region);
+        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region, {natural});
     } else {
         image = readerDecode(path, source.readerFormat, natural, QSize());
         image = image.copy(sourceOf(image.size()));
