@@ -277,7 +277,8 @@ bool CoverFiles::openFile(const QString &path)
     clearDocument();
     store.setCurrentFileName(fromTemplate ? QString() : absolute);
     const CoverDocument document = read.status == CoverReadStatus::Record ? read.document : CoverDocument();
-    const QStringList missing = LoadDocument(m_editor, document, absolute);
+    QStringList refused;
+    const QStringList missing = LoadDocument(m_editor, document, absolute, &refused);
 
     CoverView &covers = m_editor.covers();
     if (covers.pagCover())
@@ -291,17 +292,8 @@ bool CoverFiles::openFile(const QString &path)
     updateTitle();
     rememberRecent(absolute);
 
-    if (!missing.isEmpty()) {
-        const QString text =
-            missing.size() == 1
-                ? QStringLiteral("The Image %1 could not be found!\n\n"
-                                 "It keeps its place and is saved with the cover.")
-                      .arg(missing.first())
-                : QStringLiteral("These images could not be found:\n%1\n\n"
-                                 "They keep their place and are saved with the cover.")
-                      .arg(missing.join(u'\n'));
+    if (const QString text = UnshownPicturesMessage(missing, refused); !text.isEmpty())
         Dialogs::current().tell(window(), ApplicationTitle(), text, QMessageBox::Critical);
-    }
     return true;
 }
 

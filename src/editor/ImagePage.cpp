@@ -31,6 +31,7 @@
 #include "pictures/Picture.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
+#include "ui/OffTheGuiThread.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -242,6 +243,15 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
     try {
         element->setImageFileName(fileName.left(255));
         element->Picture()->LoadFromFile(fileName);
+        // A file whose header reads but whose pixels cannot be drawn (damaged, over a
+        // memory or time limit) is refused here with its reason, not inserted as a
+        // placeholder. Decoded off the GUI thread, at most 512 pixels across.
+        const PictureSource source = element->Picture()->source();
+        QSize trial = source.natural;
+        if (trial.width() > 512 || trial.height() > 512)
+            trial = trial.scaled(QSize(512, 512), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        RunOffTheGuiThread(panel ? panel->window() : nullptr, QStringLiteral("Reading the picture..."),
+                           [source, trial] { DecodePictureSource(source, trial); });
     } catch (...) {
         delete element;
         throw;

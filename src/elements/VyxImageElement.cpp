@@ -218,9 +218,16 @@ void TVyxImageElement::picturePrepared()
     update();
 }
 
+void TVyxImageElement::setLoadError(const QString &reason)
+{
+    FLoadError = reason;
+    update();
+}
+
 void TVyxImageElement::pictureChanged()
 {
     FPictureError.clear();
+    FLoadError.clear();
     updateOpacity();
     if (FAutoSize && !FPicture->isEmpty())
         resize(FPicture->naturalSize());
@@ -252,7 +259,8 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
         // A picture that could not be loaded or decoded keeps its place, marked.
         const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
         if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
-            DrawMissingPicture(painter, rect(), FData.ImageFileName);
+            DrawMissingPicture(painter, rect(), FData.ImageFileName,
+                               FPictureError.isEmpty() ? FLoadError : FPictureError);
         } else if (FPicture->isPending() && FPicture->shownPixmap().isNull()) {
             drawPlaceholder(painter, target);
         } else {
