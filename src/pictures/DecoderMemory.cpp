@@ -1,6 +1,11 @@
 #include "pictures/DecoderMemory.h"
 
+#include <QImageReader>
+#include <QIODevice>
+
 #include <algorithm>
+
+#include "pictures/RowScaling.h"
 
 DecoderMemoryLedger::DecoderMemoryLedger(qint64 capacity)
     : m_capacity(std::max<qint64>(1, capacity))
@@ -125,4 +130,27 @@ QString ChildDecodeTooLargeMessage(const QString &path, const QSize &natural, qi
         .arg(natural.height())
         .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
         .arg(kMaxChildDecodeBytes / (1024 * 1024));
+}
+
+ChildDecodeCost EstimateChildRasterDecode(QIODevice &device, const QByteArray &format, const QSize &target,
+                                          QSize *natural)
+{
+    const qint64 start = device.pos();
+    const QByteArray head = device.peek(64);
+    const bool rows = (format == "png" && PngRowsAreInOrder(head)) || (format == "bmp" && BmpIsReadByRows(head));
+    QSize size;
+    int bits = 32;
+    {
+        QImageReader reader(&device, format);
+        size = reader.size();
+        const QImage::Format decoded = reader.imageFormat();
+        if (decoded != QImage::Format_Invalid)
+            bits = int(QImage::toPixelFormat(decoded).bitsPerPixel());
+    }
+    device.seek(start);
+    if (natural)
+        *natural = size;
+    if (!size.isValid())
+        return {kChildBaseBytes, true};
+    return EstimateChildDecode(rows ? QByteArray("png") : format, size, target, false, 3, std::max(1, bits / 8));
 }

@@ -87,6 +87,14 @@ struct ChildDecodeCost
 ChildDecodeCost EstimateChildDecode(const QByteArray &format, const QSize &natural, const QSize &target,
                                     bool progressive = false, int components = 3, int bytesPerPixel = 0);
 
+class QIODevice;
+// The same for a raster file (not a JPEG) read from device as the child reads it: a PNG
+// stored in order and a BMP of a palette are read row by row, another format whole, in
+// the form Qt's reader gives for it. Reads the header only and rewinds the device.
+// natural gets the size the header gives (invalid when it gives none).
+ChildDecodeCost EstimateChildRasterDecode(QIODevice &device, const QByteArray &format, const QSize &target,
+                                          QSize *natural = nullptr);
+
 // "The picture file F cannot be loaded: decoding its W x H pixels needs about N MB, more
 // than the 256 MB one picture may use."
 QString ChildDecodeTooLargeMessage(const QString &path, const QSize &natural, qint64 bytes);

@@ -121,20 +121,10 @@ QImage decodeRasterScaled(QFile &device, const QByteArray &format, const QString
             return image;
         device.seek(0);
     }
-    {
-        QImageReader reader(&device, format);
-        const QSize size = reader.size();
-        const QImage::Format decodedFormat = reader.imageFormat();
-        if (size.isValid()) {
-            const int bits = decodedFormat == QImage::Format_Invalid
-                                 ? 32
-                                 : int(QImage::toPixelFormat(decodedFormat).bitsPerPixel());
-            const ChildDecodeCost cost = EstimateChildDecode(format, size, target, false, 3, std::max(1, bits / 8));
-            if (!cost.fits)
-                throw MivoraError(ChildDecodeTooLargeMessage(path, size, cost.bytes));
-        }
-    }
-    device.seek(0);
+    QSize size;
+    const ChildDecodeCost cost = EstimateChildRasterDecode(device, format, target, &size);
+    if (!cost.fits)
+        throw MivoraError(ChildDecodeTooLargeMessage(path, size, cost.bytes));
     const QImage raw = DecodeBitmap(device, format, path, QSize(), QSize());
     return ScaleImageByRows(raw, target, clip);
 }

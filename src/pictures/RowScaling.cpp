@@ -1,10 +1,12 @@
 #include "pictures/RowScaling.h"
 
 #include <QIODevice>
+#include <QPainter>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <limits>
 
 #include <png.h>
 
@@ -100,10 +102,22 @@ QImage RowScaler::take()
     flushRow();
     if (m_direct || m_out.isNull())
         return std::move(m_out);
-    // Larger than the source on an axis: the small result is enlarged, then cut.
-    QImage image = m_out.scaled(m_target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Larger than the source on an axis: the small result is enlarged, and only the clip
+    // of the enlargement is ever made.
+    if (m_clip == QRect(QPoint(0, 0), m_target)) {
+        QImage image = m_out.scaled(m_target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_out = QImage();
+        return image;
+    }
+    QImage image(m_clip.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(-m_clip.x(), -m_clip.y(), m_target.width(), m_target.height()), m_out);
+    painter.end();
     m_out = QImage();
-    return m_clip == QRect(QPoint(0, 0), m_target) ? image : image.copy(m_clip);
+    return image;
 }
 
 QImage ScaleImageByRows(const QImage &image, const QSize &target, const QRect &clip)
@@ -257,10 +271,23 @@ int le16(const QByteArray &b, int at)
 
 } // namespace
 
+bool BmpIsReadByRows(const QByteArray &head)
+{
+    if (head.size() < 14 + 40 || !head.startsWith("BM") || le32(head, 14) < 40 || le32(head, 14) > 4096)
+        return false;
+    const qint64 width = qint32(le32(head, 18));
+    const qint64 height = qint32(le32(head, 22));
+    const int bits = le16(head, 28);
+    const quint32 compression = le32(head, 30);
+    return (bits == 1 || bits == 4 || bits == 8) && compression <= 2 && (compression != 1 || bits == 8)
+           && (compression != 2 || bits == 4) && !(compression != 0 && height < 0) && width > 0 && height != 0
+           && height != std::numeric_limits<qint32>::min();
+}
+
 QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSize &target, const QRect &clip)
 {
     const QByteArray head = device.peek(14 + 40);
-    if (head.size() < 14 + 40 || !head.startsWith("BM") || le32(head, 14) < 40)
+    if (!BmpIsReadByRows(head))
         return {};
     const quint32 pixelsAt = le32(head, 10);
     const quint32 headerSize = le32(head, 14);

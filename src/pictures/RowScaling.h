@@ -63,5 +63,7 @@ QImage DecodePngByRows(QIODevice &device, const QString &name, const QSize &targ
 // not of that kind (the caller decodes it otherwise). Pixels outside the colour table
 // are black, those the RLE data never reaches take the first colour. Throws MivoraError
 // naming the file when it is damaged.
+// Whether a BMP's start (at least 54 bytes) is one DecodePaletteBmpByRows reads.
+bool BmpIsReadByRows(const QByteArray &head);
 QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSize &target,
                               const QRect &clip = QRect());
