@@ -107,6 +107,7 @@ private:
     QRect shownArea() const;
     void pictureChanged();
     void refreshPicture();
+    void tellPrintedSize();
     void picturePrepared();
     void drawPlaceholder(QPainter &painter, const QRect &target) const;
     void updateOpacity();

@@ -20,6 +20,7 @@
 #include "pictures/PictureCache.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureLoading.h"
+#include "pictures/PictureVerdict.h"
 #include "pictures/ReaderHeaders.h"
 
 namespace {
@@ -224,7 +225,53 @@ bool TPicture::decodedCovers(const QSize &cover) const
 
 PictureSource TPicture::source() const
 {
-    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive};
+    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive, m_printed, m_printedVisible};
+}
+
+namespace {
+// The print-out's refusal, told apart from a failed decode: it depends on the size on
+// paper, not only on the file.
+struct PaperRefusal : MivoraError
+{
+    using MivoraError::MivoraError;
+};
+
+// Screen and paper make one decision: a picture the print-out cannot draw at its size
+// on paper is not shown either, with the same reason.
+void checkDrawnOnPaper(const PictureSource &source)
+{
+    if (!source.printed.isValid() || source.path.isEmpty())
+        return;
+    const QString problem = PictureDrawProblem(source.path, source.kind, source.printed, source.printedVisible);
+    if (!problem.isEmpty())
+        throw PaperRefusal(problem);
+}
+
+bool isPaperRefusal(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PaperRefusal &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+} // namespace
+
+void TPicture::setPrintedSize(const QSize &printedPixels, const QRectF &visible)
+{
+    if (printedPixels == m_printed && visible == m_printedVisible)
+        return;
+    m_printed = printedPixels;
+    m_printedVisible = visible;
+    // Decided for another size on paper: asked again at the next decode.
+    if (m_failure && isPaperRefusal(m_failure)) {
+        m_failure = nullptr;
+        m_decoded = QImage();
+        m_pixmap = QPixmap();
+        m_preparedSize = QSize();
+    }
 }
 
 namespace {
@@ -357,6 +404,7 @@ void TPicture::prepare(const QSize &size)
         const bool fresh = decoded.image.isNull();
         if (fresh) {
             try {
+                checkDrawnOnPaper(source());
                 decoded = DecodePictureSource(source(), plan.cover);
             } catch (...) {
                 m_failure = std::current_exception();
@@ -472,6 +520,7 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
         PictureDecode decoded;
         std::exception_ptr error;
         try {
+            checkDrawnOnPaper(job);
             decoded = part ? DecodePictureRegion(job, size, region) : DecodePictureSource(job, size);
         } catch (...) {
             error = std::current_exception();
@@ -657,6 +706,7 @@ void TPicture::prepare(const QSize &size, const QRect &visible)
         std::rethrow_exception(m_failure);
     PictureDecode decoded;
     try {
+        checkDrawnOnPaper(source());
         decoded = DecodePictureRegion(source(), size, *region);
     } catch (...) {
         m_failure = std::current_exception();

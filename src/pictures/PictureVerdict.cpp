@@ -18,7 +18,7 @@
 QSize PrintedPicturePixels(double widthInches, double heightInches)
 {
     const auto px = [](double inches) {
-        return int(std::clamp(std::ceil(std::abs(inches) * kPictureVerdictDpi - 1e-6), 1.0, 1e6));
+        return int(std::clamp(std::round(std::abs(inches) * kPictureVerdictDpi), 1.0, 1e6));
     };
     return {px(widthInches), px(heightInches)};
 }

@@ -86,6 +86,9 @@ private slots:
         QTest::newRow("jpeg cut short") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "is damaged";
         QTest::newRow("metafile too costly to draw")
             << "costly.wmf" << HostilePictures::WmfWidePolyline(32000, 200) << "million pixel operations";
+        // Cheap enough on screen, over the drawing budget at its size on paper.
+        QTest::newRow("metafile too costly to print")
+            << "pen.emf" << HostilePictures::EmfWidePen(4, 50, 100) << "million pixel operations";
     }
     void insertingAPictureThatCannotBeDrawnSaysWhy()
     {
