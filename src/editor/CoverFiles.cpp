@@ -20,6 +20,8 @@
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
+#include "ui/OffTheGuiThread.h"
+#include "pictures/PictureVerdict.h"
 
 namespace {
 const QString CoverFilter = QStringLiteral("Mivora file (*.mvf);;All files (*)");
@@ -279,6 +281,24 @@ bool CoverFiles::openFile(const QString &path)
     const CoverDocument document = read.status == CoverReadStatus::Record ? read.document : CoverDocument();
     QStringList refused;
     const QStringList missing = LoadDocument(m_editor, document, absolute, &refused);
+    // A picture whose file reads but that cannot be drawn at its size on paper (the one
+    // decision screen and paper share) is named in the same message, with its reason.
+    std::vector<PictureSource> loaded;
+    for (int j = 0; j < ElementStore::ImageSlots; ++j)
+        if (TVyxImageElement *e = store.ImageElement(j); e && !e->Picture()->isEmpty()) {
+            e->tellPrintedSize();
+            loaded.push_back(e->Picture()->source());
+        }
+    QStringList undrawable;
+    if (!loaded.empty())
+        RunOffTheGuiThread(window(), QStringLiteral("Reading the pictures..."), [&loaded, &undrawable] {
+            for (const PictureSource &p : loaded)
+                if (p.printed.isValid())
+                    if (const QString problem = PictureDrawProblem(p.path, p.kind, p.printed, p.printedVisible);
+                        !problem.isEmpty())
+                        undrawable << problem;
+        });
+    refused << undrawable;
 
     CoverView &covers = m_editor.covers();
     if (covers.pagCover())

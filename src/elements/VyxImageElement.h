@@ -72,6 +72,10 @@ public:
     // placeholder until a picture is loaded.
     QString LoadError() const { return FLoadError; }
     void setLoadError(const QString &reason);
+    // Tells the picture its size on paper and the part of it on its panel, for the one
+    // decision whether it can be drawn (TPicture::setPrintedSize); the element does this
+    // itself before every decode.
+    void tellPrintedSize();
 
     void TakeBoundsAsFollowed() override;
 
@@ -107,7 +111,6 @@ private:
     QRect shownArea() const;
     void pictureChanged();
     void refreshPicture();
-    void tellPrintedSize();
     void picturePrepared();
     void drawPlaceholder(QPainter &painter, const QRect &target) const;
     void updateOpacity();

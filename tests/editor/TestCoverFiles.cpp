@@ -376,7 +376,14 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("\xff\xd8\xff\xe0 not really a JPEG");
         }
-        const QStringList files_ = {QStringLiteral("/gone/picture.jpg"), fifo, huge, damaged};
+        // Cheap on screen, over the drawing budget at its size on paper.
+        const QString pen = path(QStringLiteral("pen.emf"));
+        {
+            QFile out(pen);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(HostilePictures::EmfWidePen(4, 50, 100));
+        }
+        const QStringList files_ = {QStringLiteral("/gone/picture.jpg"), fifo, huge, damaged, pen};
         CoverDocument d = oneText(QStringLiteral("Cover"));
         for (int j = 0; j < files_.size(); ++j) {
             ImageSlotRecord &s = d.ImageSlots[std::size_t(j)];
@@ -390,6 +397,10 @@ private slots:
             s.zoom = 0.75f;
             s.ArrayIndex = j;
         }
+        ImageSlotRecord &wide = d.ImageSlots[4];
+        wide.ImageType = 3;
+        wide.WidthInches = wide.HeightInches = 4.5f;
+        wide.WidthCm = wide.HeightCm = InchesToCm(4.5f);
         const QString cover = path(QStringLiteral("refused.mvf"));
         WriteCoverFile(d, cover);
         ScriptedDialogs dialogs;
@@ -403,8 +414,9 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("not a regular file")), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("megapixels")), qPrintable(told));
         QVERIFY2(told.contains(damaged), qPrintable(told));
+        QVERIFY2(told.contains(pen) && told.contains(QStringLiteral("million pixel operations")), qPrintable(told));
         QVERIFY(store().ImageElement(0)->LoadError().isEmpty());
-        for (int j = 1; j < files_.size(); ++j) {
+        for (int j = 1; j < files_.size() - 1; ++j) {
             const QString why = store().ImageElement(j)->LoadError();
             QVERIFY2(why.contains(files_.at(j)) && told.contains(why), qPrintable(why));
         }
