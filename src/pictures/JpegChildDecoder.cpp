@@ -122,7 +122,8 @@ QImage decodeRasterScaled(QFile &device, const QByteArray &format, const QString
         device.seek(0);
     }
     QSize size;
-    const ChildDecodeCost cost = EstimateChildRasterDecode(device, format, target, &size);
+    // Only the clip is ever made of the target.
+    const ChildDecodeCost cost = EstimateChildRasterDecode(device, format, clip.isValid() ? clip.size() : target, &size);
     if (!cost.fits)
         throw MivoraError(ChildDecodeTooLargeMessage(path, size, cost.bytes));
     const QImage raw = DecodeBitmap(device, format, path, QSize(), QSize());
@@ -168,7 +169,8 @@ int decodePictureChild(const QStringList &arguments)
             // before libjpeg allocates them.
             const JpegInfo info = ReadJpegInfo(path);
             const QSize natural(info.width, info.height);
-            const ChildDecodeCost cost = EstimateChildDecode(format, natural, target, info.progressive, info.components);
+            const ChildDecodeCost cost = EstimateChildDecode(format, natural, part ? region.size() : target,
+                                                             info.progressive, info.components);
             if (!cost.fits)
                 throw MivoraError(ChildDecodeTooLargeMessage(path, natural, cost.bytes));
         }
