@@ -113,6 +113,12 @@ bool writeAll(const void *data, size_t size)
 QImage decodeRasterScaled(QFile &device, const QByteArray &format, const QString &path, const QSize &target,
                           const QRect &clip)
 {
+    // What it needs, as the parent's decision estimated it (only the clip is ever made of
+    // the target; rows of an absurd width are refused too).
+    QSize size;
+    const ChildDecodeCost cost = EstimateChildRasterDecode(device, format, clip.isValid() ? clip.size() : target, &size);
+    if (!cost.fits)
+        throw MivoraError(ChildDecodeTooLargeMessage(path, size, cost.bytes));
     if (format == "png" && PngRowsAreInOrder(device.peek(29)))
         return DecodePngByRows(device, path, target, clip);
     if (format == "bmp") {
@@ -121,11 +127,6 @@ QImage decodeRasterScaled(QFile &device, const QByteArray &format, const QString
             return image;
         device.seek(0);
     }
-    QSize size;
-    // Only the clip is ever made of the target.
-    const ChildDecodeCost cost = EstimateChildRasterDecode(device, format, clip.isValid() ? clip.size() : target, &size);
-    if (!cost.fits)
-        throw MivoraError(ChildDecodeTooLargeMessage(path, size, cost.bytes));
     const QImage raw = DecodeBitmap(device, format, path, QSize(), QSize());
     return ScaleImageByRows(raw, target, clip);
 }
