@@ -146,10 +146,37 @@ void checkJpeg(const QString &path, const QSize &printed, const QRectF &visible)
         throw MivoraError(ChildDecodeTooLargeMessage(path, natural, cost.bytes));
 }
 
-void checkRaster(const QString &path, const QByteArray &format, const QSize &printed, const QRectF &visible)
+void checkRaster(const QString &path, const QByteArray &format, const QSize &printed, const QRectF &visible,
+                 bool drawChildOnly)
 {
-    if (DecodedOnlyInChild(format))
+    if (DecodedOnlyInChild(format)) {
+        if (!drawChildOnly || !JpegChildDecodingEnabled())
+            return;
+        // Drawn as the print-out draws it: the part on its cover, at its size on paper.
+        QSize natural;
+        {
+            PictureFile file(path);
+            QFile device;
+            if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+                throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
+            natural = ReadDeclaredSize(device, format, path);
+        }
+        // At most its own declared size, as the print-out draws it; only the part on its
+        // cover when the whole would be over one picture's budget.
+        const QSize drawn = printed.boundedTo(natural);
+        const QRect whole(QPoint(0, 0), drawn);
+        QRect region = whole;
+        if (DecodedPictureBytes(drawn.width(), drawn.height()) > kMaxDecodedPictureBytes)
+            region = QRectF(visible.x() * drawn.width(), visible.y() * drawn.height(), visible.width() * drawn.width(),
+                            visible.height() * drawn.height())
+                         .toAlignedRect()
+                     & whole;
+        if (region.isEmpty())
+            return;
+        CheckDecodedPictureBudget(path, region.width(), region.height());
+        DecodePictureInChild(path, format, 0, drawn, region == whole ? nullptr : &region, {natural});
         return;
+    }
     PictureFile file(path);
     QFile device;
     if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
@@ -171,7 +198,8 @@ void checkRaster(const QString &path, const QByteArray &format, const QSize &pri
 
 } // namespace
 
-QString PictureDrawProblem(const QString &path, PictureKind kind, const QSize &printedPixels, const QRectF &visible)
+QString PictureDrawProblem(const QString &path, PictureKind kind, const QSize &printedPixels, const QRectF &visible,
+                           bool drawChildOnly)
 {
     try {
         switch (kind) {
@@ -185,12 +213,12 @@ QString PictureDrawProblem(const QString &path, PictureKind kind, const QSize &p
             break;
         }
         case PictureKind::Bmp:
-            checkRaster(path, "bmp", printedPixels, visible);
+            checkRaster(path, "bmp", printedPixels, visible, drawChildOnly);
             break;
         case PictureKind::Other: {
             QByteArray format;
             PictureKindForFileName(path, QImageReader::supportedImageFormats(), &format);
-            checkRaster(path, format, printedPixels, visible);
+            checkRaster(path, format, printedPixels, visible, drawChildOnly);
             break;
         }
         case PictureKind::Memory:

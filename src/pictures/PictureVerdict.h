@@ -28,5 +28,9 @@ int CountJpegScans(const QString &path, int stopAbove, bool *complete = nullptr)
 // message the drawing would end in; empty when it can. kind is the loader that draws it;
 // visible is the part of the picture on its cover (fractions of its width and height):
 // a picture far larger than its cover is decoded for paper only there. Never throws.
+// A picture drawn only in the child (SVG, SVGZ, MNG) has no cost known before it is drawn:
+// with drawChildOnly it is drawn there as the print-out draws it, within the child's
+// limits, and the pixels thrown away (the check before printing); without, it is not
+// decided here (the print-out's own drawing decides it).
 QString PictureDrawProblem(const QString &path, PictureKind kind, const QSize &printedPixels,
-                           const QRectF &visible = QRectF(0, 0, 1, 1));
+                           const QRectF &visible = QRectF(0, 0, 1, 1), bool drawChildOnly = false);

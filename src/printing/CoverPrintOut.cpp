@@ -64,7 +64,7 @@ PictureKind PrintedPictureKind(const ImageSlotRecord &picture)
     return PictureKindForFileName(picture.ImageFileName, QImageReader::supportedImageFormats());
 }
 
-QString PrintedPictureProblem(const ImageSlotRecord &picture)
+QString PrintedPictureProblem(const ImageSlotRecord &picture, bool drawChildOnly)
 {
     // The part of it on its cover (a spread: on both), as the print-out cuts it.
     const TCoverDimensions &d = CoverDimensions();
@@ -81,7 +81,7 @@ QString PrintedPictureProblem(const ImageSlotRecord &picture)
         visible = QRectF((part.x() - box.x()) / box.width(), (part.y() - box.y()) / box.height(),
                          part.width() / box.width(), part.height() / box.height());
     return PictureDrawProblem(picture.ImageFileName, PrintedPictureKind(picture),
-                              PrintedPicturePixels(box.width(), box.height()), visible);
+                              PrintedPicturePixels(box.width(), box.height()), visible, drawChildOnly);
 }
 
 TPageGeometry GetPageGeometry(const PrintDevice &device)

@@ -72,8 +72,11 @@ void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 // The loader the print-out draws a picture with (the stored kind decides for metafiles),
 // and the one decision whether it can be drawn at its size on paper (PictureDrawProblem):
 // empty, or the reason it is left out.
+// With drawChildOnly, a picture drawn only in the decoding child (SVG) is drawn there as
+// the print-out would draw it, to tell (the check before printing); the print-out's own
+// drawing decides it otherwise.
 PictureKind PrintedPictureKind(const ImageSlotRecord &picture);
-QString PrintedPictureProblem(const ImageSlotRecord &picture);
+QString PrintedPictureProblem(const ImageSlotRecord &picture, bool drawChildOnly = false);
 // One picture; false when it was left out (the reason is added to page.skipped).
 bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigin, float yOrigin,
                   const TEdges &outline);

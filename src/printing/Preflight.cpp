@@ -256,7 +256,7 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
         facts.error = QStringLiteral("not enough memory to read it");
     }
     if (facts.status == TPictureFacts::Readable) {
-        facts.error = PrintedPictureProblem(picture);
+        facts.error = PrintedPictureProblem(picture, true);
         if (!facts.error.isEmpty())
             facts.status = TPictureFacts::Undrawable;
     }

@@ -14,6 +14,8 @@
 #include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "document/CoverFile.h"
+#include "pictures/JpegChildDecoder.h"
+#include "pictures/Picture.h"
 #include "printing/CoverPrintOut.h"
 #include "printing/ExportCommandLine.h"
 #include "printing/Preflight.h"
@@ -145,6 +147,39 @@ private slots:
         QCOMPARE(said.contains("It is left out of the print."), !prints);
         if (!prints)
             QCOMPARE(code, 1);
+    }
+
+    // An SVG has no cost known before it is drawn: the check draws it as the print-out
+    // does, so an SVG that the screen draws at once but that takes the decoding child
+    // over its time limit at its size on paper is listed, as the PDF leaves it out.
+    void svgCostlierOnPaperIsListedAsThePdfLeavesItOut()
+    {
+        SetPictureChildTimeLimits(1, 20000);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("wide.svg");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(HostilePictures::SvgWidePolyline(200, 10, 3000));
+        out.close();
+        TPicture screen(96);
+        screen.LoadFromFile(file);
+        screen.prepare(QSize(346, 343));
+        QCOMPARE(screen.decodedSize(), QSize(346, 343));
+
+        CoverDocument doc;
+        doc.ImageSlots[0] = FittedPicture(file, CoverKind::Front, 1);
+        doc.ImageSlots[0].ImageType = 0;
+        QStringList listed;
+        for (const TPreflightProblem &p : CheckCover(doc))
+            if (p.kind == TPreflightKind::MissingPicture)
+                listed << p.message;
+        PdfFileDevice pdf(dir.filePath("out.pdf"), QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        const QStringList leftOut = PrintCover(cpFront, doc, QString(), pdf).skippedPictures;
+        SetPictureChildTimeLimits(0, 0);
+        QCOMPARE(listed.size(), 1);
+        QVERIFY2(listed.first().contains("of processor time"), qPrintable(listed.first()));
+        QCOMPARE(leftOut.size(), 1);
+        QVERIFY2(listed.first().contains(leftOut.first()), qPrintable(leftOut.first()));
     }
 };
 

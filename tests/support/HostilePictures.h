@@ -167,13 +167,14 @@ inline QByteArray SvgDeepNesting(int depth)
     return svg + "</svg>";
 }
 
-// An SVG of 100 x 100 with one polyline of count points zigzagging across it and a pen
-// width wide (20000 points at 40 take Qt's rasteriser over a minute).
-inline QByteArray SvgWidePolyline(int count, int width)
+// An SVG of 100 x 100 (or side x side, its user units still 100 across) with one
+// polyline of count points zigzagging across it and a pen width wide (20000 points at 40
+// take Qt's rasteriser over a minute).
+inline QByteArray SvgWidePolyline(int count, int width, int side = 100)
 {
-    QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 "
-                   "100 100'><polyline "
-                   "fill='none' stroke='black' stroke-width='");
+    QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='" + QByteArray::number(side) + "' height='"
+                   + QByteArray::number(side)
+                   + "' viewBox='0 0 100 100'><polyline fill='none' stroke='black' stroke-width='");
     svg += QByteArray::number(width) + "' points='";
     for (int i = 0; i < count; ++i)
         svg += QByteArray::number(qint64(i) * 7919 % 100) + ',' + QByteArray::number((i % 2) * 100) + ' ';
