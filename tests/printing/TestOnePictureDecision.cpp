@@ -74,6 +74,10 @@ private slots:
         QTest::addColumn<QString>("reason"); // empty: it prints
         const QByteArray jpeg = EncodeJpeg(TwoHalves(300, 200), JpegKind::Baseline);
         QTest::newRow("a plain photo") << "photo.jpg" << jpeg << 4 << int(Place::Fitted) << QString();
+        QTest::newRow("a progressive photo") << "progressive.jpg" << EncodeJpeg(TwoHalves(300, 200), JpegKind::Progressive)
+                                             << 4 << int(Place::Fitted) << QString();
+        QTest::newRow("a metafile") << "plain.emf" << HostilePictures::EmfWidePen(4, 12, 40) << 3 << int(Place::Fitted)
+                                    << QString();
         // Drawn as vectors on paper, but over the drawing budget at its size there.
         QTest::newRow("metafile with a wide pen") << "pen.emf" << HostilePictures::EmfWidePen(3, 1000, 2000) << 3
                                                   << int(Place::Fitted) << "million pixel operations";
