@@ -100,17 +100,17 @@ DecoderMemoryLedger &DecoderMemory()
 }
 
 ChildDecodeCost EstimateChildDecode(const QByteArray &format, const QSize &natural, const QSize &target,
-                                    bool progressive, int components, int bytesPerPixel)
+                                    bool progressive, double samplesPerPixel, int bytesPerPixel)
 {
     const qint64 pixels = qint64(std::max(0, natural.width())) * std::max(0, natural.height());
     const qint64 targetBytes = qint64(std::max(0, target.width())) * std::max(0, target.height()) * 4;
     // The target, plus its conversion for sending, plus rows of the source.
     qint64 bytes = kChildBaseBytes + 2 * targetBytes + qint64(std::max(0, natural.width())) * 16 * 8;
     if (format == "jpeg") {
-        // libjpeg's coefficient buffers: two bytes per sample of each component (a
-        // subsampled file needs less; this is its most).
+        // libjpeg's coefficient buffers: two bytes per sample of each component, blocks
+        // padded to whole MCUs.
         if (progressive)
-            bytes += pixels * 2 * std::max(1, components);
+            bytes += qint64(double(pixels) * 2 * std::clamp(samplesPerPixel, 1.0, 4.0) * 1.05);
     } else if (format == "png") {
         // Read row by row and scaled as the rows come.
     } else if (format == "svg" || format == "svgz") {

@@ -82,10 +82,10 @@ struct ChildDecodeCost
     bool fits = false;   // within kMaxChildDecodeBytes
 };
 // format: "jpeg" or a reader format; progressive for a JPEG whose decode keeps whole
-// coefficient buffers (components given); bytesPerPixel of the reader's decoded form
-// when known (0: 4 bytes).
+// coefficient buffers (samplesPerPixel: what its components hold per pixel, 3 for 4:4:4
+// colour, the most); bytesPerPixel of the reader's decoded form when known (0: 4 bytes).
 ChildDecodeCost EstimateChildDecode(const QByteArray &format, const QSize &natural, const QSize &target,
-                                    bool progressive = false, int components = 3, int bytesPerPixel = 0);
+                                    bool progressive = false, double samplesPerPixel = 3, int bytesPerPixel = 0);
 
 class QIODevice;
 // The same for a raster file (not a JPEG) read from device as the child reads it: a PNG

@@ -22,6 +22,7 @@
 #include "pictures/DecoderMemory.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureFile.h"
+#include "pictures/PictureVerdict.h"
 #include "pictures/ReaderHeaders.h"
 #include "pictures/RowScaling.h"
 
@@ -170,8 +171,11 @@ int decodePictureChild(const QStringList &arguments)
             // before libjpeg allocates them.
             const JpegInfo info = ReadJpegInfo(path);
             const QSize natural(info.width, info.height);
+            double samples = 0;
+            if (info.progressive)
+                CountJpegScans(path, -1, nullptr, &samples);
             const ChildDecodeCost cost = EstimateChildDecode(format, natural, part ? region.size() : target,
-                                                             info.progressive, info.components);
+                                                             info.progressive, samples > 0 ? samples : info.components);
             if (!cost.fits)
                 throw MivoraError(ChildDecodeTooLargeMessage(path, natural, cost.bytes));
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "common/MivoraError.h"
@@ -23,10 +24,12 @@ QSize PrintedPicturePixels(double widthInches, double heightInches)
     return {px(widthInches), px(heightInches)};
 }
 
-int CountJpegScans(const QString &path, int stopAbove, bool *complete)
+int CountJpegScans(const QString &path, int stopAbove, bool *complete, double *samplesPerPixel)
 {
     if (complete)
         *complete = false;
+    if (samplesPerPixel)
+        *samplesPerPixel = 0;
     PictureFile file(path);
     QFile device;
     if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
@@ -63,6 +66,12 @@ int CountJpegScans(const QString &path, int stopAbove, bool *complete)
     int scans = 0;
     bool entropy = false;
     for (;;) {
+        if (entropy && at < chunk.size() && quint8(chunk[at]) != 0xFF) {
+            // Entropy-coded data: straight to the next 0xFF.
+            const void *mark = std::memchr(chunk.constData() + at, 0xFF, size_t(chunk.size() - at));
+            at = mark ? static_cast<const char *>(mark) - chunk.constData() : chunk.size();
+            continue;
+        }
         int b = next();
         if (b < 0)
             return scans;
@@ -88,6 +97,33 @@ int CountJpegScans(const QString &path, int stopAbove, bool *complete)
         if (high < 0 || low < 0)
             return scans;
         const int length = high << 8 | low;
+        const bool frame = b >= 0xC0 && b <= 0xCF && b != 0xC4 && b != 0xC8 && b != 0xCC;
+        if (frame && samplesPerPixel && length >= 8) {
+            // The frame header: the samples of each component against the largest
+            // sampling factors, which is what the coefficient buffers hold per pixel.
+            QByteArray header;
+            for (int i = 0; i < length - 2; ++i) {
+                const int c = next();
+                if (c < 0)
+                    return scans;
+                header.append(char(c));
+            }
+            const int components = quint8(header[5]);
+            int hMax = 1, vMax = 1, sum = 0;
+            for (int c = 0; c < components && 6 + 3 * c + 1 < header.size(); ++c) {
+                const int hv = quint8(header[6 + 3 * c + 1]);
+                hMax = std::max(hMax, hv >> 4);
+                vMax = std::max(vMax, hv & 15);
+            }
+            for (int c = 0; c < components && 6 + 3 * c + 1 < header.size(); ++c) {
+                const int hv = quint8(header[6 + 3 * c + 1]);
+                sum += std::max(1, hv >> 4) * std::max(1, hv & 15);
+            }
+            *samplesPerPixel = double(sum) / (hMax * vMax);
+            if (stopAbove < 0)
+                return scans;
+            continue;
+        }
         if (length < 2 || !skip(length - 2))
             return scans;
         entropy = b == 0xDA;
@@ -127,7 +163,8 @@ void checkJpeg(const QString &path, const QSize &printed, const QRectF &visible)
     // short, or a progressive one with more scans than the decoder reads, is refused for
     // every path.
     bool complete = false;
-    const int scans = CountJpegScans(path, kMaxJpegScans, &complete);
+    double samples = 0;
+    const int scans = CountJpegScans(path, kMaxJpegScans, &complete, &samples);
     if (info.progressive && scans > kMaxJpegScans)
         throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: it has more than %2 scans, the limit "
                                          "for progressive JPEG pictures.")
@@ -141,7 +178,8 @@ void checkJpeg(const QString &path, const QSize &printed, const QRectF &visible)
     // Its whole-picture buffers, decoded in the child.
     const QSize natural(info.width, info.height);
     const ChildDecodeCost cost =
-        EstimateChildDecode("jpeg", natural, partOf(printed.boundedTo(natural), visible), true, info.components);
+        EstimateChildDecode("jpeg", natural, partOf(printed.boundedTo(natural), visible), true,
+                            samples > 0 ? samples : info.components);
     if (!cost.fits && JpegChildDecodingEnabled())
         throw MivoraError(ChildDecodeTooLargeMessage(path, natural, cost.bytes));
 }

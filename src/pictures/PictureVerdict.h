@@ -21,8 +21,10 @@ QSize PrintedPicturePixels(double widthInches, double heightInches);
 
 // The number of scans of a JPEG file, counted from its markers without decoding (at most
 // stopAbove + 1: counting stops there); complete gets whether the file reaches its end
-// marker (a file cut short does not).
-int CountJpegScans(const QString &path, int stopAbove, bool *complete = nullptr);
+// marker (a file cut short does not), samplesPerPixel the samples its components hold
+// per pixel (3 for 4:4:4 colour, 1.5 for 4:2:0, 1 for grey; 0 without a frame header).
+// A negative stopAbove stops at the frame header.
+int CountJpegScans(const QString &path, int stopAbove, bool *complete = nullptr, double *samplesPerPixel = nullptr);
 
 // Why the picture file cannot be drawn at printedPixels (its size on paper), the same
 // message the drawing would end in; empty when it can. kind is the loader that draws it;

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "HostilePictures.h"
+#include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "pictures/DecoderMemory.h"
 #include "pictures/PictureFile.h"
+#include "pictures/PictureVerdict.h"
 #include "pictures/Picture.h"
 #include "pictures/RowScaling.h"
 
@@ -130,31 +132,72 @@ private slots:
         QTest::addColumn<QByteArray>("format");
         QTest::addColumn<QSize>("natural");
         QTest::addColumn<bool>("progressive");
+        QTest::addColumn<double>("samples");
         QTest::addColumn<int>("bytesPerPixel");
         QTest::addColumn<bool>("fits");
         // Read row by row: only rows and the target, whatever the size.
-        QTest::newRow("png 14000^2") << QByteArray("png") << QSize(14000, 14000) << false << 0 << true;
-        QTest::newRow("baseline jpeg 14000^2") << QByteArray("jpeg") << QSize(14000, 14000) << false << 0 << true;
-        // Whole-picture buffers.
-        QTest::newRow("progressive jpeg 14000^2") << QByteArray("jpeg") << QSize(14000, 14000) << true << 0 << false;
-        QTest::newRow("progressive jpeg 24 MP") << QByteArray("jpeg") << QSize(6000, 4000) << true << 0 << true;
-        QTest::newRow("tiff 14000^2") << QByteArray("tiff") << QSize(14000, 14000) << false << 0 << false;
-        QTest::newRow("gif 7000^2 of a palette") << QByteArray("gif") << QSize(7000, 7000) << false << 1 << true;
-        QTest::newRow("tiff 7000^2 of 64-bit pixels") << QByteArray("tiff") << QSize(7000, 7000) << false << 8 << false;
+        QTest::newRow("png 14000^2") << QByteArray("png") << QSize(14000, 14000) << false << 3.0 << 0 << true;
+        QTest::newRow("baseline jpeg 14000^2") << QByteArray("jpeg") << QSize(14000, 14000) << false << 3.0 << 0 << true;
+        // Whole-picture buffers, by the samples of its components.
+        QTest::newRow("progressive jpeg 14000^2") << QByteArray("jpeg") << QSize(14000, 14000) << true << 1.5 << 0 << false;
+        QTest::newRow("progressive jpeg 24 MP 4:4:4") << QByteArray("jpeg") << QSize(6000, 4000) << true << 3.0 << 0 << true;
+        QTest::newRow("progressive jpeg 60 MP 4:2:0") << QByteArray("jpeg") << QSize(9000, 6700) << true << 1.5 << 0 << true;
+        QTest::newRow("progressive jpeg 60 MP 4:4:4") << QByteArray("jpeg") << QSize(9000, 6700) << true << 3.0 << 0 << false;
+        QTest::newRow("tiff 14000^2") << QByteArray("tiff") << QSize(14000, 14000) << false << 3.0 << 0 << false;
+        QTest::newRow("gif 7000^2 of a palette") << QByteArray("gif") << QSize(7000, 7000) << false << 3.0 << 1 << true;
+        QTest::newRow("tiff 7000^2 of 64-bit pixels") << QByteArray("tiff") << QSize(7000, 7000) << false << 3.0 << 8 << false;
     }
     void costsOfChildDecodes()
     {
         QFETCH(QByteArray, format);
         QFETCH(QSize, natural);
         QFETCH(bool, progressive);
+        QFETCH(double, samples);
         QFETCH(int, bytesPerPixel);
         QFETCH(bool, fits);
-        const ChildDecodeCost cost = EstimateChildDecode(format, natural, QSize(400, 400), progressive, 3, bytesPerPixel);
+        const ChildDecodeCost cost = EstimateChildDecode(format, natural, QSize(400, 400), progressive, samples, bytesPerPixel);
         QCOMPARE(cost.fits, fits);
         QCOMPARE(cost.fits, cost.bytes <= kMaxChildDecodeBytes);
         if (!fits)
             QVERIFY(ChildDecodeTooLargeMessage("p", natural, cost.bytes)
                         .contains(QStringLiteral("%1 x %2 pixels").arg(natural.width()).arg(natural.height())));
+    }
+
+    // The markers of a JPEG tell its scans, whether it is whole, and the samples per pixel
+    // its coefficient buffers hold, without decoding it.
+    void jpegMarkersTellScansAndSamples_data()
+    {
+        using namespace PictureFixtures;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("leastScans");
+        QTest::addColumn<int>("mostScans");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<double>("samples");
+        const QByteArray colour = EncodeJpeg(TwoHalves(64, 48), JpegKind::Baseline);
+        QTest::newRow("baseline 4:2:0") << colour << 1 << 1 << true << 1.5;
+        QTest::newRow("progressive") << EncodeJpeg(TwoHalves(64, 48), JpegKind::Progressive) << 2 << 20 << true << 1.5;
+        QTest::newRow("grey") << EncodeJpeg(TwoHalves(64, 48), JpegKind::Grey) << 1 << 1 << true << 1.0;
+        QTest::newRow("1891 scans") << EncodeJpeg(TwoHalves(16, 16), JpegKind::ManyScansColour) << 501 << 501 << false
+                                    << 1.5;
+        QTest::newRow("cut short") << colour.left(colour.size() - 40) << 1 << 1 << false << 1.5;
+    }
+    void jpegMarkersTellScansAndSamples()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, leastScans);
+        QFETCH(int, mostScans);
+        QFETCH(bool, complete);
+        QFETCH(double, samples);
+        const QString file = m_dir.filePath(QStringLiteral("markers.jpg"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        bool whole = !complete;
+        double perPixel = 0;
+        const int scans = CountJpegScans(file, 500, &whole, &perPixel);
+        QVERIFY2(scans >= leastScans && scans <= mostScans, qPrintable(QString::number(scans)));
+        QCOMPARE(whole, complete);
+        QCOMPARE(perPixel, samples);
     }
 
     // Each row decoder gives the picture Qt gives, scaled by a whole factor, and its
