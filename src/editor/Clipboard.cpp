@@ -288,9 +288,12 @@ void ElementClipboard::mnuPasteClick()
                 }
                 const int r = NextImgOrder(target);
                 bool found = true;
-                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found);
-                if (!found)
-                    missing << slot.ImageFileName;
+                QString refusal;
+                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found, &refusal);
+                if (!refusal.isEmpty())
+                    missing << refusal;
+                else if (!found)
+                    missing << QStringLiteral("The Image %1 could not be found!").arg(slot.ImageFileName);
                 store.AddImage(e, d);
                 e->setOrder(r);
                 e->setFitStyle(fsNone);
@@ -318,8 +321,8 @@ void ElementClipboard::mnuPasteClick()
 
         if (!missing.isEmpty()) {
             QStringList lines;
-            for (const QString &name : missing)
-                lines << QStringLiteral("The Image %1 could not be found!").arg(name);
+            for (const QString &line : missing)
+                lines << line;
             Dialogs::current().tell(messageParent(), ApplicationTitle(), lines.join(QLatin1Char('\n')),
                                     QMessageBox::Critical);
         }

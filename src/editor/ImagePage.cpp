@@ -31,8 +31,10 @@
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "pictures/Picture.h"
+#include "pictures/PictureVerdict.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
+#include "ui/OffTheGuiThread.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -245,19 +247,35 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
     try {
         element->setImageFileName(fileName.left(255));
         element->Picture()->LoadFromFile(fileName);
+        // Natural size: its pixels are the picture's own, its true size follows from them.
+        element->setAutoSize(true);
+        const float zoom = m_editor.covers().CoverZoom();
+        if (element->zoom() != zoom) {
+            element->setZoom(zoom);
+        } else {
+            const int ppi = ScreenMetrics::pixelsPerInch();
+            element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
+            element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
+        }
+        // A file whose header reads but that cannot be drawn (damaged, over a memory, time
+        // or drawing limit, on screen or on paper at this size) is refused here with its
+        // reason, not inserted as a placeholder. Decoded off the GUI thread, at most 512
+        // pixels across.
+        const PictureSource source = element->Picture()->source();
+        QSize trial = source.natural;
+        if (trial.width() > 512 || trial.height() > 512)
+            trial = trial.scaled(QSize(512, 512), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        const QSize printed = PrintedPicturePixels(element->WidthInches(), element->HeightInches());
+        RunOffTheGuiThread(panel ? panel->window() : nullptr, QStringLiteral("Reading the picture..."),
+                           [source, trial, printed] {
+                               if (const QString problem = PictureDrawProblem(source.path, source.kind, printed);
+                                   !problem.isEmpty())
+                                   throw MivoraError(problem);
+                               DecodePictureSource(source, trial);
+                           });
     } catch (...) {
         delete element;
         throw;
-    }
-    // Natural size: its pixels are the picture's own, its true size follows from them.
-    element->setAutoSize(true);
-    const float zoom = m_editor.covers().CoverZoom();
-    if (element->zoom() != zoom) {
-        element->setZoom(zoom);
-    } else {
-        const int ppi = ScreenMetrics::pixelsPerInch();
-        element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
-        element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
     }
     return element;
 }

@@ -67,6 +67,15 @@ public:
     // Whether the picture is still being decoded for the screen (a placeholder shows).
     bool PicturePending() const { return FPicture->isPending(); }
     QString PictureError() const { return FPictureError; }
+    // Why the file was refused when it was loaded (it exists, but is damaged, too large,
+    // not a regular file ...); empty when it loaded or cannot be found. Shown in the
+    // placeholder until a picture is loaded.
+    QString LoadError() const { return FLoadError; }
+    void setLoadError(const QString &reason);
+    // Tells the picture its size on paper and the part of it on its panel, for the one
+    // decision whether it can be drawn (TPicture::setPrintedSize); the element does this
+    // itself before every decode.
+    void tellPrintedSize();
 
     void TakeBoundsAsFollowed() override;
 
@@ -116,4 +125,5 @@ private:
     bool FAutoSize = false;
     bool FStretch = false;
     QString FPictureError;
+    QString FLoadError;
 };

@@ -23,6 +23,7 @@
 #include "pictures/PictureCache.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureLoading.h"
+#include "pictures/PictureVerdict.h"
 #include "pictures/ReaderHeaders.h"
 
 namespace {
@@ -313,7 +314,53 @@ bool TPicture::decodedCovers(const QSize &cover) const
 
 PictureSource TPicture::source() const
 {
-    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive};
+    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive, m_printed, m_printedVisible};
+}
+
+namespace {
+// The print-out's refusal, told apart from a failed decode: it depends on the size on
+// paper, not only on the file.
+struct PaperRefusal : MivoraError
+{
+    using MivoraError::MivoraError;
+};
+
+// Screen and paper make one decision: a picture the print-out cannot draw at its size
+// on paper is not shown either, with the same reason.
+void checkDrawnOnPaper(const PictureSource &source)
+{
+    if (!source.printed.isValid() || source.path.isEmpty())
+        return;
+    const QString problem = PictureDrawProblem(source.path, source.kind, source.printed, source.printedVisible);
+    if (!problem.isEmpty())
+        throw PaperRefusal(problem);
+}
+
+bool isPaperRefusal(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PaperRefusal &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+} // namespace
+
+void TPicture::setPrintedSize(const QSize &printedPixels, const QRectF &visible)
+{
+    if (printedPixels == m_printed && visible == m_printedVisible)
+        return;
+    m_printed = printedPixels;
+    m_printedVisible = visible;
+    // Decided for another size on paper: asked again at the next decode.
+    if (m_failure && isPaperRefusal(m_failure)) {
+        m_failure = nullptr;
+        m_decoded = QImage();
+        m_pixmap = QPixmap();
+        m_preparedSize = QSize();
+    }
 }
 
 namespace {
@@ -341,11 +388,11 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
             if (!child)
                 CheckDecodedPictureBudget(path, scaled.width(), scaled.height());
-            return {DecodePictureInChild(path, "jpeg", d, cover), d};
+            return {DecodePictureInChild(path, "jpeg", d, cover, nullptr, {source.natural, source.progressive}), d};
         }
         // A progressive file needs whole-picture buffers however small it is shown.
         if (source.progressive && child)
-            return {DecodeJpegInChild(path, d, scaled), d};
+            return {DecodeJpegInChild(path, d, scaled, {source.natural, source.progressive}), d};
         return {DecodeJpeg(path, d), d};
     }
     case PictureKind::Wmf:
@@ -358,7 +405,7 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
         // limits can stop it, at any size and on every path.
         if (DecodedOnlyInChild(source.readerFormat) && JpegChildDecodingEnabled()) {
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
-            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover, nullptr, {source.natural}), 0};
         }
         if (DecodedPictureBytes(source.natural.width(), source.natural.height())
             > kMaxDecodedPictureBytes) {
@@ -366,7 +413,7 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
             if (!JpegChildDecodingEnabled())
                 CheckDecodedPictureBudget(path, source.natural.width(), source.natural.height());
-            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover, nullptr, {source.natural}), 0};
         }
         return {readerDecode(path, source.readerFormat, source.natural, cover), 0};
     case PictureKind::Memory:
@@ -446,6 +493,7 @@ void TPicture::prepare(const QSize &size)
         const bool fresh = decoded.image.isNull();
         if (fresh) {
             try {
+                checkDrawnOnPaper(source());
                 decoded = DecodePictureSource(source(), plan.cover);
             } catch (...) {
                 m_failure = std::current_exception();
@@ -563,6 +611,7 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
         PictureDecode decoded;
         std::exception_ptr error;
         try {
+            checkDrawnOnPaper(job);
             decoded = part ? DecodePictureRegion(job, size, region) : DecodePictureSource(job, size);
         } catch (...) {
             error = std::current_exception();
@@ -673,7 +722,7 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         if ((source.progressive
              || DecodedPictureBytes(part.width(), part.height()) > kMaxDecodedPictureBytes)
             && JpegChildDecodingEnabled())
-            image = DecodeJpegRegionInChild(path, d, part);
+            image = DecodeJpegRegionInChild(path, d, part, {natural, source.progressive});
         else {
             CheckDecodedPictureBudget(path, part.width(), part.height());
             image = DecodeJpegRegion(path, d, part);
@@ -684,7 +733,7 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         // Decoded whole, scaled and cut in the child; only the part comes back.
         if (!JpegChildDecodingEnabled())
             CheckDecodedPictureBudget(path, natural.width(), natural.height());
-        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region);
+        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region, {natural});
     } else {
         image = readerDecode(path, source.readerFormat, natural, QSize());
         image = image.copy(sourceOf(image.size()));
@@ -753,6 +802,7 @@ void TPicture::prepare(const QSize &size, const QRect &visible)
         std::rethrow_exception(m_failure);
     PictureDecode decoded;
     try {
+        checkDrawnOnPaper(source());
         decoded = DecodePictureRegion(source(), size, *region);
     } catch (...) {
         m_failure = std::current_exception();

@@ -256,6 +256,11 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
         facts.status = TPictureFacts::Unreadable;
         facts.error = QStringLiteral("not enough memory to read it");
     }
+    if (facts.status == TPictureFacts::Readable) {
+        facts.error = PrintedPictureProblem(picture, true);
+        if (!facts.error.isEmpty())
+            facts.status = TPictureFacts::Undrawable;
+    }
     return facts;
 }
 
@@ -336,7 +341,11 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         const QString what = QStringLiteral("Picture ") + PictureName(p);
         if (p.FitStyle != fsFrontInside)
             CheckPlace(out, box, TPreflightElement::Picture, j, p.Cover, what, d);
-        const QString key = QString::number(p.ImageType) + u'|' + p.ImageFileName;
+        const QString key = QStringLiteral("%1|%2|%3x%4")
+                                .arg(p.ImageType)
+                                .arg(p.ImageFileName)
+                                .arg(double(p.WidthInches))
+                                .arg(double(p.HeightInches));
         auto f = facts.find(key);
         if (f == facts.end())
             f = facts.insert(key, pictureFacts(p));
@@ -354,6 +363,11 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
                              options.leftOutOf));
             break;
         }
+        case TPictureFacts::Undrawable:
+            out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, p.Cover,
+                    QStringLiteral("%1 on the %2 cannot be drawn: %3 It is left out of %4.")
+                        .arg(what, CoverName(p.Cover), Sentence(f->error), options.leftOutOf));
+            break;
         case TPictureFacts::Readable: {
             if (f->vector || f->pixels.isEmpty())
                 break;

@@ -133,7 +133,13 @@ std::vector<TPreflightProblem> PrintJobs::preflight(TCoverPrintKind kind)
     if (m_hooks.screenStacking)
         options.stacking = m_hooks.screenStacking();
     options.inches = m_hooks.unitIsCm ? !m_hooks.unitIsCm() : (m_hooks.settings && m_hooks.settings->UseInches);
-    return CheckCover(m_hooks.currentCovers(), options);
+    // The pictures' decision reads their files (and draws an SVG in the decoding child):
+    // off the GUI thread, so the windows go on painting.
+    const CoverDocument covers = m_hooks.currentCovers();
+    std::vector<TPreflightProblem> problems;
+    RunOffTheGuiThread(m_window, QStringLiteral("Checking the cover..."),
+                       [&covers, &options, &problems] { problems = CheckCover(covers, options); });
+    return problems;
 }
 
 bool PrintJobs::confirmPreflight(TCoverPrintKind kind, QWidget *parent)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "HostilePictures.h"
 #include "ImageFixture.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
@@ -13,6 +14,7 @@
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "elements/HandleGeometry.h"
+#include "ui/CommandGuard.h"
 
 namespace {
 bool near(float a, double b, double tolerance = 0.005)
@@ -71,6 +73,41 @@ private slots:
         // The next insert opens there, with no file name preset.
         t.page->btnImageClick();
         QCOMPARE(t.dialogs.calls.last(), QStringLiteral("picture: %1/ | ").arg(t.dir.path()));
+    }
+
+    // A file whose header reads but whose pixels do not is refused at Insert with the
+    // decoder's reason; nothing is inserted.
+    void insertingAPictureThatCannotBeDrawnSaysWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray jpeg = PictureFixtures::EncodeJpeg(PictureFixtures::TwoHalves(300, 150),
+                                                            PictureFixtures::JpegKind::Baseline);
+        QTest::newRow("jpeg cut short") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "is damaged";
+        QTest::newRow("metafile too costly to draw")
+            << "costly.wmf" << HostilePictures::WmfWidePolyline(32000, 200) << "million pixel operations";
+        // Cheap enough on screen, over the drawing budget at its size on paper.
+        QTest::newRow("metafile too costly to print")
+            << "pen.emf" << HostilePictures::EmfWidePen(4, 50, 100) << "million pixel operations";
+    }
+    void insertingAPictureThatCannotBeDrawnSaysWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        ImageEditor t;
+        const QString file = t.path(name);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        t.dialogs.fileNames << file;
+        RunGuarded(nullptr, [&] { t.page->btnImageClick(); });
+        const QString last = t.dialogs.calls.last();
+        QVERIFY2(last.startsWith(QStringLiteral("error: The picture file %1").arg(file)) && last.contains(reason),
+                 qPrintable(last));
+        QVERIFY(!t.image(0));
+        QVERIFY(!t.editor.elements().isChanged());
     }
 
     void insertsAtTheTypedPlaceInEitherUnit()
