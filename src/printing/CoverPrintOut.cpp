@@ -46,8 +46,13 @@ QImage FittedTo(QImage image, const QSize &need)
 
 PictureKind PrintedPictureKind(const ImageSlotRecord &picture)
 {
-    // By the file's first bytes, as the print-out and the screen choose.
-    return PictureKindForFile(picture.ImageFileName, QImageReader::supportedImageFormats());
+    // By the file's first bytes, as the print-out and the screen choose; a file that
+    // cannot be read is taken by its name, and its reading then says what is wrong.
+    try {
+        return PictureKindForFile(picture.ImageFileName, QImageReader::supportedImageFormats());
+    } catch (const MivoraError &) {
+        return PictureKindForFileName(picture.ImageFileName, QImageReader::supportedImageFormats());
+    }
 }
 
 QString PrintedPictureProblem(const ImageSlotRecord &picture, bool drawChildOnly)

@@ -235,11 +235,13 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
         return facts;
     }
     try {
-        if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
+        // By the file's first bytes, as the print-out chooses (a PNG saved as ".jpg" is
+        // a PNG).
+        const PictureKind kind = PrintedPictureKind(picture);
+        if (kind == PictureKind::Wmf || kind == PictureKind::Emf) {
             facts.pixels = MetafileNaturalSize(path, 96);
             facts.vector = true;
-        } else if (picture.ImageType == itJpg
-                   || PictureKindForFileName(path, {}) == PictureKind::Jpeg) {
+        } else if (kind == PictureKind::Jpeg) {
             const JpegInfo jpeg = ReadJpegInfo(path);
             CheckPicturePixels(path, jpeg.width, jpeg.height);
             facts.pixels = QSize(jpeg.width, jpeg.height);

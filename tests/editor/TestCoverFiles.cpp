@@ -403,7 +403,7 @@ private slots:
         const QString cover = path(QStringLiteral("refused.mvf"));
         WriteCoverFile(d, cover);
         ScriptedDialogs dialogs;
-        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QVERIFY(files->open(cover));
         QCOMPARE(dialogs.calls.size(), 1);
         const QString told = dialogs.calls.first();
         QVERIFY2(told.startsWith(QStringLiteral("tell: These images could not be found:\n/gone/picture.jpg\n\n"
