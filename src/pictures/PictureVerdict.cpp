@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "common/MivoraError.h"
@@ -170,9 +171,8 @@ void checkJpeg(const QString &path, const QSize &printed, const QRectF &visible)
                                          "for progressive JPEG pictures.")
                               .arg(path)
                               .arg(kMaxJpegScans));
-    if (!complete)
-        throw MivoraError(QStringLiteral("The picture file %1 is damaged: it ends before its last scan is complete.")
-                              .arg(path));
+    // A file cut short is drawn as far as it decodes, the rest grey, on every device
+    // alike (the PDF then carries the decoded picture, not the file's bytes).
     if (!info.progressive)
         return;
     // Its whole-picture buffers, decoded in the child.
@@ -267,4 +267,15 @@ QString PictureDrawProblem(const QString &path, PictureKind kind, const QSize &p
         return messageOf(std::current_exception(), path);
     }
     return {};
+}
+
+bool JpegFileIsComplete(const QString &path)
+{
+    bool complete = false;
+    try {
+        CountJpegScans(path, std::numeric_limits<int>::max(), &complete);
+    } catch (const MivoraError &) {
+        return false;
+    }
+    return complete;
 }

@@ -25,6 +25,9 @@ QSize PrintedPicturePixels(double widthInches, double heightInches);
 // per pixel (3 for 4:4:4 colour, 1.5 for 4:2:0, 1 for grey; 0 without a frame header).
 // A negative stopAbove stops at the frame header.
 int CountJpegScans(const QString &path, int stopAbove, bool *complete = nullptr, double *samplesPerPixel = nullptr);
+// Whether every scan of the JPEG file is there to its end: only such a file's own bytes
+// may stand for the picture (in a PDF), since a viewer draws a cut one its own way.
+bool JpegFileIsComplete(const QString &path);
 
 // Why the picture file cannot be drawn at printedPixels (its size on paper), the same
 // message the drawing would end in; empty when it can. kind is the loader that draws it;

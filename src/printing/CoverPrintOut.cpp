@@ -136,7 +136,7 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
             // At full scale a new encoding would only lose quality and add bytes.
             // (The file's own pixels are stored upright only without an EXIF turn.)
             if (denominator == 1 && info.components == 3 && !info.cmyk && info.orientation == 1
-                && device.drawJpegFile(target, path, info.width, info.height))
+                && JpegFileIsComplete(path) && device.drawJpegFile(target, path, info.width, info.height))
                 return true;
             const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
             if (DecodedPictureBytes(scaled.width(), scaled.height()) <= kMaxDecodedPictureBytes) {

@@ -84,7 +84,16 @@ private slots:
         QTest::addColumn<QString>("reason");
         const QByteArray jpeg = PictureFixtures::EncodeJpeg(PictureFixtures::TwoHalves(300, 150),
                                                             PictureFixtures::JpegKind::Baseline);
-        QTest::newRow("jpeg cut short") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "is damaged";
+        // Every code of the first Huffman table made one bit long: no row decodes.
+        QByteArray broken = jpeg;
+        const qsizetype table = broken.indexOf(QByteArray("\xFF\xC4", 2)) + 5;
+        int codes = 0;
+        for (int i = 0; i < 16; ++i)
+            codes += quint8(broken[table + i]);
+        broken[table] = char(codes);
+        for (int i = 1; i < 16; ++i)
+            broken[table + i] = 0;
+        QTest::newRow("jpeg that does not decode") << "broken.jpg" << broken << "cannot be read";
         QTest::newRow("metafile too costly to draw")
             << "costly.wmf" << HostilePictures::WmfWidePolyline(32000, 200) << "million pixel operations";
         // Cheap enough on screen, over the drawing budget at its size on paper.

@@ -84,8 +84,9 @@ private slots:
         // A PDF would embed these files as they are, which the decoder refuses.
         QTest::newRow("progressive, 1891 scans") << "scans.jpg" << EncodeJpeg(TwoHalves(64, 64), JpegKind::ManyScansColour)
                                                  << 4 << int(Place::Fitted) << "more than 500 scans";
+        // Drawn as far as it decodes, the rest grey, on paper as on screen.
         QTest::newRow("cut short") << "cut.jpg" << jpeg.left(jpeg.size() * 2 / 3) << 4 << int(Place::Fitted)
-                                   << "is damaged";
+                                   << QString();
         // Over one picture's memory budget at its own size: only the part on its cover
         // is decoded for paper.
         QTest::newRow("photo far larger than its cover") << "large.jpg" << PlainJpeg(6000, 6000) << 4
