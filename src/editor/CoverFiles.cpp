@@ -13,6 +13,7 @@
 #include "common/Preferences.h"
 #include "document/CoverExtension.h"
 #include "document/CoverFile.h"
+#include "document/DiscLabel.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "elements/VyxImageElement.h"
@@ -132,6 +133,7 @@ QByteArray storedForm(const EditorContext &editor)
     }
     put(out, d.Version);
     put(out, d.Reserved);
+    out.append(EncodeDiscPart(d)); // the label, as the file keeps it
     return out;
 }
 } // namespace

@@ -285,6 +285,7 @@ void FillDocument(const EditorContext &editor, CoverDocument &document)
     }
     document.Version = CoverDocumentVersion;
     document.Reserved.clear();
+    document.Disc = store.discLabel();
 }
 
 CoverDocument FillDocument(const EditorContext &editor)
@@ -299,6 +300,7 @@ QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
 {
     QStringList missing;
     ElementStore &store = editor.elements();
+    store.setDiscLabel(document.Disc);
     for (int j = 0; j < ElementStore::ImageSlots; ++j) {
         const ImageSlotRecord &stored = document.ImageSlots[std::size_t(j)];
         if (stored.isEmpty())

@@ -101,7 +101,8 @@ bool ElementStore::Remove(QWidget *element)
 
 void ElementStore::RemoveAllElements()
 {
-    bool any = false;
+    bool any = !m_disc.isEmpty();
+    m_disc = {};
     {
         // One changed() for the lot, not one per element.
         const QSignalBlocker quiet(this);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/CoverGeometry.h"
+#include "document/CoverDocument.h"
 
 class QWidget;
 class TVyxElement;
@@ -55,6 +56,10 @@ public:
     // widgets: spine lines, rubber band, handle). Emits changed() when one was listed.
     void RemoveAllElements();
     int TextCount() const;
+    // The CD label's elements as the cover set was opened (no element controls show
+    // them yet): kept so that a save writes them back; RemoveAllElements empties it.
+    const DiscLabel &discLabel() const { return m_disc; }
+    void setDiscLabel(const DiscLabel &disc) { m_disc = disc; }
     int ImageCount() const;
 
     // --- changed state -------------------------------------------------------------
@@ -131,5 +136,6 @@ private:
     std::function<QByteArray()> m_snapshot;
     QByteArray m_savedSnapshot;
     QString m_fileName;
+    DiscLabel m_disc;
     int m_updatingPanel = 0;
 };

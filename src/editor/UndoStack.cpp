@@ -244,6 +244,7 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
     if (document && store.CurrentFileName() != state.fileName)
         store.setCurrentFileName(state.fileName);
     const QString coverFile = store.CurrentFileName();
+    store.setDiscLabel(state.document.Disc);
     bool rebuiltPicture = false;
     for (int j = 0; j < ElementStore::ImageSlots; ++j) {
         const ImageSlotRecord &want = state.document.ImageSlots[std::size_t(j)];

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "common/CoverGeometry.h"
+#include "common/DiscGeometry.h"
 #include "document/CoverDocument.h"
 #include "printing/PrintDevice.h"
 #include "printing/PrintGeometry.h"
@@ -30,6 +31,11 @@ struct TPrintOptions
     int maxPictureDpi = 0;
     // Applied only when the device is a printer.
     TPrinterCalibration calibration;
+    // The CD label: its stock, and its centre in inches from the paper's top-left
+    // corner (negative: the paper's centre on that axis).
+    DiscSize disc;
+    float discCentreXInches = -1;
+    float discCentreYInches = -1;
 };
 
 struct TPrintResult
@@ -56,9 +62,10 @@ struct TPrintPage
     const TPrintOptions &options;
     TCoverDimensions dims;
     QStringList skipped;
+    QPointF discCentre; // device pixels, for the label's page
 };
 
-// Pictures, then texts, of one page (kind 0 to 3).
+// Pictures, then texts, of one page (kind 0 to 3, or the label).
 void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);
 // Cut outlines, fold and spine lines (and crop marks) of one page.
 void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "common/MivoraError.h"
+#include "common/DiscGeometry.h"
 #include "common/Units.h"
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
@@ -21,10 +22,10 @@
 
 namespace {
 const char *const Usage =
-    "usage: mivora --export-pdf FILE.mvf OUT.pdf [--covers all|front-inside|front|inside|back] "
+    "usage: mivora --export-pdf FILE.mvf OUT.pdf [--covers all|front-inside|front|inside|back|disc] "
     "[--paper A4|Letter|...] [--margins X[,Y]] [--unit cm|in] [--crop-marks] [--no-outlines] [--bleed MM]\n"
-    "       mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside [--dpi N] [--outlines]\n"
-    "       mivora --export-svg FILE.mvf OUT.svg --cover front|inside|back|front-inside [--dpi N] [--outlines]";
+    "       mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside|disc [--dpi N] [--outlines]\n"
+    "       mivora --export-svg FILE.mvf OUT.svg --cover front|inside|back|front-inside|disc [--dpi N] [--outlines]";
 
 // A wrong call: the message and the usage, exit code 2.
 struct UsageError
@@ -55,6 +56,8 @@ std::optional<TCoverPrintKind> KindByName(const QString &name, bool allowAll)
         return cpInside;
     if (name == QLatin1String("back"))
         return cpBack;
+    if (name == QLatin1String("disc"))
+        return cpDisc;
     return std::nullopt;
 }
 
@@ -104,6 +107,12 @@ CoverDocument ReadCoversForPrint(const QString &path)
     for (ImageSlotRecord &s : document.ImageSlots)
         if (!s.isEmpty())
             s = Sanitized(s);
+    for (DiscText &t : document.Disc.texts) {
+        t.text = Sanitized(t.text);
+        t.ring = SanitizedRing(t.ring);
+    }
+    for (DiscPicture &p : document.Disc.pictures)
+        p.picture = Sanitized(p.picture);
     return document;
 }
 
@@ -240,6 +249,7 @@ int ExportPdf(const QStringList &a, std::FILE *err)
         options.MarginYInches = float(margins->second / f);
     }
     const CoverDocument document = ReadCovers(a[1]);
+    options.disc = ReadDiscSize();
     const QPageLayout layout(paper, QPageLayout::Landscape, QMarginsF());
     PdfFileDevice device(a[2], layout, 600);
     const TPageGeometry g = GetPageGeometry(device);
@@ -289,7 +299,13 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     }
     if (!kind)
         throw UsageError{QStringLiteral("--cover is needed")};
-    const TInchSize extent = PageCoverExtent(*kind, CoverDimensions());
+    options.disc = ReadDiscSize();
+    TInchSize extent = PageCoverExtent(*kind, CoverDimensions());
+    if (*kind == cpDisc) {
+        // The square around the label, its centre in the middle.
+        extent.width = extent.height = float(options.disc.outerMm / 25.4);
+        options.discCentreXInches = options.discCentreYInches = extent.width / 2;
+    }
     // One pixel more, so that the far outline falls inside the picture.
     const QSize size(InchesToDevicePixels(dpi, extent.width) + 1, InchesToDevicePixels(dpi, extent.height) + 1);
     TPreflightOptions check;
