@@ -149,7 +149,9 @@ DiscPartStatus ApplyDiscPart(CoverDocument &document, QByteArrayView bytes)
         t.text = DecodeTextSlot(c.take(TextSlotLayout::Size));
         t.text.Text = c.string();
         t.text.FontName = c.string();
-        t.ring.side = RingSide(c.u8());
+        // A side this version does not know reads as straight.
+        const quint8 side = c.u8();
+        t.ring.side = side <= quint8(RingSide::Bottom) ? RingSide(side) : RingSide::Straight;
         t.ring.radiusMm = c.f32();
         t.ring.centred = c.u8() != 0;
         t.ring.startAngle = c.f32();

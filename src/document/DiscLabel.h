@@ -24,7 +24,8 @@ struct CoverDocument;
 //   18     payload: u32 text count, u32 picture count, then
 //          per text:    the text slot's 364 record bytes,
 //                       u32 length + UTF-8 of the whole Text, the same for FontName,
-//                       u8 ring side (0 straight, 1 top, 2 bottom), f32 radius in mm,
+//                       u8 ring side (0 straight, 1 top, 2 bottom; others read as 0),
+//                       f32 radius in mm,
 //                       u8 centred, f32 start angle in degrees
 //          per picture: the image slot's 312 record bytes,
 //                       u32 length + UTF-8 of the whole ImageFileName,

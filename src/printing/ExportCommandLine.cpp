@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -132,13 +133,20 @@ CoverDocument WarnBeforePrinting(std::FILE *err, const CoverDocument &document, 
                                  bool everything)
 {
     CoverDocument printed = document;
+    std::vector<int> lostOnLabel;
     for (const TPreflightProblem &p : CheckCover(document, check)) {
         const bool lost = p.kind == TPreflightKind::MissingPicture && p.element == TPreflightElement::Picture;
-        if (lost)
+        if (lost && p.cover == PreflightDiscLabel)
+            lostOnLabel.push_back(p.slot);
+        else if (lost)
             printed.ImageSlots[size_t(p.slot)] = ImageSlotRecord();
         if (lost || everything)
             PrintLine(err, QStringLiteral("warning: "), p.message);
     }
+    // Last first, so the places of the others stay.
+    std::sort(lostOnLabel.rbegin(), lostOnLabel.rend());
+    for (int j : lostOnLabel)
+        printed.Disc.pictures.erase(printed.Disc.pictures.begin() + j);
     return printed;
 }
 
@@ -263,6 +271,7 @@ int ExportPdf(const QStringList &a, std::FILE *err)
                               .arg(std::max(0.0, over.bottom * 2.54), 0, 'f', 2));
     TPreflightOptions check;
     check.kind = kind;
+    check.disc = options.disc;
     check.inches = inches;
     check.leftOutOf = QStringLiteral("the PDF");
     const CoverDocument printed = WarnBeforePrinting(err, document, check, true);
@@ -310,6 +319,7 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     const QSize size(InchesToDevicePixels(dpi, extent.width) + 1, InchesToDevicePixels(dpi, extent.height) + 1);
     TPreflightOptions check;
     check.kind = *kind;
+    check.disc = options.disc;
     check.leftOutOf = svg ? QStringLiteral("the SVG") : QStringLiteral("the PNG");
     const CoverDocument document = WarnBeforePrinting(err, ReadCovers(a[1]), check, false);
     if (svg) {
@@ -395,7 +405,9 @@ int runCheckCommand(const QStringList &a, std::FILE *out, std::FILE *err)
         return 2;
     }
     try {
-        const std::vector<TPreflightProblem> problems = CheckCover(ReadCoversForPrint(a[1]));
+        TPreflightOptions check;
+        check.disc = ReadDiscSize();
+        const std::vector<TPreflightProblem> problems = CheckCover(ReadCoversForPrint(a[1]), check);
         for (const TPreflightProblem &p : problems)
             std::fprintf(out, "%s\n", PreflightLine(p).toLocal8Bit().constData());
         std::fflush(out);

@@ -14,11 +14,13 @@
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
 #include "printing/ExportCommandLine.h"
+#include "printing/Preflight.h"
 #include "render/RingText.h"
 
 using namespace PrintTest;
 
 Q_DECLARE_METATYPE(RingSide)
+Q_DECLARE_METATYPE(DiscText)
 
 namespace {
 DiscText RingTextOf(const QString &caption, RingSide side, float radiusMm)
@@ -28,6 +30,11 @@ DiscText RingTextOf(const QString &caption, RingSide side, float radiusMm)
     t.text.FontName = QStringLiteral("Liberation Sans");
     t.ring = {side, radiusMm, true, 0};
     return t;
+}
+
+DiscText RingTextOf(const char *caption, RingSide side, float radiusMm)
+{
+    return RingTextOf(QString::fromUtf8(caption), side, radiusMm);
 }
 
 int ExportQuietly(const QStringList &arguments)
@@ -171,6 +178,96 @@ private slots:
             const double ascentSide = side == RingSide::Top ? farthest - radius : radius - nearest;
             const double descentSide = side == RingSide::Top ? radius - nearest : farthest - radius;
             QVERIFY(ascentSide > 3 * descentSide);
+        }
+    }
+
+    // The standard label: outer radius 58.5 mm, hole radius 20.5 mm; 20 point texts.
+    void labelTextsAgainstItsEdges_data()
+    {
+        QTest::addColumn<DiscText>("text");
+        QTest::addColumn<QString>("problem"); // empty: none
+        QTest::newRow("top, inside the ring") << RingTextOf("Title", RingSide::Top, 46) << QString();
+        QTest::newRow("top, over the edge") << RingTextOf("Title", RingSide::Top, 56)
+                                            << "crosses its outer edge";
+        // Along the bottom the glyphs hang inwards from the radius.
+        QTest::newRow("bottom, inside the ring") << RingTextOf("Author", RingSide::Bottom, 52) << QString();
+        QTest::newRow("bottom, into the hole") << RingTextOf("Author", RingSide::Bottom, 24)
+                                               << "reaches into the hole";
+        DiscText straight = RingTextOf("Note", RingSide::Straight, 0);
+        straight.text.XPosInches = 0.5f; // 12.7 mm from the square's left, 40 mm from the centre
+        straight.text.YPosInches = 2.2f;
+        QTest::newRow("straight, inside the ring") << straight << QString();
+        straight.text.Text = QStringLiteral("Into the hole");
+        QTest::newRow("straight, into the hole") << straight << "reaches into the hole";
+        straight.text.Text = QStringLiteral("Into the hole and out");
+        straight.text.RealFontSize = 48;
+        QTest::newRow("straight, over both") << straight << "crosses its outer edge and reaches into the hole";
+        straight.text.Text = QStringLiteral("Into the hole");
+        straight.text.RealFontSize = 20;
+        straight.text.YPosInches = 0.02f;
+        QTest::newRow("straight, over the top edge") << straight << "crosses its outer edge";
+    }
+    void labelTextsAgainstItsEdges()
+    {
+        QFETCH(DiscText, text);
+        QFETCH(QString, problem);
+        CoverDocument d;
+        d.Disc.texts = {text};
+        TPreflightOptions o;
+        o.fontInstalled = [](const QString &) { return true; };
+        const auto problems = CheckCover(d, o);
+        if (problem.isEmpty()) {
+            QVERIFY2(problems.empty(), problems.empty() ? "" : qPrintable(problems.front().message));
+            return;
+        }
+        QCOMPARE(int(problems.size()), 1);
+        QCOMPARE(problems[0].kind, TPreflightKind::TextCrossesDisc);
+        QCOMPARE(problems[0].cover, PreflightDiscLabel);
+        QCOMPARE(problems[0].message, QStringLiteral("Text \"%1\" on the CD label %2: it is cut there.")
+                                          .arg(text.text.Text, problem));
+        QCOMPARE(PreflightLine(problems[0]).left(13), QStringLiteral("label text 0:"));
+        // Only jobs that print the label check it.
+        o.kind = cpFront;
+        QVERIFY(CheckCover(d, o).empty());
+    }
+
+    // 117 mm is 4.606 inches: 900 pixels fitted to it are 195 dpi, 1000 are 217.
+    void labelPicturesBelow200Dpi_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("fitted");
+        QTest::addColumn<int>("dpi"); // 0: no problem
+        QTest::newRow("fitted, too few") << 900 << true << 195;
+        QTest::newRow("fitted, enough") << 1000 << true << 0;
+        QTest::newRow("one inch, enough") << 300 << false << 0;
+        QTest::newRow("one inch, too few") << 150 << false << 150;
+    }
+    void labelPicturesBelow200Dpi()
+    {
+        QFETCH(int, pixels);
+        QFETCH(bool, fitted);
+        QFETCH(int, dpi);
+        CoverDocument d;
+        DiscPicture p;
+        p.picture.ImageFileName = QStringLiteral("/photos/a.jpg");
+        p.picture.ImageType = 4;
+        p.picture.WidthInches = p.picture.HeightInches = 1;
+        p.fitLabel = fitted;
+        d.Disc.pictures = {p};
+        TPreflightOptions o;
+        o.pictureFacts = [pixels](const ImageSlotRecord &) {
+            TPictureFacts f;
+            f.pixels = QSize(pixels, pixels);
+            return f;
+        };
+        const auto problems = CheckCover(d, o);
+        QCOMPARE(int(problems.size()), dpi ? 1 : 0);
+        if (dpi) {
+            QCOMPARE(problems[0].kind, TPreflightKind::LowResolution);
+            QCOMPARE(problems[0].cover, PreflightDiscLabel);
+            QVERIFY2(problems[0].message.startsWith(
+                         QStringLiteral("Picture \"a.jpg\" on the CD label prints at %1 dpi, below 200 dpi").arg(dpi)),
+                     qPrintable(problems[0].message));
         }
     }
 
