@@ -107,6 +107,15 @@ std::vector<RingGlyphPlace> PlaceGlyphsOnRing(const std::vector<double> &advance
     return places;
 }
 
+QRectF FillDiscSquare(QSizeF pixels, double side)
+{
+    if (!(pixels.width() > 0) || !(pixels.height() > 0))
+        return QRectF(0, 0, side, side);
+    const double scale = std::max(side / pixels.width(), side / pixels.height());
+    const double w = pixels.width() * scale, h = pixels.height() * scale;
+    return QRectF((side - w) / 2, (side - h) / 2, w, h);
+}
+
 QPointF PointOnRing(QPointF centre, double radius, double angleDegrees)
 {
     const double r = qDegreesToRadians(angleDegrees);

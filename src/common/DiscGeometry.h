@@ -2,6 +2,8 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <vector>
@@ -65,6 +67,12 @@ struct RingGlyphPlace
 // radius of zero or less places nothing.
 std::vector<RingGlyphPlace> PlaceGlyphsOnRing(const std::vector<double> &advances, double radius,
                                               const RingPath &ring);
+
+// Where a picture of the given pixels goes when fitted to the whole label: it covers the
+// square of side `side` around the label, its proportions kept and its middle at the
+// square's middle (what overhangs is cut away with the rest outside the ring); a
+// picture without a size fills the square. In the square's units, from its corner.
+QRectF FillDiscSquare(QSizeF pixels, double side);
 
 // A point at an angle (clockwise from the top) and a distance from the centre, y down.
 QPointF PointOnRing(QPointF centre, double radius, double angleDegrees);

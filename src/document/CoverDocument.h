@@ -129,7 +129,7 @@ struct DiscText
 struct DiscPicture
 {
     ImageSlotRecord picture;
-    bool fitLabel = false; // drawn over the whole label square, cut to the ring
+    bool fitLabel = false; // covers the whole label, proportions kept, cut to the ring
     bool operator==(const DiscPicture &) const = default;
 };
 

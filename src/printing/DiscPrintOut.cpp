@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/Units.h"
+#include "printing/Preflight.h"
 #include "render/RingText.h"
 
 QPainterPath DiscRingPath(QPointF centre, const DiscSize &size, int dpiX, int dpiY)
@@ -16,14 +17,16 @@ QPainterPath DiscRingPath(QPointF centre, const DiscSize &size, int dpiX, int dp
     return ring;
 }
 
-ImageSlotRecord DiscPictureAsPlaced(const DiscPicture &picture, const DiscSize &size)
+ImageSlotRecord DiscPictureAsPlaced(const DiscPicture &picture, const DiscSize &size, QSize pixels)
 {
     ImageSlotRecord placed = picture.picture;
     placed.FitStyle = 0;
     if (picture.fitLabel) {
-        const float inches = float(size.outerMm / 25.4);
-        placed.XPosInches = placed.YPosInches = 0;
-        placed.WidthInches = placed.HeightInches = inches;
+        const QRectF r = FillDiscSquare(QSizeF(pixels), size.outerMm / 25.4);
+        placed.XPosInches = float(r.x());
+        placed.YPosInches = float(r.y());
+        placed.WidthInches = float(r.width());
+        placed.HeightInches = float(r.height());
     }
     return placed;
 }
@@ -50,8 +53,11 @@ void DrawDiscLabel(TPrintPage &page)
     const float x0 = float(square.left() / dpiX);
     const float y0 = float(square.top() / dpiY);
     const TEdges none{};
-    for (const DiscPicture &picture : page.document.Disc.pictures)
-        PrintPicture(page, DiscPictureAsPlaced(picture, size), x0, y0, none);
+    for (const DiscPicture &picture : page.document.Disc.pictures) {
+        // A fitted picture keeps its proportions: its header gives them.
+        const QSize pixels = picture.fitLabel ? ReadPictureFacts(picture.picture).pixels : QSize();
+        PrintPicture(page, DiscPictureAsPlaced(picture, size, pixels), x0, y0, none);
+    }
     const TextScale scale = TextScale::device(dpiX, dpiY);
     for (const DiscText &t : page.document.Disc.texts) {
         const CoverTextLook look = CoverTextOfSlot(t.text);

@@ -15,8 +15,9 @@
 QPainterPath DiscRingPath(QPointF centre, const DiscSize &size, int dpiX, int dpiY);
 
 // A label picture as the covers' picture record places it: fitted to the whole label
-// square, or at its own place and size from the square's corner (always unfitted).
-ImageSlotRecord DiscPictureAsPlaced(const DiscPicture &picture, const DiscSize &size);
+// (covering its square, proportions kept, for a picture of `pixels`), or at its own
+// place and size from the square's corner (always unfitted).
+ImageSlotRecord DiscPictureAsPlaced(const DiscPicture &picture, const DiscSize &size, QSize pixels);
 
 // The box of a straight label text, in device pixels (its look and origin from the
 // square's corner), as the print-out draws it.

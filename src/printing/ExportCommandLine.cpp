@@ -332,6 +332,9 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // zlib's fastest level: a page of photo at zlib's default level costs several times
+    // as long for a file only a little smaller (Qt maps quality 80 to level 1).
+    writer.setQuality(80);
     if (!writer.write(device.pages().front()))
         throw MivoraError(QStringLiteral("cannot make the picture %1: %2").arg(a[2], writer.errorString()));
     SaveAtomically(a[2], buffer.data());

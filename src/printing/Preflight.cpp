@@ -356,17 +356,16 @@ void CheckDiscLabel(Collector &out, const DiscLabel &disc, const TPreflightOptio
     }
     for (int j = 0; j < int(disc.pictures.size()); ++j) {
         const DiscPicture &p = disc.pictures[size_t(j)];
-        const double side = options.disc.outerMm / 25.4;
-        const QRectF box = p.fitLabel ? QRectF(0, 0, side, side)
-                                      : QRectF(p.picture.XPosInches, p.picture.YPosInches, p.picture.WidthInches,
-                                               p.picture.HeightInches);
-        if (box.width() <= 0 || box.height() <= 0)
-            continue;
         const QString what = QStringLiteral("Picture ") + PictureName(p.picture);
         const QString key = QString::number(p.picture.ImageType) + u'|' + p.picture.ImageFileName;
         auto f = facts.find(key);
         if (f == facts.end())
             f = facts.insert(key, pictureFacts(p.picture));
+        const QRectF box = p.fitLabel ? FillDiscSquare(QSizeF(f->pixels), options.disc.outerMm / 25.4)
+                                      : QRectF(p.picture.XPosInches, p.picture.YPosInches, p.picture.WidthInches,
+                                               p.picture.HeightInches);
+        if (box.width() <= 0 || box.height() <= 0)
+            continue;
         if (f->status == TPictureFacts::Missing) {
             out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, label,
                     QStringLiteral("%1 on the CD label cannot be found: %2 does not exist. It is left out of %3.")

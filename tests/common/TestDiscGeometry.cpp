@@ -87,6 +87,23 @@ private slots:
         QCOMPARE(c.hole, hole);
     }
 
+    void picturesCoverTheLabelSquare_data()
+    {
+        QTest::addColumn<QSizeF>("pixels");
+        QTest::addColumn<QRectF>("placed");
+        // A 3:2 photo on a square of 6: as high as the square, its sides cut away.
+        QTest::newRow("landscape") << QSizeF(6000, 4000) << QRectF(-1.5, 0, 9, 6);
+        QTest::newRow("portrait") << QSizeF(100, 200) << QRectF(0, -3, 6, 12);
+        QTest::newRow("square") << QSizeF(10, 10) << QRectF(0, 0, 6, 6);
+        QTest::newRow("no size") << QSizeF() << QRectF(0, 0, 6, 6);
+    }
+    void picturesCoverTheLabelSquare()
+    {
+        QFETCH(QSizeF, pixels);
+        QFETCH(QRectF, placed);
+        QCOMPARE(FillDiscSquare(pixels, 6), placed);
+    }
+
     void sizesAndPresets_data()
     {
         QTest::addColumn<double>("outer");
