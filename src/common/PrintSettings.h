@@ -1,7 +1,8 @@
 #pragma once
 
 // The print options of the run (not saved): margins from the paper's edges in both
-// units, the number of copies, and the unit shown, kept equal to the chosen unit.
+// units, the number of copies, the unit shown, kept equal to the chosen unit, and where
+// the CD label goes.
 struct TPrintSettings
 {
     float MarginXCm = 3.0f;
@@ -10,6 +11,9 @@ struct TPrintSettings
     float MarginYInches = 1.181f;
     int Copies = 1;
     bool UseInches = true;
+    // The CD label's centre from the paper's top-left corner; negative: the paper's centre.
+    float DiscCentreXInches = -1;
+    float DiscCentreYInches = -1;
 
     bool operator==(const TPrintSettings &) const = default;
 };

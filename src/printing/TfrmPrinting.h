@@ -139,6 +139,14 @@ public:
     QRadioButton *rbPrintFront = nullptr;
     QRadioButton *rbPrintInside = nullptr;
     QRadioButton *rbPrintBack = nullptr;
+    QFrame *bvlDisc = nullptr;
+    QRadioButton *rbPrintDisc = nullptr;
+    QLabel *lblDiscCentre = nullptr;
+    QLabel *lblDiscX = nullptr;
+    QDoubleSpinBox *SpinDiscX = nullptr; // its minimum reads "page centre"
+    QLabel *lblDiscY = nullptr;
+    QDoubleSpinBox *SpinDiscY = nullptr;
+    QLabel *lblUdm3 = nullptr;
     QFrame *bvlMargins = nullptr;
     QLabel *lblXMargin = nullptr;
     TMarginSpinEdit *SpinXMargin = nullptr;

@@ -132,6 +132,34 @@ private slots:
         QVERIFY(!isRed(300 + h - 3, 400));
     }
 
+    // A printer's calibration moves the label's texts as it moves everything else.
+    void calibrationMovesTheLabel()
+    {
+        CoverDocument d;
+        d.Disc.texts = {RingTextOf("Calibrated", RingSide::Top, 45), RingTextOf("Below", RingSide::Bottom, 50)};
+        TPrintOptions options;
+        options.outlines = false;
+        options.calibration.offsetXMm = 5.08; // 20 pixels at 100 dpi
+        const auto inkBox = [&](bool printer) {
+            RasterPrintDevice device(100, QSize(850, 1100), QPoint(0, 0));
+            if (printer)
+                device.setPrinter(QStringLiteral("Office"));
+            PrintCover(cpDisc, d, QString(), device, options);
+            QRect box;
+            const QImage &page = device.pages().front();
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (IsDark(page.pixel(x, y)))
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        const QRect plain = inkBox(false), calibrated = inkBox(true);
+        QVERIFY(!plain.isEmpty());
+        QVERIFY2(std::abs(calibrated.left() - plain.left() - 20) <= 1, qPrintable(QString::number(calibrated.left() - plain.left())));
+        QVERIFY(std::abs(calibrated.right() - plain.right() - 20) <= 1);
+        QCOMPARE(calibrated.top(), plain.top());
+    }
+
     // "all" prints the label on a page of its own when it has elements.
     void allAddsTheLabelsPage()
     {
