@@ -383,6 +383,7 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     SpinDiscX->setGeometry(S(QRect(452, 68, 84, 21)));
     SpinDiscY->setGeometry(S(QRect(452, 93, 84, 21)));
     lblUdm3 = label("lblUdm3", QPoint(540, 72), QStringLiteral("cm"));
+    lblUdm4 = label("lblUdm4", QPoint(540, 97), QStringLiteral("cm"));
 
     bvlMargins = frame("bvlMargins", QRect(145, 124, 184, 68), QFrame::Box, QFrame::Sunken);
     lblXMargin = label("lblXMargin", QPoint(151, 138), QStringLiteral("Horizontal margin:"));
@@ -460,8 +461,10 @@ void TfrmPrinting::FormActivate()
     lblUdm1->adjustSize();
     lblUdm2->adjustSize();
     SpinCopies->setValue(s.Copies);
-    lblUdm3->setText(lblUdm1->text());
-    lblUdm3->adjustSize();
+    for (QLabel *unit : {lblUdm3, lblUdm4}) {
+        unit->setText(lblUdm1->text());
+        unit->adjustSize();
+    }
     const double f = cm ? 2.54 : 1.0;
     for (auto [spin, inches] : {std::pair{SpinDiscX, s.DiscCentreXInches}, std::pair{SpinDiscY, s.DiscCentreYInches}}) {
         spin->setDecimals(format.decimals);

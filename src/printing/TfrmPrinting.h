@@ -147,6 +147,7 @@ public:
     QLabel *lblDiscY = nullptr;
     QDoubleSpinBox *SpinDiscY = nullptr;
     QLabel *lblUdm3 = nullptr;
+    QLabel *lblUdm4 = nullptr;
     QFrame *bvlMargins = nullptr;
     QLabel *lblXMargin = nullptr;
     TMarginSpinEdit *SpinXMargin = nullptr;
