@@ -269,6 +269,16 @@ int ExportPdf(const QStringList &a, std::FILE *err)
                               .arg(paper.name())
                               .arg(std::max(0.0, over.right * 2.54), 0, 'f', 2)
                               .arg(std::max(0.0, over.bottom * 2.54), 0, 'f', 2));
+    const auto pages = PagesOfKind(kind, !document.Disc.isEmpty());
+    if (std::find(pages.begin(), pages.end(), cpDisc) != pages.end()) {
+        // Landscape A6 and smaller cannot hold a 117 mm label: say so rather than cut it.
+        const QRectF square = DiscSquare(DiscCentreOnDevice(g, -1, -1, 600, 600), options.disc.outerMm, 600, 600);
+        const QRectF printable(QPointF(0, 0), QSizeF(device.printableSize()));
+        if (!printable.contains(square))
+            throw MivoraError(QStringLiteral("the CD label (%1 mm across) does not fit on %2 paper")
+                                  .arg(options.disc.outerMm)
+                                  .arg(paper.name()));
+    }
     TPreflightOptions check;
     check.kind = kind;
     check.disc = options.disc;

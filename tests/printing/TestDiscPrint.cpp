@@ -299,6 +299,23 @@ private slots:
         }
     }
 
+    void labelThatDoesNotFitThePaperIsRefused()
+    {
+        QTemporaryDir dir;
+        CoverDocument d;
+        d.Disc.texts = {RingTextOf("Label", RingSide::Top, 45)};
+        const QString file = dir.filePath("label.mvf");
+        WriteCoverFile(d, file);
+        const QString pdf = dir.filePath("label.pdf");
+        QCOMPARE(ExportQuietly({QStringLiteral("--export-pdf"), file, pdf, QStringLiteral("--covers"),
+                                QStringLiteral("disc"), QStringLiteral("--paper"), QStringLiteral("A6")}),
+                 1);
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(ExportQuietly({QStringLiteral("--export-pdf"), file, pdf, QStringLiteral("--covers"),
+                                QStringLiteral("disc"), QStringLiteral("--paper"), QStringLiteral("A5")}),
+                 0);
+    }
+
     void pngOfTheLabel()
     {
         QTemporaryDir dir;
