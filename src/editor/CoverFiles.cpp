@@ -13,6 +13,7 @@
 #include "common/Preferences.h"
 #include "document/CoverExtension.h"
 #include "document/CoverFile.h"
+#include "document/DiscLabel.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "elements/VyxImageElement.h"

@@ -343,6 +343,7 @@ QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
 {
     QStringList missing;
     ElementStore &store = editor.elements();
+    editor.model().setDisc(document.Disc);
     for (int j = 0; j < ElementStore::ImageSlots; ++j) {
         const ImageSlotRecord &stored = document.ImageSlots[std::size_t(j)];
         if (stored.isEmpty())

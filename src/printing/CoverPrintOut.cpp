@@ -15,6 +15,7 @@
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureVerdict.h"
+#include "printing/DiscPrintOut.h"
 #include "render/CoverText.h"
 
 namespace {
@@ -191,6 +192,10 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
 
 void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 {
+    if (kind == cpDisc) {
+        DrawDiscLabel(page);
+        return;
+    }
     PrintDevice &device = page.device;
     const TPagePrintOrder order = ComputePagePrintOrder(page.document, kind, X0, page.dims);
     const TEdges outline = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims).outline;
@@ -229,6 +234,10 @@ void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 
 void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 {
+    if (kind == cpDisc) {
+        DrawDiscCutLines(page);
+        return;
+    }
     PrintDevice &device = page.device;
     const TFrameLines frames = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims);
     QPainter &canvas = page.canvas;
@@ -262,7 +271,7 @@ void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
                         const QString &currentFileName, PrintDevice &device, const TPrintOptions &options)
 {
-    if (kind < cpFrontInside || kind > cpAll)
+    if (kind < cpFrontInside || kind > cpDisc)
         throw MivoraError(QStringLiteral("Unknown cover print kind %1.").arg(int(kind)));
     const TPageGeometry geometry = GetPageGeometry(device);
     const TPageOrigin origin = ComputePageOrigin(options.MarginXInches, options.MarginYInches, geometry);
@@ -272,7 +281,9 @@ TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
         const bool deviceCopies = copies > 1 && device.setCopyCount(copies);
         device.begin(PrintJobTitle(currentFileName));
         TPrintPage page{device, device.painter(), document, options, CoverDimensions(), {}};
-        const auto pages = PagesOfKind(kind);
+        page.discCentre = DiscCentreOnDevice(geometry, options.discCentreXInches, options.discCentreYInches,
+                                             device.dpiX(), device.dpiY());
+        const auto pages = PagesOfKind(kind, !document.Disc.isEmpty());
         const int rounds = deviceCopies ? 1 : copies;
         for (int round = 0; round < rounds; ++round) {
             for (TCoverPrintKind p : pages) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "common/CoverGeometry.h"
+#include "common/DiscGeometry.h"
 #include "document/CoverDocument.h"
 #include "pictures/Picture.h"
 #include "printing/PrintDevice.h"
@@ -33,6 +34,11 @@ struct TPrintOptions
     int maxPictureDpi = 0;
     // Applied only when the device is a printer.
     TPrinterCalibration calibration;
+    // The CD label: its stock, and its centre in inches from the paper's top-left
+    // corner (negative: the paper's centre on that axis).
+    DiscSize disc;
+    float discCentreXInches = -1;
+    float discCentreYInches = -1;
 };
 
 struct TPrintResult
@@ -62,9 +68,10 @@ struct TPrintPage
     // Each picture's decision whether it can be drawn (PictureDrawProblem), made once per
     // job: the reason it cannot, or empty.
     QHash<QString, QString> verdicts = {};
+    QPointF discCentre; // device pixels, for the label's page
 };
 
-// Pictures, then texts, of one page (kind 0 to 3).
+// Pictures, then texts, of one page (kind 0 to 3, or the label).
 void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);
 // Cut outlines, fold and spine lines (and crop marks) of one page.
 void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);

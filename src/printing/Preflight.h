@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/CoverGeometry.h"
+#include "common/DiscGeometry.h"
 #include "document/CoverDocument.h"
 #include "printing/PrintGeometry.h"
 
@@ -25,9 +27,14 @@ enum class TPreflightKind {
     MissingFont,        // a text in a font that is not installed
     TextHidden,         // a text the screen shows under a fitted picture (it prints above it)
     OutsideCovers,      // an element on no cover at all
+    TextCrossesDisc,    // a text on the CD label over its outer edge or into its hole
 };
 
 enum class TPreflightElement { Text, Picture };
+
+// The cover of a problem on the CD label (not a stored cover kind); its slot is the
+// element's place in the label's list of texts or pictures.
+constexpr quint8 PreflightDiscLabel = 4;
 
 struct TPreflightProblem
 {
@@ -99,10 +106,12 @@ struct TPreflightOptions
     QString leftOutOf = QStringLiteral("the print");
     // The device resolution texts are measured at, as the print-out lays them out.
     int measureDpi = 600;
+    // The CD label's stock (checked when the job prints the label).
+    DiscSize disc;
 };
 
-// Every problem found, front cover first, then inside and back; on each cover texts by
-// slot, then pictures by slot.
+// Every problem found, front cover first, then inside, back and the CD label; on each
+// cover texts by slot, then pictures by slot.
 std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const TPreflightOptions &options = {});
 
 // The box a text takes on paper, in inches from its cover's top-left corner: the
@@ -113,5 +122,10 @@ QRectF PrintedTextBox(const TextSlotRecord &text, int dpi);
 // picture spread over front and inside covers: from the inside cover's corner).
 QRectF PrintedPictureBox(const ImageSlotRecord &picture, const TCoverDimensions &dims);
 
-// A problem as one line for a terminal: "text 3: message", "picture 0: message".
+// The outline of a label text on paper, in inches from the label's centre: its box, or
+// for a text along the ring the cell of each character as drawn.
+std::vector<QPolygonF> PrintedDiscTextOutline(const DiscText &text, const DiscSize &disc, int dpi);
+
+// A problem as one line for a terminal: "text 3: message", "picture 0: message"
+// ("label text 0: ..." on the CD label).
 QString PreflightLine(const TPreflightProblem &problem);

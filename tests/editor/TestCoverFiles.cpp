@@ -105,6 +105,44 @@ private slots:
         PreferenceStore::setFileOverride(QString());
     }
 
+    // The window has no label tab yet: a labelled file opened and saved keeps its label
+    // byte for byte, unchanged until something changes; New leaves no label behind.
+    void labelSurvivesOpenAndSave()
+    {
+        ScriptedDialogs dialogs;
+        CoverDocument d;
+        d.TextSlots[0].Text = QStringLiteral("Case");
+        d.TextSlots[0].FontName = QStringLiteral("Liberation Sans");
+        d.TextSlots[0].RealFontSize = 12;
+        d.TextSlots[0].zoom = DefaultCoverZoom;
+        DiscText title;
+        title.text = d.TextSlots[0];
+        title.text.Text = QStringLiteral("On the label");
+        title.ring = {RingSide::Top, 46, true, 0};
+        d.Disc.texts = {title};
+        const QString name = path(QStringLiteral("label.mvf"));
+        WriteCoverFile(d, name);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        dialogs.fileNames << name;
+        QVERIFY(files->btnOpenClick(&mnuOpen));
+        QCOMPARE(store().discLabel(), d.Disc);
+        store().CheckChanged();
+        QVERIFY(!store().isChanged());
+        QVERIFY(files->btnSaveClick(&btnSave));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(ReadCoverBytes(file.readAll()).document.Disc, d.Disc);
+        file.close();
+        QCOMPARE(EncodeCoverFile(FillDocument(w->editor)), before);
+
+        QVERIFY(files->btnNewClick());
+        QVERIFY(store().discLabel().isEmpty());
+        QVERIFY(FillDocument(w->editor).Disc.isEmpty());
+    }
+
     // Save asks for a name in "FileSaveDir", names the window; New asks nothing after
     // it; Open brings the text back where it was; Save As starts at the current file.
     void saveNewOpenRoundTrip()
