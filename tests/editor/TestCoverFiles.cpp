@@ -128,19 +128,18 @@ private slots:
         file.close();
 
         dialogs.fileNames << name;
-        QVERIFY(files->btnOpenClick(&mnuOpen));
-        QCOMPARE(store().discLabel(), d.Disc);
+        QVERIFY(files->openWithDialog());
+        QCOMPARE(w->editor.model().document().Disc, d.Disc);
         store().CheckChanged();
         QVERIFY(!store().isChanged());
-        QVERIFY(files->btnSaveClick(&btnSave));
+        QVERIFY(files->save());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(ReadCoverBytes(file.readAll()).document.Disc, d.Disc);
         file.close();
-        QCOMPARE(EncodeCoverFile(FillDocument(w->editor)), before);
+        QCOMPARE(EncodeCoverFile(w->editor.model().document()), before);
 
         QVERIFY(files->btnNewClick());
-        QVERIFY(store().discLabel().isEmpty());
-        QVERIFY(FillDocument(w->editor).Disc.isEmpty());
+        QVERIFY(w->editor.model().document().Disc.isEmpty());
     }
 
     // Save asks for a name in "FileSaveDir", names the window; New asks nothing after
