@@ -54,6 +54,9 @@ void DrawImageElement(QPainter &painter, const ImageElementData &data, const QIm
 // The stand-in of a picture whose file cannot be found or read: a crossed, outlined box
 // with the file's name, so that the place stays visible and the name can be read.
 void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &fileName);
+// The stand-in of a picture whose stored width or height is nothing (the paper shows
+// nothing of it): a small red-framed, crossed box, so it can be seen and grabbed.
+void DrawSizelessPicture(QPainter &painter, const QRect &target);
 
 // A picture element's box in pixels at ppi and zoom from its true-size values, rounded as
 // the control rounds its own bounds.

@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "TestRegistry.h"
+#include "elements/HandleGeometry.h"
 #include "editor/ElementRecords.h"
 #include "common/Units.h"
 #include "common/ScreenMetrics.h"
@@ -306,6 +307,68 @@ private slots:
         f->window->repaint();
         f->ctx.elements().setChanged(true);
         QCOMPARE(model.document(), placed);
+    }
+
+    // A picture stored with no width or height is kept so, and saved back as stored,
+    // but shows as a marked box of the handle's minimum that a click selects; a zoom
+    // change, a paint and a move keep the stored size.
+    void aPictureSizedToNothingStaysSelectable_data()
+    {
+        QTest::addColumn<float>("width");
+        QTest::addColumn<float>("height");
+        QTest::newRow("no width") << 0.0f << 1.0f;
+        QTest::newRow("no height") << 1.0f << 0.0f;
+        QTest::newRow("neither") << 0.0f << 0.0f;
+    }
+    void aPictureSizedToNothingStaysSelectable()
+    {
+        QFETCH(float, width);
+        QFETCH(float, height);
+        CoverDocument d;
+        ImageSlotRecord &p = d.ImageSlots[3];
+        p.ImageFileName = QStringLiteral("/nowhere/picture.jpg");
+        p.ImageType = itJpg;
+        p.XPosCm = 2.54f;
+        p.XPosInches = 1.0f;
+        p.YPosCm = 2.54f;
+        p.YPosInches = 1.0f;
+        p.WidthInches = width;
+        p.WidthCm = InchesToCm(width);
+        p.HeightInches = height;
+        p.HeightCm = InchesToCm(height);
+        p.Order = 1;
+        p.zoom = 0.75f;
+        p.ArrayIndex = 3;
+        LoadDocument(f->ctx, d, QString());
+        TVyxImageElement *e = f->ctx.elements().ImageElement(3);
+        QVERIFY(e);
+        QVERIFY(e->SizedToNothing());
+        QVERIFY(e->width() >= HandleGeometry::MinimumTargetSize);
+        QVERIFY(e->height() >= HandleGeometry::MinimumTargetSize);
+        QCOMPARE(e->width() > HandleGeometry::MinimumTargetSize, width > 0);
+        QCOMPARE(e->height() > HandleGeometry::MinimumTargetSize, height > 0);
+        // Marked in red where the picture would be.
+        const QImage shown = e->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(0, 0)).red() > 150 && QColor(shown.pixel(0, 0)).green() < 60, true);
+
+        e->setZoom(1.5f);
+        e->setZoom(0.75f);
+        f->window->repaint();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(f->sh()->TargetCount(), 1);
+        QCOMPARE(f->sh()->TargetAt(0), e);
+        QTest::keyClick(f->sh(), Qt::Key_Right);
+        f->ctx.elements().setChanged(true);
+        const ImageSlotRecord &r = f->ctx.model().image(3);
+        QCOMPARE(r.WidthInches, width);
+        QCOMPARE(r.HeightInches, height);
+        QCOMPARE(r.WidthCm, p.WidthCm);
+        QCOMPARE(r.HeightCm, p.HeightCm);
+        QVERIFY(r.XPosInches > 1.0f);
+        CoverDocument moved = d;
+        moved.ImageSlots[3].XPosInches = r.XPosInches;
+        moved.ImageSlots[3].XPosCm = r.XPosCm;
+        QCOMPARE(EncodeCoverDocument(f->ctx.model().document()), EncodeCoverDocument(moved));
     }
 
     void typingAPositionIsNotRewrittenWhileTheElementFollows()
