@@ -272,11 +272,13 @@ void ElementClipboard::mnuPasteClick()
                 // A hidden element in the slot found is no longer on any cover.
                 if (QWidget *old = store.TextElement(d))
                     store.Remove(old);
-                TVyxRotateLabel *e = TextElementFromSlot(slot, covers);
-                e->setParent(target);
-                store.AddText(e, d);
-                e->show();
-                created << e;
+                // Into the model, on the cover shown; the binding builds its element.
+                TextSlotRecord placed = slot;
+                placed.ArrayIndex = d;
+                placed.Cover = CoverOfPanel(covers, target);
+                m_editor.model().setText(d, placed);
+                if (TVyxRotateLabel *e = store.TextElement(d))
+                    created << e;
             } else {
                 const ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
                 if (slot.isEmpty())
@@ -286,17 +288,20 @@ void ElementClipboard::mnuPasteClick()
                     ++noRoom;
                     continue;
                 }
-                const int r = NextImgOrder(target);
-                bool found = true;
-                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found);
-                if (!found)
-                    missing << slot.ImageFileName;
-                store.AddImage(e, d);
-                e->setOrder(r);
-                e->setFitStyle(fsNone);
-                e->setParent(target);
-                e->show();
-                created << e;
+                if (QWidget *old = store.ImageElement(d))
+                    store.Remove(old);
+                ImageSlotRecord placed = slot;
+                placed.ArrayIndex = d;
+                placed.Cover = CoverOfPanel(covers, target);
+                placed.Order = NextImgOrder(target);
+                placed.FitStyle = fsNone;
+                m_editor.model().setImage(d, placed);
+                if (TVyxImageElement *e = store.ImageElement(d)) {
+                    // Neither at its path nor beside the cover file.
+                    if (e->Picture()->isEmpty())
+                        missing << slot.ImageFileName;
+                    created << e;
+                }
             }
         }
         if (shownTab >= 0)
