@@ -192,7 +192,22 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
         rebuiltPicture = !want.isEmpty() && editor.model().image(j) != want;
     }
     // The model takes the state; the views of the slots that differ are built anew.
+    // Each element shown on a shown panel makes Qt ask the display where the pointer is
+    // (for enter and leave): with many to build, the panel is hidden meanwhile and asks
+    // once when it shows again.
+    int differing = 0;
+    const CoverDocument &now = editor.model().document();
+    for (std::size_t i = 0; i < now.TextSlots.size(); ++i)
+        differing += now.TextSlots[i] != state.document.TextSlots[i];
+    for (std::size_t j = 0; j < now.ImageSlots.size(); ++j)
+        differing += now.ImageSlots[j] != state.document.ImageSlots[j];
+    QWidget *shownPanel = editor.covers().ActiveCoverPanel();
+    const bool quietPanel = differing > 8 && shownPanel && shownPanel->isVisible() && !shownPanel->isWindow();
+    if (quietPanel)
+        shownPanel->hide();
     editor.model().setDocument(state.document);
+    if (quietPanel)
+        shownPanel->show();
 
     // A picture spread over front and inside covers shows its half, as after an open.
     if (rebuiltPicture)

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/MivoraError.h"
@@ -223,30 +226,99 @@ TPicture::TPicture(int pixelsPerInch, QObject *parent)
 
 TPicture::~TPicture() = default;
 
-void TPicture::LoadFromFile(const QString &path)
+namespace {
+// What loading a file found, kept while the file stays as it was (same size and
+// modification time): undo, paste and reopening build many elements of the same files,
+// and each read of a header is a file opened and parsed again.
+struct LoadedFile
 {
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    int pixelsPerInch = 0;
+    PictureKind kind = PictureKind::None;
     QByteArray format;
-    const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats(), &format);
-    if (kind == PictureKind::None)
-        throw MivoraError(
-            QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
     QSize natural;
     bool progressive = false;
-    switch (kind) {
-    case PictureKind::Jpeg: {
-        const JpegInfo info = ReadJpegInfo(path);
-        natural = QSize(info.width, info.height);
-        progressive = info.progressive;
-        break;
+};
+
+struct LoadedFiles
+{
+    QMutex mutex;
+    QHash<QString, LoadedFile> files;
+};
+
+LoadedFiles &loadedFiles()
+{
+    static LoadedFiles cache;
+    return cache;
+}
+
+// Size and modification time of a regular file; false for anything else.
+bool fileStamp(const QString &path, qint64 &size, qint64 &modifiedNs)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = qint64(st.st_size);
+    modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+const QList<QByteArray> &readerFormats()
+{
+    // The plugins do not change while the program runs.
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats;
+}
+} // namespace
+
+void TPicture::LoadFromFile(const QString &path)
+{
+    LoadedFile found;
+    const bool stamped = fileStamp(path, found.size, found.modifiedNs);
+    bool known = false;
+    if (stamped) {
+        LoadedFiles &cache = loadedFiles();
+        const QMutexLocker lock(&cache.mutex);
+        const auto it = cache.files.constFind(path);
+        known = it != cache.files.constEnd() && it->size == found.size && it->modifiedNs == found.modifiedNs
+                && it->pixelsPerInch == m_pixelsPerInch;
+        if (known)
+            found = *it;
     }
-    case PictureKind::Wmf:
-    case PictureKind::Emf:
-        natural = MetafilePictureSize(path, m_pixelsPerInch);
-        break;
-    default:
-        natural = readerNaturalSize(path, readerFormatFor(kind, format));
-        break;
+    if (!known) {
+        found.pixelsPerInch = m_pixelsPerInch;
+        found.kind = PictureKindForFile(path, readerFormats(), &found.format);
+        if (found.kind == PictureKind::None)
+            throw MivoraError(
+                QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
+        switch (found.kind) {
+        case PictureKind::Jpeg: {
+            const JpegInfo info = ReadJpegInfo(path);
+            found.natural = QSize(info.width, info.height);
+            found.progressive = info.progressive;
+            break;
+        }
+        case PictureKind::Wmf:
+        case PictureKind::Emf:
+            found.natural = MetafilePictureSize(path, m_pixelsPerInch);
+            break;
+        default:
+            found.natural = readerNaturalSize(path, readerFormatFor(found.kind, found.format));
+            break;
+        }
+        if (stamped) {
+            LoadedFiles &cache = loadedFiles();
+            const QMutexLocker lock(&cache.mutex);
+            if (cache.files.size() >= 4096)
+                cache.files.clear();
+            cache.files.insert(path, found);
+        }
     }
+    const PictureKind kind = found.kind;
+    const QByteArray format = found.format;
+    const QSize natural = found.natural;
+    const bool progressive = found.progressive;
     m_kind = kind;
     m_path = path;
     m_readerFormat = readerFormatFor(kind, format);
