@@ -30,12 +30,6 @@ namespace {
 // are full.
 constexpr int FirstSlotsForNew = 50;
 
-bool isCut(const QObject *sender)
-{
-    const QString name = sender ? sender->objectName() : QString();
-    return name == QLatin1String("mnuCut") || name == QLatin1String("btnCut");
-}
-
 // --- stand-ins ------------------------------------------------------------------------
 // Plain versions of what the editing code provides, used until it sets its own on the
 // clipboard (replace them there, not here).
@@ -183,9 +177,8 @@ QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
 
 // --- commands -------------------------------------------------------------------------
 
-void ElementClipboard::mnuCopyClick(QObject *sender)
+void ElementClipboard::copySelection(bool cut)
 {
-    const bool cut = isCut(sender);
     if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText()); box && box->hasFocus()) {
         if (cut)
             box->cut();
@@ -351,9 +344,13 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
 {
     editor.setElementMimeType(ElementMimeType);
     ElementClipboard &clipboard = ElementClipboard::of(editor);
-    const auto copy = [&clipboard](QObject *sender) { clipboard.mnuCopyClick(sender); };
+    // Cut and copy differ by the command, never by the name of what sent it.
+    const auto cut = [&clipboard](QObject *) { clipboard.copySelection(true); };
+    const auto copy = [&clipboard](QObject *) { clipboard.copySelection(false); };
     const auto paste = [&clipboard](QObject *) { clipboard.mnuPasteClick(); };
-    for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy"})
+    for (const char *id : {"mnuCut", "btnCut"})
+        commands.connect(QLatin1String(id), cut);
+    for (const char *id : {"mnuCopy", "btnCopy"})
         commands.connect(QLatin1String(id), copy);
     for (const char *id : {"mnuPaste", "btnPaste"})
         commands.connect(QLatin1String(id), paste);
