@@ -630,8 +630,12 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
     m_inFlight = true;
     const PictureSource job = source();
     const quint64 load = m_loads;
+    // Pixels whose picture went meanwhile (its element deleted by New, say) are still
+    // kept for the next element of the same file (undo of that New).
+    const QString keptPath = m_path;
+    const QString keptVariant = decodeVariant(m_kind, scale, size);
     QPointer<TPicture> self(this);
-    picturePool().start([job, size, region, scale, part, load, self] {
+    picturePool().start([job, size, region, scale, part, load, self, keptPath, keptVariant] {
         PictureDecode decoded;
         std::exception_ptr error;
         try {
@@ -644,10 +648,13 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
             return;
         QMetaObject::invokeMethod(
             app,
-            [self, decoded = std::move(decoded), error, size, region, scale, part, load]() mutable {
+            [self, decoded = std::move(decoded), error, size, region, scale, part, load, keptPath,
+             keptVariant]() mutable {
                 if (self)
                     self->decodeFinished(load, scale, part ? std::optional<QRect>(region) : std::nullopt,
                                          size, std::move(decoded), error);
+                else if (!part && !error && !decoded.image.isNull())
+                    DecodedPictureCache::instance().insert(keptPath, keptVariant, decoded.image);
             },
             Qt::QueuedConnection);
     });

@@ -65,6 +65,27 @@ private slots:
         QVERIFY(changed.shownPixmap().toImage() != first.shownPixmap().toImage());
     }
 
+    // Pixels decoded for a picture that went before they came (its element deleted by
+    // New, say) are kept for the next one of that file (the undo of that New).
+    void aDecodeOutlivingItsPictureIsKept()
+    {
+        const QString path = write(QStringLiteral("gone.jpg"), Qt::green, "JPEG");
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
+        auto *gone = new TPicture(96);
+        gone->LoadFromFile(path);
+        gone->prepareAsync(QSize(40, 30));
+        QVERIFY(gone->isPending());
+        delete gone;
+        QTRY_VERIFY(cache.bytes() > 0);
+
+        TPicture again(96);
+        again.LoadFromFile(path);
+        again.prepareAsync(QSize(40, 30));
+        QVERIFY(!again.isPending());
+        QCOMPARE(cache.hits(), 1);
+        QCOMPARE(cache.misses(), 1);
+    }
+
     void bytesStayWithinTheLimit()
     {
         DecodedPictureCache &cache = DecodedPictureCache::instance();
