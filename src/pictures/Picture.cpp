@@ -325,6 +325,7 @@ void TPicture::LoadFromFile(const QString &path)
     m_natural = natural;
     m_jpegProgressive = progressive;
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -347,6 +348,7 @@ void TPicture::setImage(const QImage &image)
     m_natural = image.size();
     m_jpegProgressive = false;
     m_decoded = image;
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -366,6 +368,7 @@ void TPicture::Clear()
     m_natural = QSize();
     m_jpegProgressive = false;
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -469,6 +472,7 @@ TPicture::Plan TPicture::planFor(const QSize &size)
                && qint64(m_decoded.width()) * m_decoded.height()
                       > 4 * qint64(plan.cover.width()) * plan.cover.height()) {
         m_decoded = m_decoded.scaled(plan.cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_decodedVariant.clear();
     }
     return plan;
 }
@@ -487,9 +491,21 @@ void TPicture::makePixmap(const QSize &size)
         m_decoded = QImage();
         m_pixmap = QPixmap::fromImage(std::move(pixels));
         m_decoded = m_pixmap.toImage();
-    } else
-        m_pixmap = QPixmap::fromImage(
-            m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        // The shown pixels of a whole decode are kept as well: an element built again for
+        // the same file at the same size (undo, redo, paste) need not scale it again.
+        const QString shownVariant = m_decodedVariant.isEmpty()
+                                         ? QString()
+                                         : m_decodedVariant + QStringLiteral(" shown %1x%2").arg(size.width()).arg(size.height());
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
+        QImage shown = shownVariant.isEmpty() ? QImage() : cache.find(m_path, shownVariant, false);
+        if (shown.isNull()) {
+            shown = m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (!shownVariant.isEmpty())
+                cache.insert(m_path, shownVariant, shown);
+        }
+        m_pixmap = QPixmap::fromImage(shown);
+    }
 }
 
 void TPicture::prepare(const QSize &size)
@@ -506,6 +522,7 @@ void TPicture::prepare(const QSize &size)
     if (plan.decode) {
         // Release the old pixels first so that two copies never live at once.
         m_decoded = QImage();
+        m_decodedVariant.clear();
         m_pixmap = QPixmap();
         m_jpegDenominator = 0;
         // A file that failed to decode fails the same way again: do not read it anew at
@@ -532,6 +549,7 @@ void TPicture::prepare(const QSize &size)
             m_damage = PictureDamage(decoded.image);
         ++m_decodes;
         m_decoded = std::move(decoded.image);
+        m_decodedVariant = variant;
         m_jpegDenominator = decoded.jpegDenominator;
         makePixmap(size);
         // Kept once the pixmap is made, so that the cache shares the pixels held here.
@@ -604,6 +622,7 @@ void TPicture::continuePending()
     }
     if (m_failure && m_failedScale == plan.scale) {
         m_decoded = QImage();
+        m_decodedVariant.clear();
         m_pixmap = QPixmap();
         settle();
         return;
@@ -614,6 +633,7 @@ void TPicture::continuePending()
         m_failure = nullptr;
         ++m_decodes;
         m_decoded = std::move(kept);
+        m_decodedVariant = decodeVariant(m_kind, plan.scale, plan.cover);
         m_jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
         makePixmap(m_wanted);
         settle();
@@ -621,6 +641,7 @@ void TPicture::continuePending()
     }
     // The old pixmap stays on screen, scaled, until the new pixels arrive.
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     startDecode(plan.cover, QRect(), plan.scale, false);
 }
@@ -678,8 +699,9 @@ void TPicture::decodeFinished(quint64 load, int scale, std::optional<QRect> part
             m_damage = PictureDamage(decoded.image);
             ++m_decodes;
             m_decoded = std::move(decoded.image);
+            m_decodedVariant = decodeVariant(m_kind, scale, size);
             m_jpegDenominator = decoded.jpegDenominator;
-            DecodedPictureCache::instance().insert(m_path, decodeVariant(m_kind, scale, size), m_decoded);
+            DecodedPictureCache::instance().insert(m_path, m_decodedVariant, m_decoded);
         }
     }
     if (m_pending && !isEmpty())
@@ -798,6 +820,7 @@ void TPicture::startPart(const QSize &size)
 {
     // The whole-picture cache is of no use to a part.
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_pixmap = QPixmap();
     m_jpegDenominator = 0;
     m_preparedSize = size;
