@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QWidget>
@@ -203,11 +204,21 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
         differing += now.ImageSlots[j] != state.document.ImageSlots[j];
     QWidget *shownPanel = editor.covers().ActiveCoverPanel();
     const bool quietPanel = differing > 8 && shownPanel && shownPanel->isVisible() && !shownPanel->isWindow();
-    if (quietPanel)
-        shownPanel->hide();
-    editor.model().setDocument(state.document);
-    if (quietPanel)
-        shownPanel->show();
+    {
+        // Shown again however the building ends.
+        struct Hidden
+        {
+            QPointer<QWidget> panel;
+            ~Hidden()
+            {
+                if (panel)
+                    panel->show();
+            }
+        } hidden{quietPanel ? shownPanel : nullptr};
+        if (hidden.panel)
+            hidden.panel->hide();
+        editor.model().setDocument(state.document);
+    }
 
     // A picture spread over front and inside covers shows its half, as after an open.
     if (rebuiltPicture)
