@@ -30,12 +30,6 @@ namespace {
 // are full.
 constexpr int FirstSlotsForNew = 50;
 
-bool isCut(const QObject *sender)
-{
-    const QString name = sender ? sender->objectName() : QString();
-    return name == QLatin1String("mnuCut") || name == QLatin1String("btnCut");
-}
-
 // --- stand-ins ------------------------------------------------------------------------
 // Plain versions of what the editing code provides, used until it sets its own on the
 // clipboard (replace them there, not here).
@@ -183,9 +177,8 @@ QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
 
 // --- commands -------------------------------------------------------------------------
 
-void ElementClipboard::mnuCopyClick(QObject *sender)
+void ElementClipboard::copySelection(bool cut)
 {
-    const bool cut = isCut(sender);
     if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText()); box && box->hasFocus()) {
         if (cut)
             box->cut();
@@ -272,11 +265,13 @@ void ElementClipboard::mnuPasteClick()
                 // A hidden element in the slot found is no longer on any cover.
                 if (QWidget *old = store.TextElement(d))
                     store.Remove(old);
-                TVyxRotateLabel *e = TextElementFromSlot(slot, covers);
-                e->setParent(target);
-                store.AddText(e, d);
-                e->show();
-                created << e;
+                // Into the model, on the cover shown; the binding builds its element.
+                TextSlotRecord placed = slot;
+                placed.ArrayIndex = d;
+                placed.Cover = CoverOfPanel(covers, target);
+                m_editor.model().setText(d, placed);
+                if (TVyxRotateLabel *e = store.TextElement(d))
+                    created << e;
             } else {
                 const ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
                 if (slot.isEmpty())
@@ -286,20 +281,22 @@ void ElementClipboard::mnuPasteClick()
                     ++noRoom;
                     continue;
                 }
-                const int r = NextImgOrder(target);
-                bool found = true;
-                QString refusal;
-                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found, &refusal);
-                if (!refusal.isEmpty())
-                    missing << refusal;
-                else if (!found)
-                    missing << QStringLiteral("The Image %1 could not be found!").arg(slot.ImageFileName);
-                store.AddImage(e, d);
-                e->setOrder(r);
-                e->setFitStyle(fsNone);
-                e->setParent(target);
-                e->show();
-                created << e;
+                if (QWidget *old = store.ImageElement(d))
+                    store.Remove(old);
+                ImageSlotRecord placed = slot;
+                placed.ArrayIndex = d;
+                placed.Cover = CoverOfPanel(covers, target);
+                placed.Order = NextImgOrder(target);
+                placed.FitStyle = fsNone;
+                m_editor.model().setImage(d, placed);
+                if (TVyxImageElement *e = store.ImageElement(d)) {
+                    // Refused by its loader, or neither at its path nor beside the cover file.
+                    if (!e->LoadError().isEmpty())
+                        missing << e->LoadError();
+                    else if (e->Picture()->isEmpty())
+                        missing << QStringLiteral("The Image %1 could not be found!").arg(slot.ImageFileName);
+                    created << e;
+                }
             }
         }
         if (shownTab >= 0)
@@ -349,9 +346,13 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
 {
     editor.setElementMimeType(ElementMimeType);
     ElementClipboard &clipboard = ElementClipboard::of(editor);
-    const auto copy = [&clipboard](QObject *sender) { clipboard.mnuCopyClick(sender); };
+    // Cut and copy differ by the command, never by the name of what sent it.
+    const auto cut = [&clipboard](QObject *) { clipboard.copySelection(true); };
+    const auto copy = [&clipboard](QObject *) { clipboard.copySelection(false); };
     const auto paste = [&clipboard](QObject *) { clipboard.mnuPasteClick(); };
-    for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy"})
+    for (const char *id : {"mnuCut", "btnCut"})
+        commands.connect(QLatin1String(id), cut);
+    for (const char *id : {"mnuCopy", "btnCopy"})
         commands.connect(QLatin1String(id), copy);
     for (const char *id : {"mnuPaste", "btnPaste"})
         commands.connect(QLatin1String(id), paste);

@@ -59,8 +59,9 @@ public:
     static bool HoldsElementBlock(const QMimeData *data);
 
     // --- commands ---------------------------------------------------------------------
-    // Copy; cut when the sender is mnuCut or btnCut.
-    void mnuCopyClick(QObject *sender);
+    // Copies the selection (or the text box's selected text when it has the focus);
+    // with cut, also takes it away.
+    void copySelection(bool cut);
     void mnuPasteClick();
 
     // The picture a copy of these elements puts on the clipboard (they lie on one panel):

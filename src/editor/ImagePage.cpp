@@ -459,6 +459,29 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     const TFitGeometry g = FitGeometry(style, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
     QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
     showCoverOf(panel);
+    // The cover's exact values into the model, as the element's setters derive the
+    // centimetres; the element is placed from them.
+    const bool inModel = EditImageInModel(m_editor, picture, [&g, style](ImageSlotRecord &r) {
+        r.Cover = g.Cover;
+        r.FitStyle = style;
+        r.XPosInches = g.XPosInches;
+        r.XPosCm = InchesToCm(g.XPosInches);
+        r.YPosInches = g.YPosInches;
+        r.YPosCm = InchesToCm(g.YPosInches);
+        r.WidthInches = g.WidthInches;
+        r.WidthCm = InchesToCm(g.WidthInches);
+        r.HeightInches = g.HeightInches;
+        r.HeightCm = InchesToCm(g.HeightInches);
+        r.Order = 0;
+    });
+    if (inModel) {
+        // The panel's own pixels where the inches round one off them; shown only.
+        if (g.setsPixels && picture->geometry() != g.pixels) {
+            picture->setGeometry(g.pixels);
+            picture->TakeBoundsAsFollowed();
+        }
+        return;
+    }
     moveToPanel(picture, panel);
     picture->setFitStyle(style);
     if (g.setsPixels)

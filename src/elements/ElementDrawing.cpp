@@ -126,6 +126,22 @@ void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &f
     painter.restore();
 }
 
+void DrawSizelessPicture(QPainter &painter, const QRect &target)
+{
+    if (target.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.fillRect(target, QColor(255, 236, 236));
+    const QRect box = target.adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(QColor(208, 0, 0), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomLeft());
+    painter.restore();
+}
+
 QRect ImageElementRect(const ImageElementData &data, int ppi, float zoom)
 {
     return QRect(ElementOrigin(data, ppi, zoom), QSize(InchesToScreenPixels(data.WidthInches, ppi, zoom),

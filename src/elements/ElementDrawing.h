@@ -60,6 +60,9 @@ void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &f
 // Its text: "Missing picture" or "Picture not shown", the file's name, and the reason
 // with the file's path shortened to its name.
 QString MissingPictureText(const QString &fileName, const QString &reason);
+// The stand-in of a picture whose stored width or height is nothing (the paper shows
+// nothing of it): a small red-framed, crossed box, so it can be seen and grabbed.
+void DrawSizelessPicture(QPainter &painter, const QRect &target);
 
 // A picture element's box in pixels at ppi and zoom from its true-size values, rounded as
 // the control rounds its own bounds.

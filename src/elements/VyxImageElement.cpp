@@ -7,6 +7,7 @@
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "pictures/PictureVerdict.h"
+#include "elements/HandleGeometry.h"
 
 QString UpperCaseExtension(const QString &fileName)
 {
@@ -63,8 +64,27 @@ void TVyxImageElement::zoomChanged()
 void TVyxImageElement::rederiveSize()
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
-    setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
-    setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
+    // The pixels of an enlarged dimension are not its size: taking them back would
+    // store the minimum in place of what the file holds.
+    if (FWidthEnlarged) {
+        resize(shownPixels(FData.WidthInches, FWidthEnlarged), height());
+        FSizedWidth = width();
+    } else {
+        setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
+    }
+    if (FHeightEnlarged) {
+        resize(width(), shownPixels(FData.HeightInches, FHeightEnlarged));
+        FSizedHeight = height();
+    } else {
+        setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
+    }
+}
+
+int TVyxImageElement::shownPixels(float inches, bool &enlarged) const
+{
+    const int pixels = InchesToScreenPixels(inches, ScreenMetrics::pixelsPerInch(), zoom());
+    enlarged = pixels < HandleGeometry::MinimumTargetSize;
+    return enlarged ? HandleGeometry::MinimumTargetSize : pixels;
 }
 
 void TVyxImageElement::setWidthCm(float value)
@@ -89,7 +109,7 @@ void TVyxImageElement::setWidthInches(float value)
         return;
     FData.WidthInches = value;
     FData.WidthCm = InchesToCm(value);
-    resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()), height());
+    resize(shownPixels(value, FWidthEnlarged), height());
     FSizedWidth = width();
     update();
     emit valuesChanged(this);
@@ -101,7 +121,7 @@ void TVyxImageElement::setHeightInches(float value)
         return;
     FData.HeightInches = value;
     FData.HeightCm = InchesToCm(value);
-    resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()));
+    resize(width(), shownPixels(value, FHeightEnlarged));
     FSizedHeight = height();
     update();
     emit valuesChanged(this);
@@ -280,7 +300,9 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
         QPainter painter(this);
         // A picture that could not be loaded or decoded keeps its place, marked.
         const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
-        if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
+        if (!FData.ImageFileName.isEmpty() && SizedToNothing()) {
+            DrawSizelessPicture(painter, rect());
+        } else if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
             DrawMissingPicture(painter, rect(), FData.ImageFileName,
                                FPictureError.isEmpty() ? FLoadError : FPictureError);
         } else if (FPicture->isPending() && FPicture->shownPixmap().isNull()) {

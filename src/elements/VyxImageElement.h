@@ -85,6 +85,10 @@ public:
     // Applies every value through its setter; the picture itself is not loaded here.
     void setData(const ImageElementData &value);
 
+    // Whether the stored width or height is nothing. Such a picture is kept as stored
+    // but shown at the handle's minimum, marked, so that it can still be grabbed.
+    bool SizedToNothing() const { return FData.WidthInches <= 0 || FData.HeightInches <= 0; }
+
     bool geometryPending() const override
     {
         return TVyxElement::geometryPending() || width() != FLastWidth || height() != FLastHeight;
@@ -105,8 +109,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Sets the inches (and so the centimetres) of the size from the pixels, width first.
+    // Sets the inches (and so the centimetres) of the size from the pixels, width first;
+    // a dimension shown larger than stored is derived from its inches again instead.
     void rederiveSize();
+    // The pixels a stored length is shown at: never below the handle's minimum.
+    int shownPixels(float inches, bool &enlarged) const;
     QSize drawnSize() const;
     QRect shownArea() const;
     void pictureChanged();
@@ -119,6 +126,9 @@ private:
     int FLastHeight = 0;
     int FSizedWidth = 0; // the pixel size the size setters last gave
     int FSizedHeight = 0;
+    // The dimension is shown larger than its stored size gives (see shownPixels).
+    bool FWidthEnlarged = false;
+    bool FHeightEnlarged = false;
     ImageElementData FData;
 
     TPicture *FPicture = nullptr;

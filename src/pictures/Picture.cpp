@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/MivoraError.h"
@@ -224,36 +227,106 @@ TPicture::TPicture(int pixelsPerInch, QObject *parent)
 
 TPicture::~TPicture() = default;
 
-void TPicture::LoadFromFile(const QString &path)
+namespace {
+// What loading a file found, kept while the file stays as it was (same size and
+// modification time): undo, paste and reopening build many elements of the same files,
+// and each read of a header is a file opened and parsed again.
+struct LoadedFile
 {
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    int pixelsPerInch = 0;
+    PictureKind kind = PictureKind::None;
     QByteArray format;
-    const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats(), &format);
-    if (kind == PictureKind::None)
-        throw MivoraError(
-            QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
     QSize natural;
     bool progressive = false;
-    switch (kind) {
-    case PictureKind::Jpeg: {
-        const JpegInfo info = ReadJpegInfo(path);
-        natural = QSize(info.width, info.height);
-        progressive = info.progressive;
-        break;
+};
+
+struct LoadedFiles
+{
+    QMutex mutex;
+    QHash<QString, LoadedFile> files;
+};
+
+LoadedFiles &loadedFiles()
+{
+    static LoadedFiles cache;
+    return cache;
+}
+
+// Size and modification time of a regular file; false for anything else.
+bool fileStamp(const QString &path, qint64 &size, qint64 &modifiedNs)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = qint64(st.st_size);
+    modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+const QList<QByteArray> &readerFormats()
+{
+    // The plugins do not change while the program runs.
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats;
+}
+} // namespace
+
+void TPicture::LoadFromFile(const QString &path)
+{
+    LoadedFile found;
+    const bool stamped = fileStamp(path, found.size, found.modifiedNs);
+    bool known = false;
+    if (stamped) {
+        LoadedFiles &cache = loadedFiles();
+        const QMutexLocker lock(&cache.mutex);
+        const auto it = cache.files.constFind(path);
+        known = it != cache.files.constEnd() && it->size == found.size && it->modifiedNs == found.modifiedNs
+                && it->pixelsPerInch == m_pixelsPerInch;
+        if (known)
+            found = *it;
     }
-    case PictureKind::Wmf:
-    case PictureKind::Emf:
-        natural = MetafilePictureSize(path, m_pixelsPerInch);
-        break;
-    default:
-        natural = readerNaturalSize(path, readerFormatFor(kind, format));
-        break;
+    if (!known) {
+        found.pixelsPerInch = m_pixelsPerInch;
+        found.kind = PictureKindForFile(path, readerFormats(), &found.format);
+        if (found.kind == PictureKind::None)
+            throw MivoraError(
+                QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
+        switch (found.kind) {
+        case PictureKind::Jpeg: {
+            const JpegInfo info = ReadJpegInfo(path);
+            found.natural = QSize(info.width, info.height);
+            found.progressive = info.progressive;
+            break;
+        }
+        case PictureKind::Wmf:
+        case PictureKind::Emf:
+            found.natural = MetafilePictureSize(path, m_pixelsPerInch);
+            break;
+        default:
+            found.natural = readerNaturalSize(path, readerFormatFor(found.kind, found.format));
+            break;
+        }
+        if (stamped) {
+            LoadedFiles &cache = loadedFiles();
+            const QMutexLocker lock(&cache.mutex);
+            if (cache.files.size() >= 4096)
+                cache.files.clear();
+            cache.files.insert(path, found);
+        }
     }
+    const PictureKind kind = found.kind;
+    const QByteArray format = found.format;
+    const QSize natural = found.natural;
+    const bool progressive = found.progressive;
     m_kind = kind;
     m_path = path;
     m_readerFormat = readerFormatFor(kind, format);
     m_natural = natural;
     m_jpegProgressive = progressive;
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -276,6 +349,7 @@ void TPicture::setImage(const QImage &image)
     m_natural = image.size();
     m_jpegProgressive = false;
     m_decoded = image;
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -295,6 +369,7 @@ void TPicture::Clear()
     m_natural = QSize();
     m_jpegProgressive = false;
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -444,6 +519,7 @@ TPicture::Plan TPicture::planFor(const QSize &size)
                && qint64(m_decoded.width()) * m_decoded.height()
                       > 4 * qint64(plan.cover.width()) * plan.cover.height()) {
         m_decoded = m_decoded.scaled(plan.cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_decodedVariant.clear();
     }
     return plan;
 }
@@ -462,9 +538,21 @@ void TPicture::makePixmap(const QSize &size)
         m_decoded = QImage();
         m_pixmap = QPixmap::fromImage(std::move(pixels));
         m_decoded = m_pixmap.toImage();
-    } else
-        m_pixmap = QPixmap::fromImage(
-            m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        // The shown pixels of a whole decode are kept as well: an element built again for
+        // the same file at the same size (undo, redo, paste) need not scale it again.
+        const QString shownVariant = m_decodedVariant.isEmpty()
+                                         ? QString()
+                                         : m_decodedVariant + QStringLiteral(" shown %1x%2").arg(size.width()).arg(size.height());
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
+        QImage shown = shownVariant.isEmpty() ? QImage() : cache.find(m_path, shownVariant, false);
+        if (shown.isNull()) {
+            shown = m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (!shownVariant.isEmpty())
+                cache.insert(m_path, shownVariant, shown);
+        }
+        m_pixmap = QPixmap::fromImage(shown);
+    }
 }
 
 void TPicture::prepare(const QSize &size)
@@ -481,6 +569,7 @@ void TPicture::prepare(const QSize &size)
     if (plan.decode) {
         // Release the old pixels first so that two copies never live at once.
         m_decoded = QImage();
+        m_decodedVariant.clear();
         m_pixmap = QPixmap();
         m_jpegDenominator = 0;
         // A file that failed to decode fails the same way again: do not read it anew at
@@ -508,6 +597,7 @@ void TPicture::prepare(const QSize &size)
             m_damage = PictureDamage(decoded.image);
         ++m_decodes;
         m_decoded = std::move(decoded.image);
+        m_decodedVariant = variant;
         m_jpegDenominator = decoded.jpegDenominator;
         makePixmap(size);
         // Kept once the pixmap is made, so that the cache shares the pixels held here.
@@ -580,6 +670,7 @@ void TPicture::continuePending()
     }
     if (m_failure && m_failedScale == plan.scale) {
         m_decoded = QImage();
+        m_decodedVariant.clear();
         m_pixmap = QPixmap();
         settle();
         return;
@@ -590,6 +681,7 @@ void TPicture::continuePending()
         m_failure = nullptr;
         ++m_decodes;
         m_decoded = std::move(kept);
+        m_decodedVariant = decodeVariant(m_kind, plan.scale, plan.cover);
         m_jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
         makePixmap(m_wanted);
         settle();
@@ -597,6 +689,7 @@ void TPicture::continuePending()
     }
     // The old pixmap stays on screen, scaled, until the new pixels arrive.
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     startDecode(plan.cover, QRect(), plan.scale, false);
 }
@@ -606,8 +699,12 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
     m_inFlight = true;
     const PictureSource job = source();
     const quint64 load = m_loads;
+    // Pixels whose picture went meanwhile (its element deleted by New, say) are still
+    // kept for the next element of the same file (undo of that New).
+    const QString keptPath = m_path;
+    const QString keptVariant = decodeVariant(m_kind, scale, size);
     QPointer<TPicture> self(this);
-    picturePool().start([job, size, region, scale, part, load, self] {
+    picturePool().start([job, size, region, scale, part, load, self, keptPath, keptVariant] {
         PictureDecode decoded;
         std::exception_ptr error;
         try {
@@ -621,10 +718,13 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
             return;
         QMetaObject::invokeMethod(
             app,
-            [self, decoded = std::move(decoded), error, size, region, scale, part, load]() mutable {
+            [self, decoded = std::move(decoded), error, size, region, scale, part, load, keptPath,
+             keptVariant]() mutable {
                 if (self)
                     self->decodeFinished(load, scale, part ? std::optional<QRect>(region) : std::nullopt,
                                          size, std::move(decoded), error);
+                else if (!part && !error && !decoded.image.isNull())
+                    DecodedPictureCache::instance().insert(keptPath, keptVariant, decoded.image);
             },
             Qt::QueuedConnection);
     });
@@ -648,8 +748,9 @@ void TPicture::decodeFinished(quint64 load, int scale, std::optional<QRect> part
             m_damage = PictureDamage(decoded.image);
             ++m_decodes;
             m_decoded = std::move(decoded.image);
+            m_decodedVariant = decodeVariant(m_kind, scale, size);
             m_jpegDenominator = decoded.jpegDenominator;
-            DecodedPictureCache::instance().insert(m_path, decodeVariant(m_kind, scale, size), m_decoded);
+            DecodedPictureCache::instance().insert(m_path, m_decodedVariant, m_decoded);
         }
     }
     if (m_pending && !isEmpty())
@@ -768,6 +869,7 @@ void TPicture::startPart(const QSize &size)
 {
     // The whole-picture cache is of no use to a part.
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_pixmap = QPixmap();
     m_jpegDenominator = 0;
     m_preparedSize = size;

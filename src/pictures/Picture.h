@@ -191,6 +191,7 @@ private:
     QByteArray m_readerFormat;
     QSize m_natural;
     QImage m_decoded;          // at a scale covering the shown size
+    QString m_decodedVariant;  // the cache's name of m_decoded's decode; empty for others
     int m_jpegDenominator = 0; // the DCT scale of m_decoded, for JPEG
     bool m_jpegProgressive = false;
     QPixmap m_pixmap;          // m_decoded scaled to the shown size
