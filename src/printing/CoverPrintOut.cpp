@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "common/Colors.h"
 #include "common/MivoraError.h"
@@ -15,40 +17,90 @@
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "printing/PrintPictures.h"
 
 namespace {
-constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
 constexpr quint8 fsNone = 0;
+constexpr quint8 fsFrontInside = 3;
 
-// A picture's pixels needed on the device, limited by the options' resolution cap.
-QSize NeededPixels(const QRect &target, int dpiX, int dpiY, int maxDpi)
+// Where a picture lands on the device and what it needs there; nothing when its target
+// is empty.
+std::optional<TPrintPictureJob> PictureJob(const TPrintPage &page, const ImageSlotRecord &picture, float xOrigin,
+                                           float yOrigin, const TEdges &outline)
 {
-    QSize need(std::abs(target.width()), std::abs(target.height()));
-    if (maxDpi > 0) {
-        if (dpiX > maxDpi)
-            need.setWidth(int(std::ceil(double(need.width()) * maxDpi / dpiX)));
-        if (dpiY > maxDpi)
-            need.setHeight(int(std::ceil(double(need.height()) * maxDpi / dpiY)));
+    const PrintDevice &device = page.device;
+    TEdges edges = PictureDestination(picture, xOrigin, yOrigin, device.dpiX(), device.dpiY(), page.dims);
+    if (page.options.bleedMm > 0 && picture.FitStyle != fsNone)
+        edges = BleedEdges(edges, outline, MmToDevicePixels(device.dpiX(), page.options.bleedMm),
+                           MmToDevicePixels(device.dpiY(), page.options.bleedMm));
+    const QRect target = edges.rect();
+    if (target.isEmpty())
+        return std::nullopt;
+    TPrintPictureJob job;
+    job.picture = picture;
+    job.target = target;
+    job.need = PrintPictureNeed(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
+    job.pixelsPerInch = device.dpiX();
+    // Only a device that carries JPEG files takes it; the others get it decoded after all.
+    job.jpegAsFile = true;
+    return job;
+}
+
+// Draws what a job loaded; false when the picture is left out (the reason is added to
+// page.skipped).
+bool DrawLoadedPicture(TPrintPage &page, const TPrintPictureJob &job, TLoadedPrintPicture loaded)
+{
+    const QString &path = job.picture.ImageFileName;
+    try {
+        if (loaded.kind == TLoadedPrintPicture::Kind::JpegFile) {
+            if (page.device.drawJpegFile(job.target, path, loaded.jpegSize.width(), loaded.jpegSize.height()))
+                return true;
+            TPrintPictureJob decode = job;
+            decode.jpegAsFile = false;
+            loaded = LoadPrintPicture(decode);
+        }
+        switch (loaded.kind) {
+        case TLoadedPrintPicture::Kind::Metafile:
+            // Played as vectors at the device's own resolution.
+            page.canvas.save();
+            DrawMetafile(page.canvas, QRectF(job.target), loaded.metafile, path);
+            page.canvas.restore();
+            return true;
+        case TLoadedPrintPicture::Kind::Bitmap:
+            StretchBitmapToPrinter(page.canvas, job.target, loaded.bitmap);
+            return true;
+        case TLoadedPrintPicture::Kind::JpegFile:
+        case TLoadedPrintPicture::Kind::Failed:
+            break;
+        }
+        page.skipped << loaded.error;
+    } catch (const MivoraError &e) {
+        page.skipped << e.message();
+    } catch (const std::bad_alloc &) {
+        page.skipped << QStringLiteral("There is not enough memory to print the picture %1.").arg(path);
     }
-    return need.expandedTo(QSize(1, 1));
+    return false;
 }
 
-// A picture much larger than the device needs is brought to the needed pixels first:
-// the device would only scale it there anyway, and a printer's spool file stays small.
-QImage FittedTo(QImage image, const QSize &need)
+// The pictures of a page in the order DrawCoverPage draws them.
+std::vector<TPrintPictureJob> PagePictureJobs(const TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 {
-    if (image.width() > need.width() * 5 / 4 && image.height() > need.height() * 5 / 4)
-        image = image.scaled(need, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    const PrintDevice &device = page.device;
+    const TPagePrintOrder order = ComputePagePrintOrder(page.document, kind, X0, page.dims);
+    const TEdges outline = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims).outline;
+    std::vector<TPrintPictureJob> jobs;
+    for (const TPrintItem &item : order.pictures) {
+        const ImageSlotRecord &picture = page.document.ImageSlots[size_t(item.slot)];
+        if (auto job = PictureJob(page, picture, item.xOrigin, Y0, outline))
+            jobs.push_back(std::move(*job));
+    }
+    return jobs;
 }
 
-bool IsJpeg(const ImageSlotRecord &picture)
+std::unique_ptr<TPrintPictureQueue> PictureQueue(std::vector<TPrintPictureJob> jobs, const TPrintOptions &options)
 {
-    if (picture.ImageType == itJpg)
-        return true;
-    if (picture.ImageType == itWmf || picture.ImageType == itEmf)
-        return false;
-    return PictureKindForFileName(picture.ImageFileName, {}) == PictureKind::Jpeg;
+    const int threads = options.decodeThreads > 0 ? options.decodeThreads : PrintPictureThreads();
+    return std::make_unique<TPrintPictureQueue>(std::move(jobs), threads, kMaxDecodedPictureBytes);
 }
 } // namespace
 
@@ -121,53 +173,8 @@ void StretchBitmapToPrinter(QPainter &canvas, const QRect &rect, const QImage &b
 bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigin, float yOrigin,
                   const TEdges &outline)
 {
-    PrintDevice &device = page.device;
-    TEdges edges = PictureDestination(picture, xOrigin, yOrigin, device.dpiX(), device.dpiY(), page.dims);
-    if (page.options.bleedMm > 0 && picture.FitStyle != fsNone)
-        edges = BleedEdges(edges, outline, MmToDevicePixels(device.dpiX(), page.options.bleedMm),
-                           MmToDevicePixels(device.dpiY(), page.options.bleedMm));
-    const QRect target = edges.rect();
-    if (target.isEmpty())
-        return true;
-    const QString &path = picture.ImageFileName;
-    try {
-        if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
-            // Played as vectors at the device's own resolution.
-            const QByteArray bytes = ReadPictureFile(path);
-            page.canvas.save();
-            DrawMetafile(page.canvas, QRectF(target), bytes, path);
-            page.canvas.restore();
-            return true;
-        }
-        if (IsJpeg(picture)) {
-            const JpegInfo info = ReadJpegInfo(path);
-            CheckPicturePixels(path, info.width, info.height);
-            const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
-            const int denominator = JpegScaleDenominator(info.width, info.height, need.width(), need.height());
-            // At full scale a new encoding would only lose quality and add bytes.
-            if (denominator == 1 && info.components == 3 && !info.cmyk
-                && device.drawJpegFile(target, path, info.width, info.height))
-                return true;
-            const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
-            if (DecodedPictureBytes(scaled.width(), scaled.height()) <= kMaxDecodedPictureBytes) {
-                StretchBitmapToPrinter(page.canvas, target, FittedTo(DecodeJpeg(path, denominator), need));
-                return true;
-            }
-        }
-        // Decoded at the scale the page needs, within one picture's memory budget (what
-        // exceeds it is decoded by the child process and comes back at that size).
-        TPicture loaded(device.dpiX());
-        loaded.LoadFromFile(path);
-        const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
-        StretchBitmapToPrinter(page.canvas, target,
-                               FittedTo(loaded.ImageForSize(need.boundedTo(loaded.naturalSize())), need));
-        return true;
-    } catch (const MivoraError &e) {
-        page.skipped << e.message();
-    } catch (const std::bad_alloc &) {
-        page.skipped << QStringLiteral("There is not enough memory to print the picture %1.").arg(path);
-    }
-    return false;
+    const std::optional<TPrintPictureJob> job = PictureJob(page, picture, xOrigin, yOrigin, outline);
+    return !job || DrawLoadedPicture(page, *job, LoadPrintPicture(*job));
 }
 
 void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
@@ -184,12 +191,21 @@ void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
                                MmToDevicePixels(device.dpiY(), page.options.bleedMm));
         page.canvas.setClipRect(edges.rect());
     };
-    constexpr quint8 fsFrontInside = 3;
+    // The pictures were loaded ahead, in this order, by the job's queue (or the page's own).
+    std::unique_ptr<TPrintPictureQueue> own;
+    TPrintPictureQueue *pictures = page.pictures;
+    if (!pictures) {
+        own = PictureQueue(PagePictureJobs(page, kind, X0, Y0), page.options);
+        pictures = own.get();
+    }
     for (const TPrintItem &item : order.pictures) {
         const ImageSlotRecord &picture = page.document.ImageSlots[size_t(item.slot)];
+        const std::optional<TPrintPictureJob> job = PictureJob(page, picture, item.xOrigin, Y0, outline);
+        if (!job)
+            continue;
         page.canvas.save();
         clipTo(picture.Cover, picture.FitStyle == fsFrontInside);
-        PrintPicture(page, picture, item.xOrigin, Y0, outline);
+        DrawLoadedPicture(page, *job, pictures->takeNext());
         page.canvas.restore();
     }
 
@@ -255,6 +271,14 @@ TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
         TPrintPage page{device, device.painter(), document, options, CoverDimensions(), {}};
         const auto pages = PagesOfKind(kind);
         const int rounds = deviceCopies ? 1 : copies;
+        // Every picture of the job is loaded ahead, so the workers never wait for a page.
+        std::vector<TPrintPictureJob> jobs;
+        for (int round = 0; round < rounds; ++round)
+            for (TCoverPrintKind p : pages)
+                for (TPrintPictureJob &job : PagePictureJobs(page, p, origin.X0, origin.Y0))
+                    jobs.push_back(std::move(job));
+        const std::unique_ptr<TPrintPictureQueue> pictures = PictureQueue(std::move(jobs), options);
+        page.pictures = pictures.get();
         for (int round = 0; round < rounds; ++round) {
             for (TCoverPrintKind p : pages) {
                 if (result.pages > 0)

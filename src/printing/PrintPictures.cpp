@@ -1,0 +1,199 @@
+#include "printing/PrintPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+#include <sched.h>
+
+#include "common/MivoraError.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureFile.h"
+
+namespace {
+constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
+
+// A picture much larger than the device needs is brought to the needed pixels first:
+// the device would only scale it there anyway, and a printer's spool file stays small.
+QImage FittedTo(QImage image, const QSize &need)
+{
+    if (image.width() > need.width() * 5 / 4 && image.height() > need.height() * 5 / 4)
+        image = image.scaled(need, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+bool IsJpeg(const ImageSlotRecord &picture)
+{
+    if (picture.ImageType == itJpg)
+        return true;
+    if (picture.ImageType == itWmf || picture.ImageType == itEmf)
+        return false;
+    return PictureKindForFileName(picture.ImageFileName, {}) == PictureKind::Jpeg;
+}
+
+TLoadedPrintPicture Bitmap(QImage image)
+{
+    TLoadedPrintPicture loaded;
+    loaded.kind = TLoadedPrintPicture::Kind::Bitmap;
+    loaded.bitmap = std::move(image);
+    return loaded;
+}
+
+TLoadedPrintPicture Load(const TPrintPictureJob &job)
+{
+    const QString &path = job.picture.ImageFileName;
+    const ImageSlotRecord &picture = job.picture;
+    if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
+        TLoadedPrintPicture loaded;
+        loaded.kind = TLoadedPrintPicture::Kind::Metafile;
+        loaded.metafile = ReadPictureFile(path);
+        return loaded;
+    }
+    if (IsJpeg(picture)) {
+        const JpegInfo info = ReadJpegInfo(path);
+        CheckPicturePixels(path, info.width, info.height);
+        const int denominator = JpegScaleDenominator(info.width, info.height, job.need.width(), job.need.height());
+        // At full scale a new encoding would only lose quality and add bytes.
+        if (job.jpegAsFile && denominator == 1 && info.components == 3 && !info.cmyk) {
+            TLoadedPrintPicture loaded;
+            loaded.kind = TLoadedPrintPicture::Kind::JpegFile;
+            loaded.jpegSize = QSize(info.width, info.height);
+            return loaded;
+        }
+        const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
+        if (DecodedPictureBytes(scaled.width(), scaled.height()) <= kMaxDecodedPictureBytes)
+            return Bitmap(FittedTo(DecodeJpeg(path, denominator), job.need));
+    }
+    // Decoded at the scale the page needs, within one picture's memory budget (what
+    // exceeds it is decoded by the child process and comes back at that size).
+    TPicture loaded(job.pixelsPerInch);
+    loaded.LoadFromFile(path);
+    return Bitmap(FittedTo(loaded.ImageForSize(job.need.boundedTo(loaded.naturalSize())), job.need));
+}
+} // namespace
+
+QSize PrintPictureNeed(const QRect &target, int dpiX, int dpiY, int maxDpi)
+{
+    QSize need(std::abs(target.width()), std::abs(target.height()));
+    if (maxDpi > 0) {
+        if (dpiX > maxDpi)
+            need.setWidth(int(std::ceil(double(need.width()) * maxDpi / dpiX)));
+        if (dpiY > maxDpi)
+            need.setHeight(int(std::ceil(double(need.height()) * maxDpi / dpiY)));
+    }
+    return need.expandedTo(QSize(1, 1));
+}
+
+TLoadedPrintPicture LoadPrintPicture(const TPrintPictureJob &job)
+{
+    TLoadedPrintPicture failed;
+    try {
+        return Load(job);
+    } catch (const MivoraError &e) {
+        failed.error = e.message();
+    } catch (const std::bad_alloc &) {
+        failed.error = QStringLiteral("There is not enough memory to print the picture %1.")
+                           .arg(job.picture.ImageFileName);
+    } catch (const std::exception &) {
+        // A worker thread must not end the program for one picture.
+        failed.error = QStringLiteral("The picture file %1 cannot be loaded.").arg(job.picture.ImageFileName);
+    }
+    return failed;
+}
+
+int PrintPictureThreads()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int cores = 0;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        cores = CPU_COUNT(&set);
+    if (cores <= 0)
+        cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 32);
+}
+
+TPrintPictureQueue::TPrintPictureQueue(std::vector<TPrintPictureJob> jobs, int threads, qint64 byteBudget)
+    : m_jobs(std::move(jobs)), m_results(m_jobs.size()), m_budget(byteBudget)
+{
+    const int workers = std::min(threads, int(m_jobs.size()));
+    if (workers <= 1)
+        return;
+    m_workers.reserve(size_t(workers));
+    try {
+        for (int i = 0; i < workers; ++i)
+            m_workers.emplace_back([this] { work(); });
+    } catch (...) {
+        // Fewer threads than asked (or none: the caller's thread loads them all).
+        if (m_workers.empty())
+            return;
+    }
+}
+
+TPrintPictureQueue::~TPrintPictureQueue()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    for (std::thread &t : m_workers)
+        t.join();
+}
+
+qint64 TPrintPictureQueue::heldBytes(const TPrintPictureJob &job)
+{
+    // Until it is done, what a decode may hold: the decode at a DCT scale (up to twice
+    // the needed size each way) and its copy at the needed size, 32-bit pixels.
+    return qint64(job.need.width()) * job.need.height() * 4 * 5;
+}
+
+bool TPrintPictureQueue::mayStart() const
+{
+    if (m_next >= m_jobs.size())
+        return false;
+    return m_next == m_taken || m_held + heldBytes(m_jobs[m_next]) <= m_budget;
+}
+
+void TPrintPictureQueue::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_stop || m_next >= m_jobs.size() || mayStart(); });
+        if (m_stop || m_next >= m_jobs.size())
+            return;
+        const size_t i = m_next++;
+        const qint64 estimate = heldBytes(m_jobs[i]);
+        m_held += estimate;
+        lock.unlock();
+        TLoadedPrintPicture loaded = LoadPrintPicture(m_jobs[i]);
+        lock.lock();
+        m_held += loaded.bitmap.sizeInBytes() + loaded.metafile.size() - estimate;
+        m_results[i] = std::move(loaded);
+        m_changed.notify_all();
+    }
+}
+
+TLoadedPrintPicture TPrintPictureQueue::takeNext()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_taken >= m_jobs.size())
+        throw std::logic_error("more print pictures taken than queued");
+    if (m_workers.empty()) {
+        const size_t i = m_taken++;
+        lock.unlock();
+        return LoadPrintPicture(m_jobs[i]);
+    }
+    const size_t i = m_taken;
+    m_changed.wait(lock, [&] { return m_results[i].has_value(); });
+    TLoadedPrintPicture loaded = std::move(*m_results[i]);
+    m_results[i].reset();
+    m_held -= loaded.bitmap.sizeInBytes() + loaded.metafile.size();
+    ++m_taken;
+    // The one taken may have held the others back.
+    m_changed.notify_all();
+    return loaded;
+}
