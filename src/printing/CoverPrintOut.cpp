@@ -17,6 +17,7 @@
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "pictures/PictureLoading.h"
 #include "printing/PrintPictures.h"
 
 namespace {
@@ -43,6 +44,8 @@ std::optional<TPrintPictureJob> PictureJob(const TPrintPage &page, const ImageSl
     job.pixelsPerInch = device.dpiX();
     // Only a device that carries JPEG files takes it; the others get it decoded after all.
     job.jpegAsFile = true;
+    const QPaintDevice *canvas = page.canvas.device();
+    job.onRaster = canvas && canvas->devType() == QInternal::Image && job.target.isValid();
     return job;
 }
 
@@ -68,6 +71,9 @@ bool DrawLoadedPicture(TPrintPage &page, const TPrintPictureJob &job, TLoadedPri
             return true;
         case TLoadedPrintPicture::Kind::Bitmap:
             StretchBitmapToPrinter(page.canvas, job.target, loaded.bitmap);
+            return true;
+        case TLoadedPrintPicture::Kind::JpegBands:
+            DrawJpegInBands(page.canvas, job.target, path, job.need);
             return true;
         case TLoadedPrintPicture::Kind::JpegFile:
         case TLoadedPrintPicture::Kind::Failed:

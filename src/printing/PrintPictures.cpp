@@ -15,6 +15,8 @@
 
 namespace {
 constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
+// Above this a JPEG for a raster page is drawn in bands rather than decoded whole.
+constexpr qint64 kBandedJpegBytes = 16 * 1024 * 1024;
 
 // A picture much larger than the device needs is brought to the needed pixels first:
 // the device would only scale it there anyway, and a printer's spool file stays small.
@@ -62,6 +64,16 @@ TLoadedPrintPicture Load(const TPrintPictureJob &job)
             loaded.kind = TLoadedPrintPicture::Kind::JpegFile;
             loaded.jpegSize = QSize(info.width, info.height);
             return loaded;
+        }
+        if (job.onRaster && !info.progressive) {
+            const QSize fine = JpegScaledSizeEighths(info.width, info.height,
+                                                     JpegScaleEighths(info.width, info.height, job.need.width(),
+                                                                      job.need.height()));
+            if (DecodedPictureBytes(fine.width(), fine.height()) > kBandedJpegBytes) {
+                TLoadedPrintPicture loaded;
+                loaded.kind = TLoadedPrintPicture::Kind::JpegBands;
+                return loaded;
+            }
         }
         const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
         if (DecodedPictureBytes(scaled.width(), scaled.height()) <= kMaxDecodedPictureBytes)

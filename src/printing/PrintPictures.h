@@ -30,14 +30,17 @@ struct TPrintPictureJob
     // The device carries a JPEG file's own bytes (a PDF): a full-scale colour JPEG is
     // then not decoded at all.
     bool jpegAsFile = false;
+    // The device is a raster page: a large JPEG is then drawn onto it band by band as
+    // it is decoded, on the drawing thread, instead of being decoded whole ahead.
+    bool onRaster = false;
 };
 
 // What a job gave: one of a metafile's bytes (played as vectors on the device), a JPEG
-// file to embed as it is, a bitmap to stretch into the target, or the reason it is left
-// out.
+// file to embed as it is, a JPEG to draw in bands, a bitmap to stretch into the target,
+// or the reason it is left out.
 struct TLoadedPrintPicture
 {
-    enum class Kind { Metafile, JpegFile, Bitmap, Failed };
+    enum class Kind { Metafile, JpegFile, JpegBands, Bitmap, Failed };
     Kind kind = Kind::Failed;
     QByteArray metafile;
     QSize jpegSize;
