@@ -66,8 +66,9 @@ void DrawJpegInBands(QPainter &painter, const QRect &target, const QString &file
     const JpegInfo info = ReadJpegInfo(fileName);
     CheckPicturePixels(fileName, info.width, info.height);
     const int eighths = JpegScaleEighths(info.width, info.height, need.width(), need.height());
+    // Bands of about 1 MB: a few of them are held at once.
     if (bandRows <= 0)
-        bandRows = std::max(16, int(4 * 1024 * 1024 / (std::max(1, info.width) * eighths / 8 * 4 + 4)));
+        bandRows = std::max(16, int(1024 * 1024 / (std::max(1, info.width) * eighths / 8 * 4 + 4)));
     // held: the band to draw next, with the row above it (a copy of its first row at the
     // top); heldTop is the scaled picture's row of held's first row.
     QImage held;

@@ -25,6 +25,6 @@ QImage RenderMetafilePicture(const QString &fileName, const QSize &size);
 // that covers need and drawn band by band as it is decoded, so that neither the whole
 // picture nor a scaled copy of it is ever held. Smoothly scaled as one picture would be:
 // each band is drawn with a row of its neighbours on either side. bandRows 0: bands of
-// about 4 MB.
+// about 1 MB.
 void DrawJpegInBands(QPainter &painter, const QRect &target, const QString &fileName, const QSize &need,
                      int bandRows = 0);
