@@ -19,7 +19,7 @@ runs=${RUNS:-3}
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is needed"; exit 1; }
 done
-# What only some commands need (see docs/ARCHITECTURE.md, "Memory at rest").
+# What only some commands need (docs/ARCHITECTURE.md, "Memory at rest").
 on_demand=
 for lib in libcups.so.2 libtag.so.1; do
   path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
