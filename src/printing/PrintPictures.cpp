@@ -36,6 +36,27 @@ bool IsJpeg(const ImageSlotRecord &picture)
     return PictureKindForFileName(picture.ImageFileName, {}) == PictureKind::Jpeg;
 }
 
+// What loading a job holds at most, from the picture's header where it has one: the
+// decode and its copy at the needed size, and for a progressive JPEG libjpeg's buffer of
+// every coefficient of the whole picture (2 bytes per pixel and component at any scale).
+qint64 EstimatedBytes(const TPrintPictureJob &job)
+{
+    const qint64 needed = qint64(job.need.width()) * job.need.height() * 4;
+    if (!IsJpeg(job.picture))
+        return needed * 5;
+    try {
+        const JpegInfo info = ReadJpegInfo(job.picture.ImageFileName);
+        const int denominator = JpegScaleDenominator(info.width, info.height, job.need.width(), job.need.height());
+        const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
+        qint64 bytes = qint64(scaled.width()) * scaled.height() * 4 + needed;
+        if (info.progressive)
+            bytes += qint64(info.width) * info.height * std::max(1, info.components) * 2;
+        return bytes;
+    } catch (const MivoraError &) {
+        return needed; // the load fails at once, with the reason
+    }
+}
+
 TLoadedPrintPicture Bitmap(QImage image)
 {
     TLoadedPrintPicture loaded;
@@ -158,8 +179,8 @@ TPrintPictureQueue::~TPrintPictureQueue()
 
 qint64 TPrintPictureQueue::heldBytes(const TPrintPictureJob &job)
 {
-    // Until it is done, what a decode may hold: the decode at a DCT scale (up to twice
-    // the needed size each way) and its copy at the needed size, 32-bit pixels.
+    // Before its header is read, what a decode may hold: the decode at a DCT scale (up to
+    // twice the needed size each way) and its copy at the needed size, 32-bit pixels.
     return qint64(job.need.width()) * job.need.height() * 4 * 5;
 }
 
@@ -178,8 +199,19 @@ void TPrintPictureQueue::work()
         if (m_stop || m_next >= m_jobs.size())
             return;
         const size_t i = m_next++;
-        const qint64 estimate = heldBytes(m_jobs[i]);
-        m_held += estimate;
+        const qint64 reserved = heldBytes(m_jobs[i]);
+        m_held += reserved;
+        lock.unlock();
+        const qint64 estimate = EstimatedBytes(m_jobs[i]);
+        lock.lock();
+        // A decode larger than its first reserve (a progressive photo's coefficients)
+        // waits until it fits, or until it is the next to be drawn.
+        m_held += estimate - reserved;
+        m_changed.wait(lock, [&] { return m_stop || i == m_taken || m_held <= m_budget; });
+        if (m_stop) {
+            m_held -= estimate;
+            return;
+        }
         lock.unlock();
         TLoadedPrintPicture loaded = LoadPrintPicture(m_jobs[i]);
         lock.lock();

@@ -58,9 +58,10 @@ QSize PrintPictureNeed(const QRect &target, int dpiX, int dpiY, int maxDpi);
 int PrintPictureThreads();
 
 // Loads its jobs ahead on up to threads workers (1: each on the caller's thread when it
-// is taken) and hands them out in their order. What is loaded but not yet taken stays
-// within byteBudget (one picture more when the next to be taken is not started yet), so
-// loading ahead never holds many large pictures at once.
+// is taken) and hands them out in their order. What is being loaded or loaded but not
+// yet taken stays within byteBudget, as estimated from each picture's header (one
+// picture more: the next to be taken always goes ahead), so loading ahead never holds
+// many large pictures, or the buffers of many progressive photos, at once.
 class TPrintPictureQueue
 {
 public:

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -116,20 +117,34 @@ private slots:
     void queueHandsOutInOrderWithinAnyBudget_data()
     {
         QTest::addColumn<qint64>("budget");
-        QTest::newRow("nothing ahead") << qint64(0);
-        QTest::newRow("a few ahead") << qint64(3 * 40 * 40 * 4 * 5);
-        QTest::newRow("all ahead") << (qint64(1) << 40);
+        QTest::addColumn<bool>("progressive");
+        QTest::newRow("nothing ahead") << qint64(0) << false;
+        QTest::newRow("a few ahead") << qint64(3 * 40 * 40 * 4 * 5) << false;
+        QTest::newRow("all ahead") << (qint64(1) << 40) << false;
+        // Each needs more than its first reserve once its header is read.
+        QTest::newRow("progressive, two ahead") << qint64(2 * 400 * 400 * 3 * 2) << true;
     }
     void queueHandsOutInOrderWithinAnyBudget()
     {
         QFETCH(qint64, budget);
+        QFETCH(bool, progressive);
         QTemporaryDir dir;
         std::vector<TPrintPictureJob> jobs;
         for (int i = 0; i < 30; ++i) {
             TPrintPictureJob job;
             job.picture.ImageType = 4;
-            job.picture.ImageFileName =
-                WriteJpeg(dir.filePath(QStringLiteral("%1.jpg").arg(i)), {40, 40}, QColor(i * 8, 255 - i * 8, 128));
+            const QString file = dir.filePath(QStringLiteral("%1.jpg").arg(i));
+            const QColor color(i * 8, 255 - i * 8, 128);
+            if (progressive) {
+                QImage image(400, 400, QImage::Format_RGB32);
+                image.fill(color);
+                QImageWriter writer(file, "jpeg");
+                writer.setProgressiveScanWrite(true);
+                QVERIFY(writer.write(image));
+                job.picture.ImageFileName = file;
+            } else {
+                job.picture.ImageFileName = WriteJpeg(file, {40, 40}, color);
+            }
             job.target = QRect(0, 0, 40, 40);
             job.need = QSize(40, 40);
             jobs.push_back(job);
