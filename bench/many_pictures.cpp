@@ -132,7 +132,8 @@ int main(int argc, char **argv)
     QTemporaryDir temp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
 
-    // Three distinct photos, each written once; the other files are copies of them.
+    // Three distinct photos, each written once; the other files are hard links to them
+    // (files of their own for the program, one copy on the disk and in the page cache).
     QStringList files;
     for (int i = 0; i < kPhotos; ++i) {
         const QString file = folder + QStringLiteral("/small-%1.jpg").arg(i);
@@ -140,7 +141,8 @@ int main(int argc, char **argv)
         if (QFile::exists(file))
             continue;
         const bool ok = i < 3 ? WriteBenchPhoto(file.toLocal8Bit().constData(), 777u + unsigned(i))
-                              : QFile::copy(files[i % 3], file);
+                              : ::link(QFile::encodeName(files[i % 3]).constData(),
+                                       QFile::encodeName(file).constData()) == 0;
         if (!ok) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
