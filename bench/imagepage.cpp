@@ -1,11 +1,12 @@
 // The image page with three generated 6000 x 4000 photographic JPEGs on the covers, one
 // at its natural size, one fitted to the front and one to the back with its spines, each
 // figure measured in this one run, compared cases interleaved:
-//  (1) inserting each and showing it, against a bare libjpeg decode of what it shows
+//  (1) inserting each and showing it (waiting for the worker's decode and painting what
+//      it gave), against a bare libjpeg decode of what it shows
 //      (the visible part at full scale for the natural size, the DCT scale for a fit);
 //  (2) the peak resident memory above the empty window while the three are inserted,
 //      fitted and shown (VmHWM after a reset, so the generating of the files does not
-//      count; baseline files decode in this process, so there are no decoder children);
+//      count), and the largest decoding child's peak beside it;
 //  (3) a real repaint of the back cover panel with the photo and 40 texts, against the
 //      same panel with the photo hidden;
 //  (4) with the front photo spread over "front & inside cover", switching between the
@@ -126,6 +127,31 @@ double timeMs(const std::function<void()> &work)
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The element decodes on a worker (or in a child): the figures count only once its
+// picture is back and painted. Waits for the decode, then paints what came back.
+bool settle(TVyxImageElement *e, QWidget *panel)
+{
+    QElapsedTimer limit;
+    limit.start();
+    for (;;) {
+        QApplication::processEvents();
+        if (!e->Picture()->isPending())
+            break;
+        if (limit.elapsed() > 60000)
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    panel->repaint();
+    return !e->Picture()->pixmapSize().isEmpty();
+}
+
+long childrenPeakKb()
+{
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    return children.ru_maxrss;
 }
 
 double median(std::vector<double> v)
@@ -255,6 +281,7 @@ int main(int argc, char **argv)
     const int runs = 7;
     std::vector<double> natural, naturalFloor, fitFront, fitFrontFloor, fitBack, fitBackFloor;
     TVyxImageElement *kept[3] = {};
+    bool shownAll = true;
     for (int run = 0; run < runs; ++run) {
         const bool last = run == runs - 1;
         ed.showCover(0);
@@ -263,6 +290,7 @@ int main(int argc, char **argv)
         natural.push_back(timeMs([&] {
             a = ed.insert(files[0]);
             ed.panels[0]->repaint();
+            shownAll &= settle(a, ed.panels[0]);
         }));
         naturalFloor.push_back(timeMs([&] { bareDecode(f0.constData(), 1, QRect(QPoint(0, 0), front)); }));
         TVyxImageElement *b = nullptr;
@@ -270,6 +298,7 @@ int main(int argc, char **argv)
             b = ed.insert(files[1]);
             ed.fit(b, 1);
             ed.panels[0]->repaint();
+            shownAll &= settle(b, ed.panels[0]);
         }));
         fitFrontFloor.push_back(timeMs([&] { bareDecode(f1.constData(), dFront, QRect(0, 0, kWidth, kHeight)); }));
         ed.showCover(0);
@@ -278,6 +307,7 @@ int main(int argc, char **argv)
             c = ed.insert(files[2]);
             ed.fit(c, 5);
             ed.panels[2]->repaint();
+            shownAll &= settle(c, ed.panels[2]);
         }));
         fitBackFloor.push_back(timeMs([&] { bareDecode(f2.constData(), dBack, QRect(0, 0, kWidth, kHeight)); }));
         ed.editor.selection().SelectNone();
@@ -295,10 +325,16 @@ int main(int argc, char **argv)
     std::printf("    insert + fit back with spines: %.1f ms, floor 1/%d %.1f ms: ratio %.2f\n", median(fitBack),
                 dBack, median(fitBackFloor), median(fitBack) / median(fitBackFloor));
 
-    // (2)
+    if (!shownAll)
+        std::printf("    NOT A CHECK: a photo was not shown within 60 s\n");
+
+    // (2) the decoding children count too: a photo decoded there costs its memory there.
     const long peakKb = statusKb("VmHWM");
-    std::printf("(2) peak RSS %.1f MB above the empty window (%.1f MB) with the three photos (goal <= 10)\n",
-                (peakKb - emptyKb) / 1024.0, emptyKb / 1024.0);
+    const long childKb = childrenPeakKb();
+    std::printf("(2) peak RSS %.1f MB above the empty window (%.1f MB) with the three photos (goal <= 10); "
+                "largest decoder child %.1f MB, together %.1f MB\n",
+                (peakKb - emptyKb) / 1024.0, emptyKb / 1024.0, childKb / 1024.0,
+                (peakKb - emptyKb + childKb) / 1024.0);
     for (int i = 0; i < 3; ++i)
         std::printf("    photo %d: pixmap %d x %d, decoded copy %d x %d\n", i,
                     kept[i]->Picture()->pixmapSize().width(), kept[i]->Picture()->pixmapSize().height(),
@@ -330,6 +366,7 @@ int main(int argc, char **argv)
     // (4) the front photo spread over front and inside, against a plain switch.
     ed.showCover(0);
     ed.fit(kept[1], 3);
+    settle(kept[1], ed.panels[0]);
     ed.editor.selection().SelectNone();
     const int builds = ed.page->spreadBuilds();
     std::vector<double> spread, plain;
@@ -356,13 +393,12 @@ int main(int argc, char **argv)
     const double shown = timeMs([&] {
         p = ed.insert(progressive);
         ed.panels[0]->repaint();
+        settle(p, ed.panels[0]);
     });
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
     std::printf("(5) progressive at natural size: shown in %.1f ms, pixmap %d x %d, editor peak %.1f MB above "
                 "before, decoder child peak %.1f MB\n",
                 shown, p->Picture()->pixmapSize().width(), p->Picture()->pixmapSize().height(),
-                (statusKb("VmHWM") - beforeKb) / 1024.0, children.ru_maxrss / 1024.0);
+                (statusKb("VmHWM") - beforeKb) / 1024.0, childrenPeakKb() / 1024.0);
     editor.reset();
     PreferenceStore::setFileOverride(QString());
     return 0;

@@ -54,6 +54,7 @@ struct JpegJob
     size_t size;
     int fd;
     int scaleDenominator;
+    int scaleNumerator; // 0: 1
     int maxScans;
     long maxMemory;
     // libjpeg state
@@ -227,7 +228,7 @@ int jobBegin(JpegJob *job)
     // CMYK is converted by hand (libjpeg has no CMYK to RGB); everything else, grey
     // included, goes straight to the 32-bit layout of QImage::Format_RGB32.
     cinfo->out_color_space = job->cmyk ? JCS_CMYK : JCS_EXT_BGRX;
-    cinfo->scale_num = 1;
+    cinfo->scale_num = job->scaleNumerator > 0 ? (unsigned)job->scaleNumerator : 1;
     cinfo->scale_denom = (unsigned)job->scaleDenominator;
     cinfo->dct_method = JDCT_ISLOW;
     jpeg_calc_output_dimensions(cinfo);
@@ -348,6 +349,45 @@ int jobReadRegionRows(JpegJob *job, unsigned char *pixels, size_t stride, int ro
         done = done + (int)got;
     }
     jpeg_abort_decompress(cinfo); // the rows below are not needed
+    return 0;
+}
+
+// Starts a decode of all rows, read a few at a time by jobReadRows. Returns 0, or -1
+// with job->err set.
+int jobStartRows(JpegJob *job)
+{
+    j_decompress_ptr cinfo = &job->cinfo;
+    if (setjmp(job->err.jump))
+        return -1;
+    jpeg_start_decompress(cinfo);
+    if (cinfo->output_components != 4 || int(cinfo->output_width) != job->outWidth
+        || int(cinfo->output_height) != job->outHeight)
+        ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+    return 0;
+}
+
+// Reads the next rows after jobStartRows, and after the last one the end of the file
+// (so that a file cut short is an error). Returns 0, or -1 with job->err set.
+int jobReadRows(JpegJob *job, unsigned char *pixels, size_t stride, int rows)
+{
+    j_decompress_ptr cinfo = &job->cinfo;
+    if (setjmp(job->err.jump))
+        return -1;
+    JSAMPROW row[16];
+    int done = 0;
+    while (done < rows) {
+        int count = rows - done;
+        if (count > 16)
+            count = 16;
+        for (int i = 0; i < count; ++i)
+            row[i] = pixels + (size_t)(done + i) * stride;
+        const JDIMENSION got = jpeg_read_scanlines(cinfo, row, (JDIMENSION)count);
+        if (got == 0)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        done += (int)got;
+    }
+    if (cinfo->output_scanline >= cinfo->output_height)
+        jpeg_finish_decompress(cinfo);
     return 0;
 }
 
@@ -650,4 +690,51 @@ QImage DecodeJpegRegion(const QString &path, int scaleDenominator, const QRect &
     JobPtr job = newJob(checkedDenominator(scaleDenominator));
     job->fd = file.fd();
     return decodeRegionWith(job.get(), path, region);
+}
+
+int JpegScaleEighths(int naturalWidth, int naturalHeight, int neededWidth, int neededHeight)
+{
+    for (int m = 1; m < 8; ++m) {
+        const QSize scaled = JpegScaledSizeEighths(naturalWidth, naturalHeight, m);
+        if (scaled.width() >= neededWidth && scaled.height() >= neededHeight)
+            return m;
+    }
+    return 8;
+}
+
+QSize JpegScaledSizeEighths(int naturalWidth, int naturalHeight, int eighths)
+{
+    const auto up = [eighths](int v) { return int((qint64(v) * eighths + 7) / 8); };
+    return QSize(up(naturalWidth), up(naturalHeight));
+}
+
+void DecodeJpegInBands(const QString &path, int eighths, int bandRows,
+                       const std::function<void(const QImage &band, int top, QSize scaled)> &sink)
+{
+    PictureFile file(path);
+    JobPtr job = newJob(8);
+    job->scaleNumerator = std::clamp(eighths, 1, 8);
+    job->fd = file.fd();
+    beginOrThrow(job.get(), path);
+    const QSize scaled(job->outWidth, job->outHeight);
+    bandRows = std::clamp(bandRows, 1, std::max(1, job->outHeight));
+    QImage band(job->outWidth, bandRows, QImage::Format_RGB32);
+    if (band.isNull())
+        throw MivoraError(QStringLiteral("There is not enough memory to load the picture %1 "
+                                         "(%2 x %3 pixels).")
+                              .arg(path)
+                              .arg(job->outWidth)
+                              .arg(bandRows));
+    if (jobStartRows(job.get()) != 0)
+        throwJobError(*job, path);
+    for (int top = 0; top < job->outHeight; top += bandRows) {
+        const int rows = std::min(bandRows, job->outHeight - top);
+        if (rows < band.height())
+            band = band.copy(0, 0, band.width(), rows);
+        if (jobReadRows(job.get(), band.bits(), size_t(band.bytesPerLine()), rows) != 0)
+            throwJobError(*job, path);
+        if (job->cmyk)
+            cmykToRgb32(band, job->adobe != 0);
+        sink(band, top, scaled);
+    }
 }

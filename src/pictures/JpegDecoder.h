@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // JPEG pictures through libjpeg directly: the header alone for the natural size, and
 // decoding with DCT scaling so that a photo shown small never costs a full decode.
 // Every failure is a MivoraError naming the file. A file libjpeg decodes in spite of
@@ -34,6 +36,11 @@ constexpr long kMaxJpegWorkingBytes = 1024L * 1024 * 1024;
 int JpegScaleDenominator(int naturalWidth, int naturalHeight, int neededWidth, int neededHeight);
 QSize JpegScaledSize(int naturalWidth, int naturalHeight, int denominator);
 
+// The same in eighths (1 to 8), the finer scales libjpeg-turbo offers: the smallest
+// that covers the needed size, 8 when none smaller does.
+int JpegScaleEighths(int naturalWidth, int naturalHeight, int neededWidth, int neededHeight);
+QSize JpegScaledSizeEighths(int naturalWidth, int naturalHeight, int eighths);
+
 // From a file, streamed (only regular files, within the picture file cap).
 JpegInfo ReadJpegInfo(const QString &path);
 QImage DecodeJpeg(const QString &path, int scaleDenominator);
@@ -44,6 +51,13 @@ QImage DecodeJpeg(const QString &path, int scaleDenominator);
 // progressive file still needs its whole coefficient buffers). Empty for a region
 // outside the picture.
 QImage DecodeJpegRegion(const QString &path, int scaleDenominator, const QRect &region);
+
+// The whole picture scaled by eighths / 8, handed to sink band after band (bandRows rows,
+// the last one fewer; top is its first row in the scaled picture), so that only one
+// band's pixels are ever held. The band is only valid during the call. A file found
+// damaged after some bands throws then.
+void DecodeJpegInBands(const QString &path, int eighths, int bandRows,
+                       const std::function<void(const QImage &band, int top, QSize scaled)> &sink);
 
 // From bytes already in memory; name is used in messages.
 JpegInfo ReadJpegInfo(const QByteArray &bytes, const QString &name);

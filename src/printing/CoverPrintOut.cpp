@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "common/Colors.h"
 #include "common/MivoraError.h"
@@ -14,35 +16,124 @@
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "pictures/PictureLoading.h"
 #include "pictures/PictureVerdict.h"
 #include "printing/DiscPrintOut.h"
+#include "printing/PrintPictures.h"
 #include "render/CoverText.h"
 
 namespace {
-constexpr quint8 fsNone = 0, fsFrontInside = 3;
+constexpr quint8 fsNone = 0;
+constexpr quint8 fsFrontInside = 3;
 
-// A picture's pixels needed on the device, limited by the options' resolution cap.
-QSize NeededPixels(const QRect &target, int dpiX, int dpiY, int maxDpi)
+// Where a picture lands on the device and what it needs there; nothing when its target
+// is empty.
+// cut: the cover edges the drawing clips the picture to, or nothing (drawn whole).
+std::optional<TPrintPictureJob> PictureJob(const TPrintPage &page, const ImageSlotRecord &picture, float xOrigin,
+                                           float yOrigin, const TEdges &outline, const std::optional<QRect> &cut)
 {
-    QSize need(std::abs(target.width()), std::abs(target.height()));
-    if (maxDpi > 0) {
-        if (dpiX > maxDpi)
-            need.setWidth(int(std::ceil(double(need.width()) * maxDpi / dpiX)));
-        if (dpiY > maxDpi)
-            need.setHeight(int(std::ceil(double(need.height()) * maxDpi / dpiY)));
+    const PrintDevice &device = page.device;
+    TEdges edges = PictureDestination(picture, xOrigin, yOrigin, device.dpiX(), device.dpiY(), page.dims);
+    if (page.options.bleedMm > 0 && picture.FitStyle != fsNone)
+        edges = BleedEdges(edges, outline, MmToDevicePixels(device.dpiX(), page.options.bleedMm),
+                           MmToDevicePixels(device.dpiY(), page.options.bleedMm));
+    const QRect target = edges.rect();
+    if (target.isEmpty())
+        return std::nullopt;
+    TPrintPictureJob job;
+    job.picture = picture;
+    job.target = target;
+    job.visible = cut ? target & *cut : target;
+    job.need = PrintPictureNeed(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
+    job.pixelsPerInch = device.dpiX();
+    // Only a device that carries JPEG files takes it; the others get it decoded after all.
+    job.jpegAsFile = true;
+    const QPaintDevice *canvas = page.canvas.device();
+    job.onRaster = canvas && canvas->devType() == QInternal::Image && job.target.isValid();
+    return job;
+}
+
+// Draws what a job loaded; false when the picture is left out (the reason is added to
+// page.skipped).
+bool DrawLoadedPicture(TPrintPage &page, const TPrintPictureJob &job, TLoadedPrintPicture loaded)
+{
+    const QString &path = job.picture.ImageFileName;
+    try {
+        if (loaded.kind == TLoadedPrintPicture::Kind::JpegFile) {
+            if (page.device.drawJpegFile(job.target, path, loaded.jpegSize.width(), loaded.jpegSize.height()))
+                return true;
+            TPrintPictureJob decode = job;
+            decode.jpegAsFile = false;
+            loaded = LoadPrintPicture(decode);
+        }
+        switch (loaded.kind) {
+        case TLoadedPrintPicture::Kind::Metafile:
+            // Played as vectors at the device's own resolution.
+            page.canvas.save();
+            DrawMetafile(page.canvas, QRectF(job.target), loaded.metafile, path);
+            page.canvas.restore();
+            return true;
+        case TLoadedPrintPicture::Kind::Bitmap:
+            if (loaded.bitmapTarget.isEmpty()) {
+                StretchBitmapToPrinter(page.canvas, job.target, loaded.bitmap);
+            } else if (!loaded.bitmap.isNull()) {
+                page.canvas.save();
+                page.canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                page.canvas.drawImage(loaded.bitmapTarget, loaded.bitmap, QRectF(loaded.bitmap.rect()));
+                page.canvas.restore();
+            }
+            return true;
+        case TLoadedPrintPicture::Kind::JpegBands:
+            DrawJpegInBands(page.canvas, job.target, path, job.need);
+            return true;
+        case TLoadedPrintPicture::Kind::JpegFile:
+        case TLoadedPrintPicture::Kind::Failed:
+            break;
+        }
+        page.skipped << loaded.error;
+    } catch (const MivoraError &e) {
+        page.skipped << e.message();
+    } catch (const std::bad_alloc &) {
+        page.skipped << QStringLiteral("There is not enough memory to print the picture %1.").arg(path);
     }
-    return need.expandedTo(QSize(1, 1));
+    return false;
 }
 
-// A picture much larger than the device needs is brought to the needed pixels first:
-// the device would only scale it there anyway, and a printer's spool file stays small.
-QImage FittedTo(QImage image, const QSize &need)
+// The cover edges a picture is cut at on the page, as DrawCoverPage clips it: its cover's,
+// widened by the bleed where they are the outline's.
+QRect PictureCut(const TPrintPage &page, TCoverPrintKind kind, const ImageSlotRecord &picture, float X0, float Y0,
+                 const TEdges &outline)
 {
-    if (image.width() > need.width() * 5 / 4 && image.height() > need.height() * 5 / 4)
-        image = image.scaled(need, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    const PrintDevice &device = page.device;
+    TEdges edges = CoverEdges(kind, picture.Cover, picture.FitStyle == fsFrontInside, X0, Y0, device.dpiX(),
+                              device.dpiY(), page.dims);
+    if (page.options.bleedMm > 0)
+        edges = BleedEdges(edges, outline, MmToDevicePixels(device.dpiX(), page.options.bleedMm),
+                           MmToDevicePixels(device.dpiY(), page.options.bleedMm));
+    return edges.rect();
 }
 
+// The pictures of a page in the order DrawCoverPage draws them.
+std::vector<TPrintPictureJob> PagePictureJobs(const TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
+{
+    const PrintDevice &device = page.device;
+    const TPagePrintOrder order = ComputePagePrintOrder(page.document, kind, X0, page.dims);
+    const TEdges outline = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims).outline;
+    std::vector<TPrintPictureJob> jobs;
+    for (const TPrintItem &item : order.pictures) {
+        const ImageSlotRecord &picture = page.document.ImageSlots[size_t(item.slot)];
+        if (auto job = PictureJob(page, picture, item.xOrigin, Y0, outline,
+                                  PictureCut(page, kind, picture, X0, Y0, outline)))
+            jobs.push_back(std::move(*job));
+    }
+    return jobs;
+}
+
+std::unique_ptr<TPrintPictureQueue> PictureQueue(std::vector<TPrintPictureJob> jobs, const TPrintOptions &options)
+{
+    const int threads = options.decodeThreads > 0 ? options.decodeThreads : PrintPictureThreads();
+    return std::make_unique<TPrintPictureQueue>(std::move(jobs), threads, kMaxDecodedPictureBytes);
+}
 } // namespace
 
 PictureKind PrintedPictureKind(const ImageSlotRecord &picture)
@@ -95,99 +186,8 @@ void StretchBitmapToPrinter(QPainter &canvas, const QRect &rect, const QImage &b
 bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigin, float yOrigin,
                   const TEdges &outline)
 {
-    PrintDevice &device = page.device;
-    TEdges edges = PictureDestination(picture, xOrigin, yOrigin, device.dpiX(), device.dpiY(), page.dims);
-    if (page.options.bleedMm > 0 && picture.FitStyle != fsNone)
-        edges = BleedEdges(edges, outline, MmToDevicePixels(device.dpiX(), page.options.bleedMm),
-                           MmToDevicePixels(device.dpiY(), page.options.bleedMm));
-    const QRect target = edges.rect();
-    if (target.isEmpty())
-        return true;
-    const QString &path = picture.ImageFileName;
-    // The one decision for this picture, which the check before printing and the screen
-    // ask too: what it refuses is left out on every device alike.
-    const QString key = QStringLiteral("%1|%2|%3x%4")
-                            .arg(picture.ImageType)
-                            .arg(path)
-                            .arg(double(picture.WidthInches))
-                            .arg(double(picture.HeightInches));
-    auto verdict = page.verdicts.find(key);
-    if (verdict == page.verdicts.end())
-        verdict = page.verdicts.insert(key, PrintedPictureProblem(picture));
-    if (!verdict->isEmpty()) {
-        page.skipped << *verdict;
-        return false;
-    }
-    try {
-        // By the file's first bytes, as the screen chooses (a PNG saved as ".jpg" is a PNG).
-        const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats());
-        if (kind == PictureKind::Wmf || kind == PictureKind::Emf) {
-            // Played as vectors at the device's own resolution.
-            const QByteArray bytes = ReadPictureFile(path);
-            page.canvas.save();
-            DrawMetafile(page.canvas, QRectF(target), bytes, path);
-            page.canvas.restore();
-            return true;
-        }
-        if (kind == PictureKind::Jpeg) {
-            const JpegInfo info = ReadJpegInfo(path);
-            CheckPicturePixels(path, info.width, info.height);
-            const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
-            const int denominator = JpegScaleDenominator(info.width, info.height, need.width(), need.height());
-            // At full scale a new encoding would only lose quality and add bytes.
-            // (The file's own pixels are stored upright only without an EXIF turn.)
-            if (denominator == 1 && info.components == 3 && !info.cmyk && info.orientation == 1
-                && JpegFileIsComplete(path) && device.drawJpegFile(target, path, info.width, info.height))
-                return true;
-            const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
-            if (DecodedPictureBytes(scaled.width(), scaled.height()) <= kMaxDecodedPictureBytes) {
-                StretchBitmapToPrinter(page.canvas, target, FittedTo(DecodeJpeg(path, denominator), need));
-                return true;
-            }
-        }
-        // Decoded at the scale the page needs, within one picture's memory budget (what
-        // exceeds it is decoded by the child process and comes back at that size).
-        TPicture loaded(device.dpiX());
-        loaded.LoadFromFile(path);
-        const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
-        const QSize drawn = need.boundedTo(loaded.naturalSize());
-        // A picture far larger than its cover (a photo placed at its natural size) is on
-        // paper only where its cover cuts it: over the memory budget, only that part is
-        // decoded, at the same scale.
-        QRect visible = target;
-        if (page.canvas.hasClipping())
-            visible &= page.canvas.clipBoundingRect().toAlignedRect();
-        if (visible.isEmpty())
-            return true;
-        if (visible != target && target.width() > 0 && target.height() > 0
-            && DecodedPictureBytes(drawn.width(), drawn.height()) > kMaxDecodedPictureBytes) {
-            const auto lo = [](int v, int from, int to) { return int(qint64(v) * to / from); };
-            const auto hi = [](int v, int from, int to) { return int((qint64(v) * to + from - 1) / from); };
-            const QRect local = visible.translated(-target.topLeft());
-            const QRect region = QRect(QPoint(lo(local.left(), target.width(), drawn.width()),
-                                              lo(local.top(), target.height(), drawn.height())),
-                                       QPoint(hi(local.right() + 1, target.width(), drawn.width()) - 1,
-                                              hi(local.bottom() + 1, target.height(), drawn.height()) - 1))
-                                 & QRect(QPoint(0, 0), drawn);
-            const QImage part = DecodePictureRegion(loaded.source(), drawn, region).image;
-            const double sx = double(target.width()) / drawn.width();
-            const double sy = double(target.height()) / drawn.height();
-            page.canvas.save();
-            page.canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            page.canvas.drawImage(QRectF(target.left() + region.left() * sx, target.top() + region.top() * sy,
-                                         region.width() * sx, region.height() * sy),
-                                  part, QRectF(part.rect()));
-            page.canvas.restore();
-            return true;
-        }
-        StretchBitmapToPrinter(page.canvas, target, FittedTo(loaded.ImageForSize(drawn), need));
-        return true;
-    } catch (const MivoraError &e) {
-        page.skipped << e.message();
-    } catch (const std::bad_alloc &) {
-        page.skipped << QStringLiteral("There is not enough memory to print the picture %1.").arg(path);
-    }
-    return false;
+    const std::optional<TPrintPictureJob> job = PictureJob(page, picture, xOrigin, yOrigin, outline, std::nullopt);
+    return !job || DrawLoadedPicture(page, *job, LoadPrintPicture(*job));
 }
 
 void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
@@ -208,12 +208,22 @@ void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
                                MmToDevicePixels(device.dpiY(), page.options.bleedMm));
         page.canvas.setClipRect(edges.rect());
     };
-    constexpr quint8 fsFrontInside = 3;
+    // The pictures were loaded ahead, in this order, by the job's queue (or the page's own).
+    std::unique_ptr<TPrintPictureQueue> own;
+    TPrintPictureQueue *pictures = page.pictures;
+    if (!pictures) {
+        own = PictureQueue(PagePictureJobs(page, kind, X0, Y0), page.options);
+        pictures = own.get();
+    }
     for (const TPrintItem &item : order.pictures) {
         const ImageSlotRecord &picture = page.document.ImageSlots[size_t(item.slot)];
+        const std::optional<TPrintPictureJob> job =
+            PictureJob(page, picture, item.xOrigin, Y0, outline, PictureCut(page, kind, picture, X0, Y0, outline));
+        if (!job)
+            continue;
         page.canvas.save();
         clipTo(picture.Cover, picture.FitStyle == fsFrontInside);
-        PrintPicture(page, picture, item.xOrigin, Y0, outline);
+        DrawLoadedPicture(page, *job, pictures->takeNext());
         page.canvas.restore();
     }
 
@@ -285,6 +295,14 @@ TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
                                              device.dpiX(), device.dpiY());
         const auto pages = PagesOfKind(kind, !document.Disc.isEmpty());
         const int rounds = deviceCopies ? 1 : copies;
+        // Every picture of the job is loaded ahead, so the workers never wait for a page.
+        std::vector<TPrintPictureJob> jobs;
+        for (int round = 0; round < rounds; ++round)
+            for (TCoverPrintKind p : pages)
+                for (TPrintPictureJob &job : PagePictureJobs(page, p, origin.X0, origin.Y0))
+                    jobs.push_back(std::move(job));
+        const std::unique_ptr<TPrintPictureQueue> pictures = PictureQueue(std::move(jobs), options);
+        page.pictures = pictures.get();
         for (int round = 0; round < rounds; ++round) {
             for (TCoverPrintKind p : pages) {
                 if (result.pages > 0)

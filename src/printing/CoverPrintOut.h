@@ -16,6 +16,7 @@
 #include "printing/PrinterCalibration.h"
 
 class QPainter;
+class TPrintPictureQueue;
 
 // The true-size print-out of a cover set. It draws from plain values (the cover record
 // the editor fills from its elements, or one read from a file), never from widgets, on
@@ -32,6 +33,9 @@ struct TPrintOptions
     // Pictures are decoded for at most this many pixels per inch on paper (0: the
     // device's own resolution). The preview uses it to stay small.
     int maxPictureDpi = 0;
+    // Threads that load the job's pictures ahead (0: one per core this process may use).
+    // The output is the same for any number.
+    int decodeThreads = 0;
     // Applied only when the device is a printer.
     TPrinterCalibration calibration;
     // The CD label: its stock, and its centre in inches from the paper's top-left
@@ -65,10 +69,10 @@ struct TPrintPage
     const TPrintOptions &options;
     TCoverDimensions dims;
     QStringList skipped;
-    // Each picture's decision whether it can be drawn (PictureDrawProblem), made once per
-    // job: the reason it cannot, or empty.
-    QHash<QString, QString> verdicts = {};
     QPointF discCentre; // device pixels, for the label's page
+    // The pictures of the job, loaded ahead in drawing order; without it, DrawCoverPage
+    // loads the page's own.
+    TPrintPictureQueue *pictures = nullptr;
 };
 
 // Pictures, then texts, of one page (kind 0 to 3, or the label).

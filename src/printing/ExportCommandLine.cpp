@@ -28,6 +28,11 @@ const char *const Usage =
     "       mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside|disc [--dpi N] [--outlines]\n"
     "       mivora --export-svg FILE.mvf OUT.svg --cover front|inside|back|front-inside|disc [--dpi N] [--outlines]";
 
+// Qt maps a PNG's quality to zlib's level (100 - quality) * 9 / 91: 85 is level 1. A photo
+// cover at 600 dpi is written in 0.73 s instead of 1.0 s at the default level, for a file
+// 10 % larger (level 0 would take 0.42 s but make it 60 % larger).
+constexpr int kPngQuality = 85;
+
 // A wrong call: the message and the usage, exit code 2.
 struct UsageError
 {
@@ -339,15 +344,16 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     }
     RasterPrintDevice device(dpi, size, QPoint(0, 0), size);
     Warn(err, PrintCover(*kind, document, a[1], device, options), check.leftOutOf);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // zlib's fastest level: a page of photo at zlib's default level costs several times
-    // as long for a file only a little smaller (Qt maps quality 80 to level 1).
-    writer.setQuality(80);
+    // Written straight into the file, so the compressed picture is never held as well.
+    QSaveFile file(a[2]);
+    if (!file.open(QIODevice::WriteOnly))
+        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], file.errorString()));
+    QImageWriter writer(&file, "png");
+    writer.setQuality(kPngQuality);
     if (!writer.write(device.pages().front()))
         throw MivoraError(QStringLiteral("cannot make the picture %1: %2").arg(a[2], writer.errorString()));
-    SaveAtomically(a[2], buffer.data());
+    if (!file.commit())
+        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], file.errorString()));
     return 0;
 }
 } // namespace

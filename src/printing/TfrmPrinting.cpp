@@ -93,13 +93,9 @@ double TMarginSpinEdit::exactValue() const
 // --- jobs -------------------------------------------------------------------------------
 
 PrintJobs::PrintJobs(PrintingHooks hooks, QWidget *window)
-    : QObject(window), m_hooks(std::move(hooks)), m_window(window),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QObject(window), m_hooks(std::move(hooks)), m_window(window)
 {
     setObjectName(QStringLiteral("PrintJobs"));
-    m_printer->setPageOrientation(QPageLayout::Landscape);
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
     runSetupDialog = [](QPrinter &printer, QWidget *parent) {
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Printer Setup"));
@@ -123,6 +119,20 @@ PrintJobs::PrintJobs(PrintingHooks hooks, QWidget *window)
 }
 
 PrintJobs::~PrintJobs() = default;
+
+QPrinter &PrintJobs::printer()
+{
+    // Made at the first command that needs it: the print system (CUPS, and through it
+    // TLS, Kerberos and service discovery) is loaded only then, not at every start.
+    if (!m_printer) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer = std::move(printer);
+    }
+    return *m_printer;
+}
 
 std::vector<TPreflightProblem> PrintJobs::preflight(TCoverPrintKind kind)
 {
@@ -167,7 +177,7 @@ std::unique_ptr<PrintDevice> PrintJobs::makeDevice()
 {
     if (deviceOverride)
         return deviceOverride();
-    QPrinter &p = *m_printer;
+    QPrinter &p = printer();
     p.setPageOrientation(QPageLayout::Landscape);
     if (p.outputFormat() == QPrinter::PdfFormat) {
         // Asked at every print, so that no print replaces a file without a word: the
@@ -194,18 +204,18 @@ QString PrintJobs::currentPrinterName()
         const auto device = deviceOverride();
         return device->isPrinter() ? device->printerName() : QString();
     }
-    return m_printer->outputFormat() == QPrinter::NativeFormat ? m_printer->printerName() : QString();
+    return printer().outputFormat() == QPrinter::NativeFormat ? printer().printerName() : QString();
 }
 
 TPageGeometry PrintJobs::pageGeometry()
 {
-    m_printer->setPageOrientation(QPageLayout::Landscape);
+    printer().setPageOrientation(QPageLayout::Landscape);
     if (deviceOverride)
         return GetPageGeometry(*deviceOverride());
-    if (m_printer->outputFormat() == QPrinter::PdfFormat)
-        return ComputePageGeometry(600, 600, {}, m_printer->pageLayout().fullRectPixels(600).size(),
-                                   m_printer->pageLayout().fullRectPixels(600).size());
-    QPrinterDevice device(*m_printer);
+    if (printer().outputFormat() == QPrinter::PdfFormat)
+        return ComputePageGeometry(600, 600, {}, printer().pageLayout().fullRectPixels(600).size(),
+                                   printer().pageLayout().fullRectPixels(600).size());
+    QPrinterDevice device(printer());
     return GetPageGeometry(device);
 }
 
@@ -219,11 +229,11 @@ void PrintJobs::mnuPrinterSetupClick()
 {
     // Whatever the desktop's dialog or driver does wrong, the set-up is left as it is.
     try {
-        m_printer->setPageOrientation(QPageLayout::Landscape);
-        runSetupDialog(*m_printer, m_window);
+        printer().setPageOrientation(QPageLayout::Landscape);
+        runSetupDialog(printer(), m_window);
     } catch (...) {
     }
-    m_printer->setPageOrientation(QPageLayout::Landscape);
+    printer().setPageOrientation(QPageLayout::Landscape);
 }
 
 void PrintJobs::PrintCover(TCoverPrintKind kind)
@@ -264,10 +274,10 @@ void PrintJobs::PrintCover(TCoverPrintKind kind)
 void PrintJobs::mnuPrintPreviewClick()
 {
     const TPrintSettings &s = *m_hooks.settings;
-    m_printer->setPageOrientation(QPageLayout::Landscape);
+    printer().setPageOrientation(QPageLayout::Landscape);
     const CoverDocument covers = m_hooks.currentCovers ? m_hooks.currentCovers() : CoverDocument();
     const QString fileName = m_hooks.currentFileName ? m_hooks.currentFileName() : QString();
-    runPreviewDialog(*m_printer, m_window, [&, covers, fileName](QPrinter *printer) {
+    runPreviewDialog(printer(), m_window, [&, covers, fileName](QPrinter *printer) {
         TPrintOptions options;
         options.MarginXInches = s.MarginXInches;
         options.MarginYInches = s.MarginYInches;

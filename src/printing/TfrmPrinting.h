@@ -74,7 +74,8 @@ public:
     PrintJobs(PrintingHooks hooks, QWidget *window);
     ~PrintJobs() override;
 
-    QPrinter &printer() { return *m_printer; }
+    // The program's printer, made at first use.
+    QPrinter &printer();
     const PrintingHooks &hooks() const { return m_hooks; }
     QWidget *window() const { return m_window; }
 
@@ -119,7 +120,7 @@ private:
     TfrmPreflight *m_checkWindow = nullptr;
     PrintingHooks m_hooks;
     QWidget *m_window;
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_printer; // through printer() only
 };
 
 // The printing options dialog: which covers, the margins, the copies; modeless and on
