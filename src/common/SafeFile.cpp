@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 FileOpenResult OpenRegularFile(const QString &path, qint64 maxBytes)
 {
@@ -81,4 +83,39 @@ FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes)
     result.data = std::move(data);
     result.status = FileReadStatus::Ok;
     return result;
+}
+
+QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered: a full disk fails the write itself, where it can be seen; buffered, the
+    // error came up only in the final flush, and QSaveFile lost it there.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return file.errorString(); // the destructor removes the temporary
+        done += qsizetype(n);
+    }
+    // QSaveFile's own sync ignores failures; a write error that only the sync reports
+    // (NFS, quotas, a failing disk) must fail the save too.
+    if (::fsync(file.handle()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (!file.commit())
+        return file.errorString();
+    // The rename itself lives in the folder (the link's target's folder for a link).
+    const QString written = QFileInfo(path).canonicalFilePath();
+    const QByteArray folder = QFile::encodeName(QFileInfo(written.isEmpty() ? path : written).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        // Some file systems cannot sync a folder (EINVAL); the data itself is synced.
+        const int synced = ::fsync(dirFd);
+        const int err = errno;
+        ::close(dirFd);
+        if (synced != 0 && err != EINVAL && err != EROFS)
+            return QString::fromLocal8Bit(std::strerror(err));
+    }
+    return QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Reading a file that comes from outside: only regular files are read (a FIFO, a
@@ -35,3 +36,10 @@ struct FileOpenResult
 };
 
 FileOpenResult OpenRegularFile(const QString &path, qint64 maxBytes);
+
+// Replaces `path` with `bytes` atomically (QSaveFile), checking every write, the sync
+// of the data and the rename, then syncs the folder so that the new name survives a
+// power cut. On any failure the old file is left as it was, the temporary is removed and
+// the system's message for the error is returned ("No space left on device"); an empty
+// string means the file was written.
+QString WriteFileAtomically(const QString &path, QByteArrayView bytes);

@@ -1,7 +1,5 @@
 #include "document/CoverFile.h"
 
-#include <QSaveFile>
-
 #include <climits>
 
 #include <zlib.h>
@@ -155,11 +153,9 @@ QString DescribeCoverReadFailure(const QString &path, const CoverReadResult &res
 namespace {
 void WriteWhole(QByteArrayView bytes, const QString &destination)
 {
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly))
-        throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, file.errorString()));
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
-        throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, file.errorString()));
+    const QString error = WriteFileAtomically(destination, bytes);
+    if (!error.isEmpty())
+        throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, error));
 }
 } // namespace
 

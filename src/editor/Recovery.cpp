@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -126,9 +125,9 @@ void RecoveryKeeper::writeNow()
     }
     const QByteArray bytes = EncodeRecoveryFile(FillDocument(m_editor), m_editor.elements().CurrentFileName(),
                                                 QDateTime::currentDateTime());
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        qWarning("Cannot write the recovery file %s: %s", qPrintable(filePath()), qPrintable(file.errorString()));
+    const QString error = WriteFileAtomically(filePath(), bytes);
+    if (!error.isEmpty())
+        qWarning("Cannot write the recovery file %s: %s", qPrintable(filePath()), qPrintable(error));
 }
 
 void RecoveryKeeper::remove()

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "CoverTestData.h"
+#include "FullDisk.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "document/CoverCommandLine.h"
@@ -336,6 +337,31 @@ private slots:
         QVERIFY(run.err.endsWith('\n'));
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY(!QFile::exists(path("x.mvf")));
+    }
+
+    // --from-json onto a full disk: exit 1 with the one line, the old cover untouched.
+    void fromJsonOntoAFullDiskFails()
+    {
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString target = disk.path(QStringLiteral("c.mvf"));
+        WriteCoverFile(sampleDocument(), target);
+        const QByteArray before = readAll(target);
+        const QString json = path(QStringLiteral("full-disk.json"));
+        QFile file(json);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        CoverDocument changed = sampleDocument();
+        changed.TextSlots[7].Text = QStringLiteral("Changed");
+        file.write(CoverDocumentToJson(changed));
+        file.close();
+        QVERIFY(disk.fill());
+
+        const Run run = runCommand({QStringLiteral("--from-json"), json, target});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromLocal8Bit(run.err),
+                 QStringLiteral("mivora: Cannot save %1: No space left on device.\n").arg(target));
+        QCOMPARE(readAll(target), before);
     }
 
     void otherArgumentsAreNotOurs()

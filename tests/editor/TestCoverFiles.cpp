@@ -9,6 +9,7 @@
 
 #include "CoverWindow.h"
 #include "ImageFixture.h"
+#include "FullDisk.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
@@ -319,6 +320,39 @@ private slots:
         QCOMPARE(ReadPreference(pvFileSaveDir), QStringLiteral("/stays/"));
         QVERIFY(store().isChanged());
         QCOMPARE(title(), QStringLiteral("Mivora - name.mvf*"));
+    }
+
+    // Ctrl+S and Save as template onto a full disk: the error box names the file and the
+    // system's reason, the old file stays whole, and the cover set stays changed.
+    void saveOntoAFullDiskKeepsTheFileAndTheStar()
+    {
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        ScriptedDialogs dialogs;
+        w->addText(QStringLiteral("Summer"));
+        const QString cover = disk.path(QStringLiteral("full.mvf"));
+        dialogs.fileNames << cover;
+        QVERIFY(files->btnSaveClick(&mnuSave));
+        QFile saved(cover);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+        RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
+        QVERIFY(disk.fill());
+
+        RunGuarded(nullptr, [&] { files->btnSaveClick(&mnuSave); });
+        const QString templ = disk.path(QStringLiteral("full.mvt"));
+        dialogs.fileNames << templ;
+        RunGuarded(nullptr, [&] { files->SaveAsTemplate(); });
+        QCOMPARE(dialogs.errors, (QStringList{
+                                     QStringLiteral("Cannot save %1: No space left on device.").arg(cover),
+                                     QStringLiteral("Cannot save %1: No space left on device.").arg(templ)}));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), before);
+        QVERIFY(!QFile::exists(templ));
+        QVERIFY(store().isChanged());
+        QCOMPARE(title(), QStringLiteral("Mivora - full.mvf*"));
     }
 
     // One message for all missing pictures; they keep their references when saved.
