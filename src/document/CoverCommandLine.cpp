@@ -29,7 +29,8 @@ void PrintError(std::FILE *err, const QString &message)
 int ToJson(const QString &path, std::FILE *out)
 {
     const CoverReadResult read = ReadCoverFile(path);
-    if (read.status != CoverReadStatus::Record)
+    // A stream of nothing is an empty cover set, as the window opens it.
+    if (read.status != CoverReadStatus::Record && read.status != CoverReadStatus::Empty)
         throw MivoraError(DescribeCoverReadFailure(path, read));
     const QByteArray json = CoverDocumentToJson(read.document);
     if (std::fwrite(json.constData(), 1, size_t(json.size()), out) != size_t(json.size())

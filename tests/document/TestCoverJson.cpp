@@ -339,6 +339,22 @@ private slots:
         QVERIFY(!QFile::exists(path("x.mvf")));
     }
 
+    // A stream that inflates to nothing opens as an empty cover set in the window, so
+    // the command line describes one too.
+    void emptyStreamGivesAnEmptyCoverSet()
+    {
+        const QString nothing = path(QStringLiteral("nothing.mvf"));
+        QFile file(nothing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(zlibCompress(QByteArray()));
+        file.close();
+        const Run run = runCommand({QStringLiteral("--to-json"), nothing});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QCOMPARE(run.out, CoverDocumentToJson(CoverDocument()));
+        QCOMPARE(CoverDocumentFromJson(run.out), CoverDocument());
+    }
+
     // --from-json onto a full disk: exit 1 with the one line, the old cover untouched.
     void fromJsonOntoAFullDiskFails()
     {
