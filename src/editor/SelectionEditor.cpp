@@ -47,7 +47,10 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
             Guarded(guardParent, [this] { selectedNone(); }));
     // Every element that enters the tables (typed, opened, pasted, made by the wizard)
     // answers clicks and reports its moves without its maker having to ask.
-    connect(&m_ctx.elements(), &ElementStore::changed, this, &SelectionEditor::hookNewElements);
+    // Hooked as they are added: changed() also comes while an element is being destroyed,
+    // when its slot still points at what is by then only a QWidget.
+    connect(&m_ctx.elements(), &ElementStore::elementAdded, this,
+            [this](QWidget *element) { hookElement(qobject_cast<TVyxElement *>(element)); });
     hookNewElements();
 }
 
