@@ -1,5 +1,7 @@
 #include "document/CoverJson.h"
 
+#include "document/CoverExtension.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -186,7 +188,7 @@ public:
         return v->boolean;
     }
 
-    // A capacity of 0 takes strings of any length (kept whole beyond the record).
+    // A capacity of 0 takes strings kept whole beyond the record, up to their bound.
     QString string(const char *name, int capacity) const
     {
         const JsonNode *v = m_object.member(QLatin1String(name));
@@ -197,6 +199,9 @@ public:
         if (capacity > 0 && ToWindows1252(v->string).size() > capacity)
             Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
                               .arg(QLatin1String(name)).arg(capacity));
+        if (capacity == 0 && v->string.size() > MaxWholeLength(name))
+            Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
+                              .arg(QLatin1String(name)).arg(MaxWholeLength(name)));
         return v->string;
     }
 

@@ -291,6 +291,9 @@ bool CoverFiles::openFile(const QString &path)
     updateTitle();
     rememberRecent(absolute);
 
+    const QString cut = DescribeCoverReadNotice(path, read);
+    if (!cut.isEmpty())
+        Dialogs::current().tell(window(), ApplicationTitle(), cut, QMessageBox::Warning);
     if (!missing.isEmpty()) {
         const QString text =
             missing.size() == 1

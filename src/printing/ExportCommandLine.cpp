@@ -83,15 +83,22 @@ double Number(const QString &text, const char *what, double low, double high)
     return v;
 }
 
-CoverDocument ReadCovers(const QString &path)
+// The covers, and the one line about what was too long in the file, if anything was.
+CoverDocument ReadCovers(const QString &path, std::FILE *err)
 {
-    return ReadCoversForPrint(path);
+    QString notice;
+    CoverDocument document = ReadCoversForPrint(path, &notice);
+    if (!notice.isEmpty())
+        PrintLine(err, QString(), notice);
+    return document;
 }
 } // namespace
 
-CoverDocument ReadCoversForPrint(const QString &path)
+CoverDocument ReadCoversForPrint(const QString &path, QString *notice)
 {
     const CoverReadResult read = ReadCoverFile(path);
+    if (notice)
+        *notice = DescribeCoverReadNotice(path, read);
     if (read.status == CoverReadStatus::Empty)
         throw MivoraError(QStringLiteral("%1 holds no covers").arg(path));
     if (read.status != CoverReadStatus::Record)
@@ -239,7 +246,7 @@ int ExportPdf(const QStringList &a, std::FILE *err)
         options.MarginXInches = float(margins->first / f);
         options.MarginYInches = float(margins->second / f);
     }
-    const CoverDocument document = ReadCovers(a[1]);
+    const CoverDocument document = ReadCovers(a[1], err);
     const QPageLayout layout(paper, QPageLayout::Landscape, QMarginsF());
     PdfFileDevice device(a[2], layout, 600);
     const TPageGeometry g = GetPageGeometry(device);
@@ -295,7 +302,7 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     TPreflightOptions check;
     check.kind = *kind;
     check.leftOutOf = svg ? QStringLiteral("the SVG") : QStringLiteral("the PNG");
-    const CoverDocument document = WarnBeforePrinting(err, ReadCovers(a[1]), check, false);
+    const CoverDocument document = WarnBeforePrinting(err, ReadCovers(a[1], err), check, false);
     if (svg) {
         SvgFileDevice device(a[2], dpi, size);
         Warn(err, PrintCover(*kind, document, a[1], device, options), check.leftOutOf);
@@ -379,7 +386,7 @@ int runCheckCommand(const QStringList &a, std::FILE *out, std::FILE *err)
         return 2;
     }
     try {
-        const std::vector<TPreflightProblem> problems = CheckCover(ReadCoversForPrint(a[1]));
+        const std::vector<TPreflightProblem> problems = CheckCover(ReadCovers(a[1], err));
         for (const TPreflightProblem &p : problems)
             std::fprintf(out, "%s\n", PreflightLine(p).toLocal8Bit().constData());
         std::fflush(out);

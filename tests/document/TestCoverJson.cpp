@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "CoverTestData.h"
+#include "ExtensionPart.h"
 #include "FullDisk.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
@@ -211,6 +212,11 @@ private slots:
         QTest::newRow("float underflow") << QByteArray(R"({"texts": [{"Text": "a", "zoom": 1e-60}]})")
                                          << "\"zoom\" must be a 32-bit";
         QTest::newRow("number for a string") << QByteArray(R"({"texts": [{"Text": 5}]})") << "\"Text\" must be a string";
+        QTest::newRow("text over its bound") << "{\"texts\": [{\"Text\": \"" + QByteArray(32768, 'a') + "\"}]}"
+                                             << "texts[0]: \"Text\" is longer than 32767 characters";
+        QTest::newRow("path over its bound")
+            << "{\"images\": [{\"ImageFileName\": \"" + QByteArray(4097, 'p') + "\"}]}"
+            << "images[0]: \"ImageFileName\" is longer than 4096 characters";
     }
     void badDescriptionsAreRefused()
     {
@@ -353,6 +359,28 @@ private slots:
         QVERIFY2(run.err.isEmpty(), run.err.constData());
         QCOMPARE(run.out, CoverDocumentToJson(CoverDocument()));
         QCOMPARE(CoverDocumentFromJson(run.out), CoverDocument());
+    }
+
+    // A text over its bound: one line says so, and the cover is described with the text's
+    // beginning, exit 0.
+    void overlongTextIsToldOnceAndDescribed()
+    {
+        CoverDocument d = sampleDocument();
+        d.TextSlots[7].Text = QString(2000000, u'x');
+        const QByteArray record = EncodeCoverDocument(d);
+        const QString huge = path(QStringLiteral("huge.mvf"));
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CompressRecord(record)
+                   + ExtensionPart::framePart(ExtensionPart::payloadOf(
+                       {ExtensionPart::wholeStringOf(record, 7 * 364, d.TextSlots[7].Text.toUtf8())})));
+        file.close();
+        const Run run = runCommand({QStringLiteral("--to-json"), huge});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.startsWith("mivora: " + huge.toLocal8Bit() + ": the text"), run.err.constData());
+        d.TextSlots[7].Text.truncate(32767);
+        QCOMPARE(CoverDocumentFromJson(run.out), d);
     }
 
     // --from-json onto a full disk: exit 1 with the one line, the old cover untouched.

@@ -9,6 +9,7 @@
 
 #include "CoverWindow.h"
 #include "ImageFixture.h"
+#include "ExtensionPart.h"
 #include "FullDisk.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
@@ -353,6 +354,31 @@ private slots:
         QVERIFY(!QFile::exists(templ));
         QVERIFY(store().isChanged());
         QCOMPARE(title(), QStringLiteral("Mivora - full.mvf*"));
+    }
+
+    // A caption of a million characters opens as its first 32767, with one message
+    // naming the file and the text; the rest of the cover set opens as saved.
+    void overlongCaptionOpensCutWithOneMessage()
+    {
+        ScriptedDialogs dialogs;
+        CoverDocument d = oneText(QStringLiteral("Short"));
+        d.TextSlots[1] = d.TextSlots[0];
+        d.TextSlots[1].Text = QString(1000000, u'L');
+        const QByteArray record = EncodeCoverDocument(d);
+        const QString cover = path(QStringLiteral("huge.mvf"));
+        writeFile(cover, CompressRecord(record)
+                             + ExtensionPart::framePart(ExtensionPart::payloadOf(
+                                 {ExtensionPart::wholeStringOf(record, 364, d.TextSlots[1].Text.toUtf8())})));
+
+        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Short"));
+        QCOMPARE(store().TextElement(1)->Caption(), QString(32767, u'L'));
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY2(dialogs.calls[0].contains(cover + QStringLiteral(": the text \u201cLLLL"))
+                     && dialogs.calls[0].contains(QStringLiteral("is longer than 32767 characters")),
+                 qPrintable(dialogs.calls[0]));
+        QVERIFY(!store().isChanged());
+        QCOMPARE(title(), QStringLiteral("Mivora - huge.mvf"));
     }
 
     // One message for all missing pictures; they keep their references when saved.

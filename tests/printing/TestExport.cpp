@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "ExtensionPart.h"
 #include "PrintTestSupport.h"
 #include "TestRegistry.h"
 #include "document/CoverFile.h"
@@ -263,6 +264,42 @@ private slots:
         }
         for (const QString &name : untold)
             QVERIFY2(lines.filter(name).isEmpty(), qPrintable(run.err));
+    }
+
+    // A text over its bound, in the check and an export alike: one line names the file
+    // and the text, and the covers are still checked and exported.
+    void overlongTextIsToldOnceAndTheCoversGoOn()
+    {
+        QTemporaryDir dir;
+        CoverDocument doc;
+        doc.TextSlots[0] = Text(QString(100000, u'y'), CoverKind::Back, 1.0f, 1.0f, 0);
+        const QByteArray record = EncodeCoverDocument(doc);
+        const QString huge = dir.filePath("huge.mvf");
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CompressRecord(record)
+                   + ExtensionPart::framePart(ExtensionPart::payloadOf(
+                       {ExtensionPart::wholeStringOf(record, 0, doc.TextSlots[0].Text.toUtf8())})));
+        file.close();
+        const QString told = huge + QStringLiteral(": the text \u201cyyyy");
+
+        std::FILE *out = std::tmpfile();
+        std::FILE *err = std::tmpfile();
+        const int checked = runCheckCommand({QStringLiteral("--check"), huge}, out, err);
+        std::rewind(err);
+        QByteArray text;
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, err))
+            text.append(buffer, qsizetype(n));
+        std::fclose(out);
+        std::fclose(err);
+        QVERIFY2(checked != 2, text.constData());
+        QCOMPARE(QString::fromLocal8Bit(text).split(u'\n', Qt::SkipEmptyParts).filter(told).size(), 1);
+
+        const Run run = Export({QStringLiteral("--export-png"), huge, dir.filePath("back.png"), "--cover", "back"});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts).filter(told).size(), 1);
+        QVERIFY(QFileInfo(dir.filePath("back.png")).size() > 0);
     }
 
     void badCallsSayWhatIsWrong_data()
