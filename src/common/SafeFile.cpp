@@ -50,6 +50,11 @@ FileOpenResult OpenRegularFile(const QString &path, qint64 maxBytes)
 
 FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes)
 {
+    return ReadRegularFileHead(path, maxBytes, maxBytes);
+}
+
+FileReadResult ReadRegularFileHead(const QString &path, qint64 maxBytes, qint64 headBytes)
+{
     FileReadResult result;
     const FileOpenResult opened = OpenRegularFile(path, maxBytes);
     result.status = opened.status;
@@ -64,11 +69,12 @@ FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes)
         ~FdCloser() { ::close(fd); }
     } closer{opened.fd};
 
+    const qint64 wanted = qBound(qint64(0), headBytes, opened.fileSize);
     QByteArray data;
-    data.resize(qsizetype(opened.fileSize));
+    data.resize(qsizetype(wanted));
     qint64 done = 0;
-    while (done < opened.fileSize) {
-        const ssize_t n = ::read(opened.fd, data.data() + done, size_t(opened.fileSize - done));
+    while (done < wanted) {
+        const ssize_t n = ::read(opened.fd, data.data() + done, size_t(wanted - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

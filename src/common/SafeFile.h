@@ -24,6 +24,9 @@ struct FileReadResult
 };
 
 FileReadResult ReadRegularFile(const QString &path, qint64 maxBytes);
+// The same checks, but only the first `headBytes` of the file are read (all of a
+// shorter one); fileSize tells the whole size.
+FileReadResult ReadRegularFileHead(const QString &path, qint64 maxBytes, qint64 headBytes);
 
 // The same checks for a reader that streams: on Ok, fd is an open, blocking descriptor
 // of the regular file that the caller closes; on any other status fd is -1.

@@ -7,8 +7,12 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QLockFile>
+#include <QSet>
+#include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 #include "common/SafeFile.h"
 #include "document/CoverFile.h"
@@ -21,6 +25,10 @@ namespace {
 
 const QByteArray Magic = QByteArrayLiteral("MivoraRecovery 1\n");
 constexpr qint64 MaxRecoveryBytes = MaxCoverFileBytes + 64 * 1024;
+// What listing reads of a file: the header line (a path and a time) and the record's
+// stream, which level 1 never makes longer than deflateBound(52944), about 53 KB.
+constexpr qint64 RecoveryHeadBytes = 256 * 1024;
+const QString AsideSuffix = QStringLiteral(".unreadable");
 
 QString dataPath(const QString &folder, const QString &id)
 {
@@ -61,24 +69,44 @@ QByteArray EncodeRecoveryFile(const CoverDocument &document, const QString &orig
     return bytes;
 }
 
-bool DecodeRecoveryFile(const QByteArray &bytes, RecoveredCovers &out)
+namespace {
+// The header's fields, and where the cover file's bytes start; -1 when it is no header.
+qsizetype DecodeRecoveryHeader(const QByteArray &bytes, RecoveredCovers &out)
 {
     if (!bytes.startsWith(Magic))
-        return false;
+        return -1;
     const qsizetype end = bytes.indexOf('\n', Magic.size());
     if (end < 0)
-        return false;
+        return -1;
     QJsonParseError error;
     const QJsonDocument header = QJsonDocument::fromJson(bytes.mid(Magic.size(), end - Magic.size()), &error);
     if (error.error != QJsonParseError::NoError || !header.isObject())
-        return false;
-    const CoverReadResult cover = ReadCoverBytes(QByteArrayView(bytes).sliced(end + 1));
-    if (cover.status != CoverReadStatus::Record)
-        return false;
+        return -1;
     out.originalFile = header[QStringLiteral("file")].toString();
     out.written = QDateTime::fromString(header[QStringLiteral("time")].toString(), Qt::ISODateWithMs).toLocalTime();
+    return end + 1;
+}
+} // namespace
+
+bool DecodeRecoveryFile(const QByteArray &bytes, RecoveredCovers &out)
+{
+    RecoveredCovers got;
+    const qsizetype body = DecodeRecoveryHeader(bytes, got);
+    if (body < 0)
+        return false;
+    const CoverReadResult cover = ReadCoverBytes(QByteArrayView(bytes).sliced(body));
+    if (cover.status != CoverReadStatus::Record)
+        return false;
+    out.originalFile = got.originalFile;
+    out.written = got.written;
     out.document = cover.document;
     return true;
+}
+
+bool ReadRecoveredCovers(RecoveredCovers &covers)
+{
+    const FileReadResult read = ReadRegularFile(covers.path, MaxRecoveryBytes);
+    return read.status == FileReadStatus::Ok && DecodeRecoveryFile(read.data, covers);
 }
 
 // --- the keeper --------------------------------------------------------------------------
@@ -141,6 +169,7 @@ RecoveredList::RecoveredList(const QString &folder)
 {
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("recovery-*.mvr")},
                                                          QDir::Files, QDir::Time | QDir::Reversed);
+    QSet<QString> listed;
     for (const QFileInfo &info : files) {
         const QString id = idOf(info.fileName());
         auto lock = std::make_shared<QLockFile>(lockPath(folder, id));
@@ -148,16 +177,46 @@ RecoveredList::RecoveredList(const QString &folder)
         // A live copy holds its lock (so does another copy offering this file now).
         if (!lock->tryLock(0))
             continue;
-        const FileReadResult read = ReadRegularFile(info.filePath(), MaxRecoveryBytes);
+        listed.insert(id);
         RecoveredCovers covers;
-        if (read.status != FileReadStatus::Ok || !DecodeRecoveryFile(read.data, covers)) {
-            // Not ours to keep: a file we never wrote whole. Leave it for the user.
+        covers.path = info.filePath();
+        // The start is enough to tell a file we wrote: the header and a whole record.
+        const FileReadResult head = ReadRegularFileHead(info.filePath(), MaxRecoveryBytes, RecoveryHeadBytes);
+        const qsizetype body = head.status == FileReadStatus::Ok ? DecodeRecoveryHeader(head.data, covers) : -1;
+        if (body < 0 || ReadCoverBytes(QByteArrayView(head.data).sliced(body)).status != CoverReadStatus::Record) {
+            // Never offered, and never read again at the next start.
+            const QString aside = info.filePath() + AsideSuffix;
+            QFile::remove(aside);
+            if (QFile::rename(info.filePath(), aside))
+                m_movedAside.append(aside);
             lock->unlock();
             continue;
         }
-        covers.path = info.filePath();
         m_covers.append(covers);
         m_locks.append(lock);
+    }
+    // Locks of killed copies whose file was already gone (or never written).
+    const QStringList locks = QDir(folder).entryList({QStringLiteral("recovery-*.lock")}, QDir::Files);
+    for (const QString &name : locks) {
+        const QString id = name.mid(9, name.size() - 9 - 5);
+        if (listed.contains(id))
+            continue;
+        const QString path = QDir(folder).filePath(name);
+        QLockFile lock(path);
+        lock.setStaleLockTime(0);
+        qint64 pid = 0;
+        QString host, program;
+        // Its process is gone: the file goes with one unlink. Taking the lock to remove it
+        // costs six changes to the folder, a quarter of a second for a few hundred locks.
+        if (lock.getLockInfo(&pid, &host, &program)) {
+            if (pid > 0 && (host.isEmpty() || host == QSysInfo::machineHostName()) && ::kill(pid_t(pid), 0) != 0
+                && errno == ESRCH)
+                QFile::remove(path);
+            continue;
+        }
+        // Not a lock QLockFile can read: taken only when it is stale; unlocking removes it.
+        if (lock.tryLock(0))
+            lock.unlock();
     }
 }
 
@@ -178,6 +237,39 @@ void RecoveredList::discard(const RecoveredCovers &covers)
             return;
         }
     }
+}
+
+QString RecoveredList::moveAside(const RecoveredCovers &covers)
+{
+    for (qsizetype i = 0; i < m_covers.size(); ++i) {
+        if (m_covers[i].path == covers.path) {
+            QString aside = covers.path + AsideSuffix;
+            QFile::remove(aside);
+            if (QFile::rename(covers.path, aside))
+                m_movedAside.append(aside);
+            else
+                aside.clear();
+            m_locks[i]->unlock();
+            m_locks.removeAt(i);
+            m_covers.removeAt(i);
+            return aside;
+        }
+    }
+    return QString();
+}
+
+QString DescribeMovedAside(const QStringList &movedAside)
+{
+    if (movedAside.isEmpty())
+        return QString();
+    if (movedAside.size() == 1)
+        return QStringLiteral("A recovery file could not be read and was moved aside, so that it is not "
+                              "offered again:\n\n%1")
+            .arg(movedAside.first());
+    return QStringLiteral("%1 recovery files could not be read and were moved aside, so that they are not "
+                          "offered again:\n\n%2")
+        .arg(movedAside.size())
+        .arg(movedAside.join(u'\n'));
 }
 
 void OpenRecoveredCovers(EditorContext &editor, const RecoveredCovers &covers)
@@ -203,8 +295,11 @@ void OpenRecoveredCovers(EditorContext &editor, const RecoveredCovers &covers)
 void OfferRecoveredCovers(EditorContext &editor, QWidget *parent, const QString &folder)
 {
     RecoveredList list(folder);
+    const QString aside = DescribeMovedAside(list.movedAside());
+    if (!aside.isEmpty())
+        Dialogs::current().tell(parent, QStringLiteral("Mivora"), aside, QMessageBox::Warning);
     const QList<RecoveredCovers> found = list.covers();
-    for (const RecoveredCovers &covers : found) {
+    for (RecoveredCovers covers : found) {
         const QString name = covers.originalFile.isEmpty() ? QStringLiteral("Untitled (a new cover set)")
                                                            : covers.originalFile;
         const QString text =
@@ -215,6 +310,14 @@ void OfferRecoveredCovers(EditorContext &editor, QWidget *parent, const QString 
             Dialogs::current().ask(parent, QStringLiteral("Mivora"), text,
                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
         if (answer == QMessageBox::Yes) {
+            // Listing read only the start; a file that changed since then is moved aside.
+            if (!ReadRecoveredCovers(covers)) {
+                const QString moved = list.moveAside(covers);
+                Dialogs::current().tell(parent, QStringLiteral("Mivora"),
+                                        DescribeMovedAside({moved.isEmpty() ? covers.path : moved}),
+                                        QMessageBox::Warning);
+                continue;
+            }
             OpenRecoveredCovers(editor, covers);
             // Written again by this copy before the old file goes.
             if (RecoveryKeeper *keeper = RecoveryKeeperOf(editor))
