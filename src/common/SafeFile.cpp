@@ -91,29 +91,54 @@ FileReadResult ReadRegularFileHead(const QString &path, qint64 maxBytes, qint64 
     return result;
 }
 
-QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
+struct AtomicFile::Private
 {
-    QSaveFile file(path);
+    explicit Private(const QString &path) : path(path), file(path) {}
+    QString path;
+    QSaveFile file;
+};
+
+AtomicFile::AtomicFile(const QString &path) : d(new Private(path)) {}
+
+AtomicFile::~AtomicFile()
+{
+    delete d; // QSaveFile removes an uncommitted temporary
+}
+
+QString AtomicFile::open()
+{
     // Unbuffered: a full disk fails the write itself, where it can be seen; buffered, the
     // error came up only in the final flush, and QSaveFile lost it there.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return file.errorString(); // the destructor removes the temporary
-        done += qsizetype(n);
-    }
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return d->file.errorString();
+    return QString();
+}
+
+QIODevice &AtomicFile::device()
+{
+    return d->file;
+}
+
+QString AtomicFile::writeError() const
+{
+    return d->file.error() != QFileDevice::NoError ? d->file.errorString() : QString();
+}
+
+QString AtomicFile::commit()
+{
+    if (!d->file.isOpen())
+        return d->file.errorString();
+    if (d->file.error() != QFileDevice::NoError)
+        return d->file.errorString();
     // QSaveFile's own sync ignores failures; a write error that only the sync reports
     // (NFS, quotas, a failing disk) must fail the save too.
-    if (::fsync(file.handle()) != 0)
+    if (::fsync(d->file.handle()) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
-    if (!file.commit())
-        return file.errorString();
+    if (!d->file.commit())
+        return d->file.errorString();
     // The rename itself lives in the folder (the link's target's folder for a link).
-    const QString written = QFileInfo(path).canonicalFilePath();
-    const QByteArray folder = QFile::encodeName(QFileInfo(written.isEmpty() ? path : written).absolutePath());
+    const QString written = QFileInfo(d->path).canonicalFilePath();
+    const QByteArray folder = QFile::encodeName(QFileInfo(written.isEmpty() ? d->path : written).absolutePath());
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         // Some file systems cannot sync a folder (EINVAL); the data itself is synced.
@@ -124,4 +149,20 @@ QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
             return QString::fromLocal8Bit(std::strerror(err));
     }
     return QString();
+}
+
+QString WriteFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    AtomicFile file(path);
+    QString error = file.open();
+    if (!error.isEmpty())
+        return error;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.device().write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return file.device().errorString(); // the temporary goes with `file`
+        done += qsizetype(n);
+    }
+    return file.commit();
 }

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QIODevice;
+
 // Reading a file that comes from outside: only regular files are read (a FIFO, a
 // device or a directory is refused at once, without blocking), and never more than a
 // cap, checked before anything is read.
@@ -46,3 +48,27 @@ FileOpenResult OpenRegularFile(const QString &path, qint64 maxBytes);
 // the system's message for the error is returned ("No space left on device"); an empty
 // string means the file was written.
 QString WriteFileAtomically(const QString &path, QByteArrayView bytes);
+
+// The same for a file written in pieces: open(), then write to device() (unbuffered, so
+// a full disk fails the write itself, and every later one), then commit(). Destroyed
+// without a commit, or after a failed one, it leaves the old file and no temporary.
+class AtomicFile
+{
+public:
+    explicit AtomicFile(const QString &path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
+
+    // Empty when opened, else the system's message.
+    QString open();
+    QIODevice &device();
+    // The message of the first write that failed, or empty.
+    QString writeError() const;
+    // Empty when the file is in place and synced, else the first error's message.
+    QString commit();
+
+private:
+    struct Private;
+    Private *d;
+};

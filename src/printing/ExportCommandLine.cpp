@@ -6,7 +6,6 @@
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <optional>
 
 #include "common/MivoraError.h"
+#include "common/SafeFile.h"
 #include "common/Units.h"
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
@@ -118,9 +118,9 @@ namespace {
 
 void SaveAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const QString error = WriteFileAtomically(path, bytes);
+    if (!error.isEmpty())
+        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(path, error));
 }
 
 // Says what the check finds (all of it, or only the pictures that cannot be loaded) and

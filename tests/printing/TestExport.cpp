@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "ExtensionPart.h"
+#include "FullDisk.h"
 #include "PrintTestSupport.h"
 #include "TestRegistry.h"
 #include "document/CoverFile.h"
@@ -300,6 +301,42 @@ private slots:
         QCOMPARE(run.code, 0);
         QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts).filter(told).size(), 1);
         QVERIFY(QFileInfo(dir.filePath("back.png")).size() > 0);
+    }
+
+    // An export onto a full disk fails with the system's reason and leaves the old file.
+    void exportOntoAFullDiskFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pdf") << QStringList{"--export-pdf", "@SET@", "@OUT@"}
+                             << "The PDF file @OUT@ cannot be written: No space left on device";
+        QTest::newRow("png") << QStringList{"--export-png", "@SET@", "@OUT@", "--cover", "back", "--dpi", "10"}
+                             << "cannot write @OUT@: No space left on device";
+        QTest::newRow("svg") << QStringList{"--export-svg", "@SET@", "@OUT@", "--cover", "back"}
+                             << "cannot write @OUT@: No space left on device";
+    }
+    void exportOntoAFullDiskFails()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        QTemporaryDir dir;
+        const QString set = WriteCoverSet(dir);
+        const QString out = disk.path(QStringLiteral("out"));
+        QFile old(out);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old export");
+        old.close();
+        QVERIFY(disk.fill());
+        for (QString &a : arguments)
+            a.replace(QLatin1String("@SET@"), set).replace(QLatin1String("@OUT@"), out);
+        const Run run = Export(arguments);
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(message.replace(QLatin1String("@OUT@"), out)), qPrintable(run.err));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old export"));
     }
 
     void badCallsSayWhatIsWrong_data()
