@@ -38,6 +38,15 @@ bool WriteStore(const QByteArray &input)
 }
 } // namespace
 
+// Nearly every allocation of a run is Qt's INI parser's, and a run frees all it took. A
+// quarantine of 16 MB still keeps the blocks freed by many runs, so a use after free in
+// our code is found; the default 256 MB, spread over the sizes that growing inputs
+// need, made the memory grow for millions of runs (it stays flat without one).
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
