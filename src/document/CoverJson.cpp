@@ -87,7 +87,12 @@ void WriteFieldsJson(ObjectWriter &w, const std::array<RecordField<Record>, N> &
         case FieldKind::Colour: w.field(f.name, qint64(f.template of<qint32>(record))); break;
         case FieldKind::Byte: w.field(f.name, qint64(f.template of<quint8>(record))); break;
         case FieldKind::Bool: w.field(f.name, f.template of<bool>(record)); break;
-        case FieldKind::String: w.field(f.name, f.template of<QString>(record)); break;
+        case FieldKind::String:
+            // As a save writes it: a whole string never beyond its bound, so that the
+            // description always reads back.
+            w.field(f.name, f.flags & FieldFlag::Extensible ? CutToLength(f.template of<QString>(record), MaxWholeLength(f.name))
+                                                            : f.template of<QString>(record));
+            break;
         }
     }
 }
