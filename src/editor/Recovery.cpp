@@ -7,8 +7,8 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QLockFile>
-#include <QSet>
 #include <QSysInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -165,97 +165,108 @@ void RecoveryKeeper::remove()
 
 // --- after a crash -----------------------------------------------------------------------
 
-RecoveredList::RecoveredList(const QString &folder)
+namespace {
+enum class LockOwner { None, Gone, Alive };
+
+// Whose lock it is, read without taking it: taking a lock writes and syncs a file of its
+// own, tens of milliseconds each on a busy disk.
+LockOwner OwnerOfLock(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return LockOwner::None;
+    QLockFile lock(path);
+    qint64 pid = 0;
+    QString host, program;
+    if (!lock.getLockInfo(&pid, &host, &program) || pid <= 0)
+        return LockOwner::Alive; // not ours to judge: left alone
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return LockOwner::Alive;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH ? LockOwner::Gone : LockOwner::Alive;
+}
+} // namespace
+
+RecoveredList::RecoveredList(const QString &folder) : m_folder(folder)
 {
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("recovery-*.mvr")},
                                                          QDir::Files, QDir::Time | QDir::Reversed);
-    QSet<QString> listed;
     for (const QFileInfo &info : files) {
-        const QString id = idOf(info.fileName());
-        auto lock = std::make_shared<QLockFile>(lockPath(folder, id));
-        lock->setStaleLockTime(0);
         // A live copy holds its lock (so does another copy offering this file now).
-        if (!lock->tryLock(0))
+        if (OwnerOfLock(lockPath(folder, idOf(info.fileName()))) == LockOwner::Alive)
             continue;
-        listed.insert(id);
         RecoveredCovers covers;
         covers.path = info.filePath();
         // The start is enough to tell a file we wrote: the header and a whole record.
         const FileReadResult head = ReadRegularFileHead(info.filePath(), MaxRecoveryBytes, RecoveryHeadBytes);
         const qsizetype body = head.status == FileReadStatus::Ok ? DecodeRecoveryHeader(head.data, covers) : -1;
         if (body < 0 || ReadCoverBytes(QByteArrayView(head.data).sliced(body)).status != CoverReadStatus::Record) {
-            // Never offered, and never read again at the next start.
+            // Never offered, and never read again at the next start. No lock is needed:
+            // of two copies starting at once, one rename wins and only that one tells.
             const QString aside = info.filePath() + AsideSuffix;
-            QFile::remove(aside);
             if (QFile::rename(info.filePath(), aside))
                 m_movedAside.append(aside);
-            lock->unlock();
             continue;
         }
         m_covers.append(covers);
-        m_locks.append(lock);
-    }
-    // Locks of killed copies whose file was already gone (or never written).
-    const QStringList locks = QDir(folder).entryList({QStringLiteral("recovery-*.lock")}, QDir::Files);
-    for (const QString &name : locks) {
-        const QString id = name.mid(9, name.size() - 9 - 5);
-        if (listed.contains(id))
-            continue;
-        const QString path = QDir(folder).filePath(name);
-        QLockFile lock(path);
-        lock.setStaleLockTime(0);
-        qint64 pid = 0;
-        QString host, program;
-        // Its process is gone: the file goes with one unlink. Taking the lock to remove it
-        // costs six changes to the folder, a quarter of a second for a few hundred locks.
-        if (lock.getLockInfo(&pid, &host, &program)) {
-            if (pid > 0 && (host.isEmpty() || host == QSysInfo::machineHostName()) && ::kill(pid_t(pid), 0) != 0
-                && errno == ESRCH)
-                QFile::remove(path);
-            continue;
-        }
-        // Not a lock QLockFile can read: taken only when it is stale; unlocking removes it.
-        if (lock.tryLock(0))
-            lock.unlock();
     }
 }
 
 RecoveredList::~RecoveredList()
 {
-    for (const auto &lock : m_locks)
+    for (const auto &lock : std::as_const(m_locks))
         lock->unlock();
+}
+
+bool RecoveredList::claim(const RecoveredCovers &covers)
+{
+    if (m_locks.contains(covers.path))
+        return true;
+    // Taken one at a time, when it is offered: taking a lock syncs a file of its own.
+    auto lock = std::make_shared<QLockFile>(lockPath(m_folder, idOf(QFileInfo(covers.path).fileName())));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    // Another copy may have taken it (and removed it) since the listing.
+    if (!QFileInfo::exists(covers.path)) {
+        lock->unlock();
+        return false;
+    }
+    m_locks.insert(covers.path, lock);
+    return true;
+}
+
+void RecoveredList::release(const RecoveredCovers &covers)
+{
+    if (const auto lock = m_locks.take(covers.path))
+        lock->unlock(); // removes the lock file
+    m_covers.removeIf([&covers](const RecoveredCovers &c) { return c.path == covers.path; });
 }
 
 void RecoveredList::discard(const RecoveredCovers &covers)
 {
     QFile::remove(covers.path);
-    for (qsizetype i = 0; i < m_covers.size(); ++i) {
-        if (m_covers[i].path == covers.path) {
-            m_locks[i]->unlock(); // removes the lock file
-            m_locks.removeAt(i);
-            m_covers.removeAt(i);
-            return;
-        }
-    }
+    release(covers);
 }
 
 QString RecoveredList::moveAside(const RecoveredCovers &covers)
 {
-    for (qsizetype i = 0; i < m_covers.size(); ++i) {
-        if (m_covers[i].path == covers.path) {
-            QString aside = covers.path + AsideSuffix;
-            QFile::remove(aside);
-            if (QFile::rename(covers.path, aside))
-                m_movedAside.append(aside);
-            else
-                aside.clear();
-            m_locks[i]->unlock();
-            m_locks.removeAt(i);
-            m_covers.removeAt(i);
-            return aside;
-        }
+    QString aside = covers.path + AsideSuffix;
+    QFile::remove(aside);
+    if (QFile::rename(covers.path, aside))
+        m_movedAside.append(aside);
+    else
+        aside.clear();
+    release(covers);
+    return aside;
+}
+
+void RemoveStaleRecoveryLocks(const QString &folder)
+{
+    const QStringList locks = QDir(folder).entryList({QStringLiteral("recovery-*.lock")}, QDir::Files);
+    for (const QString &name : locks) {
+        const QString path = QDir(folder).filePath(name);
+        if (OwnerOfLock(path) == LockOwner::Gone)
+            QFile::remove(path);
     }
-    return QString();
 }
 
 QString DescribeMovedAside(const QStringList &movedAside)
@@ -295,11 +306,16 @@ void OpenRecoveredCovers(EditorContext &editor, const RecoveredCovers &covers)
 void OfferRecoveredCovers(EditorContext &editor, QWidget *parent, const QString &folder)
 {
     RecoveredList list(folder);
+    // Housekeeping that no question waits for: a few hundred stale locks take as many
+    // changes to the folder.
+    QThreadPool::globalInstance()->start([folder] { RemoveStaleRecoveryLocks(folder); });
     const QString aside = DescribeMovedAside(list.movedAside());
     if (!aside.isEmpty())
         Dialogs::current().tell(parent, QStringLiteral("Mivora"), aside, QMessageBox::Warning);
     const QList<RecoveredCovers> found = list.covers();
     for (RecoveredCovers covers : found) {
+        if (!list.claim(covers))
+            continue; // another starting copy offers it
         const QString name = covers.originalFile.isEmpty() ? QStringLiteral("Untitled (a new cover set)")
                                                            : covers.originalFile;
         const QString text =

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QObject>
@@ -70,12 +71,10 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
-// The recovery files left by copies that are no longer running, oldest first. Each
-// one's lock is taken while it is listed, so two starting copies never both offer it.
-// Listing reads only the start of each file (its header and the record's stream), so it
-// costs about the same however large or damaged the files are. A file that cannot be
-// read is renamed to NAME.unreadable, out of the list for good, and the locks that
-// killed copies left behind are removed.
+// The recovery files left by copies that are no longer running, oldest first. Listing
+// reads only the start of each file (its header and the record's stream), so it costs
+// about the same however large or damaged the files are, and takes no lock; a file that
+// cannot be read is renamed to NAME.unreadable, out of the list for good.
 class RecoveredList
 {
 public:
@@ -87,6 +86,10 @@ public:
     const QList<RecoveredCovers> &covers() const { return m_covers; }
     // The files moved aside by this listing, under their new names.
     const QStringList &movedAside() const { return m_movedAside; }
+    // Takes a listed file's lock before it is offered, so that two starting copies never
+    // both offer it; false when another copy holds it or the file has gone. Held until
+    // discard, moveAside or the end of the list.
+    bool claim(const RecoveredCovers &covers);
     // Removes a listed file with its lock.
     void discard(const RecoveredCovers &covers);
     // Renames a listed file that turned out unreadable as a whole, and drops its lock;
@@ -94,10 +97,17 @@ public:
     QString moveAside(const RecoveredCovers &covers);
 
 private:
+    void release(const RecoveredCovers &covers);
+
+    QString m_folder;
     QList<RecoveredCovers> m_covers;
-    QList<std::shared_ptr<QLockFile>> m_locks;
+    QHash<QString, std::shared_ptr<QLockFile>> m_locks; // by file, the claimed ones
     QStringList m_movedAside;
 };
+
+// Removes the locks of copies that are gone (killed runs leave theirs behind); a live
+// copy's lock stays. OfferRecoveredCovers runs it on a worker thread.
+void RemoveStaleRecoveryLocks(const QString &folder);
 
 // The one message about recovery files moved aside, or empty.
 QString DescribeMovedAside(const QStringList &movedAside);

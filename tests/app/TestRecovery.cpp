@@ -127,7 +127,10 @@ private slots:
         RecoveredList list(folder());
         QCOMPARE(list.covers().size(), 1);
         QCOMPARE(list.covers().first().path, dead);
-        // While one start lists it, a second start does not offer it too.
+        // While one start offers it, a second start does not offer it too.
+        RecoveredList both(folder());
+        QVERIFY(list.claim(list.covers().first()));
+        QVERIFY(!both.claim(both.covers().first()));
         RecoveredList second(folder());
         QVERIFY(second.covers().isEmpty());
     }
@@ -188,8 +191,7 @@ private slots:
         other.close();
         RecoveryKeeper live(ed(), folder(), QStringLiteral("live"));
 
-        const RecoveredList list(folder());
-        QVERIFY(list.covers().isEmpty());
+        RemoveStaleRecoveryLocks(folder());
         QCOMPARE(dir.entryList(QDir::Files), (QStringList{QStringLiteral("other.lock"), QStringLiteral("recovery-live.lock")}));
     }
 
