@@ -263,6 +263,10 @@ void RemoveStaleRecoveryLocks(const QString &folder)
 {
     const QStringList locks = QDir(folder).entryList({QStringLiteral("recovery-*.lock")}, QDir::Files);
     for (const QString &name : locks) {
+        // A file still there is the listing's: its lock goes when it is taken or declined.
+        const QString id = name.mid(9, name.size() - 9 - 5);
+        if (QFileInfo::exists(dataPath(folder, id)))
+            continue;
         const QString path = QDir(folder).filePath(name);
         if (OwnerOfLock(path) == LockOwner::Gone)
             QFile::remove(path);

@@ -105,8 +105,10 @@ private:
     QStringList m_movedAside;
 };
 
-// Removes the locks of copies that are gone (killed runs leave theirs behind); a live
-// copy's lock stays. OfferRecoveredCovers runs it on a worker thread.
+// Removes the locks of copies that are gone (killed runs leave theirs behind) and whose
+// recovery file is gone too; a live copy's lock stays, and so does the lock of a file
+// still to be offered (claiming it takes the lock over). OfferRecoveredCovers runs it on
+// a worker thread.
 void RemoveStaleRecoveryLocks(const QString &folder);
 
 // The one message about recovery files moved aside, or empty.
