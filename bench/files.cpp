@@ -230,11 +230,6 @@ void benchLaunch(const QString &folder, int runs)
 
 // --- (b), (c) in this process -----------------------------------------------------------
 
-struct Named : QObject
-{
-    explicit Named(const char *name) { setObjectName(QLatin1String(name)); }
-};
-
 void benchSaveAndCheck(const QString &folder)
 {
     CoverDocument d;
@@ -254,7 +249,7 @@ void benchSaveAndCheck(const QString &folder)
     TfrmMivora window;
     EditorContext &editor = window.editor();
     CoverFiles *files = CoverFilesOf(editor);
-    if (!files || !files->btnOpenClick(nullptr, cover)) {
+    if (!files || !files->open(cover)) {
         std::printf("cannot open the full cover set\n");
         return;
     }
@@ -263,13 +258,12 @@ void benchSaveAndCheck(const QString &folder)
     ElementStore &store = editor.elements();
     std::printf("(b) full cover set: %d texts, %d pictures\n", store.TextCount(), store.ImageCount());
 
-    Named btnSave("btnSave");
     std::vector<double> saves;
     for (int r = 0; r < 50; ++r) {
         store.TextElement(r % TextSlotCount)->setCaption(QStringLiteral("Changed %1").arg(r));
         QElapsedTimer t;
         t.start();
-        files->btnSaveClick(&btnSave);
+        files->save();
         saves.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::printf("    Save, elements to replaced file    %8.3f ms (goal 5)\n", median(saves));
@@ -277,7 +271,7 @@ void benchSaveAndCheck(const QString &folder)
     for (int r = 0; r < 50; ++r) {
         QElapsedTimer t;
         t.start();
-        const CoverDocument document = FillDocument(editor);
+        const CoverDocument document = editor.model().document();
         fill.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
         const QByteArray record = EncodeCoverDocument(document);

@@ -3,7 +3,10 @@
 //  (b) undo and redo of a one-element step (a move) and of a step that touches every
 //      element (New's clearing), each with the panel painted after it; goal < 20 ms;
 //  (c) the memory 100 and 200 steps hold, by the history's own count and by the
-//      process's resident size.
+//      process's resident size;
+//  (d) a keystroke into one of 100 texts on the front cover, through the main window's
+//      text box as one command: from the key to the model holding the new caption and
+//      the cover repainted (median and worst).
 // Usage: bench_undo [folder for the pictures]
 
 #include <QApplication>
@@ -11,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -23,6 +28,7 @@
 #include "document/CoverFile.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
+#include "editor/SelectionEditor.h"
 #include "editor/UndoStack.h"
 #include "elements/VyxRotateLabel.h"
 #include "pictures/PictureCache.h"
@@ -176,7 +182,7 @@ int main(int argc, char **argv)
         }));
     }
     // New's clearing: every element goes and comes back.
-    std::vector<double> undoNew, redoNew, restoreOnly;
+    std::vector<double> undoNew, redoNew, restoreOnly, undoNewWorst;
     const int hitsBefore = DecodedPictureCache::instance().hits();
     const int missesBefore = DecodedPictureCache::instance().misses();
     for (int i = 0; i < 9; ++i) {
@@ -198,16 +204,16 @@ int main(int argc, char **argv)
         history.undo();
     }
     const int decodedAgain = DecodedPictureCache::instance().misses() - missesBefore;
-    const bool exact = FillDocument(ed) == [&] {
+    const bool exact = ed.model().document() == [&] {
         RunGuarded(&window, [] {});
-        return FillDocument(ed);
+        return ed.model().document();
     }();
     std::printf("(b) one-element step: undo %.2f ms, redo %.2f ms (goal < 20)\n", median(undoMove),
                 median(redoMove));
-    std::printf("    every-element step (New): undo %.2f ms, redo %.2f ms (goal < 20); "
+    std::printf("    every-element step (New): undo %.2f ms (worst %.2f), redo %.2f ms (goal < 20); "
                 "pictures taken from the cache: %d, decoded again: %d\n",
-                median(undoNew), median(redoNew), DecodedPictureCache::instance().hits() - hitsBefore,
-                decodedAgain);
+                median(undoNew), *std::max_element(undoNew.begin(), undoNew.end()), median(redoNew),
+                DecodedPictureCache::instance().hits() - hitsBefore, decodedAgain);
     std::printf("    of which the rebuild %.2f ms and the paint of the front cover the rest\n", median(restoreOnly));
     std::printf("    decoded-picture cache: %.1f MB\n", double(DecodedPictureCache::instance().bytes()) / 1e6);
     // The same without the cache, for what it saves.
@@ -248,5 +254,52 @@ int main(int argc, char **argv)
                 "limits %d steps, %.0f MB\n",
                 double(history.memoryBytes()) / 1e6, double(residentKb() - rssBefore) / 1024.0,
                 UndoHistory::DefaultStepLimit, double(UndoHistory::DefaultMemoryLimit) / 1e6);
-    return 0;
+
+    // (d) typing into one text of 100 on the front cover.
+    RunGuarded(&window, [&] {
+        ed.selection().Clear();
+        ed.elements().RemoveAllElements();
+        CoverDocument hundred;
+        for (int i = 0; i < 100; ++i) {
+            TextSlotRecord &t = hundred.TextSlots[size_t(i)];
+            t = cover.TextSlots[size_t(i)];
+            t.Cover = 0;
+            t.XPosInches = 0.45f * float(i % 10);
+            t.YPosInches = 0.45f * float(i / 10);
+            t.XPosCm = t.XPosInches * 2.54f;
+            t.YPosCm = t.YPosInches * 2.54f;
+        }
+        LoadDocument(ed, hundred, QString());
+    });
+    QApplication::processEvents();
+    auto *box = qobject_cast<QLineEdit *>(ed.pages().txtText());
+    SelectionEditor *selection = SelectionEditor::of(ed);
+    if (!box || !selection) {
+        std::fprintf(stderr, "no text box\n");
+        return 1;
+    }
+    const int slot = 57;
+    selection->VyxRotateLabelMouseDown(ed.elements().TextElement(slot), {});
+    box->setFocus();
+    box->end(false);
+    QApplication::processEvents();
+    std::vector<double> keystroke;
+    bool inStep = true;
+    const QString letters = QStringLiteral("the quick brown fox jumps over the lazy dog ");
+    for (int i = 0; i < 200; ++i) {
+        const QChar c = letters[i % letters.size()];
+        keystroke.push_back(ms([&] {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            RunGuarded(&window, [&] { QApplication::sendEvent(box, &press); });
+            QApplication::sendEvent(box, &release);
+            painted();
+        }));
+        inStep = inStep && ed.model().text(slot).Text.endsWith(c);
+    }
+    std::sort(keystroke.begin(), keystroke.end());
+    std::printf("(d) keystroke into one of 100 texts, to the model and the repainted cover: median %.2f ms, "
+                "95th percentile %.2f ms, worst %.2f ms; model in step after every key: %s\n",
+                median(keystroke), keystroke[keystroke.size() * 95 / 100], keystroke.back(), inStep ? "yes" : "no");
+    return inStep ? 0 : 1;
 }

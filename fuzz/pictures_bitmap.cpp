@@ -1,8 +1,9 @@
-// Bitmaps from outside (BMP, and PNG or GIF by their signature), read from memory through
-// our header checks and Qt's reader: any bytes must give a picture of the requested size
-// or a MivoraError that says what is wrong, never Qt's bare "Unknown error". SVG (plain or
-// compressed, by a leading "<" or the gzip mark) and MNG (by its signature) go through our
-// own size reader only: the editor draws them only in its decoding child.
+// Bitmaps from outside (BMP by our own decoder, and PNG, GIF or WebP by their signature
+// through Qt's reader), read from memory after our header checks: any bytes must give a
+// picture of the requested size or a MivoraError that says what is wrong, never Qt's
+// bare "Unknown error". SVG (plain or compressed, by a leading "<" or the gzip mark) and
+// MNG (by its signature) go through our own size reader only: the editor draws them only
+// in its decoding child.
 #include <QBuffer>
 #include <QGuiApplication>
 
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const QByteArray format = input.startsWith("\x89PNG")   ? QByteArrayLiteral("png")
                               : input.startsWith("GIF8")    ? QByteArrayLiteral("gif")
+                              : input.startsWith("RIFF")    ? QByteArrayLiteral("webp")
                               : input.startsWith("\x8aMNG") ? QByteArrayLiteral("mng")
                               : input.startsWith("<") || input.startsWith("\x1f\x8b") ? QByteArrayLiteral("svg")
                                                                                      : QByteArrayLiteral("bmp");
@@ -72,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const QImage image = DecodeBitmap(again, format, name, natural, QSize(37, 23));
         Check(image.size() == QSize(37, 23));
+        // A picture drawn in spite of damage says so, naming the file.
+        Check(PictureDamage(image).isEmpty() || PictureDamage(image).contains(name));
     } catch (const MivoraError &e) {
         CheckMessage(e);
     }

@@ -1,5 +1,6 @@
 // JPEG files from outside, read from memory: any bytes must give a picture of the size
-// the header promised or a MivoraError with a message, never a crash, an overread or an
+// the header promised (turned upright by its EXIF orientation) or a MivoraError with a
+// message, never a crash, an overread or an
 // unbounded allocation. Every input decodes at 1/8 scale (the screen's usual path); small
 // pictures decode at full size too.
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include "FuzzCheck.h"
 #include "common/MivoraError.h"
 #include "pictures/JpegDecoder.h"
+#include "pictures/PictureFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -36,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QImage image = DecodeJpeg(input, name, d);
             Check(image.size() == JpegScaledSize(info.width, info.height, d));
             Check(image.format() == QImage::Format_RGB32);
+            // A picture drawn in spite of damage says so, naming the file.
+            Check(PictureDamage(image).isEmpty() || PictureDamage(image).contains(name));
         } catch (const MivoraError &e) {
             Check(e.message().contains(name));
         }

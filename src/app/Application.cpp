@@ -1,6 +1,14 @@
 #include "app/Application.h"
 
 #include <QTextStream>
+#include <QLibraryInfo>
+#include <QList>
+#include <QLocale>
+#include <QTranslator>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <QTimer>
 
 #include "app/Artwork.h"
@@ -20,13 +28,41 @@
 #include "ui/Dialogs.h"
 #include "wizard/CoverWizard.h"
 
+Translations::Translations()
+    : Translations(QLocale())
+{
+}
+
+Translations::Translations(const QLocale &locale)
+{
+    auto own = std::make_unique<QTranslator>();
+    if (!own->load(locale, QStringLiteral("mivora"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        return;
+    m_language = own->language();
+    QCoreApplication::installTranslator(own.get());
+    m_translators.push_back(std::move(own));
+    // Qt's buttons and standard dialogs, when the system has their translation.
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt.get());
+        m_translators.push_back(std::move(qt));
+    }
+}
+
+Translations::~Translations()
+{
+    for (const auto &t : m_translators)
+        QCoreApplication::removeTranslator(t.get());
+}
+
 MivoraWindows::MivoraWindows() = default;
 MivoraWindows::~MivoraWindows() = default;
 
 std::unique_ptr<MivoraWindows> StartMivora()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Mivora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MIVORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("mivora"));
 
     auto run = std::make_unique<MivoraWindows>();
@@ -41,7 +77,7 @@ std::unique_ptr<MivoraWindows> StartMivora()
         });
         storeWritten = true;
     } catch (...) {
-        run->firstRunError = QStringLiteral("Mivora could not complete its first start:\n%1")
+        run->firstRunError = QCoreApplication::translate("Mivora", "Mivora could not complete its first start:\n%1")
                                  .arg(CurrentExceptionMessage());
     }
 
@@ -118,7 +154,7 @@ void RunTestSession(MivoraWindows &run, const QString &session)
             EditorContext &ed = main->editor();
             QTextStream out(stdout);
             out << (ed.elements().isChanged() ? "changed " : "unchanged ") << dialogs.calls.join(u' ') << '\n';
-            out << CoverDocumentToJson(FillDocument(ed)) << Qt::endl;
+            out << CoverDocumentToJson(ed.model().document()) << Qt::endl;
             QCoreApplication::exit(0);
         });
     }
@@ -126,9 +162,72 @@ void RunTestSession(MivoraWindows &run, const QString &session)
 
 } // namespace
 
+namespace {
+
+// Messages of Qt held back while the application object is made.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> *g_heldMessages = nullptr;
+
+QString NoDisplayLine()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    QString why;
+    if (display.isEmpty() && wayland.isEmpty())
+        why = QStringLiteral("DISPLAY is not set");
+    else
+        why = QStringLiteral("cannot connect to %1").arg(display.isEmpty() ? wayland : display);
+    return QStringLiteral("mivora: there is no display to open the window on (%1); "
+                          "the commands of \"mivora --help\" work without one.\n").arg(why);
+}
+
+// Qt ends the process with a fatal message when its platform plugin finds no display:
+// say so in one line instead, with the exit code of a wrong call.
+void StartMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        const bool noDisplay = (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+                               || std::any_of(g_heldMessages->cbegin(), g_heldMessages->cend(), [](const HeldMessage &m) {
+                                      return m.text.contains(QLatin1String("connect to display"), Qt::CaseInsensitive);
+                                  });
+        // Anything else (a missing platform plugin) in Qt's own words, on one line too.
+        const QString line = noDisplay ? NoDisplayLine()
+                                       : QStringLiteral("mivora: the window cannot start: %1\n")
+                                             .arg(text.section(u'\n', 0, 0));
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::_Exit(2);
+    }
+    g_heldMessages->append({type, QByteArray(context.category ? context.category : "default"), text});
+}
+
+// Makes the application object; exits with a one-line message when there is no display.
+std::unique_ptr<MivoraApplication> MakeApplication(int &argc, char **argv)
+{
+    QList<HeldMessage> held;
+    g_heldMessages = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(StartMessageHandler);
+    auto app = std::make_unique<MivoraApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    g_heldMessages = nullptr;
+    for (const HeldMessage &m : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+    return app;
+}
+
+} // namespace
+
 int runMivora(int argc, char **argv)
 {
-    MivoraApplication app(argc, argv);
+    std::unique_ptr<MivoraApplication> application = MakeApplication(argc, argv);
+    MivoraApplication &app = *application;
+    const Translations translations;
     app.setWindowIcon(ApplicationIcon());
     std::unique_ptr<MivoraWindows> run = StartMivora();
     const QString session = qEnvironmentVariable("MIVORA_TEST_SESSION");

@@ -22,10 +22,11 @@ QString iconNameFor(const char *mimeType)
 void writeFile(const QString &path, const QByteArray &content)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw MivoraError(QStringLiteral("Cannot create the folder of %1").arg(QDir::toNativeSeparators(path)));
+        throw MivoraError(QCoreApplication::translate("FileTypes", "Cannot create the folder of %1")
+                              .arg(QDir::toNativeSeparators(path)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw MivoraError(QStringLiteral("Cannot write %1: %2")
+        throw MivoraError(QCoreApplication::translate("FileTypes", "Cannot write %1: %2")
                               .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
@@ -57,14 +58,22 @@ void runIfInstalled(const QString &tool, const QStringList &arguments)
 }
 } // namespace
 
+QStringList SystemDataDirs()
+{
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share/:/usr/share/");
+    return dirs.split(u':', Qt::SkipEmptyParts);
+}
+
 QString DesktopExecArgument(const QString &path)
 {
     QString quoted;
     quoted.reserve(path.size() + 8);
     for (const QChar c : path) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            throw MivoraError(QStringLiteral("The program's path contains a control character; "
-                                             "file types cannot be registered for it."));
+            throw MivoraError(QCoreApplication::translate("FileTypes", "The program's path contains a control character; "
+                                                                        "file types cannot be registered for it."));
         // Quoting rule: these four are escaped inside a quoted argument.
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
             quoted += u'\\';
@@ -79,66 +88,108 @@ QString DesktopExecArgument(const QString &path)
 
 QByteArray DesktopEntryText(const QString &executable)
 {
-    const QString text = QStringLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=Mivora\n"
-        "GenericName=CD Cover Designer\n"
-        "Comment=Design and print the inserts of a CD jewel case\n"
-        "Exec=%1 %f\n"
-        "Icon=%2\n"
-        "Terminal=false\n"
-        "Categories=Graphics;Publishing;\n"
-        "MimeType=%3;%4;\n")
-        .arg(DesktopExecArgument(executable), AppIconName,
-             QLatin1String(CoverFileMimeType), QLatin1String(TemplateFileMimeType));
-    return text.toUtf8();
+    // The installed entry names the program on the PATH; a copy in the user's home
+    // names the executable that registered it.
+    QByteArray text = resource(QStringLiteral(":/desktop/mivora.desktop"));
+    const qsizetype exec = text.indexOf("\nExec=");
+    const qsizetype end = text.indexOf('\n', exec + 1);
+    if (exec < 0 || end < 0)
+        throw MivoraError(QStringLiteral("The desktop entry has no Exec line"));
+    text.replace(exec + 1, end - exec - 1, "Exec=" + DesktopExecArgument(executable).toUtf8() + " %f");
+    return text;
 }
 
 QByteArray MimePackageText()
 {
-    const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"%1\">\n"
-        "    <comment>Mivora File</comment>\n"
-        "    <icon name=\"%2\"/>\n"
-        "    <glob pattern=\"*.mvf\"/>\n"
-        "  </mime-type>\n"
-        "  <mime-type type=\"%3\">\n"
-        "    <comment>Mivora Template File</comment>\n"
-        "    <icon name=\"%4\"/>\n"
-        "    <glob pattern=\"*.mvt\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n")
-        .arg(QLatin1String(CoverFileMimeType), iconNameFor(CoverFileMimeType),
-             QLatin1String(TemplateFileMimeType), iconNameFor(TemplateFileMimeType));
-    return text.toUtf8();
+    return resource(QStringLiteral(":/desktop/mivora.xml"));
 }
+
+QString InstalledDesktopEntry(const QStringList &dataDirs, const QString &executable)
+{
+    const QFileInfo running(executable);
+    for (const QString &dir : dataDirs) {
+        if (dir.isEmpty() || !QDir::isAbsolutePath(dir))
+            continue;
+        const QDir data(dir);
+        const QString entryPath = data.filePath(QStringLiteral("applications/mivora.desktop"));
+        if (!QFile::exists(data.filePath(QStringLiteral("mime/packages/mivora.xml"))))
+            continue;
+        QFile entry(entryPath);
+        if (!entry.open(QIODevice::ReadOnly))
+            continue;
+        QString program;
+        for (const QByteArray &line : entry.read(64 * 1024).split('\n')) {
+            if (line.startsWith("Exec=")) {
+                const QString exec = QString::fromUtf8(line.mid(5)).trimmed();
+                program = exec.startsWith(u'"') ? exec.mid(1).section(u'"', 0, 0) : exec.section(u' ', 0, 0);
+                break;
+            }
+        }
+        if (program.isEmpty())
+            continue;
+        // A bare name is what the desktop finds on the PATH.
+        if (!program.contains(u'/'))
+            program = QStandardPaths::findExecutable(program);
+        if (!program.isEmpty() && !running.canonicalFilePath().isEmpty()
+            && QFileInfo(program).canonicalFilePath() == running.canonicalFilePath())
+            return entryPath;
+    }
+    return QString();
+}
+
+namespace {
+// Our files below a data folder: MIME package, desktop entry, application icon, template
+// icon, cover icon.
+QStringList homeFiles(const QString &dataHome)
+{
+    const QDir home(dataHome);
+    const QString icons = QStringLiteral("icons/hicolor/scalable/");
+    return {home.filePath(QStringLiteral("mime/packages/mivora.xml")),
+            home.filePath(QStringLiteral("applications/mivora.desktop")),
+            home.filePath(icons + QStringLiteral("apps/") + AppIconName + QStringLiteral(".svg")),
+            home.filePath(icons + QStringLiteral("mimetypes/") + iconNameFor(TemplateFileMimeType) + QStringLiteral(".svg")),
+            home.filePath(icons + QStringLiteral("mimetypes/") + iconNameFor(CoverFileMimeType) + QStringLiteral(".svg"))};
+}
+
+void updateCaches(const QString &dataHome)
+{
+    const QDir home(dataHome);
+    runIfInstalled(QStringLiteral("update-mime-database"), {home.filePath(QStringLiteral("mime"))});
+    runIfInstalled(QStringLiteral("update-desktop-database"), {home.filePath(QStringLiteral("applications"))});
+}
+} // namespace
 
 QStringList RegisterFileTypes(const QString &executable, const QString &dataHome)
 {
-    const QDir home(dataHome);
-    const QString mimePackage = home.filePath(QStringLiteral("mime/packages/mivora.xml"));
-    const QString desktopEntry = home.filePath(QStringLiteral("applications/mivora.desktop"));
-    const QString icons = QStringLiteral("icons/hicolor/scalable/");
-    const QString appIcon = home.filePath(icons + QStringLiteral("apps/") + AppIconName + QStringLiteral(".svg"));
-    const QString templateIcon = home.filePath(icons + QStringLiteral("mimetypes/")
-                                               + iconNameFor(TemplateFileMimeType) + QStringLiteral(".svg"));
-    const QString coverIcon = home.filePath(icons + QStringLiteral("mimetypes/")
-                                            + iconNameFor(CoverFileMimeType) + QStringLiteral(".svg"));
-
+    const QStringList files = homeFiles(dataHome);
     // Build everything first, so that a bad path writes nothing.
     const QByteArray entry = DesktopEntryText(executable);
-    writeFile(mimePackage, MimePackageText());
-    writeFile(desktopEntry, entry);
-    writeFile(appIcon, resource(QStringLiteral(":/icons/mivora.svg")));
-    writeFile(templateIcon, resource(QStringLiteral(":/icons/mivora-template.svg")));
-    writeFile(coverIcon, resource(QStringLiteral(":/icons/mivora-cover.svg")));
+    writeFile(files[0], MimePackageText());
+    writeFile(files[1], entry);
+    writeFile(files[2], resource(QStringLiteral(":/icons/mivora.svg")));
+    writeFile(files[3], resource(QStringLiteral(":/icons/mivora-template.svg")));
+    writeFile(files[4], resource(QStringLiteral(":/icons/mivora-cover.svg")));
+    updateCaches(dataHome);
+    return files;
+}
 
-    runIfInstalled(QStringLiteral("update-mime-database"), {home.filePath(QStringLiteral("mime"))});
-    runIfInstalled(QStringLiteral("update-desktop-database"), {home.filePath(QStringLiteral("applications"))});
-    return {mimePackage, desktopEntry, appIcon, templateIcon, coverIcon};
+QStringList RemoveHomeFileTypes(const QString &dataHome)
+{
+    QStringList removed;
+    for (const QString &f : homeFiles(dataHome)) {
+        if (f.endsWith(QLatin1String(".desktop"))) {
+            // Only an entry of ours, for our types.
+            QFile entry(f);
+            if (!entry.open(QIODevice::ReadOnly)
+                || !entry.read(64 * 1024).contains("\nMimeType=" + QByteArray(CoverFileMimeType) + ';'))
+                continue;
+        }
+        if (QFile::exists(f) && QFile::remove(f))
+            removed << f;
+    }
+    if (!removed.isEmpty())
+        updateCaches(dataHome);
+    return removed;
 }
 
 void RegisterFileTypes()
@@ -169,6 +220,13 @@ void RegisterFileTypes()
     QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty())
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    // Installed for everyone: a second set of files in the home would double the program
+    // in the desktop's lists or hide the installed entry behind an older one (a run from
+    // the build folder before the install), so any of ours there goes.
+    if (!InstalledDesktopEntry(SystemDataDirs(), executable).isEmpty()) {
+        RemoveHomeFileTypes(dataHome);
+        return;
+    }
     RegisterFileTypes(executable, dataHome);
 #endif
 }

@@ -27,6 +27,7 @@
 #include "app/CommandState.h"
 #include "app/CommandTable.h"
 #include "app/FileTypes.h"
+#include "app/HelpWindow.h"
 #include "app/Subsystems.h"
 #include "editor/Recovery.h"
 #include "ui/CommandGuard.h"
@@ -148,6 +149,25 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
     c.connect(QStringLiteral("mnuEsci"), [this](QObject *) { mnuEsciClick(); });
     c.connect(QStringLiteral("mnuInformazioni"), [this](QObject *) { mnuInformazioniClick(); });
     c.connect(QStringLiteral("btnHelp"), [this](QObject *) { mnuInformazioniClick(); });
+    c.connect(QStringLiteral("mnuContents"), [this](QObject *) { mnuContentsClick(); });
+    c.connect(QStringLiteral("mnuKeywordSearch"), [this](QObject *) { mnuKeywordSearchClick(); });
+}
+
+HelpWindow *TfrmMivora::helpWindow()
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    return m_help;
+}
+
+void TfrmMivora::mnuContentsClick()
+{
+    helpWindow()->showContents();
+}
+
+void TfrmMivora::mnuKeywordSearchClick()
+{
+    helpWindow()->showSearch();
 }
 
 CommandRegistry &TfrmMivora::commandRegistry() const
@@ -201,15 +221,15 @@ void TfrmMivora::buildLayout()
     auto *tabImage = new QWidget(pagEdit);
     tabImage->setObjectName(QStringLiteral("TabImage"));
     new QVBoxLayout(tabImage);
-    pagEdit->addTab(tabText, QStringLiteral("Text"));
-    pagEdit->addTab(tabImage, QStringLiteral("Image"));
+    pagEdit->addTab(tabText, tr("Text"));
+    pagEdit->addTab(tabImage, tr("Image"));
     leftColumn->addWidget(pagEdit, 1);
 
     auto *pnlPosition = new QWidget(left);
     pnlPosition->setObjectName(QStringLiteral("pnlPosition"));
     auto *positionBox = new QVBoxLayout(pnlPosition);
     positionBox->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QGroupBox(QStringLiteral("Position"), pnlPosition);
+    auto *group = new QGroupBox(tr("Position"), pnlPosition);
     group->setObjectName(QStringLiteral("grpPosition"));
     auto *form = new QFormLayout(group);
     const auto spin = [&](const char *name, const QString &label) {
@@ -236,12 +256,12 @@ void TfrmMivora::buildLayout()
     pagCover->setTabPosition(QTabWidget::South);
     pagCover->setMinimumSize(ppi > 96 ? 445 * ppi / 96 : 445, ppi > 96 ? 382 * ppi / 96 : 382);
     QWidget *front = nullptr, *insidePanel = nullptr, *back = nullptr;
-    buildCoverTab("TabFrontCover", QStringLiteral("CD Front Cover"), "ShadowFrontCover",
+    buildCoverTab("TabFrontCover", tr("CD Front Cover"), "ShadowFrontCover",
                   "pnlFrontCover", &front, &m_shadowFront, pagCover);
-    QWidget *inside = buildCoverTab("TabInsideCover", QStringLiteral("CD Inside Cover"),
+    QWidget *inside = buildCoverTab("TabInsideCover", tr("CD Inside Cover"),
                                     "shadowInsideCover", "pnlInsideCover", &insidePanel,
                                     &m_shadowInside, pagCover);
-    buildCoverTab("tabBackCover", QStringLiteral("CD Back Cover"), "ShadowBackCover",
+    buildCoverTab("tabBackCover", tr("CD Back Cover"), "ShadowBackCover",
                   "pnlBackCover", &back, &m_shadowBack, pagCover);
     row->addWidget(pagCover, 1);
     setCentralWidget(central);
@@ -505,7 +525,7 @@ bool TfrmMivora::FormCloseQuery()
         return true;
     const QMessageBox::StandardButton answer = Dialogs::current().ask(
         this, ApplicationTitle(),
-        QStringLiteral("The file has changed, do you want to save it before closing?"),
+        tr("The file has changed, do you want to save it before closing?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
     if (answer == QMessageBox::No)
         return true;

@@ -6,6 +6,7 @@
 class CommandRegistry;
 class CommandTable;
 class EditorContext;
+class HelpWindow;
 class QDoubleSpinBox;
 class QGroupBox;
 class QTabWidget;
@@ -51,6 +52,10 @@ public:
     void mnuEsciClick();
     void mnuInformazioniClick();
     void mnuDefaultstylesClick();
+    void mnuContentsClick();
+    void mnuKeywordSearchClick();
+    // The manual's window, made at its first use.
+    HelpWindow *helpWindow();
     void pagEditChanging();
     void pagCoverChange();
     void tmrDisableTimer();
@@ -94,4 +99,5 @@ private:
     bool m_settingsUnwritable = false;
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_defaultStyles;
+    QPointer<HelpWindow> m_help;
 };

@@ -1,4 +1,5 @@
 #include "app/Subsystems.h"
+#include "app/PrintedFileNote.h"
 
 #include <QPointer>
 
@@ -24,28 +25,16 @@
 
 namespace {
 
-// The elements of each cover panel as the screen stacks them, bottom first.
+// The elements of each cover panel as the model stacks them, bottom first.
 TScreenStacking PanelStacking(const EditorContext &editor)
 {
-    const ElementStore &store = editor.elements();
-    const auto list = [&store](const QWidget *panel) {
+    const auto list = [&editor](int panel) {
         std::vector<TStackedElement> out;
-        if (!panel)
-            return out;
-        for (QObject *child : panel->children()) {
-            auto *element = qobject_cast<TVyxElement *>(child);
-            if (!element || !element->Visible())
-                continue;
-            const int slot = store.SlotOf(element);
-            if (slot < 0)
-                continue;
-            const bool text = qobject_cast<TVyxRotateLabel *>(element) != nullptr;
-            out.push_back({text ? TPreflightElement::Text : TPreflightElement::Picture, slot});
-        }
+        for (const SlotRef &ref : editor.model().stacking(panel))
+            out.push_back({ref.table == SlotRef::Text ? TPreflightElement::Text : TPreflightElement::Picture, ref.slot});
         return out;
     };
-    const CoverView &covers = editor.covers();
-    return {list(covers.pnlFrontCover()), list(covers.pnlInsideCover()), list(covers.pnlBackCover())};
+    return {list(0), list(1), list(2)};
 }
 
 // Shows the element's cover and selects it alone, as a click on it would.
@@ -77,12 +66,13 @@ void SelectElement(EditorContext &editor, TPreflightElement kind, int slot)
 void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *window)
 {
     PrintingHooks hooks;
-    hooks.currentCovers = [&editor] { return FillDocument(editor); };
+    hooks.currentCovers = [&editor] { return editor.model().document(); };
     hooks.currentFileName = [&editor] { return editor.elements().CurrentFileName(); };
     hooks.unitIsCm = [&editor] { return editor.units().unitIsCm(); };
     hooks.settings = &editor.printSettings();
     hooks.screenStacking = [&editor] { return PanelStacking(editor); };
     hooks.selectElement = [&editor](TPreflightElement kind, int slot) { SelectElement(editor, kind, slot); };
+    hooks.printedToFile = [window](const QString &file) { ShowPrintedFile(window, file); };
     ConnectPrintingCommands(
         [&commands, &editor](const QString &name, std::function<void(QObject *)> handler) {
             // Printing is where a driver may take the program down: keep the unsaved

@@ -47,15 +47,15 @@ TfrmSplash::TfrmSplash(QWidget *parent)
                           | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setWindowTitle(QStringLiteral("Welcome to Mivora"));
+    setWindowTitle(tr("Welcome to Mivora"));
     makeWhite(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     layout->addWidget(pictureLabel(this, "imgProduct"));
     // The sentence names the system the program runs on.
-    auto *text = new QLabel(QStringLiteral("Mivora is a Linux program designed to help  you "
-                                           "to create quickly and easily cd covers."),
+    auto *text = new QLabel(tr("Mivora is a Linux program designed to help  you "
+                                "to create quickly and easily cd covers."),
                             this);
     text->setObjectName(QStringLiteral("lblWelcome"));
     text->setWordWrap(true);
@@ -102,7 +102,7 @@ TfrmAboutBox::TfrmAboutBox(QWidget *parent)
                           | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmAboutBox"));
-    setWindowTitle(QStringLiteral("About Mivora"));
+    setWindowTitle(tr("About Mivora"));
     makeWhite(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
@@ -125,11 +125,11 @@ TfrmAboutBox::TfrmAboutBox(QWidget *parent)
     findChild<QLabel *>(QStringLiteral("imgProduct"))->setAttribute(Qt::WA_NoMousePropagation);
     layout->addSpacing(6);
     addText(QStringLiteral("Mivora"), "lblProductName", true);
-    addText(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion().isEmpty()
+    addText(tr("Version %1").arg(QCoreApplication::applicationVersion().isEmpty()
                                                  ? QStringLiteral("0.1")
                                                  : QCoreApplication::applicationVersion()),
             "lblVersion");
-    addText(QStringLiteral("Designs and prints the paper inserts of a CD jewel case."), "lblComments");
+    addText(tr("Designs and prints the paper inserts of a CD jewel case."), "lblComments");
     addText(QStringLiteral("Copyright \u00a9 Brenik Software"), "lblCopyright");
     adjustSize();
     setFixedSize(size());

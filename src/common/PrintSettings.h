@@ -10,6 +10,10 @@ struct TPrintSettings
     float MarginYInches = 1.181f;
     int Copies = 1;
     bool UseInches = true;
+    // Short marks outside the corners, fold and spines, and how far (in millimetres) a
+    // picture fitted to a cover reaches beyond its cut edges.
+    bool CropMarks = false;
+    double BleedMm = 0;
 
     bool operator==(const TPrintSettings &) const = default;
 };

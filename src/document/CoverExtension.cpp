@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/MivoraData.h"
 #include "document/RecordFields.h"
 #include "document/Windows1252.h"
 
@@ -26,17 +27,46 @@ void ForEachExtensible(Record &slot, qsizetype slotOffset, Visit visit)
     }
 }
 
-// Every extensible string of the document's non-empty slots, in offset order.
-template<typename Document, typename Visit>
-void ForEachExtensible(Document &document, Visit visit)
+// Where a container's slot arrays lie in its bytes: the cover record, or the clipboard's
+// element block.
+template<typename Container>
+struct ContainerLayout;
+template<>
+struct ContainerLayout<CoverDocument>
 {
-    for (int i = 0; i < D::TextSlotCount; ++i) {
-        if (!document.TextSlots[i].isEmpty())
-            ForEachExtensible(document.TextSlots[i], D::TextSlots + qsizetype(i) * TextSlotLayout::Size, visit);
-    }
-    for (int j = 0; j < D::ImageSlotCount; ++j) {
-        if (!document.ImageSlots[j].isEmpty())
-            ForEachExtensible(document.ImageSlots[j], D::ImageSlots + qsizetype(j) * ImageSlotLayout::Size, visit);
+    static constexpr qsizetype Texts = D::TextSlots;
+    static constexpr qsizetype Images = D::ImageSlots;
+};
+template<>
+struct ContainerLayout<TMivoraData>
+{
+    static constexpr qsizetype Texts = MivoraDataLayout::TextSlots;
+    static constexpr qsizetype Images = MivoraDataLayout::ImageSlots;
+};
+
+// Every extensible string of the container's non-empty slots, in offset order.
+template<typename Container, typename Visit>
+void ForEachExtensible(Container &container, Visit visit)
+{
+    using L = ContainerLayout<std::remove_const_t<Container>>;
+    const auto texts = [&] {
+        for (int i = 0; i < D::TextSlotCount; ++i) {
+            if (!container.TextSlots[i].isEmpty())
+                ForEachExtensible(container.TextSlots[i], L::Texts + qsizetype(i) * TextSlotLayout::Size, visit);
+        }
+    };
+    const auto images = [&] {
+        for (int j = 0; j < D::ImageSlotCount; ++j) {
+            if (!container.ImageSlots[j].isEmpty())
+                ForEachExtensible(container.ImageSlots[j], L::Images + qsizetype(j) * ImageSlotLayout::Size, visit);
+        }
+    };
+    if constexpr (L::Texts < L::Images) {
+        texts();
+        images();
+    } else {
+        images();
+        texts();
     }
 }
 
@@ -165,7 +195,10 @@ bool FitsRecord(const QString &text, int capacity)
     return text.size() <= capacity && IsWindows1252(text);
 }
 
-QByteArray EncodeCoverExtension(const CoverDocument &document)
+namespace {
+
+template<typename Container>
+QByteArray EncodeExtension(const Container &document)
 {
     QByteArray payload(4, '\0');
     quint32 count = 0;
@@ -197,8 +230,8 @@ QByteArray EncodeCoverExtension(const CoverDocument &document)
     return part;
 }
 
-CoverExtensionResult ApplyCoverExtension(CoverDocument &document, QByteArrayView record,
-                                         QByteArrayView after)
+template<typename Container>
+CoverExtensionResult ApplyExtension(Container &document, QByteArrayView record, QByteArrayView after)
 {
     CoverExtensionResult result;
     if (after.size() < X::MagicSize || after.first(X::MagicSize) != QByteArrayView(X::Magic, X::MagicSize))
@@ -296,4 +329,26 @@ CoverExtensionResult ApplyCoverExtension(CoverDocument &document, QByteArrayView
             result.tooLong.push_back({target->name, *whole});
     }
     return result;
+}
+
+} // namespace
+
+QByteArray EncodeCoverExtension(const CoverDocument &document)
+{
+    return EncodeExtension(document);
+}
+
+CoverExtensionResult ApplyCoverExtension(CoverDocument &document, QByteArrayView record, QByteArrayView after)
+{
+    return ApplyExtension(document, record, after);
+}
+
+QByteArray EncodeElementBlockExtension(const TMivoraData &block)
+{
+    return EncodeExtension(block);
+}
+
+CoverExtensionResult ApplyElementBlockExtension(TMivoraData &block, QByteArrayView blockBytes, QByteArrayView after)
+{
+    return ApplyExtension(block, blockBytes, after);
 }

@@ -8,6 +8,8 @@
 
 #include "document/CoverDocument.h"
 
+struct TMivoraData;
+
 // The record keeps a text or a font name in Windows-1252, cut to its capacity; a title
 // in Polish or a path in Japanese would come back as "?" and a long caption cut. A
 // cover file therefore carries, after the record's zlib stream, a second part with the
@@ -90,3 +92,10 @@ struct CoverExtensionResult
 // was decoded from. Never reads outside `after`.
 CoverExtensionResult ApplyCoverExtension(CoverDocument &document, QByteArrayView record,
                                          QByteArrayView after);
+
+// The same part after the clipboard's element block: the offsets are those of the
+// block's slots (MivoraDataLayout), and a reader of the block alone, which takes its
+// first 52760 bytes, sees the block as before.
+QByteArray EncodeElementBlockExtension(const TMivoraData &block);
+CoverExtensionResult ApplyElementBlockExtension(TMivoraData &block, QByteArrayView blockBytes,
+                                                QByteArrayView after);

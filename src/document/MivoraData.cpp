@@ -1,6 +1,7 @@
 #include "document/MivoraData.h"
 
 #include "document/ByteCodec.h"
+#include "document/CoverExtension.h"
 #include "document/RecordFields.h"
 
 namespace B = MivoraDataLayout;
@@ -74,4 +75,17 @@ std::vector<BlockEntry> BlockEntries(const TMivoraData &block)
             entries.push_back({BlockKindImage, k});
     }
     return entries;
+}
+
+QByteArray EncodeElementClipboard(const TMivoraData &block)
+{
+    return EncodeMivoraData(block) + EncodeElementBlockExtension(block);
+}
+
+TMivoraData DecodeElementClipboard(QByteArrayView bytes)
+{
+    TMivoraData block = DecodeMivoraData(bytes);
+    if (bytes.size() > B::Size)
+        ApplyElementBlockExtension(block, bytes.first(B::Size), bytes.sliced(B::Size));
+    return block;
 }

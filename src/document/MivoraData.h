@@ -61,3 +61,13 @@ struct BlockEntry
 // whose kind is text, or image at a position that has an image slot. Anything else
 // (other kind bytes, a negative Count) is skipped.
 std::vector<BlockEntry> BlockEntries(const TMivoraData &block);
+
+// What the clipboard carries: the block, followed (only when some text, font name or
+// picture path does not fit its record) by the cover file's whole-string part with the
+// block's offsets (CoverExtension.h), so a Polish caption, one over 255 characters or a
+// picture at a non-Latin path comes back whole.
+QByteArray EncodeElementClipboard(const TMivoraData &block);
+// The block from the clipboard's bytes with the whole strings of a part after it. A part
+// that is damaged, of another version or stale is ignored as in a cover file; nothing is
+// read outside bytes.
+TMivoraData DecodeElementClipboard(QByteArrayView bytes);

@@ -4,8 +4,12 @@
 #include <QWidget>
 
 #include "editor/AlignmentDialog.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "editor/EditorContext.h"
+#include "editor/ModelBinding.h"
 #include "editor/SelectionEditor.h"
+#include "elements/VyxElement.h"
 #include "ui/CommandRegistry.h"
 
 QList<TAlignTarget> AlignTargets(const QList<QWidget *> &elements)
@@ -18,32 +22,24 @@ QList<TAlignTarget> AlignTargets(const QList<QWidget *> &elements)
     return targets;
 }
 
-void MoveElements(const QList<QWidget *> &elements, const QList<QPoint> &places)
+void MoveElements(EditorContext &editor, const QList<QWidget *> &elements, const QList<QPoint> &places)
 {
-    for (qsizetype i = 0; i < elements.size() && i < places.size(); ++i)
-        if (elements[i]->pos() != places[i])
-            elements[i]->move(places[i]); // the element re-derives its place at its next paint
-}
-
-bool AlignCommandFor(const QString &name, TAlignCommand *command)
-{
-    static const struct
-    {
-        const char *suffix;
-        TAlignCommand command;
-    } table[] = {
-        {"Left", TAlignCommand::acLeft}, {"Center", TAlignCommand::acCenter},
-        {"Right", TAlignCommand::acRight}, {"Top", TAlignCommand::acTop},
-        {"Middle", TAlignCommand::acMiddle}, {"Bottom", TAlignCommand::acBottom},
-    };
-    for (const auto &row : table) {
-        const QString suffix = QLatin1String(row.suffix);
-        if (name == QLatin1String("btn") + suffix || name == QLatin1String("mnu") + suffix) {
-            *command = row.command;
-            return true;
-        }
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    for (qsizetype i = 0; i < elements.size() && i < places.size(); ++i) {
+        QWidget *w = elements[i];
+        auto *e = qobject_cast<TVyxElement *>(w);
+        if (!e || w->pos() == places[i])
+            continue;
+        // The new place in true size, each moved axis once from its pixels, into the
+        // model; an element the model does not place is moved and follows at its paint.
+        bool placed = true;
+        if (places[i].x() != w->x())
+            placed = SetPlaceInModel(editor, w, Qt::Horizontal, ScreenPixelsToInches(places[i].x(), ppi, e->zoom()), false);
+        if (placed && places[i].y() != w->y())
+            placed = SetPlaceInModel(editor, w, Qt::Vertical, ScreenPixelsToInches(places[i].y(), ppi, e->zoom()), false);
+        if (!placed || w->pos() != places[i])
+            w->move(places[i]);
     }
-    return false;
 }
 
 void btnLeftClick(EditorContext &editor, TAlignCommand command)
@@ -51,25 +47,28 @@ void btnLeftClick(EditorContext &editor, TAlignCommand command)
     const QList<QWidget *> selected = editor.selection().SelectedElements();
     if (selected.isEmpty())
         return;
-    MoveElements(selected, DirectAlignPositions(command, AlignTargets(selected)));
+    MoveElements(editor, selected, DirectAlignPositions(command, AlignTargets(selected)));
     if (SelectionEditor *selection = SelectionEditor::of(editor))
         selection->ReselectAll();
     editor.elements().setChanged(true);
 }
 
-void btnLeftClick(EditorContext &editor, QObject *sender)
-{
-    TAlignCommand command;
-    if (sender && AlignCommandFor(sender->objectName(), &command))
-        btnLeftClick(editor, command);
-}
-
 void ConnectAlignmentCommands(EditorContext &editor, CommandRegistry &commands)
 {
-    const auto direct = [&editor](QObject *sender) { btnLeftClick(editor, sender); };
-    for (const char *suffix : {"Left", "Center", "Right", "Top", "Middle", "Bottom"}) {
-        commands.connect(QLatin1String("btn") + QLatin1String(suffix), direct);
-        commands.connect(QLatin1String("mnu") + QLatin1String(suffix), direct);
+    static const struct
+    {
+        const char *suffix;
+        TAlignCommand command;
+    } direct[] = {
+        {"Left", TAlignCommand::acLeft}, {"Center", TAlignCommand::acCenter},
+        {"Right", TAlignCommand::acRight}, {"Top", TAlignCommand::acTop},
+        {"Middle", TAlignCommand::acMiddle}, {"Bottom", TAlignCommand::acBottom},
+    };
+    // Each command knows its own direction; the button and the menu item share it.
+    for (const auto &row : direct) {
+        const auto align = [&editor, command = row.command](QObject *) { btnLeftClick(editor, command); };
+        commands.connect(QLatin1String("btn") + QLatin1String(row.suffix), align);
+        commands.connect(QLatin1String("mnu") + QLatin1String(row.suffix), align);
     }
 
     QWidget *mainWindow = editor.covers().pagCover() ? editor.covers().pagCover()->window() : nullptr;

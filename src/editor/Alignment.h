@@ -13,18 +13,14 @@ class QWidget;
 // The selected elements as the alignment arithmetic sees them: their bounds in their
 // panel and that panel's size, in selection order.
 QList<TAlignTarget> AlignTargets(const QList<QWidget *> &elements);
-// Moves each element to its new top-left corner (same order as the list).
-void MoveElements(const QList<QWidget *> &elements, const QList<QPoint> &places);
-
-// The direct command a toolbar button or menu item stands for, by its name (btnLeft or
-// mnuLeft ...); false for any other name.
-bool AlignCommandFor(const QString &componentName, TAlignCommand *command);
+// Moves each element to its new top-left corner (same order as the list), through the
+// model: each moved axis becomes inches once (ScreenPixelsToInches).
+void MoveElements(EditorContext &editor, const QList<QWidget *> &elements, const QList<QPoint> &places);
 
 // btnLeftClick: pushes every selected element against an edge of its own panel, or into
 // its middle, then selects them again and marks the cover changed. Nothing without a
 // selection.
 void btnLeftClick(EditorContext &editor, TAlignCommand command);
-void btnLeftClick(EditorContext &editor, QObject *sender);
 
 // The six direct commands on the toolbar and the "&Align" menu, and "&Align..." in the
 // Edit and pop-up menus, which open the Alignment dialog.

@@ -148,7 +148,7 @@ void TfrmAlignment::bntOkClick()
         bool moved = false;
         for (qsizetype i = 0; i < selected.size() && i < places.size(); ++i)
             moved = moved || selected[i]->pos() != places[i];
-        MoveElements(selected, places);
+        MoveElements(m_editor, selected, places);
         // The handle goes around the elements where they now stand, as after the
         // direct commands.
         if (SelectionEditor *selection = SelectionEditor::of(m_editor))

@@ -120,7 +120,7 @@ void ElementClipboard::PutElementBlock(const TMivoraData &block, const QImage &p
                                        const QString &text)
 {
     auto data = std::make_unique<QMimeData>();
-    data->setData(ElementMimeType, EncodeMivoraData(block));
+    data->setData(ElementMimeType, EncodeElementClipboard(block));
     if (!picture.isNull())
         data->setImageData(picture);
     if (!text.isEmpty())
@@ -141,8 +141,9 @@ std::optional<TMivoraData> ElementClipboard::GetElementBlock()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!HoldsElementBlock(data))
         return std::nullopt;
-    // The decoder takes at most the block's size and reads missing bytes as zero.
-    return DecodeMivoraData(data->data(ElementMimeType));
+    // The decoder takes at most the block's size and reads missing bytes as zero; the
+    // whole strings come from the part after it.
+    return DecodeElementClipboard(data->data(ElementMimeType));
 }
 
 QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
@@ -287,9 +288,12 @@ void ElementClipboard::mnuPasteClick()
                 }
                 const int r = NextImgOrder(target);
                 bool found = true;
-                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found);
-                if (!found)
-                    missing << slot.ImageFileName;
+                QString refusal;
+                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found, &refusal);
+                if (!refusal.isEmpty())
+                    missing << refusal;
+                else if (!found)
+                    missing << QStringLiteral("The Image %1 could not be found!").arg(slot.ImageFileName);
                 store.AddImage(e, d);
                 e->setOrder(r);
                 e->setFitStyle(fsNone);
@@ -317,8 +321,8 @@ void ElementClipboard::mnuPasteClick()
 
         if (!missing.isEmpty()) {
             QStringList lines;
-            for (const QString &name : missing)
-                lines << QStringLiteral("The Image %1 could not be found!").arg(name);
+            for (const QString &line : missing)
+                lines << line;
             Dialogs::current().tell(messageParent(), ApplicationTitle(), lines.join(QLatin1Char('\n')),
                                     QMessageBox::Critical);
         }

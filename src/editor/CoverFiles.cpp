@@ -20,6 +20,8 @@
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
+#include "ui/OffTheGuiThread.h"
+#include "pictures/PictureVerdict.h"
 
 namespace {
 const QString CoverFilter = QStringLiteral("Mivora file (*.mvf);;All files (*)");
@@ -56,17 +58,6 @@ void rememberFolder(PreferenceValue which, const QString &file)
     }
 }
 
-bool isCommand(const QObject *sender, std::initializer_list<const char *> ids)
-{
-    if (!sender)
-        return false;
-    const QString name = sender->objectName();
-    for (const char *id : ids)
-        if (name == QLatin1String(id))
-            return true;
-    return false;
-}
-
 // One value, a file per line: every access opens the store anew.
 const QString RecentKey = QStringLiteral("Preferences/RecentFiles");
 
@@ -79,61 +70,6 @@ void writeRecent(const QStringList &files)
     }
 }
 
-// What a save would write, in a form that is cheap to make after every command: the
-// filled slots field by field, floats by their bits and strings whole. Two cover sets
-// give the same bytes here exactly when they give the same cover file (the file keeps
-// every string whole too), at a fraction of the cost of encoding the record.
-template <typename T>
-void put(QByteArray &out, const T &value)
-{
-    out.append(reinterpret_cast<const char *>(&value), sizeof value);
-}
-
-void put(QByteArray &out, const QString &text)
-{
-    put(out, qint32(text.size()));
-    out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
-}
-
-QByteArray storedForm(const EditorContext &editor)
-{
-    const CoverDocument d = FillDocument(editor);
-    QByteArray out;
-    out.reserve(16 * 1024);
-    for (const TextSlotRecord &t : d.TextSlots) {
-        if (t.isEmpty()) {
-            out.append('\0');
-            continue;
-        }
-        out.append('T');
-        put(out, t.Text);
-        for (float v : {t.XPosCm, t.YPosCm, t.XPosInches, t.YPosInches, t.zoom})
-            put(out, v);
-        for (qint32 v : {t.RealFontSize, t.FontSize, t.FontColor, t.Angle, t.BackColor, t.ArrayIndex})
-            put(out, v);
-        put(out, t.FontName);
-        for (quint8 v : {t.FontStyle, quint8(t.Transparent), t.Cover})
-            put(out, v);
-    }
-    for (const ImageSlotRecord &i : d.ImageSlots) {
-        if (i.isEmpty()) {
-            out.append('\0');
-            continue;
-        }
-        out.append('I');
-        put(out, i.ImageFileName);
-        for (float v : {i.XPosCm, i.YPosCm, i.XPosInches, i.YPosInches, i.WidthCm, i.HeightCm,
-                        i.WidthInches, i.HeightInches, i.zoom})
-            put(out, v);
-        for (qint32 v : {i.Angle, i.ArrayIndex, i.Order})
-            put(out, v);
-        for (quint8 v : {i.ImageType, i.FitStyle, i.Cover})
-            put(out, v);
-    }
-    put(out, d.Version);
-    put(out, d.Reserved);
-    return out;
-}
 } // namespace
 
 bool IsTemplateFileName(const QString &path)
@@ -146,7 +82,6 @@ CoverFiles::CoverFiles(EditorContext &editor, QObject *parent)
 {
     setObjectName(QStringLiteral("CoverFiles"));
     ElementStore &store = editor.elements();
-    store.setSnapshot([&editor] { return storedForm(editor); });
     store.setChanged(false);
 
     // Every command ends with a comparison; so do changes that come from elsewhere
@@ -214,9 +149,7 @@ bool CoverFiles::AskToSaveChanges()
     if (answer != QMessageBox::Yes)
         return false;
     // A cancelled Save As dialog stops too: nothing is lost unasked.
-    QObject plainSave;
-    plainSave.setObjectName(QStringLiteral("btnSave"));
-    return btnSaveClick(&plainSave);
+    return save();
 }
 
 void CoverFiles::clearDocument()
@@ -240,19 +173,19 @@ bool CoverFiles::btnNewClick()
 
 // --- open ------------------------------------------------------------------------------
 
-bool CoverFiles::btnOpenClick(QObject *sender, const QString &fileName)
+bool CoverFiles::openWithDialog()
 {
-    QString name = fileName;
-    if (isCommand(sender, {"btnOpen", "mnuOpen"})) {
-        const QString start = QDir(storedFolder(pvFileOpenDir)).filePath(QStringLiteral("*.mvf"));
-        name = Dialogs::current().openFileName(window(), QStringLiteral("Open"), start, OpenFilter);
-        if (name.isEmpty())
-            return false;
-        rememberFolder(pvFileOpenDir, name);
-    }
+    const QString start = QDir(storedFolder(pvFileOpenDir)).filePath(QStringLiteral("*.mvf"));
+    const QString name = Dialogs::current().openFileName(window(), QStringLiteral("Open"), start, OpenFilter);
     if (name.isEmpty())
         return false;
+    rememberFolder(pvFileOpenDir, name);
     return openFile(name);
+}
+
+bool CoverFiles::open(const QString &fileName)
+{
+    return !fileName.isEmpty() && openFile(fileName);
 }
 
 bool CoverFiles::openFile(const QString &path)
@@ -277,7 +210,26 @@ bool CoverFiles::openFile(const QString &path)
     clearDocument();
     store.setCurrentFileName(fromTemplate ? QString() : absolute);
     const CoverDocument document = read.status == CoverReadStatus::Record ? read.document : CoverDocument();
-    const QStringList missing = LoadDocument(m_editor, document, absolute);
+    QStringList refused;
+    const QStringList missing = LoadDocument(m_editor, document, absolute, &refused);
+    // A picture whose file reads but that cannot be drawn at its size on paper (the one
+    // decision screen and paper share) is named in the same message, with its reason.
+    std::vector<PictureSource> loaded;
+    for (int j = 0; j < ElementStore::ImageSlots; ++j)
+        if (TVyxImageElement *e = store.ImageElement(j); e && !e->Picture()->isEmpty()) {
+            e->tellPrintedSize();
+            loaded.push_back(e->Picture()->source());
+        }
+    QStringList undrawable;
+    if (!loaded.empty())
+        RunOffTheGuiThread(window(), QStringLiteral("Reading the pictures..."), [&loaded, &undrawable] {
+            for (const PictureSource &p : loaded)
+                if (p.printed.isValid())
+                    if (const QString problem = PictureDrawProblem(p.path, p.kind, p.printed, p.printedVisible);
+                        !problem.isEmpty())
+                        undrawable << problem;
+        });
+    refused << undrawable;
 
     CoverView &covers = m_editor.covers();
     if (covers.pagCover())
@@ -294,17 +246,8 @@ bool CoverFiles::openFile(const QString &path)
     const QString cut = DescribeCoverReadNotice(path, read);
     if (!cut.isEmpty())
         Dialogs::current().tell(window(), ApplicationTitle(), cut, QMessageBox::Warning);
-    if (!missing.isEmpty()) {
-        const QString text =
-            missing.size() == 1
-                ? QStringLiteral("The Image %1 could not be found!\n\n"
-                                 "It keeps its place and is saved with the cover.")
-                      .arg(missing.first())
-                : QStringLiteral("These images could not be found:\n%1\n\n"
-                                 "They keep their place and are saved with the cover.")
-                      .arg(missing.join(u'\n'));
+    if (const QString text = UnshownPicturesMessage(missing, refused); !text.isEmpty())
         Dialogs::current().tell(window(), ApplicationTitle(), text, QMessageBox::Critical);
-    }
     return true;
 }
 
@@ -318,15 +261,25 @@ QString CoverFiles::askSaveName(const QString &caption, const QString &start, co
 
 bool CoverFiles::saveTo(const QString &path)
 {
-    WriteCoverFile(FillDocument(m_editor), path);
+    WriteCoverFile(m_editor.model().document(), path);
     return true;
 }
 
-bool CoverFiles::btnSaveClick(QObject *sender)
+bool CoverFiles::save()
+{
+    return saveUnder(false);
+}
+
+bool CoverFiles::saveAs()
+{
+    return saveUnder(true);
+}
+
+bool CoverFiles::saveUnder(bool askForName)
 {
     ElementStore &store = m_editor.elements();
     QString name = store.CurrentFileName();
-    const bool saveAs = !isCommand(sender, {"mnuSave", "btnSave"}) || name.isEmpty();
+    const bool saveAs = askForName || name.isEmpty();
     if (saveAs) {
         const QString start =
             name.isEmpty() ? QDir(storedFolder(pvFileSaveDir)).filePath(QStringLiteral("*.mvf")) : name;
@@ -465,9 +418,10 @@ void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands)
     commands.connect(QStringLiteral("mnuNew"), [guard](QObject *) { if (guard) guard->btnNewClick(); });
     commands.connect(QStringLiteral("btnNew"), [guard](QObject *) { if (guard) guard->btnNewClick(); });
     for (const char *id : {"mnuOpen", "btnOpen"})
-        commands.connect(QLatin1String(id), [guard](QObject *sender) { if (guard) guard->btnOpenClick(sender); });
-    for (const char *id : {"mnuSave", "btnSave", "mnuSaveAs"})
-        commands.connect(QLatin1String(id), [guard](QObject *sender) { if (guard) guard->btnSaveClick(sender); });
+        commands.connect(QLatin1String(id), [guard](QObject *) { if (guard) guard->openWithDialog(); });
+    for (const char *id : {"mnuSave", "btnSave"})
+        commands.connect(QLatin1String(id), [guard](QObject *) { if (guard) guard->save(); });
+    commands.connect(QStringLiteral("mnuSaveAs"), [guard](QObject *) { if (guard) guard->saveAs(); });
     commands.connect(QStringLiteral("mnuSaveAsTemplate"), [guard](QObject *) { if (guard) guard->SaveAsTemplate(); });
     RecentActions recent;
     for (int i = 0; i < CoverFiles::MaxRecentFiles; ++i) {
@@ -478,9 +432,9 @@ void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands)
     showRecentFiles(recent);
     QObject::connect(files, &CoverFiles::recentFilesChanged, files, [recent] { showRecentFiles(recent); });
 
-    editor.setSaveHandler([guard](QObject *sender) { return guard && guard->btnSaveClick(sender); });
-    editor.setOpenHandler([guard](QObject *sender, const QString &fileName) {
+    editor.setSaveHandler([guard](QObject *) { return guard && guard->save(); });
+    editor.setOpenHandler([guard](QObject *, const QString &fileName) {
         if (guard)
-            guard->btnOpenClick(sender, fileName);
+            guard->open(fileName);
     });
 }

@@ -29,14 +29,16 @@ public:
     // False when the user chose Cancel (or cancelled the save it asked for): nothing
     // changed then.
     bool btnNewClick();
-    // Open: a command (btnOpen, mnuOpen) asks for the file with the open dialog; any
-    // other sender (the main window for the command line, the drop target) gives it
-    // in fileName. A template (".mvt") becomes a new, unnamed cover set. True when the
-    // document was replaced.
-    bool btnOpenClick(QObject *sender, const QString &fileName = QString());
-    // Save for mnuSave and btnSave (Save As while the cover set has no name), Save As
-    // for any other sender. False when the user cancelled.
-    bool btnSaveClick(QObject *sender);
+    // Open (btnOpen, mnuOpen): asks for the file with the open dialog, then opens it.
+    // open(fileName) opens a named file (the command line, a drop). A template (".mvt")
+    // becomes a new, unnamed cover set. True when the document was replaced.
+    bool openWithDialog();
+    bool open(const QString &fileName);
+    // Save (mnuSave, btnSave): to the cover set's file, or as Save As while it has no
+    // name. Save As (mnuSaveAs): to a file chosen in the save dialog. False when the
+    // user cancelled.
+    bool save();
+    bool saveAs();
     // Writes the cover set as a template, chosen in a save dialog; the document keeps
     // its name and state. False when cancelled.
     bool SaveAsTemplate();
@@ -60,6 +62,7 @@ signals:
 private:
     bool openFile(const QString &path);
     bool saveTo(const QString &path);
+    bool saveUnder(bool askForName);
     QString askSaveName(const QString &caption, const QString &start, const QString &filter,
                         const QString &suffix);
     void clearDocument();

@@ -35,48 +35,6 @@ const char *const FontSizes[] = {"4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
 constexpr int MinStyleFontSize = 1;
 constexpr int MaxStyleFontSize = MaxScreenFontSize;
 
-// The font picker of the dialog. A face that is not installed (a style written on
-// another machine, or "Arial" where only its metric twin is) is listed as an extra item
-// under its own name, so that it is shown and stored again as it stands instead of
-// being replaced by an empty face.
-class StyleFontPicker : public TVyxFontComboBox
-{
-public:
-    using TVyxFontComboBox::TVyxFontComboBox;
-
-    void showFontName(const QString &name)
-    {
-        setFontName(name);
-        if (FontName().compare(name, Qt::CaseInsensitive) == 0)
-            return;
-        m_missing = name;
-        placeMissingItem();
-        setFontName(name);
-    }
-
-protected:
-    void FillFontList() override
-    {
-        TVyxFontComboBox::FillFontList();
-        placeMissingItem();
-    }
-
-private:
-    void placeMissingItem()
-    {
-        if (m_missing.isEmpty())
-            return;
-        for (int i = 0; i < count(); ++i) {
-            if (itemText(i).compare(m_missing, Qt::CaseInsensitive) == 0)
-                return;
-        }
-        const QSignalBlocker quiet(this);
-        insertItem(0, m_missing);
-    }
-
-    QString m_missing;
-};
-
 QToolButton *styleButton(QWidget *parent, const char *name, const QString &hint, StyleButton which)
 {
     auto *b = new QToolButton(parent);
@@ -220,7 +178,7 @@ void TfrmDefaultStyles::buildControls()
     fontGrid->setContentsMargins(8, 6, 8, 8);
     fontGrid->setHorizontalSpacing(6);
     fontGrid->setVerticalSpacing(8);
-    auto *picker = new StyleFontPicker(grpFont);
+    auto *picker = new TKeepingFontPicker(grpFont);
     cmbFontName = picker;
     cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
     // Long face names are shortened in the box (the list shows them whole), so the box
@@ -439,7 +397,7 @@ void TfrmDefaultStyles::cmbStyleClick()
     if (index < 0)
         return;
     const DefaultStyleRecord &style = FWorking[index];
-    static_cast<StyleFontPicker *>(cmbFontName)->showFontName(style.Font.family());
+    cmbFontName->showFontName(style.Font.family());
     shColor->setColor(style.FontColor);
     btnBold->setChecked(style.Font.bold());
     btnItalic->setChecked(style.Font.italic());

@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class TVyxFontComboBox;
+class TKeepingFontPicker;
 class TVyxRotateLabel;
 
 // A colour swatch of the dialog: the colour inside a sunken panel. A press of any mouse
@@ -72,7 +72,7 @@ public:
     QLabel *Label1 = nullptr;
     QComboBox *cmbStyle = nullptr;
     QGroupBox *grpFont = nullptr;
-    TVyxFontComboBox *cmbFontName = nullptr;
+    TKeepingFontPicker *cmbFontName = nullptr;
     QComboBox *cmbFontSize = nullptr;
     TStyleColorSwatch *shColor = nullptr;
     QToolButton *btnBold = nullptr;

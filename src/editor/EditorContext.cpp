@@ -1,10 +1,13 @@
 #include "editor/EditorContext.h"
 
+#include "editor/ModelBinding.h"
+
 EditorContext::EditorContext(QObject *parent)
     : QObject(parent)
 {
     connect(&m_units, &UnitSystem::unitChanged, this,
             [this](bool inches) { m_printSettings.UseInches = inches; });
+    new ModelBinding(*this);
 }
 
 bool EditorContext::requestSave(QObject *sender)

@@ -11,6 +11,7 @@
 #include "editor/PropertyPages.h"
 #include "editor/Selection.h"
 #include "editor/UnitSystem.h"
+#include "model/CoverModel.h"
 
 class QWidget;
 class TVyxImageElement;
@@ -25,6 +26,9 @@ class EditorContext : public QObject
 public:
     explicit EditorContext(QObject *parent = nullptr);
 
+    // The cover set itself; the element controls are its views.
+    CoverModel &model() { return m_model; }
+    const CoverModel &model() const { return m_model; }
     CoverView &covers() { return m_covers; }
     ElementStore &elements() { return m_elements; }
     Selection &selection() { return m_selection; }
@@ -47,13 +51,13 @@ public:
     void setElementMimeType(const QString &type) { m_elementMimeType = type; }
 
     // --- requests with one answer, served by the cover files code ------------------
-    // Save, as btnSaveClick with the given sender: true when saved, false when the
+    // Save, as the Save command (the sender is the one asking): true when saved, false when the
     // user cancelled the file dialog or no handler is set; a failure raises.
     using SaveHandler = std::function<bool(QObject *sender)>;
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
     bool hasSaveHandler() const { return bool(m_save); }
     bool requestSave(QObject *sender);
-    // Open the named cover file, as btnOpenClick with the given sender; nothing
+    // Open the named cover file (the sender is the one asking); nothing
     // without a handler. A failure raises.
     using OpenHandler = std::function<void(QObject *sender, const QString &fileName)>;
     void setOpenHandler(OpenHandler handler) { m_open = std::move(handler); }
@@ -74,8 +78,10 @@ signals:
     void closing();
 
 private:
+    // Declared first: it outlives every view of it.
+    CoverModel m_model;
     CoverView m_covers;
-    ElementStore m_elements;
+    ElementStore m_elements{m_model};
     Selection m_selection;
     UnitSystem m_units;
     PropertyPages m_pages;

@@ -1,5 +1,7 @@
 #include "editor/ElementRecords.h"
 
+#include "elements/FontList.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "common/Colors.h"
+#include "common/MivoraError.h"
 #include "document/PrintRank.h"
 #include "editor/EditorContext.h"
 #include "elements/VyxHandles.h"
@@ -54,16 +57,22 @@ QString fileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
-bool tryLoad(TVyxImageElement &element, const QString &path)
+// Loads the picture; when a file is there but refused, refusal gets why.
+bool tryLoad(TVyxImageElement &element, const QString &path, QString *refusal)
 {
     if (path.isEmpty())
         return false;
     try {
         element.Picture()->LoadFromFile(path);
         return true;
-    } catch (const std::exception &) {
-        return false;
+    } catch (const MivoraError &error) {
+        if (refusal && refusal->isEmpty() && QFileInfo::exists(path))
+            *refusal = error.message();
+    } catch (const std::exception &error) {
+        if (refusal && refusal->isEmpty() && QFileInfo::exists(path))
+            *refusal = QStringLiteral("The picture file %1 cannot be loaded (%2).").arg(path, QString::fromLocal8Bit(error.what()));
     }
+    return false;
 }
 } // namespace
 
@@ -89,7 +98,7 @@ QWidget *PanelOfCover(const CoverView &covers, int kind)
 
 bool PrinterFontExists(const QString &name)
 {
-    return QFontDatabase::families().contains(name, Qt::CaseSensitive);
+    return InstalledFamilies().contains(name, Qt::CaseSensitive);
 }
 
 // --- one element -----------------------------------------------------------------------
@@ -191,9 +200,34 @@ bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers
     return true;
 }
 
-TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers)
+namespace {
+// The slot an element was last given, and how it stood right after.
+template <typename Memo, typename Element, typename Record>
+void rememberAsBuilt(Element *element, const Record &slot)
 {
-    auto *element = new TVyxRotateLabel(PanelOfCover(covers, slot.Cover));
+    QList<Memo *> old;
+    for (QObject *child : element->children())
+        if (auto *m = dynamic_cast<Memo *>(child))
+            old.append(m);
+    qDeleteAll(old);
+    auto *memo = new Memo(element, slot, element->data());
+    memo->zoomAsBuilt = element->zoom();
+}
+
+void moveToCover(QWidget *element, const CoverView &covers, int kind)
+{
+    QWidget *panel = PanelOfCover(covers, kind);
+    if (panel && element->parentWidget() != panel) {
+        const bool hidden = element->isHidden();
+        element->setParent(panel);
+        element->setVisible(!hidden);
+    }
+}
+} // namespace
+
+void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const CoverView &covers)
+{
+    moveToCover(element, covers, slot.Cover);
     // The zoom first: it re-derives the position from the pixels, which come next.
     element->setZoom(slot.zoom);
     TextElementData d = element->data();
@@ -214,33 +248,69 @@ TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView
     d.XPosInches = slot.XPosInches;
     d.YPosCm = slot.YPosCm;
     d.YPosInches = slot.YPosInches;
-    d.AutoSize = true;
     // Through the setters, so that the pixels, the screen font and the size follow.
     element->setData(d);
+    rememberAsBuilt<StoredTextSlot>(element, slot);
+}
+
+TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers)
+{
+    auto *element = new TVyxRotateLabel(PanelOfCover(covers, slot.Cover));
+    element->setAutoSize(true); // not stored: a text is as large as its caption
+    ApplyTextSlot(element, slot, covers);
     element->show();
-    auto *memo = new StoredTextSlot(element, slot, element->data());
-    memo->zoomAsBuilt = element->zoom();
+    rememberAsBuilt<StoredTextSlot>(element, slot); // as it stands once shown
     return element;
 }
 
+bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers)
+{
+    // Another file is loaded anew; a spread is fitted to the tab shown, not placed.
+    if (slot.ImageFileName != element->ImageFileName() || slot.FitStyle == fsFrontInside
+        || element->FitStyle() == fsFrontInside)
+        return false;
+    moveToCover(element, covers, slot.Cover);
+    element->setZoom(slot.zoom);
+    element->setOrder(slot.Order);
+    element->setAngle(slot.Angle);
+    element->setImageType(TVyxImageType(slot.ImageType));
+    element->setFitStyle(TFitStyle(slot.FitStyle));
+    element->setXPosCm(slot.XPosCm);
+    element->setXPosInches(slot.XPosInches);
+    element->setYPosCm(slot.YPosCm);
+    element->setYPosInches(slot.YPosInches);
+    element->setWidthCm(slot.WidthCm);
+    element->setWidthInches(slot.WidthInches);
+    element->setHeightCm(slot.HeightCm);
+    element->setHeightInches(slot.HeightInches);
+    rememberAsBuilt<StoredImageSlot>(element, slot);
+    return true;
+}
+
 TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
-                                       const QString &coverFileName, bool *found)
+                                       const QString &coverFileName, bool *found, QString *refusal)
 {
     auto *element = new TVyxImageElement(PanelOfCover(covers, slot.Cover));
     element->setAutoSize(false);
     QString path = slot.ImageFileName;
-    bool loaded = tryLoad(*element, path);
+    QString why;
+    bool loaded = tryLoad(*element, path, &why);
     if (!loaded && !coverFileName.isEmpty()) {
         // A picture moved together with its cover file is still found.
         const QString beside =
             QDir(QFileInfo(coverFileName).absolutePath()).filePath(fileNamePart(slot.ImageFileName));
-        if (beside != path && tryLoad(*element, beside)) {
+        if (beside != path && tryLoad(*element, beside, &why)) {
             path = beside;
             loaded = true;
         }
     }
+    if (loaded)
+        why.clear();
     if (found)
         *found = loaded;
+    if (refusal)
+        *refusal = why;
+    element->setLoadError(why);
 
     element->setImageFileName(path);
     element->setZoom(slot.zoom);
@@ -268,34 +338,8 @@ TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverV
 
 // --- the whole cover set ---------------------------------------------------------------
 
-void FillDocument(const EditorContext &editor, CoverDocument &document)
-{
-    ClearDocumentSlots(document);
-    const ElementStore &store = editor.elements();
-    const CoverView &covers = editor.covers();
-    for (int i = 0; i < ElementStore::TextSlots; ++i) {
-        const TVyxRotateLabel *e = store.TextElement(i);
-        if (e && e->Visible() && !e->Caption().isEmpty())
-            TextElementToSlot(e, covers, document.TextSlots[std::size_t(i)]);
-    }
-    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
-        const TVyxImageElement *e = store.ImageElement(j);
-        if (e && e->Visible() && !e->ImageFileName().isEmpty())
-            ImageElementToSlot(e, covers, document.ImageSlots[std::size_t(j)]);
-    }
-    document.Version = CoverDocumentVersion;
-    document.Reserved.clear();
-}
-
-CoverDocument FillDocument(const EditorContext &editor)
-{
-    CoverDocument document;
-    FillDocument(editor, document);
-    return document;
-}
-
 QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
-                         const QString &coverFileName)
+                         const QString &coverFileName, QStringList *refused)
 {
     QStringList missing;
     ElementStore &store = editor.elements();
@@ -306,13 +350,18 @@ QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
         ImageSlotRecord slot = Sanitized(stored);
         slot.ArrayIndex = j;
         bool found = true;
-        TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFileName, &found);
+        QString refusal;
+        TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFileName, &found, &refusal);
         if (store.AddImage(e, j) < 0) {
             delete e;
             continue;
         }
-        if (!found)
+        if (!refusal.isEmpty()) {
+            if (refused)
+                *refused << refusal;
+        } else if (!found) {
             missing << stored.ImageFileName;
+        }
     }
     RestoreImageStacking(editor);
     for (int i = 0; i < ElementStore::TextSlots; ++i) {
@@ -394,4 +443,23 @@ void RestackCovers(EditorContext &editor)
     const CoverView &covers = editor.covers();
     for (QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()})
         RestackPanel(editor, panel);
+}
+
+QString UnshownPicturesMessage(const QStringList &missing, const QStringList &refused)
+{
+    if (missing.isEmpty() && refused.isEmpty())
+        return {};
+    QStringList parts;
+    if (missing.size() == 1 && refused.isEmpty())
+        parts << QStringLiteral("The Image %1 could not be found!").arg(missing.first());
+    else if (!missing.isEmpty())
+        parts << QStringLiteral("These images could not be found:\n%1").arg(missing.join(u'\n'));
+    if (refused.size() == 1 && missing.isEmpty())
+        parts << QStringLiteral("An image cannot be shown:\n%1").arg(refused.first());
+    else if (!refused.isEmpty())
+        parts << QStringLiteral("These images cannot be shown:\n%1").arg(refused.join(u'\n'));
+    parts << (missing.size() + refused.size() == 1
+                  ? QStringLiteral("It keeps its place and is saved with the cover.")
+                  : QStringLiteral("They keep their place and are saved with the cover."));
+    return parts.join(QStringLiteral("\n\n"));
 }

@@ -12,8 +12,9 @@ class TVyxImageElement;
 class TVyxRotateLabel;
 
 // Between the element controls on the cover panels and the slot records of a cover
-// document: filling a document before a save or a copy, building elements after an
-// open or a paste.
+// document: the record of an element (which ModelBinding writes into the cover model at
+// every change, and the clipboard copies), building elements after an open, a paste or
+// an undo.
 //
 // An element built from a slot remembers the slot it came from. Whatever the element
 // still holds as it was built is written back with the stored bytes (a system colour,
@@ -47,27 +48,36 @@ bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers
 // saved under its own name. The caller puts it into a table slot.
 TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers);
 
+// Gives an existing element the values of a slot (moving it to the slot's cover), as a
+// new element built from it would have them; the element then writes the slot back as
+// given. A picture is given them only when it shows the same file and neither is spread
+// over front and inside (false: build it anew).
+void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const CoverView &covers);
+bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers);
+
 // A new, shown picture element built from the slot. Its picture is loaded from the
 // stored path, or else from the folder of coverFileName (the file-name part of the
 // stored path there), which then becomes its path. When neither can be read, the
 // element keeps its place, size, fit and reference and shows a placeholder; found is
-// then false.
+// then false. When a file is there but refused (damaged, too large, not a regular file),
+// refusal gets the loader's message, which the placeholder shows too; it stays empty
+// when no file is there.
 TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
-                                       const QString &coverFileName, bool *found = nullptr);
+                                       const QString &coverFileName, bool *found = nullptr,
+                                       QString *refusal = nullptr);
 
 // --- the whole cover set ---------------------------------------------------------------
 
-// Clears the slots of `document` and fills them from the element tables: every shown
-// text with a caption and every shown picture with a file name, each in its own slot;
-// version "0.9", reserved empty.
-void FillDocument(const EditorContext &editor, CoverDocument &document);
-CoverDocument FillDocument(const EditorContext &editor);
-
 // Builds the elements of `document` into the (empty) tables: pictures first, their
 // stacking restored, then the texts above them. Stored values are sanitized first.
-// Returns the stored names of the pictures that could not be found, in slot order.
+// Returns the stored names of the pictures that could not be found, in slot order;
+// refused gets the loader's messages of those that are there but cannot be shown.
 QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
-                         const QString &coverFileName);
+                         const QString &coverFileName, QStringList *refused = nullptr);
+
+// The one message after opening for the pictures not shown: those not found ("could not
+// be found") and those refused, each with its loader's message. Empty when both are.
+QString UnshownPicturesMessage(const QStringList &missing, const QStringList &refused);
 
 // Stacks the elements of each cover panel as the print-out does (RestackPanel).
 void RestoreImageStacking(EditorContext &editor);

@@ -9,9 +9,21 @@
 #include "elements/VyxRotateLabel.h"
 
 ElementStore::ElementStore(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_ownModel(std::make_unique<CoverModel>())
 {
+    m_model = m_ownModel.get();
+    connect(m_model, &CoverModel::changedStateChanged, this, &ElementStore::changedStateChanged);
+    connect(m_model, &CoverModel::fileNameChanged, this, &ElementStore::currentFileNameChanged);
 }
+
+ElementStore::ElementStore(CoverModel &model, QObject *parent)
+    : QObject(parent), m_model(&model)
+{
+    connect(m_model, &CoverModel::changedStateChanged, this, &ElementStore::changedStateChanged);
+    connect(m_model, &CoverModel::fileNameChanged, this, &ElementStore::currentFileNameChanged);
+}
+
+ElementStore::~ElementStore() = default;
 
 TVyxRotateLabel *ElementStore::TextElement(int slot) const
 {
@@ -90,6 +102,19 @@ int ElementStore::SlotOf(const QWidget *element) const
     return -1;
 }
 
+SlotRef ElementStore::RefOf(const QWidget *element) const
+{
+    if (!element)
+        return {};
+    for (std::size_t i = 0; i < m_text.size(); ++i)
+        if (m_text[i] == element)
+            return {SlotRef::Text, int(i)};
+    for (std::size_t i = 0; i < m_image.size(); ++i)
+        if (m_image[i] == element)
+            return {SlotRef::Image, int(i)};
+    return {};
+}
+
 bool ElementStore::Remove(QWidget *element)
 {
     const int slot = SlotOf(element);
@@ -130,28 +155,24 @@ int ElementStore::ImageCount() const
     return int(m_image.size()) - int(std::count(m_image.begin(), m_image.end(), nullptr));
 }
 
+void ElementStore::followPendingGeometry()
+{
+    for (const QPointer<TVyxRotateLabel> &e : m_text)
+        if (e)
+            e->FollowGeometryNow();
+    for (const QPointer<TVyxImageElement> &e : m_image)
+        if (e)
+            e->FollowGeometryNow();
+}
+
 void ElementStore::setChanged(bool changed)
 {
-    if (m_snapshot) {
-        if (changed) {
-            CheckChanged();
-            return;
-        }
-        m_savedSnapshot = m_snapshot();
+    if (changed) {
+        // A handler that moved or sized elements in pixels: the model takes the true-size
+        // values now, not at their next paint.
+        followPendingGeometry();
+        m_model->checkChanged();
+    } else {
+        m_model->markSaved();
     }
-    applyChanged(changed);
-}
-
-void ElementStore::CheckChanged()
-{
-    if (m_snapshot)
-        applyChanged(m_snapshot() != m_savedSnapshot);
-}
-
-void ElementStore::applyChanged(bool changed)
-{
-    if (m_changed == changed)
-        return;
-    m_changed = changed;
-    emit changedStateChanged(changed);
 }

@@ -6,9 +6,10 @@
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <memory>
 
 #include "common/CoverGeometry.h"
+#include "model/CoverModel.h"
 
 class QWidget;
 class TVyxElement;
@@ -23,9 +24,8 @@ class TVyxRotateLabel;
 // the store owns them in the sense that remove and clear delete them. An element that
 // some handler deleted leaves its slot empty by itself and emits changed().
 //
-// It is also the one place that decides whether the cover set has changed since it
-// was last saved or opened (DocumentChanged). Without a snapshot hook that is a flag;
-// with one (setSnapshot, the stored form of the cover set) it follows the content.
+// The cover model behind it decides whether the cover set has changed since it was last
+// saved or opened; the store passes those questions on.
 class ElementStore : public QObject
 {
     Q_OBJECT
@@ -33,7 +33,10 @@ public:
     static constexpr int TextSlots = TextSlotCount;
     static constexpr int ImageSlots = ImageSlotCount;
 
+    // With a model of its own (tests of the tables alone), or the editor's.
     explicit ElementStore(QObject *parent = nullptr);
+    explicit ElementStore(CoverModel &model, QObject *parent = nullptr);
+    ~ElementStore() override;
 
     // --- the tables ----------------------------------------------------------------
     // nullptr for an empty or out-of-range slot.
@@ -49,6 +52,8 @@ public:
     int AddImage(TVyxImageElement *element, int slot = -1);
     // The slot of an element in its table, -1 when it is in neither.
     int SlotOf(const QWidget *element) const;
+    // The element's slot in the model; an invalid one when it is in neither table.
+    SlotRef RefOf(const QWidget *element) const;
     // Takes an element out of its table and deletes it; false when it is not listed.
     bool Remove(QWidget *element);
     // Deletes every element and empties both tables (the panels keep their other
@@ -57,39 +62,31 @@ public:
     int TextCount() const;
     int ImageCount() const;
 
-    // --- changed state -------------------------------------------------------------
-    // Whether the cover set differs from the one last saved or opened.
-    bool isChanged() const { return m_changed; }
-    // Marks the cover set changed or unchanged (after a save or an open); emits
-    // changedStateChanged for a new state. With a snapshot hook, setChanged(false)
-    // takes the snapshot that later comparisons start from, and setChanged(true) only
-    // asks for a comparison (CheckChanged): typing a letter and erasing it again is no
-    // change.
+    // --- changed state and file name -----------------------------------------------
+    // Kept by the cover model (model()); these forward to it for the editing code.
+    bool isChanged() const { return m_model->isChanged(); }
+    // setChanged(false) takes the cover set as it is now as saved (after a save or an
+    // open); setChanged(true) only asks for a comparison, as CheckChanged: typing a
+    // letter and erasing it again is no change.
+    // Before it compares, setChanged(true) takes pending pixel moves and resizes into the
+    // elements' true-size values (followPendingGeometry), which writes them into the model.
     void setChanged(bool changed);
-    // The stored form of the cover set (what a save would write); with it, the cover
-    // set counts as changed exactly when that differs from the last saved or opened.
-    void setSnapshot(std::function<QByteArray()> snapshot) { m_snapshot = std::move(snapshot); }
-    QByteArray savedSnapshot() const { return m_savedSnapshot; }
-    // Puts back the snapshot of an earlier saved or opened state (undo of New or of an
-    // open brings that document back) and compares with it at once.
-    void restoreSavedSnapshot(const QByteArray &snapshot)
-    {
-        m_savedSnapshot = snapshot;
-        CheckChanged();
-    }
-    // Compares the content with the saved snapshot now and updates the changed state;
-    // nothing without a snapshot hook. Run after every command.
-    void CheckChanged();
+    void followPendingGeometry();
+    QByteArray savedSnapshot() const { return m_model->savedForm(); }
+    // Puts back the saved form of an earlier state (undo of New or of an open brings that
+    // document back) and compares with it at once.
+    void restoreSavedSnapshot(const QByteArray &snapshot) { m_model->restoreSavedForm(snapshot); }
+    // Compares the content with the saved form now and updates the changed state. Run
+    // after every command.
+    void CheckChanged() { m_model->checkChanged(); }
 
     // The cover file of the document; empty for a new one.
-    QString CurrentFileName() const { return m_fileName; }
-    void setCurrentFileName(const QString &fileName)
-    {
-        if (fileName == m_fileName)
-            return;
-        m_fileName = fileName;
-        emit currentFileNameChanged();
-    }
+    QString CurrentFileName() const { return m_model->fileName(); }
+    void setCurrentFileName(const QString &fileName) { m_model->setFileName(fileName); }
+
+    // The model the elements are views of.
+    CoverModel &model() { return *m_model; }
+    const CoverModel &model() const { return *m_model; }
 
     // --- panel updates -------------------------------------------------------------
     // True while code fills the property pages from an element, so that their change
@@ -125,11 +122,7 @@ private:
 
     std::array<QPointer<TVyxRotateLabel>, TextSlots> m_text;
     std::array<QPointer<TVyxImageElement>, ImageSlots> m_image;
-    void applyChanged(bool changed);
-
-    bool m_changed = false;
-    std::function<QByteArray()> m_snapshot;
-    QByteArray m_savedSnapshot;
-    QString m_fileName;
+    std::unique_ptr<CoverModel> m_ownModel;
+    CoverModel *m_model = nullptr;
     int m_updatingPanel = 0;
 };

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/MivoraError.h"
@@ -21,6 +22,7 @@
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "editor/EditorContext.h"
+#include "editor/ModelBinding.h"
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "editor/SelectionEditor.h"
@@ -29,8 +31,10 @@
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "pictures/Picture.h"
+#include "pictures/PictureVerdict.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
+#include "ui/OffTheGuiThread.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -163,8 +167,8 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     QWidget *guardParent = tab;
     connect(m_change, &QToolButton::clicked, this, Guarded(guardParent, [this] { btnChangeImageClick(); }));
     connect(m_fit, &QComboBox::activated, this, Guarded(guardParent, [this] { cmbFitToClick(); }));
-    connect(m_width, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(); }));
-    connect(m_height, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(); }));
+    connect(m_width, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(Qt::Horizontal); }));
+    connect(m_height, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinImgWidthChange(Qt::Vertical); }));
     connect(m_original, &QToolButton::clicked, this,
             Guarded(guardParent, [this] { btnBackToOriginalSizeClick(); }));
 
@@ -185,6 +189,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
         ShowImgInfos(picture);
     });
     connect(m_selection, &SelectionEditor::EmptyImgInfos, this, [this] { EmptyImgInfos(); });
+    connect(&editor.model(), &CoverModel::slotChanged, this, [this](SlotRef ref) { showSize(ref); });
 }
 
 ImagePage::~ImagePage() = default;
@@ -242,19 +247,35 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
     try {
         element->setImageFileName(fileName.left(255));
         element->Picture()->LoadFromFile(fileName);
+        // Natural size: its pixels are the picture's own, its true size follows from them.
+        element->setAutoSize(true);
+        const float zoom = m_editor.covers().CoverZoom();
+        if (element->zoom() != zoom) {
+            element->setZoom(zoom);
+        } else {
+            const int ppi = ScreenMetrics::pixelsPerInch();
+            element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
+            element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
+        }
+        // A file whose header reads but that cannot be drawn (damaged, over a memory, time
+        // or drawing limit, on screen or on paper at this size) is refused here with its
+        // reason, not inserted as a placeholder. Decoded off the GUI thread, at most 512
+        // pixels across.
+        const PictureSource source = element->Picture()->source();
+        QSize trial = source.natural;
+        if (trial.width() > 512 || trial.height() > 512)
+            trial = trial.scaled(QSize(512, 512), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        const QSize printed = PrintedPicturePixels(element->WidthInches(), element->HeightInches());
+        RunOffTheGuiThread(panel ? panel->window() : nullptr, QStringLiteral("Reading the picture..."),
+                           [source, trial, printed] {
+                               if (const QString problem = PictureDrawProblem(source.path, source.kind, printed);
+                                   !problem.isEmpty())
+                                   throw MivoraError(problem);
+                               DecodePictureSource(source, trial);
+                           });
     } catch (...) {
         delete element;
         throw;
-    }
-    // Natural size: its pixels are the picture's own, its true size follows from them.
-    element->setAutoSize(true);
-    const float zoom = m_editor.covers().CoverZoom();
-    if (element->zoom() != zoom) {
-        element->setZoom(zoom);
-    } else {
-        const int ppi = ScreenMetrics::pixelsPerInch();
-        element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
-        element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
     }
     return element;
 }
@@ -286,9 +307,8 @@ int ImagePage::placeImageElement(TVyxImageElement *element)
     }
     element->setFitStyle(PanelFitStyle()); // the value only; no fit is applied here
 
-    connect(element, &TVyxElement::OnChangingPos, this, [this](QWidget *sender) { ImgElementChangingPos(sender); });
-    connect(element, &TVyxImageElement::OnResizing, this, [this](QWidget *sender) { ImgElementResizing(sender); });
-    // The element store's change hooks it to the selection.
+    // The selection editor hooks it as it joins the store; the page follows it through
+    // the model.
 
     element->setAutoSize(false);
     element->setStretch(true);
@@ -519,7 +539,7 @@ void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
 
 // --- size ------------------------------------------------------------------------------------
 
-void ImagePage::SpinImgWidthChange()
+void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
 {
     if (m_editor.elements().isUpdatingPanel() || !m_width || !m_height)
         return;
@@ -527,8 +547,16 @@ void ImagePage::SpinImgWidthChange()
     if (!picture || m_width->cleanText().isEmpty() || m_height->cleanText().isEmpty())
         return;
     const bool cm = m_editor.units().unitIsCm();
-    picture->setWidthInches(BoxToInches(m_width->value(), cm));
-    picture->setHeightInches(BoxToInches(m_height->value(), cm));
+    // Only the size typed (the other box shows its value rounded to its decimals), into
+    // the model, which sizes the picture; a spread is sized on the picture itself. Never
+    // smaller than the handle can grab again: a picture typed down to nothing would
+    // vanish from the cover.
+    const float least = ScreenPixelsToInches(HandleGeometry::MinimumTargetSize,
+                                             ScreenMetrics::pixelsPerInch(), picture->zoom());
+    const float inches =
+        std::max(BoxToInches((dimension == Qt::Horizontal ? m_width : m_height)->value(), cm), least);
+    if (!SetSizeInModel(m_editor, picture, dimension, inches))
+        dimension == Qt::Horizontal ? picture->setWidthInches(inches) : picture->setHeightInches(inches);
     if (QWidget *panel = picture->parentWidget())
         panel->update();
     if (TVyxStretchHandle *sh = m_editor.selection().SH()) {
@@ -597,35 +625,22 @@ void ImagePage::EmptyImgInfos()
     m_height->setValue(0);
 }
 
-void ImagePage::ImgElementChangingPos(QWidget *)
+void ImagePage::showSize(SlotRef ref)
 {
     const QList<QWidget *> selected = m_editor.selection().SelectedElements();
-    if (selected.isEmpty())
+    auto *picture = selected.isEmpty() ? nullptr : qobject_cast<TVyxImageElement *>(selected.first());
+    if (!picture || ref.table != SlotRef::Image || m_editor.elements().ImageElement(ref.slot) != picture)
         return;
-    auto *first = qobject_cast<TVyxElement *>(selected.first());
-    if (!first)
-        return;
-    ElementStore::UpdatingPanel updating(m_editor.elements());
     const bool cm = m_editor.units().unitIsCm();
-    PropertyPages &pages = m_editor.pages();
-    if (pages.SpinX())
-        pages.SpinX()->setValue(cm ? first->XPosCm() : first->XPosInches());
-    if (pages.SpinY())
-        pages.SpinY()->setValue(cm ? first->YPosCm() : first->YPosInches());
-}
-
-void ImagePage::ImgElementResizing(QWidget *)
-{
-    const QList<QWidget *> selected = m_editor.selection().SelectedElements();
-    if (selected.isEmpty())
-        return;
-    auto *first = qobject_cast<TVyxImageElement *>(selected.first());
-    if (!first)
-        return;
+    const ImageSlotRecord &stored = m_editor.model().image(ref.slot);
+    // A spread over front and inside is stored as opened; the page shows the half on the
+    // tab shown, as the element does.
+    const bool spread = stored.FitStyle == fsFrontInside && ref.slot < EditorContext::RefittedImageSlots;
+    const float w = spread ? (cm ? picture->WidthCm() : picture->WidthInches()) : (cm ? stored.WidthCm : stored.WidthInches);
+    const float h = spread ? (cm ? picture->HeightCm() : picture->HeightInches()) : (cm ? stored.HeightCm : stored.HeightInches);
     ElementStore::UpdatingPanel updating(m_editor.elements());
-    const bool cm = m_editor.units().unitIsCm();
-    m_width->setValue(cm ? first->WidthCm() : first->WidthInches());
-    m_height->setValue(cm ? first->HeightCm() : first->HeightInches());
+    ShowLengthUnlessShown(m_width, w);
+    ShowLengthUnlessShown(m_height, h);
 }
 
 // --- the picture dialog's preview ------------------------------------------------------------

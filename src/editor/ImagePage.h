@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "model/CoverModel.h"
 #include "elements/ElementData.h"
 #include "ui/Dialogs.h"
 
@@ -73,12 +74,14 @@ public:
     // once per file and kept while the picture keeps this fit.
     void FitToFrontInside(int side, TVyxImageElement *picture);
 
-    void SpinImgWidthChange();
+    // A size box changed: sizes the selected picture in that dimension.
+    void SpinImgWidthChange(Qt::Orientation dimension);
     void btnBackToOriginalSizeClick();
     void ShowImgInfos(TVyxImageElement *picture);
     void EmptyImgInfos();
-    void ImgElementChangingPos(QWidget *sender);
-    void ImgElementResizing(QWidget *sender);
+    // Shows the size of the first selected picture in the size boxes when ref is its
+    // slot, leaving a box alone that shows it already.
+    void showSize(SlotRef ref);
 
     // How many spreads are made from their files (for the checks of the tab switch).
     int spreadBuilds() const { return m_spreadBuilds; }

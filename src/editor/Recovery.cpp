@@ -151,7 +151,7 @@ void RecoveryKeeper::writeNow()
         remove();
         return;
     }
-    const QByteArray bytes = EncodeRecoveryFile(FillDocument(m_editor), m_editor.elements().CurrentFileName(),
+    const QByteArray bytes = EncodeRecoveryFile(m_editor.model().document(), m_editor.elements().CurrentFileName(),
                                                 QDateTime::currentDateTime());
     const QString error = WriteFileAtomically(filePath(), bytes);
     if (!error.isEmpty())

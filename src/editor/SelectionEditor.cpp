@@ -15,6 +15,7 @@
 #include "editor/TextPage.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
+#include "editor/ModelBinding.h"
 #include "editor/ElementRecords.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
@@ -28,8 +29,13 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
     qRegisterMetaType<TVyxImageElement *>();
     m_text.setSelection(this);
     QWidget *guardParent = m_text.tabText;
-    for (QDoubleSpinBox *spin : {m_spinX, m_spinY})
-        connect(spin, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinXChange(); }));
+    if (m_spinX)
+        connect(m_spinX, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinXChange(Qt::Horizontal); }));
+    if (m_spinY)
+        connect(m_spinY, &QDoubleSpinBox::valueChanged, this, Guarded(guardParent, [this] { SpinXChange(Qt::Vertical); }));
+    // The boxes show the first selected element's place as the model holds it, however
+    // the element came and whatever moved it.
+    connect(&m_ctx.model(), &CoverModel::slotChanged, this, Guarded(guardParent, [this](SlotRef ref) { showPlace(ref); }));
     if (TVyxStretchHandle *sh = m_ctx.selection().SH()) {
         connect(sh, &TVyxStretchHandle::OnKeyDown, this,
                 Guarded(guardParent, [this](int key, Qt::KeyboardModifiers) { shKeyDown(key); }));
@@ -45,10 +51,9 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
     // the panel is reset the same way.
     connect(&m_ctx.selection(), &Selection::aboutToSelectNone, this,
             Guarded(guardParent, [this] { selectedNone(); }));
-    // Every element that enters the tables (typed, opened, pasted, made by the wizard)
-    // answers clicks and reports its moves without its maker having to ask.
-    // Hooked as they are added: changed() also comes while an element is being destroyed,
-    // when its slot still points at what is by then only a QWidget.
+    // Every element that enters the tables (typed, opened, pasted, undone, made by the
+    // wizard) answers clicks without its maker having to ask; each is hooked as it joins
+    // (a look over all of them per change made rebuilding a full cover set quadratic).
     connect(&m_ctx.elements(), &ElementStore::elementAdded, this,
             [this](QWidget *element) { hookElement(qobject_cast<TVyxElement *>(element)); });
     hookNewElements();
@@ -92,12 +97,8 @@ void SelectionEditor::hookElement(TVyxElement *element)
         return;
     element->setProperty(Hooked, true);
     QWidget *guardParent = m_text.tabText;
-    if (qobject_cast<TVyxRotateLabel *>(element)) {
+    if (qobject_cast<TVyxRotateLabel *>(element))
         element->installEventFilter(this);
-        connect(element, &TVyxElement::OnChangingPos, this, Guarded(guardParent, [this](QWidget *sender) {
-                    m_text.VyxRotateLabelChangingPos(sender);
-                }));
-    }
     connect(element, &TVyxElement::OnMouseDown, this,
             Guarded(guardParent, [this](QWidget *sender, Qt::MouseButton, Qt::KeyboardModifiers shift,
                                         const QPoint &) { VyxRotateLabelMouseDown(sender, shift); }));
@@ -355,7 +356,51 @@ void SelectionEditor::refitHandle()
     sh->update();
 }
 
-void SelectionEditor::SpinXChange()
+void SelectionEditor::showPlace(SlotRef ref)
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || !sh->HasTargets() || !m_spinX || !m_spinY)
+        return;
+    QWidget *first = sh->TargetAt(0);
+    const SlotRef firstRef = m_ctx.elements().RefOf(first);
+    if (!(firstRef == ref))
+        return;
+    const bool cm = m_ctx.units().unitIsCm();
+    float x = 0, y = 0;
+    const CoverModel &model = m_ctx.model();
+    if (ref.table == SlotRef::Text) {
+        const TextSlotRecord &t = model.text(ref.slot);
+        x = cm ? t.XPosCm : t.XPosInches;
+        y = cm ? t.YPosCm : t.YPosInches;
+    } else {
+        const ImageSlotRecord &i = model.image(ref.slot);
+        x = cm ? i.XPosCm : i.XPosInches;
+        y = cm ? i.YPosCm : i.YPosInches;
+        // A spread over front and inside is stored as opened; the page shows the half
+        // on the tab shown, where the element stands.
+        if (i.FitStyle == fsFrontInside && ref.slot < EditorContext::RefittedImageSlots) {
+            const auto *e = static_cast<const TVyxElement *>(first);
+            x = cm ? e->XPosCm() : e->XPosInches();
+            y = cm ? e->YPosCm() : e->YPosInches();
+        }
+    }
+    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+    // The box whose change is being written keeps what is typed in it.
+    if (m_spinX != m_typedBox)
+        ShowLengthUnlessShown(m_spinX, x);
+    if (m_spinY != m_typedBox)
+        ShowLengthUnlessShown(m_spinY, y);
+}
+
+void ShowLengthUnlessShown(QDoubleSpinBox *box, float value)
+{
+    // A box that already shows the value at its decimals is left alone, so that a number
+    // being typed into it is not rewritten under the cursor as the element follows it.
+    if (box && QString::number(value, 'f', box->decimals()).toDouble() != box->value())
+        box->setValue(value);
+}
+
+void SelectionEditor::SpinXChange(Qt::Orientation axis)
 {
     TVyxStretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets() || !m_spinX->isEnabled() || m_ctx.elements().isUpdatingPanel())
@@ -363,12 +408,19 @@ void SelectionEditor::SpinXChange()
     auto *first = qobject_cast<TVyxElement *>(sh->TargetAt(0));
     if (!first)
         return;
-    if (m_ctx.units().unitIsCm()) {
-        first->setXPosCm(float(m_spinX->value()));
-        first->setYPosCm(float(m_spinY->value()));
-    } else {
-        first->setXPosInches(float(m_spinX->value()));
-        first->setYPosInches(float(m_spinY->value()));
+    // Only the axis typed: the other box shows its place rounded to its decimals, and
+    // writing that back would move the element.
+    const bool cm = m_ctx.units().unitIsCm();
+    QDoubleSpinBox *box = axis == Qt::Horizontal ? m_spinX : m_spinY;
+    const QScopedValueRollback<QDoubleSpinBox *> typing(m_typedBox, box);
+    const float value = float(box->value());
+    // Into the model, which places the element; the element's own setters for what the
+    // model does not place.
+    if (!SetPlaceInModel(m_ctx, first, axis, value, cm)) {
+        if (axis == Qt::Horizontal)
+            cm ? first->setXPosCm(value) : first->setXPosInches(value);
+        else
+            cm ? first->setYPosCm(value) : first->setYPosInches(value);
     }
     if (QWidget *panel = first->parentWidget())
         panel->update();
@@ -430,8 +482,12 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
     for (const TVyxImageElement *e : std::as_const(cover))
         orders << e->Order();
     ReorderOrders(orders, moved, mode);
-    for (int i = 0; i < cover.size(); ++i)
-        cover[i]->setOrder(orders[i]);
+    // Into the model, which ranks the pictures; a spread (stored as opened) on itself.
+    for (int i = 0; i < cover.size(); ++i) {
+        const int order = orders[i];
+        if (!EditImageInModel(m_ctx, cover[i], [order](ImageSlotRecord &r) { r.Order = order; }))
+            cover[i]->setOrder(order);
+    }
 }
 
 // The first selected element when the selection may be restacked: a picture fitted

@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "editor/SelectionOps.h"
+#include "model/CoverModel.h"
 
 class QAction;
 class QDoubleSpinBox;
@@ -16,6 +17,10 @@ class TextPage;
 class TVyxElement;
 class TVyxImageElement;
 class EditorContext;
+
+// Shows a length in a position or size box unless the box shows it already at its
+// decimals (then a number being typed stays as it is).
+void ShowLengthUnlessShown(QDoubleSpinBox *box, float value);
 
 // What selecting means on the covers, and the commands on the selection as a whole:
 // select none, element clicks with and without Shift/Ctrl, the rubber band, moving by
@@ -51,7 +56,11 @@ public:
     void pnlFrontCoverMouseDown(QWidget *panel, const QPoint &point);
     void pnlFrontCoverMouseMove(const QPoint &point);
     void pnlFrontCoverMouseUp();
-    void SpinXChange();
+    // Shows the place of the first selected element in the position boxes when ref is its
+    // slot.
+    void showPlace(SlotRef ref);
+    // A position box changed: moves the first selected element along that axis.
+    void SpinXChange(Qt::Orientation axis);
     void mnuPopDeleteClick();
     void mnuPopBringtoFrontClick();
     void mnuPopSendtoBackClick();
@@ -88,6 +97,8 @@ private:
     TextPage &m_text;
     QDoubleSpinBox *m_spinX;
     QDoubleSpinBox *m_spinY;
+    // The position box whose change is being written, while it is.
+    QDoubleSpinBox *m_typedBox = nullptr;
     QPointer<QWidget> m_imagePage;
     QPointer<QAction> m_lock;
     QPointer<QMenu> m_popup;

@@ -34,12 +34,14 @@
 #include "editor/StyleButtonGlyphs.h"
 #include "editor/TextPanelOps.h"
 #include "editor/EditorContext.h"
+#include "editor/ModelBinding.h"
+#include "elements/FontList.h"
 #include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
+#include "elements/RotatedText.h"
 #include "elements/VyxRotateLabel.h"
 
 namespace {
-constexpr int MissingFontRole = Qt::UserRole + 7;
 
 const char *const FontSizes[] = {"4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "14",
                                  "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
@@ -92,56 +94,6 @@ void TColorSwatch::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (event->button() == Qt::LeftButton)
         emit OnMouseDown();
-}
-
-// --- font picker -------------------------------------------------------------------
-
-void TTextFontPicker::showFontName(const QString &name)
-{
-    bool listed = false;
-    for (int i = 0; i < count(); ++i) {
-        if (!itemData(i, MissingFontRole).toBool()
-            && itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
-            listed = true;
-            break;
-        }
-    }
-    m_missing = listed || name.isEmpty() ? QString() : name;
-    placeMissingItem();
-    setFontName(name);
-}
-
-void TTextFontPicker::FillFontList()
-{
-    TVyxFontComboBox::FillFontList();
-    placeMissingItem();
-}
-
-void TTextFontPicker::placeMissingItem()
-{
-    const QSignalBlocker quiet(this);
-    const QString current = FontName();
-    for (int i = count() - 1; i >= 0; --i) {
-        if (itemData(i, MissingFontRole).toBool())
-            removeItem(i);
-    }
-    if (!m_missing.isEmpty()) {
-        for (int i = 0; i < count(); ++i) {
-            // Installed after all: no extra item is needed.
-            if (itemText(i).compare(m_missing, Qt::CaseInsensitive) == 0) {
-                m_missing.clear();
-                break;
-            }
-        }
-    }
-    if (!m_missing.isEmpty()) {
-        insertItem(0, m_missing);
-        setItemData(0, true, MissingFontRole);
-        setItemData(0, QStringLiteral("Not installed here: drawn with the closest face"),
-                    Qt::ToolTipRole);
-    }
-    const int at = findText(current, Qt::MatchFixedString);
-    setCurrentIndex(current.isEmpty() ? -1 : at);
 }
 
 // --- the page ----------------------------------------------------------------------
@@ -540,38 +492,72 @@ void TextPage::AddTextElement(TVyxRotateLabel *element)
 
 void TextPage::writeProperty(TVyxRotateLabel *e, QObject *sender, int size)
 {
+    // Into the model, which the element shows; the size and anything the model cannot
+    // take (a text without a filled slot) on the element itself.
+    const auto style = [&](int bit, bool on) {
+        return EditTextInModel(m_ctx, e, [bit, on](TextSlotRecord &r) {
+            r.FontStyle = quint8(on ? (r.FontStyle | bit) : (r.FontStyle & ~bit));
+        });
+    };
     QFont f = e->font();
     if (sender == txtText) {
-        e->setCaption(txtText->text());
+        if (!SetCaptionInModel(m_ctx, e, txtText->text()))
+            e->setCaption(txtText->text());
     } else if (sender == cmbFontName) {
         if (cmbFontName->FontName().isEmpty())
             return; // no face picked: the element keeps its own
-        f.setFamily(cmbFontName->FontName());
-        e->setFont(f);
+        const QString family = cmbFontName->FontName();
+        if (!EditTextInModel(m_ctx, e, [&family](TextSlotRecord &r) { r.FontName = family; })) {
+            f.setFamily(family);
+            e->setFont(f);
+        }
     } else if (sender == cmbFontSize) {
-        e->setRealFontSize(size);
+        // The screen size follows the true size, as the element derives it.
+        const int screen = ScreenFontSize(size, e->zoom());
+        if (!EditTextInModel(m_ctx, e, [size, screen](TextSlotRecord &r) {
+                r.RealFontSize = size;
+                r.FontSize = screen;
+            }))
+            e->setRealFontSize(size);
     } else if (sender == shColor) {
-        e->setFontColor(shColor->Color());
+        const TColor color = QColorToColor(shColor->Color());
+        if (!EditTextInModel(m_ctx, e, [color](TextSlotRecord &r) { r.FontColor = color; }))
+            e->setFontColor(shColor->Color());
     } else if (sender == btnBold) {
-        f.setBold(btnBold->isChecked());
-        e->setFont(f);
+        if (!style(1, btnBold->isChecked())) {
+            f.setBold(btnBold->isChecked());
+            e->setFont(f);
+        }
     } else if (sender == btnItalic) {
-        f.setItalic(btnItalic->isChecked());
-        e->setFont(f);
+        if (!style(2, btnItalic->isChecked())) {
+            f.setItalic(btnItalic->isChecked());
+            e->setFont(f);
+        }
     } else if (sender == btnUnderline) {
-        f.setUnderline(btnUnderline->isChecked());
-        e->setFont(f);
+        if (!style(4, btnUnderline->isChecked())) {
+            f.setUnderline(btnUnderline->isChecked());
+            e->setFont(f);
+        }
     } else if (sender == btnStrikeout) {
-        f.setStrikeOut(btnStrikeout->isChecked());
-        e->setFont(f);
+        if (!style(8, btnStrikeout->isChecked())) {
+            f.setStrikeOut(btnStrikeout->isChecked());
+            e->setFont(f);
+        }
     } else if (sender == chkTransparent) {
-        e->setTransparent(chkTransparent->isChecked());
+        const bool transparent = chkTransparent->isChecked();
+        if (!EditTextInModel(m_ctx, e, [transparent](TextSlotRecord &r) { r.Transparent = transparent; }))
+            e->setTransparent(transparent);
     } else if (sender == shBackColor) {
-        e->setColor(shBackColor->Color());
+        const TColor color = QColorToColor(shBackColor->Color());
+        if (!EditTextInModel(m_ctx, e, [color](TextSlotRecord &r) { r.BackColor = color; }))
+            e->setColor(shBackColor->Color());
     } else {
         for (int i = 0; i < AngleButtonCount; ++i) {
-            if (sender == rbAngle[i])
-                e->setAngle(AngleOfButton(i));
+            if (sender != rbAngle[i])
+                continue;
+            const int angle = AngleOfButton(i);
+            if (!EditTextInModel(m_ctx, e, [angle](TextSlotRecord &r) { r.Angle = angle; }))
+                e->setAngle(angle);
         }
     }
 }
@@ -721,25 +707,3 @@ void TextPage::EmptyTxtInfos()
     SpinY->setValue(0);
 }
 
-void TextPage::VyxRotateLabelChangingPos(QWidget *)
-{
-    if (!selected())
-        return;
-    const auto *first = qobject_cast<const TVyxElement *>(m_ctx.selection().SH()->TargetAt(0));
-    if (!first)
-        return;
-    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
-    // A box that already shows the place is left alone, so that a number being typed
-    // into it is not rewritten under the cursor when the element follows it.
-    const auto show = [](QDoubleSpinBox *box, float value) {
-        if (QString::number(value, 'f', box->decimals()).toDouble() != box->value())
-            box->setValue(value);
-    };
-    if (m_ctx.units().unitIsCm()) {
-        show(SpinX, first->XPosCm());
-        show(SpinY, first->YPosCm());
-    } else {
-        show(SpinX, first->XPosInches());
-        show(SpinY, first->YPosInches());
-    }
-}

@@ -48,22 +48,11 @@ private:
 // The font picker of the text page. A face that is not installed (a cover made on
 // another machine, or "Arial" where only its metric twin is) is listed as an extra
 // item under its own name, so that it is shown and kept, not replaced by another face.
-class TTextFontPicker : public TVyxFontComboBox
+class TTextFontPicker : public TKeepingFontPicker
 {
     Q_OBJECT
 public:
-    using TVyxFontComboBox::TVyxFontComboBox;
-    // Shows the face, listing it first when no installed face has that name.
-    void showFontName(const QString &name);
-    // The face shown that is not installed, or empty.
-    QString missingFontName() const { return m_missing; }
-
-protected:
-    void FillFontList() override;
-
-private:
-    void placeMissingItem();
-    QString m_missing;
+    using TKeepingFontPicker::TKeepingFontPicker;
 };
 
 // The text page (tabText): the property panel through which texts are written and
@@ -115,7 +104,6 @@ public:
     void ShowFontInfos(const QFont &font, const QColor &color);
     void ShowAngleInfo(int angle);
     void EmptyTxtInfos();
-    void VyxRotateLabelChangingPos(QWidget *sender);
     QWidget *ActiveCoverPanel() const;
     // Lays the handle around the selected elements again when their sizes changed.
     void refitHandle();

@@ -197,21 +197,13 @@ qsizetype CoverState::memoryBytes() const
 
 void FollowPendingGeometry(EditorContext &editor)
 {
-    const ElementStore &store = editor.elements();
-    for (int i = 0; i < ElementStore::TextSlots; ++i) {
-        if (TVyxRotateLabel *e = store.TextElement(i))
-            e->FollowGeometryNow();
-    }
-    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
-        if (TVyxImageElement *e = store.ImageElement(j))
-            e->FollowGeometryNow();
-    }
+    editor.elements().followPendingGeometry();
 }
 
 CoverState CaptureCoverState(const EditorContext &editor)
 {
     CoverState state;
-    FillDocument(editor, state.document);
+    state.document = editor.model().document();
     const ElementStore &store = editor.elements();
     const std::array<QWidget *, 3> panels = panelsOf(editor);
     for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -239,42 +231,16 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
     // back, which the rebuild below then corrects).
     editor.selection().SelectNone();
     FollowPendingGeometry(editor);
-    const CoverDocument now = FillDocument(editor);
     // Pictures stored by name alone are looked for beside the cover file.
     if (document && store.CurrentFileName() != state.fileName)
         store.setCurrentFileName(state.fileName);
-    const QString coverFile = store.CurrentFileName();
     bool rebuiltPicture = false;
-    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+    for (int j = 0; j < ElementStore::ImageSlots && !rebuiltPicture; ++j) {
         const ImageSlotRecord &want = state.document.ImageSlots[std::size_t(j)];
-        if (now.ImageSlots[std::size_t(j)] == want && (store.ImageElement(j) || want.isEmpty()))
-            continue;
-        if (QWidget *old = store.ImageElement(j))
-            store.Remove(old);
-        if (want.isEmpty())
-            continue;
-        ImageSlotRecord slot = Sanitized(want);
-        slot.ArrayIndex = j;
-        TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFile);
-        if (store.AddImage(e, j) < 0)
-            delete e;
-        else
-            rebuiltPicture = true;
+        rebuiltPicture = !want.isEmpty() && editor.model().image(j) != want;
     }
-    for (int i = 0; i < ElementStore::TextSlots; ++i) {
-        const TextSlotRecord &want = state.document.TextSlots[std::size_t(i)];
-        if (now.TextSlots[std::size_t(i)] == want && (store.TextElement(i) || want.isEmpty()))
-            continue;
-        if (QWidget *old = store.TextElement(i))
-            store.Remove(old);
-        if (want.isEmpty())
-            continue;
-        TextSlotRecord slot = Sanitized(want);
-        slot.ArrayIndex = i;
-        TVyxRotateLabel *e = TextElementFromSlot(slot, editor.covers());
-        if (store.AddText(e, i) < 0)
-            delete e;
-    }
+    // The model takes the state; the views of the slots that differ are built anew.
+    editor.model().setDocument(state.document);
 
     // A picture spread over front and inside covers shows its half, as after an open.
     if (rebuiltPicture)

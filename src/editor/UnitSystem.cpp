@@ -9,6 +9,14 @@ UnitSystem::UnitSystem(QObject *parent)
 {
 }
 
+namespace {
+// After the number, so that a length never stands without its unit.
+QString UnitSuffix(bool inches)
+{
+    return inches ? QStringLiteral(" in") : QStringLiteral(" cm");
+}
+} // namespace
+
 void UnitSystem::setUnitInches(bool inches)
 {
     m_unitIsCm = !inches;
@@ -19,6 +27,7 @@ void UnitSystem::setUnitInches(bool inches)
             continue;
         spin->setDecimals(format.decimals);
         spin->setSingleStep(format.step);
+        spin->setSuffix(UnitSuffix(inches));
     }
 }
 
@@ -30,6 +39,7 @@ void UnitSystem::registerLengthSpinBox(QDoubleSpinBox *spin)
     const TLengthSpinFormat format = LengthSpinFormat(!m_unitIsCm);
     spin->setDecimals(format.decimals);
     spin->setSingleStep(format.step);
+    spin->setSuffix(UnitSuffix(!m_unitIsCm));
 }
 
 int UnitSystem::lengthSpinBoxCount() const

@@ -1,6 +1,8 @@
 #include "elements/FontList.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QSet>
 #include <algorithm>
 
@@ -61,16 +63,55 @@ int CharsetOfWritingSystem(QFontDatabase::WritingSystem system)
 }
 } // namespace
 
+QString PlainFamilyName(const QString &family)
+{
+    // Qt names a family that several foundries supply "Family [Foundry]".
+    if (!family.endsWith(QLatin1Char(']')))
+        return family;
+    const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
+    return open > 0 ? family.left(open) : family;
+}
+
+QStringList InstalledFamilies()
+{
+    QStringList plain;
+    QSet<QString> seen;
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        const QString name = PlainFamilyName(family);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            plain.append(name);
+        }
+    }
+    return plain;
+}
+
+QString FaceDrawnFor(const QString &family)
+{
+    // What font matching picks for the name, on the screen and in the PDF alike.
+    return PlainFamilyName(QFontInfo(QFont(family)).family());
+}
+
 QList<EnumeratedFont> EnumerateFontDatabase()
 {
     QList<EnumeratedFont> fonts;
     const QStringList families = QFontDatabase::families();
     fonts.reserve(families.size());
+    QSet<QString> seen;
     for (const QString &family : families) {
         if (QFontDatabase::isPrivateFamily(family))
             continue;
+        // The copies that different foundries ship of one family (the URW fonts come as
+        // Type 1 and as OpenType) are the same faces: the user picks the family, and
+        // font matching takes the best copy for the screen and the printer alike.
+        const QString plain = PlainFamilyName(family);
+        if (seen.contains(plain.toCaseFolded()))
+            continue;
+        seen.insert(plain.toCaseFolded());
         EnumeratedFont font;
-        font.faceName = family;
+        font.faceName = plain;
         font.fontType = QFontDatabase::isSmoothlyScalable(family) ? TrueTypeFontType : RasterFontType;
         const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
         // Latin first: a face that covers it is the ANSI face a user looks for.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <initializer_list>
 #include <QString>
+#include <QStringList>
 
 // Which device's fonts the font picker lists.
 enum TFontDevice : unsigned char { fdScreen = 0, fdPrinter = 1, fdBoth = 2 };
@@ -86,3 +87,12 @@ QList<FontListItem> BuildFontList(const QList<EnumeratedFont> &offered, TFontLis
 // one of the face's first writing system (ANSI for Latin faces). Print and PDF output
 // use the same database, so this is what both the screen and the printer report.
 QList<EnumeratedFont> EnumerateFontDatabase();
+
+// A family name without the " [Foundry]" that Qt adds where several foundries ship it.
+QString PlainFamilyName(const QString &family);
+
+// The installed public families under their plain names, each once.
+QStringList InstalledFamilies();
+
+// The installed face that font matching draws and prints for a family name.
+QString FaceDrawnFor(const QString &family);

@@ -140,7 +140,7 @@ QRect CalcDragBounds(THandleZone mode, const QRect &handle, int dx, int dy, int 
         width = snappedWidth;
         break;
     }
-    return QRect(left, top, std::max(width, MinimumSize), std::max(height, MinimumSize));
+    return QRect(left, top, std::max(width, MinimumHandleSize), std::max(height, MinimumHandleSize));
 }
 
 QPoint ClampToParent(const QPoint &client, const QPoint &handleTopLeft,

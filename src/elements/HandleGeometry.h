@@ -30,6 +30,10 @@ namespace HandleGeometry {
 constexpr int LeadMargin = 2;
 constexpr int TrailMargin = 3;
 constexpr int MinimumSize = 5;
+// A picture sized by the handle stays at least this many pixels each way, so that it is
+// still seen and can be grabbed again; its handle is then the margins larger.
+constexpr int MinimumTargetSize = MinimumSize;
+constexpr int MinimumHandleSize = MinimumTargetSize + LeadMargin + TrailMargin;
 constexpr int SquareSize = 5;
 
 // Handle bounds for a single target.

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// Turned boxes, their alignment and accelerator prefixes are shared with the renderer.
+#include "render/TextGeometry.h"
+
 // Arithmetic of the text element: angle folding, screen and true font sizes, and where
 // turned text starts inside its box. Plain numbers in, plain numbers out; the widget
 // (TVyxRotateLabel) calls these and the tests check them by tables.
@@ -21,30 +24,3 @@ int ScreenFontSize(int realFontSize, float zoom);
 // True font size derived back from a screen size: Round(screenSize / zoom), half to even.
 int RealFontSizeFromScreen(int screenFontSize, float zoom);
 
-// Where a caption turned by an angle starts and how big its box is. The text's extent
-// unturned is cx by cy pixels; (dx, dy) is the start point of the text (the top-left of
-// its first character cell before turning) from the box's top-left corner; width and
-// height are the box. Every product is truncated toward zero, as the element always did.
-struct RotatedPlacement
-{
-    int dx = 0;
-    int dy = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const RotatedPlacement &, const RotatedPlacement &) = default;
-};
-RotatedPlacement CalcRotatedPlacement(int angle, int cx, int cy);
-
-// Horizontal shift of a turned box inside a control that does not size itself to it.
-enum class BoxAlignment { Left, Center, Right };
-int AlignRotatedBox(BoxAlignment alignment, int controlWidth, int boxWidth);
-
-// A caption with its accelerator prefixes resolved, as a label shows it: "&&" is one "&",
-// "&x" is an underlined x (the first such character is the one underlined), and a lone
-// "&" at the end is dropped.
-struct AcceleratedText
-{
-    QString text;
-    int underline = -1;
-};
-AcceleratedText StripAccelerators(const QString &caption);

@@ -117,6 +117,24 @@ void TVyxElement::invalidate()
 {
     if (!FInPaint)
         update();
+    emit valuesChanged(this);
+}
+
+bool TVyxElement::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::ShowToParent: // shown or hidden itself, whether or not its panel shows
+    case QEvent::HideToParent:
+    case QEvent::ZOrderChange:
+        emit valuesChanged(this);
+        emit stackingChanged(this);
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 // --- mouse --------------------------------------------------------------------------

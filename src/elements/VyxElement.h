@@ -47,14 +47,21 @@ public:
     virtual bool geometryPending() const { return x() != FLastLeft || y() != FLastTop; }
     // Takes such a move into the values now, as the next paint would, without painting:
     // a repaint asked for while another widget paints is skipped by Qt, and the values
-    // would stay behind. Nothing when none is pending or the element is not on screen.
+    // would stay behind. Also for an element on a tab not shown, which paints only when
+    // it is looked at. Nothing when none is pending.
     void FollowGeometryNow()
     {
-        if (geometryPending() && isVisible())
+        if (geometryPending())
             followGeometry();
     }
 
 signals:
+    // A stored value may have changed (any setter, the font, the panel it sits on,
+    // shown or hidden, its place among its siblings): the editor writes the element's
+    // record into the cover model at once. Also emitted for a value that stayed.
+    void valuesChanged(QWidget *sender);
+    // Its panel, visibility or place among its siblings changed.
+    void stackingChanged(QWidget *sender);
     void OnChangingPos(QWidget *sender);
     void OnMouseDown(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                      const QPoint &pos);
@@ -81,6 +88,8 @@ protected:
     // Asks for a repaint, except from a setter that paint's own follow-ups call while
     // FInPaint is set.
     void invalidate();
+    // Parent, visibility and stacking changes reach valuesChanged here.
+    bool event(QEvent *event) override;
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -6,6 +6,7 @@
 #include "common/MivoraError.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
+#include "pictures/PictureVerdict.h"
 
 QString UpperCaseExtension(const QString &fileName)
 {
@@ -91,6 +92,7 @@ void TVyxImageElement::setWidthInches(float value)
     resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()), height());
     FSizedWidth = width();
     update();
+    emit valuesChanged(this);
 }
 
 void TVyxImageElement::setHeightInches(float value)
@@ -102,6 +104,7 @@ void TVyxImageElement::setHeightInches(float value)
     resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()));
     FSizedHeight = height();
     update();
+    emit valuesChanged(this);
 }
 
 void TVyxImageElement::setImageFileName(const QString &value)
@@ -112,6 +115,7 @@ void TVyxImageElement::setImageFileName(const QString &value)
     if (value.isEmpty())
         FData.ImageType = itNone;
     FData.ImageType = ImageTypeForFileName(value, FData.ImageType);
+    emit valuesChanged(this);
 }
 
 void TVyxImageElement::setData(const ImageElementData &value)
@@ -138,6 +142,7 @@ void TVyxImageElement::setFitStyle(TFitStyle style)
     if (style == FData.FitStyle)
         return;
     FData.FitStyle = style;
+    emit valuesChanged(this);
     emit OnFitting(this);
 }
 
@@ -186,6 +191,7 @@ void TVyxImageElement::PreparePicture()
 {
     FPictureError.clear();
     try {
+        tellPrintedSize();
         FPicture->prepare(drawnSize(), shownArea());
     } catch (...) {
         updateOpacity();
@@ -200,6 +206,21 @@ void TVyxImageElement::updateOpacity()
     setAttribute(Qt::WA_OpaquePaintEvent, FStretch && FPicture->drawsOpaque());
 }
 
+void TVyxImageElement::tellPrintedSize()
+{
+    // Its size on paper and the part of it on its cover (its panel), for the one decision
+    // whether it can be drawn that screen and paper share.
+    QRectF visible(0, 0, 1, 1);
+    if (const QWidget *panel = parentWidget(); panel && width() > 0 && height() > 0) {
+        const QRect part = geometry() & panel->rect();
+        if (!part.isEmpty())
+            visible = QRectF(double(part.x() - x()) / width(), double(part.y() - y()) / height(),
+                             double(part.width()) / width(), double(part.height()) / height());
+    }
+    const bool sized = FData.WidthInches > 0 && FData.HeightInches > 0;
+    FPicture->setPrintedSize(sized ? PrintedPicturePixels(FData.WidthInches, FData.HeightInches) : QSize(), visible);
+}
+
 void TVyxImageElement::refreshPicture()
 {
     // Only what is on screen is decoded: a hidden element (while it takes its natural
@@ -208,6 +229,7 @@ void TVyxImageElement::refreshPicture()
     if (!isVisible() || FPicture->isEmpty()
         || (FPicture->isPreparedFor(drawnSize(), shownArea()) && !FPicture->isPending()))
         return;
+    tellPrintedSize();
     FPicture->prepareAsync(drawnSize(), shownArea());
 }
 
@@ -218,9 +240,16 @@ void TVyxImageElement::picturePrepared()
     update();
 }
 
+void TVyxImageElement::setLoadError(const QString &reason)
+{
+    FLoadError = reason;
+    update();
+}
+
 void TVyxImageElement::pictureChanged()
 {
     FPictureError.clear();
+    FLoadError.clear();
     updateOpacity();
     if (FAutoSize && !FPicture->isEmpty())
         resize(FPicture->naturalSize());
@@ -252,7 +281,8 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
         // A picture that could not be loaded or decoded keeps its place, marked.
         const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
         if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
-            DrawMissingPicture(painter, rect(), FData.ImageFileName);
+            DrawMissingPicture(painter, rect(), FData.ImageFileName,
+                               FPictureError.isEmpty() ? FLoadError : FPictureError);
         } else if (FPicture->isPending() && FPicture->shownPixmap().isNull()) {
             drawPlaceholder(painter, target);
         } else {

@@ -27,9 +27,9 @@ public:
 
     // --- published properties ------------------------------------------------
     int Angle() const { return FData.Angle; }
-    void setAngle(int angle) { FData.Angle = angle; }
+    void setAngle(int angle) { FData.Angle = angle; emit valuesChanged(this); }
     int Order() const { return FData.Order; }
-    void setOrder(int order) { FData.Order = order; }
+    void setOrder(int order) { FData.Order = order; emit valuesChanged(this); }
 
     float WidthCm() const { return FData.WidthCm; }
     void setWidthCm(float value);
@@ -43,7 +43,7 @@ public:
     QString ImageFileName() const { return FData.ImageFileName; }
     void setImageFileName(const QString &value);
     TVyxImageType ImageType() const { return FData.ImageType; }
-    void setImageType(TVyxImageType type) { FData.ImageType = type; }
+    void setImageType(TVyxImageType type) { FData.ImageType = type; emit valuesChanged(this); }
     TFitStyle FitStyle() const { return FData.FitStyle; }
     void setFitStyle(TFitStyle style);
 
@@ -58,7 +58,7 @@ public:
     void setStretch(bool on);
     // Kept for the cover's callers; pictures with an alpha channel always show it.
     bool Transparent() const { return FData.Transparent; }
-    void setTransparent(bool on) { FData.Transparent = on; }
+    void setTransparent(bool on) { FData.Transparent = on; emit valuesChanged(this); }
 
     // Decodes what the element needs to show its picture at its current size, now.
     // Throws MivoraError when the picture cannot be decoded. A shown element does this
@@ -67,6 +67,15 @@ public:
     // Whether the picture is still being decoded for the screen (a placeholder shows).
     bool PicturePending() const { return FPicture->isPending(); }
     QString PictureError() const { return FPictureError; }
+    // Why the file was refused when it was loaded (it exists, but is damaged, too large,
+    // not a regular file ...); empty when it loaded or cannot be found. Shown in the
+    // placeholder until a picture is loaded.
+    QString LoadError() const { return FLoadError; }
+    void setLoadError(const QString &reason);
+    // Tells the picture its size on paper and the part of it on its panel, for the one
+    // decision whether it can be drawn (TPicture::setPrintedSize); the element does this
+    // itself before every decode.
+    void tellPrintedSize();
 
     void TakeBoundsAsFollowed() override;
 
@@ -116,4 +125,5 @@ private:
     bool FAutoSize = false;
     bool FStretch = false;
     QString FPictureError;
+    QString FLoadError;
 };

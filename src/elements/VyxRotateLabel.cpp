@@ -201,6 +201,18 @@ ElementColors TVyxRotateLabel::colors() const
     return c;
 }
 
+TextElementData TVyxRotateLabel::drawnData() const
+{
+    // A screen font size set directly becomes the true size at the next paint; until
+    // then it is drawn and measured as if it already were.
+    const int size = FontSize();
+    if (size == FLastFontSize)
+        return FData;
+    TextElementData data = FData;
+    data.RealFontSize = RealFontSizeFromScreen(size, zoom());
+    return data;
+}
+
 // --- sizing -----------------------------------------------------------------------
 
 void TVyxRotateLabel::AdjustBounds()
@@ -209,7 +221,7 @@ void TVyxRotateLabel::AdjustBounds()
         return;
     // Measured upright whatever the angle: a turned element takes its turned box at its
     // next paint.
-    const QSize size = TextElementUprightSize(FData, font(), this, width());
+    const QSize size = TextElementUprightSize(drawnData(), ScreenMetrics::pixelsPerInch(), zoom(), width());
     int left = x();
     if (FData.Alignment == taRightJustify)
         left += width() - size.width();
@@ -224,7 +236,7 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
     FInPaint = true;
     {
         QPainter canvas(this);
-        DrawTextElementWithFont(canvas, FData, rect(), font(), colors());
+        DrawTextElement(canvas, drawnData(), rect(), ScreenMetrics::pixelsPerInch(), zoom(), colors());
     }
     if (!followGeometry())
         return;
@@ -235,7 +247,7 @@ bool TVyxRotateLabel::followGeometry()
 {
     // Turned text sizes the control to its turned box.
     if (FData.Angle != 0 && FData.AutoSize) {
-        const RotatedPlacement p = TextElementTurnedBox(FData, font(), this);
+        const RotatedPlacement p = TextElementTurnedBox(drawnData(), ScreenMetrics::pixelsPerInch(), zoom());
         if (width() != p.width || height() != p.height)
             resize(p.width, p.height);
     }
@@ -252,23 +264,28 @@ bool TVyxRotateLabel::followGeometry()
 void TVyxRotateLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const QString &text, int angle)
 {
     QRect origin = rect;
-    CalcRotatedOrigin(origin, angle, text);
-    canvas.save();
-    canvas.translate(origin.topLeft());
-    // QPainter turns clockwise for positive angles; the element's angles go the other way.
-    canvas.rotate(-angle);
-    // The start point is the top-left of the character cell, not the baseline.
-    canvas.drawText(QPoint(0, canvas.fontMetrics().ascent()), text);
-    canvas.restore();
+    CalcRotatedOrigin(origin, angle, text); // sizes an AutoSize control to the turned box
+    // Drawn by the renderer as the element draws itself, in the painter's pen; the
+    // renderer places the start point and the alignment in the box itself.
+    TextElementData turned = drawnData();
+    turned.Angle = angle;
+    turned.Caption = text;
+    turned.Transparent = true;
+    turned.TextStyle = tsNone;
+    turned.FontColor = canvas.pen().color();
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const RotatedPlacement p = TextElementTurnedBox(turned, ppi, zoom());
+    const QRect box = FData.AutoSize ? QRect(rect.topLeft(), QSize(p.width, p.height)) : rect;
+    DrawTextElement(canvas, turned, box, ppi, zoom());
 }
 
 void TVyxRotateLabel::CalcRotatedOrigin(QRect &rect, int angle, const QString &text)
 {
-    // Measured on the screen with the control's font, whole, however long the caption.
-    TextElementData turned = FData;
+    // Measured by the renderer at the element's true size, whole, however long the caption.
+    TextElementData turned = drawnData();
     turned.Angle = angle;
     turned.Caption = text;
-    const RotatedPlacement p = TextElementTurnedBox(turned, font(), this);
+    const RotatedPlacement p = TextElementTurnedBox(turned, ScreenMetrics::pixelsPerInch(), zoom());
     rect.moveTopLeft(rect.topLeft() + QPoint(p.dx, p.dy));
     if (FData.AutoSize) {
         if (width() != p.width || height() != p.height)

@@ -62,8 +62,9 @@ public:
     ElementColors colors() const;
 
     // --- drawing -----------------------------------------------------------------
-    // Draws the caption turned by angle with the current painter font, its start point
-    // moved inside rect by CalcRotatedOrigin (which may resize the control).
+    // Draws the caption turned by angle in the painter's pen, at the element's true size,
+    // its start point inside rect as CalcRotatedOrigin places it (which may resize the
+    // control).
     void DrawRotatedText(QPainter &canvas, const QRect &rect, const QString &text, int angle);
     // Moves rect's top-left corner to the start point of the turned caption; with
     // AutoSize sets the control to the turned box, else shifts it by Alignment.
@@ -84,6 +85,8 @@ private:
     void setScreenFontSize(int size);
     // Copies the font's family, flags and size into the values.
     void takeFont();
+    // The values as drawn: the true size follows a screen size set directly.
+    TextElementData drawnData() const;
 
     int FLastFontSize = 0;
     TextElementData FData;

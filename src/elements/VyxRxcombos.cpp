@@ -321,3 +321,58 @@ void TVyxFontComboBox::fontDatabaseChanged()
         qWarning("Font list not refilled: %s", e.what());
     }
 }
+
+namespace {
+// Marks the extra item of a face that is not installed.
+constexpr int MissingFontRole = Qt::UserRole + 7;
+} // namespace
+
+// --- keeping the face ---------------------------------------------------------------
+
+void TKeepingFontPicker::showFontName(const QString &name)
+{
+    bool listed = false;
+    for (int i = 0; i < count(); ++i) {
+        if (!itemData(i, MissingFontRole).toBool()
+            && itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+            listed = true;
+            break;
+        }
+    }
+    m_missing = listed || name.isEmpty() ? QString() : name;
+    placeMissingItem();
+    setFontName(name);
+}
+
+void TKeepingFontPicker::FillFontList()
+{
+    TVyxFontComboBox::FillFontList();
+    placeMissingItem();
+}
+
+void TKeepingFontPicker::placeMissingItem()
+{
+    const QSignalBlocker quiet(this);
+    const QString current = FontName();
+    for (int i = count() - 1; i >= 0; --i) {
+        if (itemData(i, MissingFontRole).toBool())
+            removeItem(i);
+    }
+    if (!m_missing.isEmpty()) {
+        for (int i = 0; i < count(); ++i) {
+            // Installed after all: no extra item is needed.
+            if (itemText(i).compare(m_missing, Qt::CaseInsensitive) == 0) {
+                m_missing.clear();
+                break;
+            }
+        }
+    }
+    if (!m_missing.isEmpty()) {
+        insertItem(0, m_missing);
+        setItemData(0, true, MissingFontRole);
+        setItemData(0, QStringLiteral("Not installed here: drawn with %1").arg(FaceDrawnFor(m_missing)),
+                    Qt::ToolTipRole);
+    }
+    const int at = findText(current, Qt::MatchFixedString);
+    setCurrentIndex(current.isEmpty() ? -1 : at);
+}

@@ -90,3 +90,25 @@ private:
     TFontListOptions FOptions;
     int FItemHeight = 0;
 };
+
+// The picker of a text's or a style's face. A face that is not installed (a cover written
+// on another machine, or "Arial" where only its metric twin is) is listed first as an
+// extra item under its own name, so that it is shown and stored again as it stands; its
+// note names the face drawn and printed in its place.
+class TKeepingFontPicker : public TVyxFontComboBox
+{
+    Q_OBJECT
+public:
+    using TVyxFontComboBox::TVyxFontComboBox;
+    // Shows the face, listing it first when no installed face has that name.
+    void showFontName(const QString &name);
+    // The face shown that is not installed, or empty.
+    QString missingFontName() const { return m_missing; }
+
+protected:
+    void FillFontList() override;
+
+private:
+    void placeMissingItem();
+    QString m_missing;
+};

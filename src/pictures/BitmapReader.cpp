@@ -1,5 +1,6 @@
 #include "pictures/BitmapReader.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -7,21 +8,12 @@
 #include <algorithm>
 
 #include "common/MivoraError.h"
+#include "pictures/BmpDecoder.h"
+#include "pictures/Orientation.h"
 #include "pictures/PictureFile.h"
 #include "pictures/ReaderHeaders.h"
 
 namespace {
-
-quint32 U32(const QByteArray &b, int at)
-{
-    const auto u = [&](int i) { return quint32(quint8(b[at + i])); };
-    return u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24;
-}
-
-quint16 U16(const QByteArray &b, int at)
-{
-    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
-}
 
 // In the editor's process no decode may allocate more than one picture's budget (a frame
 // larger than the header said included); the child raises it to the pixel cap.
@@ -83,44 +75,174 @@ void CheckBmp(QIODevice &device, const QString &name, QSize *size)
         Refuse(name, "bmp", problem);
 }
 
-// libpng allocates each chunk's announced length before reading it (1.8 GB for a
-// damaged 100-byte file): the chunk lengths are walked first, without reading their data.
-QString PngChunkProblem(QIODevice &device)
+quint32 BigEndian32(const QByteArray &b, int at)
 {
+    const auto u = [&](int i) { return quint32(quint8(b[at + i])); };
+    return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
+}
+
+// A chunk type as it can be shown: its letters, or its bytes in hex when they are not
+// all letters (a damaged file's).
+QString ChunkTypeText(const QByteArray &type)
+{
+    const bool letters = std::all_of(type.begin(), type.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (letters)
+        return QString::fromLatin1(type);
+    return QStringLiteral("0x") + QString::fromLatin1(type.toHex()).toUpper();
+}
+
+// What the chunks of a PNG say before it is decoded.
+struct PngFacts
+{
+    QString problem;     // a chunk that claims more than the file holds
+    int bitDepth = 0;
+    int colourType = -1;
+    QByteArray transparent; // the tRNS chunk's data
+    int orientation = 1;    // from an eXIf chunk
+};
+
+// libpng allocates each chunk's announced length before reading it (1.8 GB for a
+// damaged 100-byte file): the chunk lengths are walked first, reading only the data of
+// the few small chunks that tell how to draw the picture.
+PngFacts WalkPng(QIODevice &device)
+{
+    PngFacts facts;
     const qint64 start = device.pos();
     const qint64 size = device.size();
     qint64 at = start + 8;
-    QString problem;
     while (at + 8 <= size) {
         if (!device.seek(at))
             break;
         const QByteArray head = device.read(8);
         if (head.size() < 8)
             break;
-        const quint32 length = quint32(quint8(head[0])) << 24 | quint32(quint8(head[1])) << 16
-                               | quint32(quint8(head[2])) << 8 | quint32(quint8(head[3]));
-        const QString type = QString::fromLatin1(head.mid(4, 4).toPercentEncoding());
+        const quint32 length = BigEndian32(head, 0);
+        const QByteArray type = head.mid(4, 4);
         if (qint64(length) + 12 > size - at) {
-            problem = QStringLiteral("its %1 chunk claims %2 bytes, more than the file holds")
-                          .arg(type)
-                          .arg(length);
+            // One .arg() with every value: a type's text never becomes a place marker.
+            facts.problem = QStringLiteral("its %1 chunk claims %2 bytes, more than the file holds")
+                                .arg(ChunkTypeText(type), QString::number(length));
             break;
         }
-        if (head.mid(4, 4) == "IEND")
+        if (type == "IEND")
             break;
+        if ((type == "IHDR" && length == 13) || (type == "tRNS" && length <= 6)
+            || (type == "eXIf" && length <= 65536)) {
+            const QByteArray data = device.read(length);
+            if (type == "IHDR" && data.size() == 13) {
+                facts.bitDepth = quint8(data[8]);
+                facts.colourType = quint8(data[9]);
+            } else if (type == "tRNS") {
+                facts.transparent = data;
+            } else if (type == "eXIf") {
+                facts.orientation = ExifOrientation(data);
+            }
+        }
         at += qint64(length) + 12;
     }
     device.seek(start);
-    return problem;
+    return facts;
+}
+
+// The orientation in a WebP's EXIF chunk (its RIFF chunks are walked, only that one read).
+int WebpOrientation(QIODevice &device)
+{
+    const qint64 start = device.pos();
+    const qint64 size = device.size();
+    int orientation = 1;
+    qint64 at = start + 12;
+    while (at + 8 <= size && device.seek(at)) {
+        const QByteArray head = device.read(8);
+        if (head.size() < 8)
+            break;
+        const quint32 length = quint32(quint8(head[4])) | quint32(quint8(head[5])) << 8
+                               | quint32(quint8(head[6])) << 16 | quint32(quint8(head[7])) << 24;
+        if (head.left(4) == "EXIF" && length <= 65536) {
+            orientation = ExifOrientation(device.read(length));
+            break;
+        }
+        at += 8 + qint64(length) + (length & 1);
+    }
+    device.seek(start);
+    return orientation;
+}
+
+bool IsFormat(const QByteArray &format, const char *name)
+{
+    return format.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// Formats whose EXIF orientation Qt's reader does not apply, read here instead.
+bool OrientedByUs(const QByteArray &format)
+{
+    return IsFormat(format, "png") || IsFormat(format, "webp");
+}
+
+int OwnOrientation(QIODevice &device, const QByteArray &format)
+{
+    if (IsFormat(format, "png"))
+        return WalkPng(device).orientation;
+    if (IsFormat(format, "webp"))
+        return WebpOrientation(device);
+    return 1;
 }
 
 void CheckPngChunks(QIODevice &device, const QByteArray &format, const QString &name)
 {
-    if (format.compare("png", Qt::CaseInsensitive) != 0)
+    if (!IsFormat(format, "png"))
         return;
-    const QString problem = PngChunkProblem(device);
+    const QString problem = WalkPng(device).problem;
     if (!problem.isEmpty())
         Refuse(name, format, problem);
+}
+
+// A 16-bit grey or RGB PNG with a transparent colour: Qt's reader garbles its colours
+// (it expands the key to an alpha channel at the wrong sample size). The picture is
+// decoded without its tRNS chunk, and the pixels of exactly that colour are made
+// transparent here. A null image when the file is not such a PNG.
+QImage DecodeKeyedPng16(QIODevice &device, QString *problem)
+{
+    const PngFacts facts = WalkPng(device);
+    const bool grey = facts.colourType == 0, rgb = facts.colourType == 2;
+    if (facts.bitDepth != 16 || !(grey || rgb) || facts.transparent.size() != (grey ? 2 : 6))
+        return {};
+    const qint64 start = device.pos();
+    const QByteArray bytes = device.readAll();
+    device.seek(start);
+    // The chunks again, in memory, leaving tRNS out.
+    QByteArray plain = bytes.left(8);
+    qsizetype at = 8;
+    while (at + 12 <= bytes.size()) {
+        const quint32 length = BigEndian32(bytes, int(at));
+        if (qint64(length) + 12 > bytes.size() - at)
+            break;
+        if (bytes.mid(at + 4, 4) != "tRNS")
+            plain += bytes.mid(at, qsizetype(length) + 12);
+        at += qsizetype(length) + 12;
+    }
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        *problem = ReaderProblem(reader, "png");
+        return {};
+    }
+    image.convertTo(QImage::Format_RGBA64);
+    const auto sample = [&](int i) {
+        return quint16(quint8(facts.transparent[2 * i]) << 8 | quint8(facts.transparent[2 * i + 1]));
+    };
+    const quint16 r = sample(0), g = grey ? r : sample(1), b = grey ? r : sample(2);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgba64 *line = reinterpret_cast<QRgba64 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x].red() == r && line[x].green() == g && line[x].blue() == b)
+                line[x] = qRgba64(r, g, b, 0);
+    }
+    return image;
 }
 
 struct Reader
@@ -131,7 +253,8 @@ struct Reader
         reader.setDevice(&device);
         reader.setFormat(format);
         reader.setDecideFormatFromContent(false);
-        reader.setAutoTransform(false);
+        // Qt turns the formats it reads an orientation of (TIFF); the others are turned here.
+        reader.setAutoTransform(!OrientedByUs(format));
     }
     QImageReader reader;
 };
@@ -140,85 +263,11 @@ struct Reader
 
 QString BmpHeaderProblem(const QByteArray &head, qint64 fileSize, QSize *size)
 {
-    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-        return QStringLiteral("it does not start with the bitmap mark \"BM\"");
-    if (head.size() < 14 + 12)
-        return QStringLiteral("it is only %1 bytes long, shorter than a bitmap header")
-            .arg(head.size());
-    const quint32 offset = U32(head, 10);
-    const quint32 infoSize = U32(head, 14);
-    static const quint32 known[] = {12, 40, 52, 56, 64, 108, 124};
-    if (std::find(std::begin(known), std::end(known), infoSize) == std::end(known))
-        return QStringLiteral("its header has an unknown size of %1 bytes").arg(infoSize);
-    if (head.size() < qsizetype(14 + std::min<quint32>(infoSize, 40)))
-        return QStringLiteral("its header is cut short");
-    qint64 width, height;
-    quint16 planes, bits;
-    quint32 compression = 0;
-    if (infoSize == 12) {
-        width = U16(head, 18);
-        height = qint16(U16(head, 20));
-        planes = U16(head, 22);
-        bits = U16(head, 24);
-    } else {
-        width = qint32(U32(head, 18));
-        height = qint32(U32(head, 22));
-        planes = U16(head, 26);
-        bits = U16(head, 28);
-        compression = U32(head, 30);
-    }
-    const qint64 rows = height < 0 ? -height : height;
-    if (width <= 0 || rows == 0)
-        return QStringLiteral("it claims a size of %1 x %2 pixels").arg(width).arg(height);
-    if (planes != 1)
-        return QStringLiteral("it claims %1 colour planes instead of 1").arg(planes);
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return QStringLiteral("it claims %1 bits per pixel, which no bitmap uses").arg(bits);
-    switch (compression) {
-    case 0: // uncompressed
-        break;
-    case 1: // RLE8
-    case 2: // RLE4
-        if (bits != (compression == 1 ? 8 : 4))
-            return QStringLiteral("it is run-length compressed for %1 bits per pixel but has %2")
-                .arg(compression == 1 ? 8 : 4)
-                .arg(bits);
-        if (height < 0)
-            return QStringLiteral("it is run-length compressed but stored top-down");
-        break;
-    case 3: // bit fields
-        if (bits != 16 && bits != 32)
-            return QStringLiteral("it has colour masks for %1 bits per pixel, where only 16 or 32 "
-                                  "can have them")
-                .arg(bits);
-        break;
-    case 4:
-        return QStringLiteral("it holds a JPEG inside, which only printers read");
-    case 5:
-        return QStringLiteral("it holds a PNG inside, which only printers read");
-    default:
-        return QStringLiteral("its compression method (%1) is unknown").arg(compression);
-    }
-    if (offset < 14 + infoSize || offset >= fileSize)
-        return QStringLiteral("its pixels would start at byte %1, outside the file of %2 bytes")
-            .arg(offset)
-            .arg(fileSize);
-    if (size)
-        *size = QSize(int(width), int(rows));
-    // Past the pixel cap the caller's message says more than any other.
-    if (width * rows > kMaxPicturePixels)
-        return {};
-    if (compression == 0) {
-        const qint64 rowBytes = ((width * bits + 31) / 32) * 4;
-        const qint64 needed = rowBytes * rows;
-        // Qt reads a bitmap that ends early with the missing rows left blank, so only a
-        // file of a few rows can be told truncated here without refusing such pictures.
-        if (needed > 0 && fileSize - offset < rowBytes)
-            return QStringLiteral("it is cut short: its pixels need %1 bytes, the file holds %2")
-                .arg(needed)
-                .arg(fileSize - offset);
-    }
-    return {};
+    BmpHeader header;
+    const QString problem = ParseBmpHeader(head, fileSize, &header);
+    if (size && header.width > 0)
+        *size = QSize(int(header.width), int(header.height < 0 ? -header.height : header.height));
+    return problem;
 }
 
 void SetBitmapAllocationLimit(qint64 bytes)
@@ -243,10 +292,16 @@ QSize ReadBitmapSize(QIODevice &device, const QByteArray &format, const QString 
         // frame to find out. Every format the editor offers tells its size in its header;
         // a file whose header does not would have to be decoded whole to find it out.
         CheckPngChunks(device, format, name);
+        const int own = OrientedByUs(format) ? OwnOrientation(device, format) : 1;
         Reader r(device, format);
         size = r.reader.size();
         if (!size.isValid())
             Refuse(name, format, ReaderProblem(r.reader, format));
+        // The size of the picture turned upright.
+        if (OrientedByUs(format))
+            size = OrientedSize(size, own);
+        else if (r.reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
     }
     CheckPicturePixels(name, size.width(), size.height());
     return size;
@@ -268,6 +323,7 @@ QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &
                                      .arg(natural.width())
                                      .arg(natural.height()));
     }
+    const int own = OrientedByUs(format) ? OwnOrientation(device, format) : 1;
     Reader r(device, format);
     const bool scale = scaled.isValid() && scaled != natural;
     // Only a reader that scales while decoding (SVG) is asked to; for the others Qt would
@@ -280,9 +336,23 @@ QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &
                              && r.reader.supportsOption(QImageIOHandler::ScaledClipRect);
     if (readerClips)
         r.reader.setScaledClipRect(clip);
-    QImage image = r.reader.read();
+    QImage image;
+    QString keyedProblem;
+    if (IsFormat(format, "png"))
+        image = DecodeKeyedPng16(device, &keyedProblem);
+    if (!keyedProblem.isEmpty())
+        Refuse(name, format, keyedProblem);
+    if (IsBmp(format)) {
+        // Our own decoder: Qt's draws many valid bit-field files and every damaged one wrong.
+        const qint64 start = device.pos();
+        image = DecodeBmp(device.readAll(), name);
+        device.seek(start);
+    }
+    if (image.isNull())
+        image = r.reader.read();
     if (image.isNull())
         Refuse(name, format, ReaderProblem(r.reader, format));
+    image = OrientedImage(std::move(image), own);
     // A damaged file's pixels may name colours past the end of its colour table, which
     // Qt's painting reads unchecked: such a table is filled up with black.
     if (image.colorCount() > 0 && image.colorCount() < 256

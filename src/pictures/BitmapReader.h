@@ -8,10 +8,12 @@
 
 class QIODevice;
 
-// BMP and the further formats Qt reads (PNG, GIF, TIFF, WebP, SVG) through QImageReader,
-// from any device (a picture file, bytes in memory). Qt's reader says "Unknown error" for
-// most refusals, so a BMP's header is checked by our own code first, and every refusal
-// says what is wrong. Every failure is a MivoraError naming the file.
+// BMP (by our own decoder, BmpDecoder) and the further formats Qt reads (PNG, GIF, TIFF,
+// WebP, SVG) through QImageReader, from any device (a picture file, bytes in memory).
+// Qt's reader says "Unknown error" for most refusals, so every refusal here says what is
+// wrong. Sizes and pictures are upright (EXIF orientation). Every failure is a
+// MivoraError naming the file; a picture drawn in spite of damage says so
+// (PictureDamage).
 
 // What is wrong with a BMP header, or an empty string when it looks readable; size gets
 // the dimensions it declares (height made positive). fileSize is the whole file's.

@@ -1,5 +1,6 @@
 #include "pictures/JpegDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -13,6 +14,7 @@
 // clang-format on
 
 #include "common/MivoraError.h"
+#include "pictures/Orientation.h"
 #include "pictures/PictureFile.h"
 
 namespace {
@@ -23,7 +25,7 @@ namespace {
 // no C++ objects, so nothing is skipped that would need destroying.
 // ---------------------------------------------------------------------------------------
 
-enum JobStop { StopNone = 0, StopError, StopWarning, StopScanLimit };
+enum JobStop { StopNone = 0, StopError, StopScanLimit };
 
 struct ErrorManager
 {
@@ -32,6 +34,9 @@ struct ErrorManager
     int stop;
     int messageCode;
     char message[JMSG_LENGTH_MAX];
+    // The first warning: damage libjpeg decodes past (grey blocks at worst).
+    int warningCode;
+    char warning[JMSG_LENGTH_MAX];
 };
 
 struct FdSource
@@ -60,6 +65,11 @@ struct JpegJob
     // out, after jobBegin
     int width, height, components, progressive, cmyk, adobe;
     int outWidth, outHeight;
+    // out, after a failed decode: the rows (from the top) that came before the failure
+    int rowsDone;
+    // the first EXIF block (APP1 "Exif"), for the orientation; other APP1 markers skipped
+    int exifLength;
+    unsigned char exif[65536];
 };
 
 void jobErrorExit(j_common_ptr cinfo)
@@ -82,12 +92,12 @@ void jobEmitMessage(j_common_ptr cinfo, int level)
     // Odd header metadata that leaves the pixels intact.
     if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM)
         return;
-    err->pub.num_warnings++;
-    // Stop at the first sign of damage rather than decode a grey-filled picture.
-    err->stop = StopWarning;
-    err->messageCode = code;
-    (*err->pub.format_message)(cinfo, err->message);
-    longjmp(err->jump, 1);
+    // libjpeg goes on past a warning (as its own tools do): the picture is drawn, and the
+    // first warning tells what is wrong with it.
+    if (err->pub.num_warnings++ == 0) {
+        err->warningCode = code;
+        (*err->pub.format_message)(cinfo, err->warning);
+    }
 }
 
 void jobProgress(j_common_ptr cinfo)
@@ -143,6 +153,39 @@ void fdSkip(j_decompress_ptr cinfo, long count)
 
 void fdTerm(j_decompress_ptr) {}
 
+// Both sources never suspend: a byte is always there (a fake end marker at the file's end).
+int nextByte(j_decompress_ptr cinfo)
+{
+    jpeg_source_mgr *src = cinfo->src;
+    if (src->bytes_in_buffer == 0)
+        (void)(*src->fill_input_buffer)(cinfo);
+    src->bytes_in_buffer--;
+    return *src->next_input_byte++;
+}
+
+// APP1: only the first EXIF block is kept (libjpeg's own saving would keep every APP1
+// marker of a hostile file, 64 KiB each).
+boolean readApp1(j_decompress_ptr cinfo)
+{
+    JpegJob *job = (JpegJob *)cinfo->client_data;
+    int hi = nextByte(cinfo);
+    long length = (long)((hi << 8) | nextByte(cinfo)) - 2;
+    if (length <= 0)
+        return TRUE;
+    if (job->exifLength == 0 && length >= 6) {
+        int n = 0;
+        while (n < length) {
+            job->exif[n] = (unsigned char)nextByte(cinfo);
+            ++n;
+        }
+        if (memcmp(job->exif, "Exif\0\0", 6) == 0)
+            job->exifLength = n;
+        return TRUE;
+    }
+    (*cinfo->src->skip_input_data)(cinfo, length);
+    return TRUE;
+}
+
 // Reads the header and fixes the output size. Returns 0, or -1 with job->err set.
 int jobBegin(JpegJob *job)
 {
@@ -172,6 +215,8 @@ int jobBegin(JpegJob *job)
         job->source.pub.next_input_byte = NULL;
         cinfo->src = &job->source.pub;
     }
+    // The EXIF block, for the orientation.
+    jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, readApp1);
     jpeg_read_header(cinfo, TRUE);
     job->width = int(cinfo->image_width);
     job->height = int(cinfo->image_height);
@@ -195,8 +240,12 @@ int jobBegin(JpegJob *job)
 int jobDecode(JpegJob *job, unsigned char *pixels, size_t stride)
 {
     j_decompress_ptr cinfo = &job->cinfo;
-    if (setjmp(job->err.jump))
+    job->rowsDone = 0;
+    if (setjmp(job->err.jump)) {
+        if (cinfo->global_state != 0 && job->err.stop == StopError)
+            job->rowsDone = (int)cinfo->output_scanline;
         return -1;
+    }
     // At 1/8 a component scaled to 1 x 1 per block needs only its DC coefficient, and a
     // progressive file sends the DC early: decoding stops once every component has all
     // the coefficients its reduced inverse DCT reads (a component scaled to more than
@@ -278,10 +327,15 @@ int jobStartRegion(JpegJob *job, int left, int top, int width, int *outLeft, int
 int jobReadRegionRows(JpegJob *job, unsigned char *pixels, size_t stride, int rows)
 {
     j_decompress_ptr cinfo = &job->cinfo;
-    if (setjmp(job->err.jump))
+    /* volatile: read after the longjmp */
+    volatile int done = 0;
+    job->rowsDone = 0;
+    if (setjmp(job->err.jump)) {
+        if (job->err.stop == StopError)
+            job->rowsDone = done;
         return -1;
+    }
     JSAMPROW row[16];
-    int done = 0;
     while (done < rows) {
         int count = rows - done;
         if (count > 16)
@@ -291,7 +345,7 @@ int jobReadRegionRows(JpegJob *job, unsigned char *pixels, size_t stride, int ro
         const JDIMENSION got = jpeg_read_scanlines(cinfo, row, (JDIMENSION)count);
         if (got == 0)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
-        done += (int)got;
+        done = done + (int)got;
     }
     jpeg_abort_decompress(cinfo); // the rows below are not needed
     return 0;
@@ -329,36 +383,71 @@ JobPtr newJob(int scaleDenominator)
     return job;
 }
 
+QString detailOf(const char *text)
+{
+    return QString::fromLocal8Bit(text);
+}
+
+// The kinds of JPEG that libjpeg (built for 8-bit samples, DCT-based) cannot decode at
+// all, in plain words rather than its "Unsupported JPEG process".
+QString unsupportedKind(const JpegJob &job)
+{
+    switch (job.err.messageCode) {
+    case JERR_BAD_PRECISION:
+        return QStringLiteral("it is a JPEG with %1 bits per colour sample (a medical or "
+                              "scientific kind of JPEG), and only JPEG pictures of 8 bits per "
+                              "sample can be read")
+            .arg(job.err.pub.msg_parm.i[0]);
+    case JERR_SOF_UNSUPPORTED:
+        return job.err.pub.msg_parm.i[0] == 0xC3 || job.err.pub.msg_parm.i[0] == 0xC7
+                       || job.err.pub.msg_parm.i[0] == 0xCB || job.err.pub.msg_parm.i[0] == 0xCF
+                   ? QStringLiteral("it is a lossless JPEG, a kind of JPEG that cannot be read")
+                   : QStringLiteral("it is a hierarchical JPEG, a kind of JPEG that cannot be read");
+    case JERR_ARITH_NOTIMPL:
+        return QStringLiteral("it is an arithmetic-coded JPEG, a kind of JPEG that cannot be read");
+    default:
+        return {};
+    }
+}
+
 [[noreturn]] void throwJobError(const JpegJob &job, const QString &name)
 {
-    const QString detail = QString::fromLocal8Bit(job.err.message);
-    switch (job.err.stop) {
-    case StopScanLimit:
+    const QString detail = detailOf(job.err.message);
+    if (job.err.stop == StopScanLimit)
         throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: it has more "
                                          "than %2 scans, the limit for progressive JPEG "
                                          "pictures.")
                               .arg(name)
                               .arg(kMaxJpegScans));
-    case StopWarning:
-        throw MivoraError(
-            QStringLiteral("The picture file %1 is damaged (%2).").arg(name, detail));
-    default:
-        break;
-    }
     if (job.err.messageCode == JERR_NO_BACKING_STORE || job.err.messageCode == JERR_OUT_OF_MEMORY)
         throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: decoding it "
                                          "needs more than the limit of %2 MiB of memory.")
                               .arg(name)
                               .arg(kMaxJpegWorkingBytes / (1024 * 1024)));
+    if (const QString kind = unsupportedKind(job); !kind.isEmpty())
+        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: %2.").arg(name, kind));
+    // An error after a warning (the file ends before its pixels) comes of the damage the
+    // warning names.
+    if (job.err.pub.num_warnings > 0)
+        throw MivoraError(
+            QStringLiteral("The picture file %1 is damaged (%2).").arg(name, detailOf(job.err.warning)));
     throw MivoraError(
         QStringLiteral("The picture file %1 cannot be read as a JPEG picture (%2).").arg(name, detail));
+}
+
+// The orientation its EXIF block gives, 1 without one.
+int orientationOf(const JpegJob &job)
+{
+    return job.exifLength > 0 ? ExifOrientation(job.exif, job.exifLength) : 1;
 }
 
 JpegInfo infoOf(const JpegJob &job)
 {
     JpegInfo info;
-    info.width = job.width;
-    info.height = job.height;
+    info.orientation = orientationOf(job);
+    const QSize upright = OrientedSize(QSize(job.width, job.height), info.orientation);
+    info.width = upright.width();
+    info.height = upright.height();
     info.components = job.components;
     info.progressive = job.progressive != 0;
     info.cmyk = job.cmyk != 0;
@@ -392,9 +481,49 @@ void cmykToRgb32(QImage &image, bool inverted)
     }
 }
 
+// After a decode that libjpeg could not finish: the rows it gave are kept and the picture
+// says what is wrong; a decode that gave nothing is refused.
+void checkDecodedRows(const JpegJob &job, const QString &name)
+{
+    if (job.rowsDone <= 0 || job.err.stop != StopError || !unsupportedKind(job).isEmpty()
+        || job.err.messageCode == JERR_NO_BACKING_STORE || job.err.messageCode == JERR_OUT_OF_MEMORY)
+        throwJobError(job, name);
+}
+
+// The rows below those kept are drawn grey, as libjpeg draws missing data.
+void keepDecodedRows(const JpegJob &job, QImage &image, const QString &name)
+{
+    for (int y = job.rowsDone; y < image.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)), image.width(), qRgb(128, 128, 128));
+    SetPictureDamage(image, QStringLiteral("The picture file %1 is damaged (%2): only part of it could "
+                                           "be decoded, the rest is drawn grey.")
+                                .arg(name, detailOf(job.err.message)));
+}
+
+// What the warnings of a decode that went through say about the picture.
+void noteWarnings(const JpegJob &job, QImage &image, const QString &name)
+{
+    if (job.err.pub.num_warnings == 0)
+        return;
+    const QString detail = detailOf(job.err.warning);
+    // Stray bytes between markers and the like leave every pixel intact.
+    if (job.err.warningCode == JWRN_EXTRANEOUS_DATA || job.err.warningCode == JWRN_BOGUS_ICC)
+        SetPictureDamage(image, QStringLiteral("The picture file %1 has a small fault (%2) that does "
+                                               "not show in the picture.")
+                                    .arg(name, detail));
+    else if (job.err.warningCode == JWRN_JPEG_EOF)
+        SetPictureDamage(image, QStringLiteral("The picture file %1 is cut short (%2): the part "
+                                               "missing is drawn grey.")
+                                    .arg(name, detail));
+    else
+        SetPictureDamage(image, QStringLiteral("The picture file %1 is damaged (%2): the damaged "
+                                               "part may be drawn grey or garbled.")
+                                    .arg(name, detail));
+}
+
 QImage decodeWith(JpegJob *job, const QString &name)
 {
-    beginOrThrow(job, name);
+    const JpegInfo info = beginOrThrow(job, name);
     QImage image(job->outWidth, job->outHeight, QImage::Format_RGB32);
     if (image.isNull())
         throw MivoraError(QStringLiteral("There is not enough memory to load the picture %1 "
@@ -402,19 +531,32 @@ QImage decodeWith(JpegJob *job, const QString &name)
                               .arg(name)
                               .arg(job->outWidth)
                               .arg(job->outHeight));
-    if (jobDecode(job, image.bits(), size_t(image.bytesPerLine())) != 0)
-        throwJobError(*job, name);
+    const bool finished = jobDecode(job, image.bits(), size_t(image.bytesPerLine())) == 0;
+    if (!finished)
+        checkDecodedRows(*job, name);
     if (job->cmyk)
         cmykToRgb32(image, job->adobe != 0);
+    if (finished)
+        noteWarnings(*job, image, name);
+    else
+        keepDecodedRows(*job, image, name);
+    if (info.orientation != 1) {
+        const QString damage = PictureDamage(image);
+        image = OrientedImage(std::move(image), info.orientation);
+        SetPictureDamage(image, damage);
+    }
     return image;
 }
 
+// wanted is a part of the upright picture, as it is shown.
 QImage decodeRegionWith(JpegJob *job, const QString &name, const QRect &wanted)
 {
-    beginOrThrow(job, name);
-    const QRect region = wanted & QRect(0, 0, job->outWidth, job->outHeight);
-    if (region.isEmpty())
+    const JpegInfo info = beginOrThrow(job, name);
+    const QSize upright = OrientedSize(QSize(job->outWidth, job->outHeight), info.orientation);
+    const QRect shown = wanted & QRect(QPoint(0, 0), upright);
+    if (shown.isEmpty())
         return {};
+    const QRect region = StoredRectOf(shown, QSize(job->outWidth, job->outHeight), info.orientation);
     // A progressive file still needs its whole coefficient buffer, but not the pixels
     // outside the region.
     int left = 0, width = 0;
@@ -427,13 +569,22 @@ QImage decodeRegionWith(JpegJob *job, const QString &name, const QRect &wanted)
                               .arg(name)
                               .arg(width)
                               .arg(region.height()));
-    if (jobReadRegionRows(job, strip.bits(), size_t(strip.bytesPerLine()), region.height()) != 0)
-        throwJobError(*job, name);
+    const bool finished = jobReadRegionRows(job, strip.bits(), size_t(strip.bytesPerLine()), region.height()) == 0;
+    if (!finished)
+        checkDecodedRows(*job, name);
     if (job->cmyk)
         cmykToRgb32(strip, job->adobe != 0);
-    if (left == region.left() && width == region.width())
-        return strip;
-    return strip.copy(region.left() - left, 0, region.width(), region.height());
+    if (finished)
+        noteWarnings(*job, strip, name);
+    else
+        keepDecodedRows(*job, strip, name);
+    const QString damage = PictureDamage(strip);
+    if (left != region.left() || width != region.width())
+        strip = strip.copy(region.left() - left, 0, region.width(), region.height());
+    if (info.orientation != 1)
+        strip = OrientedImage(std::move(strip), info.orientation);
+    SetPictureDamage(strip, damage);
+    return strip;
 }
 
 int checkedDenominator(int denominator)

@@ -8,8 +8,11 @@
 
 // JPEG pictures through libjpeg directly: the header alone for the natural size, and
 // decoding with DCT scaling so that a photo shown small never costs a full decode.
-// Every failure is a MivoraError naming the file; a warning from libjpeg (truncated or
-// corrupt data, which it would otherwise "decode" with grey fill) counts as damage.
+// Every failure is a MivoraError naming the file. A file libjpeg decodes in spite of
+// damage (a warning: stray bytes, corrupt or missing data it draws grey) or only in part
+// (an error after some rows) is drawn, and the picture says what is wrong
+// (PictureDamage). Sizes and pictures are upright, turned as the file's EXIF
+// orientation says; regions are parts of the upright picture.
 
 struct JpegInfo
 {
@@ -18,6 +21,7 @@ struct JpegInfo
     int components = 0;
     bool progressive = false;
     bool cmyk = false;
+    int orientation = 1; // EXIF, 1 to 8; width and height are already turned by it
 };
 
 // Progressive files may carry any number of scans, each a pass over the whole picture.

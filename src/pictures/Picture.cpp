@@ -10,8 +10,11 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include "common/MivoraError.h"
 #include "pictures/BitmapReader.h"
@@ -20,6 +23,7 @@
 #include "pictures/PictureCache.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureLoading.h"
+#include "pictures/PictureVerdict.h"
 #include "pictures/ReaderHeaders.h"
 
 namespace {
@@ -97,6 +101,89 @@ PictureKind PictureKindForFileName(const QString &fileName, const QList<QByteArr
     return PictureKind::None;
 }
 
+PictureKind PictureKindForHead(const QByteArray &head, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat)
+{
+    const auto at = [&head](qsizetype i) { return i < head.size() ? quint8(head[i]) : 0; };
+    const auto le16 = [&](qsizetype i) { return quint32(at(i) | at(i + 1) << 8); };
+    const auto le32 = [&](qsizetype i) { return le16(i) | le16(i + 2) << 16; };
+    const auto starts = [&head](const char *signature, qsizetype length, qsizetype from = 0) {
+        return head.size() >= from + length && std::memcmp(head.constData() + from, signature, size_t(length)) == 0;
+    };
+    if (starts("\xFF\xD8\xFF", 3))
+        return PictureKind::Jpeg;
+    // "BM" alone is two letters of any text: the header size after it must be a bitmap's.
+    if (starts("BM", 2) && head.size() >= 18) {
+        const quint32 info = le32(14);
+        if (info == 12 || info == 16 || info == 40 || info == 52 || info == 56 || info == 64
+            || info == 108 || info == 124)
+            return PictureKind::Bmp;
+    }
+    if (le32(0) == 0x9AC6CDD7) // the placeable metafile key
+        return PictureKind::Wmf;
+    if ((le16(0) == 1 || le16(0) == 2) && le16(2) == 9 && (le16(4) == 0x100 || le16(4) == 0x300))
+        return PictureKind::Wmf;
+    if (le32(0) == 1 && starts(" EMF", 4, 40))
+        return PictureKind::Emf;
+    QByteArray format;
+    if (starts("\x89PNG\r\n\x1A\n", 8))
+        format = "png";
+    else if (starts("GIF87a", 6) || starts("GIF89a", 6))
+        format = "gif";
+    else if (starts("II\x2A\0", 4) || starts("MM\0\x2A", 4))
+        format = "tiff";
+    else if (starts("RIFF", 4) && starts("WEBP", 4, 8))
+        format = "webp";
+    else if (starts("\x8AMNG\r\n\x1A\n", 8))
+        format = "mng";
+    if (format.isEmpty() || !readerFormats.contains(format))
+        return PictureKind::None;
+    if (readerFormat)
+        *readerFormat = format;
+    return PictureKind::Other;
+}
+
+PictureKind PictureKindForFile(const QString &path, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat)
+{
+    QByteArray head;
+    try {
+        const PictureFile file(path);
+        head.resize(int(std::min<qint64>(file.size(), kPictureSignatureBytes)));
+        qint64 got = 0;
+        while (got < head.size()) {
+            const ssize_t n = ::pread(file.fd(), head.data() + got, size_t(head.size() - got), got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        head.truncate(int(got));
+    } catch (const MivoraError &) {
+        // A file whose name no loader takes says so first.
+        if (PictureKindForFileName(path, readerFormats) == PictureKind::None)
+            return PictureKind::None;
+        throw;
+    }
+    const PictureKind kind = PictureKindForHead(head, readerFormats, readerFormat);
+    if (kind != PictureKind::None)
+        return kind;
+    // What phones save today, often under a ".jpg" name: said plainly rather than "Not a
+    // JPEG file".
+    if (head.size() >= 12 && head.mid(4, 4) == "ftyp") {
+        const QByteArray brand = head.mid(8, 4);
+        const bool heif = brand == "heic" || brand == "heix" || brand == "hevc" || brand == "heim"
+                          || brand == "heis" || brand == "mif1" || brand == "msf1";
+        const bool avif = brand == "avif" || brand == "avis";
+        if (heif || avif)
+            throw MivoraError(QStringLiteral("The picture file %1 is a %2 picture (the kind phones save), "
+                                             "which cannot be read; save it as a JPEG picture first.")
+                                  .arg(path, heif ? QStringLiteral("HEIF") : QStringLiteral("AVIF")));
+    }
+    return PictureKindForFileName(path, readerFormats, readerFormat);
+}
+
 QList<QByteArray> ExtraPictureFormats(const QList<QByteArray> &readerFormats)
 {
     QList<QByteArray> extra;
@@ -140,7 +227,7 @@ TPicture::~TPicture() = default;
 void TPicture::LoadFromFile(const QString &path)
 {
     QByteArray format;
-    const PictureKind kind = PictureKindForFileName(path, QImageReader::supportedImageFormats(), &format);
+    const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats(), &format);
     if (kind == PictureKind::None)
         throw MivoraError(
             QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
@@ -172,6 +259,7 @@ void TPicture::LoadFromFile(const QString &path)
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    m_damage.clear();
     ++m_loads;
     emit changed();
 }
@@ -193,6 +281,7 @@ void TPicture::setImage(const QImage &image)
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    m_damage.clear();
     ++m_loads;
     emit changed();
 }
@@ -211,6 +300,7 @@ void TPicture::Clear()
     m_preparedSize = QSize();
     m_shown = QRect();
     m_failure = nullptr;
+    m_damage.clear();
     ++m_loads;
     if (!wasEmpty)
         emit changed();
@@ -224,7 +314,53 @@ bool TPicture::decodedCovers(const QSize &cover) const
 
 PictureSource TPicture::source() const
 {
-    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive};
+    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive, m_printed, m_printedVisible};
+}
+
+namespace {
+// The print-out's refusal, told apart from a failed decode: it depends on the size on
+// paper, not only on the file.
+struct PaperRefusal : MivoraError
+{
+    using MivoraError::MivoraError;
+};
+
+// Screen and paper make one decision: a picture the print-out cannot draw at its size
+// on paper is not shown either, with the same reason.
+void checkDrawnOnPaper(const PictureSource &source)
+{
+    if (!source.printed.isValid() || source.path.isEmpty())
+        return;
+    const QString problem = PictureDrawProblem(source.path, source.kind, source.printed, source.printedVisible);
+    if (!problem.isEmpty())
+        throw PaperRefusal(problem);
+}
+
+bool isPaperRefusal(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PaperRefusal &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+} // namespace
+
+void TPicture::setPrintedSize(const QSize &printedPixels, const QRectF &visible)
+{
+    if (printedPixels == m_printed && visible == m_printedVisible)
+        return;
+    m_printed = printedPixels;
+    m_printedVisible = visible;
+    // Decided for another size on paper: asked again at the next decode.
+    if (m_failure && isPaperRefusal(m_failure)) {
+        m_failure = nullptr;
+        m_decoded = QImage();
+        m_pixmap = QPixmap();
+        m_preparedSize = QSize();
+    }
 }
 
 namespace {
@@ -252,11 +388,11 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
             if (!child)
                 CheckDecodedPictureBudget(path, scaled.width(), scaled.height());
-            return {DecodePictureInChild(path, "jpeg", d, cover), d};
+            return {DecodePictureInChild(path, "jpeg", d, cover, nullptr, {source.natural, source.progressive}), d};
         }
         // A progressive file needs whole-picture buffers however small it is shown.
         if (source.progressive && child)
-            return {DecodeJpegInChild(path, d, scaled), d};
+            return {DecodeJpegInChild(path, d, scaled, {source.natural, source.progressive}), d};
         return {DecodeJpeg(path, d), d};
     }
     case PictureKind::Wmf:
@@ -269,7 +405,7 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
         // limits can stop it, at any size and on every path.
         if (DecodedOnlyInChild(source.readerFormat) && JpegChildDecodingEnabled()) {
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
-            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover, nullptr, {source.natural}), 0};
         }
         if (DecodedPictureBytes(source.natural.width(), source.natural.height())
             > kMaxDecodedPictureBytes) {
@@ -277,7 +413,7 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
             if (!JpegChildDecodingEnabled())
                 CheckDecodedPictureBudget(path, source.natural.width(), source.natural.height());
-            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover, nullptr, {source.natural}), 0};
         }
         return {readerDecode(path, source.readerFormat, source.natural, cover), 0};
     case PictureKind::Memory:
@@ -357,6 +493,7 @@ void TPicture::prepare(const QSize &size)
         const bool fresh = decoded.image.isNull();
         if (fresh) {
             try {
+                checkDrawnOnPaper(source());
                 decoded = DecodePictureSource(source(), plan.cover);
             } catch (...) {
                 m_failure = std::current_exception();
@@ -367,6 +504,8 @@ void TPicture::prepare(const QSize &size)
             decoded.jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
         }
         m_failure = nullptr;
+        if (fresh)
+            m_damage = PictureDamage(decoded.image);
         ++m_decodes;
         m_decoded = std::move(decoded.image);
         m_jpegDenominator = decoded.jpegDenominator;
@@ -472,6 +611,7 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
         PictureDecode decoded;
         std::exception_ptr error;
         try {
+            checkDrawnOnPaper(job);
             decoded = part ? DecodePictureRegion(job, size, region) : DecodePictureSource(job, size);
         } catch (...) {
             error = std::current_exception();
@@ -500,10 +640,12 @@ void TPicture::decodeFinished(quint64 load, int scale, std::optional<QRect> part
             m_failedScale = scale;
         } else if (part) {
             m_failure = nullptr;
+            m_damage = PictureDamage(decoded.image);
             ++m_decodes;
             showPart(size, *part, std::move(decoded.image));
         } else {
             m_failure = nullptr;
+            m_damage = PictureDamage(decoded.image);
             ++m_decodes;
             m_decoded = std::move(decoded.image);
             m_jpegDenominator = decoded.jpegDenominator;
@@ -580,7 +722,7 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         if ((source.progressive
              || DecodedPictureBytes(part.width(), part.height()) > kMaxDecodedPictureBytes)
             && JpegChildDecodingEnabled())
-            image = DecodeJpegRegionInChild(path, d, part);
+            image = DecodeJpegRegionInChild(path, d, part, {natural, source.progressive});
         else {
             CheckDecodedPictureBudget(path, part.width(), part.height());
             image = DecodeJpegRegion(path, d, part);
@@ -591,13 +733,16 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         // Decoded whole, scaled and cut in the child; only the part comes back.
         if (!JpegChildDecodingEnabled())
             CheckDecodedPictureBudget(path, natural.width(), natural.height());
-        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region);
+        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region, {natural});
     } else {
         image = readerDecode(path, source.readerFormat, natural, QSize());
         image = image.copy(sourceOf(image.size()));
     }
-    if (!image.isNull() && image.size() != region.size())
+    if (!image.isNull() && image.size() != region.size()) {
+        const QString damage = PictureDamage(image);
         image = image.scaled(region.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        SetPictureDamage(image, damage);
+    }
     return {std::move(image), d};
 }
 
@@ -657,12 +802,14 @@ void TPicture::prepare(const QSize &size, const QRect &visible)
         std::rethrow_exception(m_failure);
     PictureDecode decoded;
     try {
+        checkDrawnOnPaper(source());
         decoded = DecodePictureRegion(source(), size, *region);
     } catch (...) {
         m_failure = std::current_exception();
         m_failedScale = scale;
         throw;
     }
+    m_damage = PictureDamage(decoded.image);
     ++m_decodes;
     showPart(size, *region, std::move(decoded.image));
 }
@@ -700,7 +847,10 @@ QImage TPicture::ImageForSize(const QSize &size) const
     if (vector)
         CheckPicturePixels(m_path, size.width(), size.height());
     QImage image = DecodePictureSource(source(), vector ? size : size.boundedTo(m_natural)).image;
-    if (image.size() != size)
+    if (image.size() != size) {
+        const QString damage = PictureDamage(image);
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        SetPictureDamage(image, damage);
+    }
     return image;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -25,6 +26,20 @@ enum class PictureKind : unsigned char { None, Jpeg, Bmp, Wmf, Emf, Other, Memor
 PictureKind PictureKindForFileName(const QString &fileName, const QList<QByteArray> &readerFormats,
                                    QByteArray *readerFormat = nullptr);
 
+// The loader the first bytes of a file select (its signature), or PictureKind::None when
+// they say nothing: text formats (SVG), formats without a signature, a damaged start.
+// For PictureKind::Other the reader format (one of readerFormats) is stored in readerFormat.
+PictureKind PictureKindForHead(const QByteArray &head, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat = nullptr);
+// How many of a file's first bytes PictureKindForHead reads.
+constexpr int kPictureSignatureBytes = 64;
+
+// The loader for a picture file: by its first bytes (a PNG saved as ".jpg" is a PNG),
+// by its name's extension when they say nothing. Opens the file with the picture file
+// checks; throws MivoraError ("Cannot open file %s" and the like).
+PictureKind PictureKindForFile(const QString &path, const QList<QByteArray> &readerFormats,
+                               QByteArray *readerFormat = nullptr);
+
 // The extra formats offered beyond JPEG, BMP, WMF and EMF, lower case, sorted.
 QList<QByteArray> ExtraPictureFormats(const QList<QByteArray> &readerFormats);
 
@@ -40,6 +55,10 @@ struct PictureSource
     QByteArray readerFormat;
     QSize natural;
     bool progressive = false;
+    // Its size on paper and the part of it on its cover, when known: a decode for the
+    // screen first asks the print-out's decision whether it can be drawn there.
+    QSize printed;
+    QRectF printedVisible;
 };
 
 struct PictureDecode
@@ -74,6 +93,7 @@ public:
     explicit TPicture(int pixelsPerInch, QObject *parent = nullptr);
     ~TPicture() override;
 
+    // The loader is chosen by PictureKindForFile.
     // Throws MivoraError ("Unknown picture file extension (.%s)", "Cannot open file %s",
     // a limit, a damaged file); the picture is unchanged then.
     void LoadFromFile(const QString &path);
@@ -103,6 +123,9 @@ public:
     bool isPending() const { return m_pending; }
     // The message of the last failed decode, until the picture is loaded again.
     QString failureMessage() const;
+    // What the last decode found wrong with a picture it still drew (a damaged or cut
+    // file drawn as far as it could be read); empty for a sound one.
+    QString damageMessage() const { return m_damage; }
     bool isPreparedFor(const QSize &size) const;
     // The same for a picture drawn at size of which only the part visible (in the drawn
     // picture's pixels) is on screen: a photo far larger than its cover keeps only that
@@ -132,6 +155,12 @@ public:
     QImage ImageForSize(const QSize &size) const;
 
     PictureSource source() const;
+
+    // The picture's size on paper (pixels at the print-out's resolution) and the part of
+    // it on its cover (fractions): the screen then shows it only when the print-out can
+    // draw it, and otherwise fails with the print-out's reason. Unset (invalid): no
+    // such decision.
+    void setPrintedSize(const QSize &printedPixels, const QRectF &visible = QRectF(0, 0, 1, 1));
 
 signals:
     void changed();
@@ -169,10 +198,13 @@ private:
     QRect m_shown;             // the part of it m_pixmap holds
     int m_decodes = 0;
     std::exception_ptr m_failure; // the last decode's failure, until loaded again
+    QString m_damage;              // what the last decode drawn in spite of damage said
     int m_failedScale = 0;         // the DCT scale it failed at (JPEG)
     quint64 m_loads = 0;           // counts loads, so a late decode of an old file is dropped
     QSize m_wanted;                // the size prepareAsync was last asked for
     QRect m_wantedVisible;         // and the part of it in view
     bool m_pending = false;
     bool m_inFlight = false;       // a worker decodes for this picture
+    QSize m_printed;               // its size on paper, when known
+    QRectF m_printedVisible;
 };

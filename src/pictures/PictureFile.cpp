@@ -80,3 +80,18 @@ QByteArray ReadPictureFile(const QString &path)
         throw MivoraError(PictureFileMessage(path, result.status, result.fileSize));
     return std::move(result.data);
 }
+
+namespace {
+const QString kDamageKey = QStringLiteral("Mivora.Damage");
+} // namespace
+
+QString PictureDamage(const QImage &image)
+{
+    return image.text(kDamageKey);
+}
+
+void SetPictureDamage(QImage &image, const QString &message)
+{
+    if (!message.isEmpty() && !image.isNull())
+        image.setText(kDamageKey, message);
+}

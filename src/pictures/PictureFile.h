@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include "common/SafeFile.h"
@@ -52,3 +53,8 @@ private:
 
 // The whole file through the safe reader, with the picture limits. Throws MivoraError.
 QByteArray ReadPictureFile(const QString &path);
+
+// A picture decoded in spite of damage (drawn as far as it could be read) carries the
+// message that says what is wrong with it; empty for a sound one.
+QString PictureDamage(const QImage &image);
+void SetPictureDamage(QImage &image, const QString &message);

@@ -1,7 +1,6 @@
 #include "printing/CoverPrintOut.h"
 
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 
@@ -15,10 +14,11 @@
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "pictures/PictureVerdict.h"
+#include "render/CoverText.h"
 
 namespace {
-constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
-constexpr quint8 fsNone = 0;
+constexpr quint8 fsNone = 0, fsFrontInside = 3;
 
 // A picture's pixels needed on the device, limited by the options' resolution cap.
 QSize NeededPixels(const QRect &target, int dpiX, int dpiY, int maxDpi)
@@ -42,70 +42,43 @@ QImage FittedTo(QImage image, const QSize &need)
     return image;
 }
 
-bool IsJpeg(const ImageSlotRecord &picture)
-{
-    if (picture.ImageType == itJpg)
-        return true;
-    if (picture.ImageType == itWmf || picture.ImageType == itEmf)
-        return false;
-    return PictureKindForFileName(picture.ImageFileName, {}) == PictureKind::Jpeg;
-}
 } // namespace
+
+PictureKind PrintedPictureKind(const ImageSlotRecord &picture)
+{
+    // By the file's first bytes, as the print-out and the screen choose; a file that
+    // cannot be read is taken by its name, and its reading then says what is wrong.
+    try {
+        return PictureKindForFile(picture.ImageFileName, QImageReader::supportedImageFormats());
+    } catch (const MivoraError &) {
+        return PictureKindForFileName(picture.ImageFileName, QImageReader::supportedImageFormats());
+    }
+}
+
+QString PrintedPictureProblem(const ImageSlotRecord &picture, bool drawChildOnly)
+{
+    // The part of it on its cover (a spread: on both), as the print-out cuts it.
+    const TCoverDimensions &d = CoverDimensions();
+    const bool spread = picture.FitStyle == fsFrontInside;
+    const QRectF box = spread ? QRectF(0, 0, double(d.FrontCoverWidth) + d.InsideCoverWidth, d.FrontCoverHeight)
+                              : QRectF(picture.XPosInches, picture.YPosInches, picture.WidthInches, picture.HeightInches);
+    const QSizeF cover = spread                               ? box.size()
+                         : picture.Cover == CoverKind::Back   ? QSizeF(d.BackCoverWidth, d.BackCoverHeight)
+                         : picture.Cover == CoverKind::Inside ? QSizeF(d.InsideCoverWidth, d.InsideCoverHeight)
+                                                              : QSizeF(d.FrontCoverWidth, d.FrontCoverHeight);
+    const QRectF part = box.normalized() & QRectF(QPointF(0, 0), cover);
+    QRectF visible(0, 0, 1, 1);
+    if (box.width() > 0 && box.height() > 0 && !part.isEmpty())
+        visible = QRectF((part.x() - box.x()) / box.width(), (part.y() - box.y()) / box.height(),
+                         part.width() / box.width(), part.height() / box.height());
+    return PictureDrawProblem(picture.ImageFileName, PrintedPictureKind(picture),
+                              PrintedPicturePixels(box.width(), box.height()), visible, drawChildOnly);
+}
 
 TPageGeometry GetPageGeometry(const PrintDevice &device)
 {
     return ComputePageGeometry(device.dpiX(), device.dpiY(), device.physicalOffset(),
                                device.paperSize(), device.printableSize());
-}
-
-QFont SetPrinterFontAngle(QPainter &canvas, const QString &faceName, int pixelHeight, quint8 style,
-                          int angle)
-{
-    QFont font(faceName.isEmpty() ? QStringLiteral("Arial") : faceName);
-    font.setPixelSize(std::max(1, pixelHeight));
-    font.setBold(style & 1);
-    font.setItalic(style & 2);
-    font.setUnderline(style & 4);
-    font.setStrikeOut(style & 8);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
-    canvas.setFont(font);
-    // Counter-clockwise, as turned text always was; the painter turns the other way.
-    if (angle % 360 != 0)
-        canvas.rotate(-angle);
-    return font;
-}
-
-QFont PrinterFont(const TextSlotRecord &text, int dpiY)
-{
-    QFont font(text.FontName.isEmpty() ? QStringLiteral("Arial") : text.FontName);
-    font.setPixelSize(PrinterFontPixelHeight(text.RealFontSize, dpiY));
-    font.setBold(text.FontStyle & 1);
-    font.setItalic(text.FontStyle & 2);
-    font.setUnderline(text.FontStyle & 4);
-    font.setStrikeOut(text.FontStyle & 8);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
-    return font;
-}
-
-void PrintRotatedText(QPainter &canvas, const QString &text, int angle, int x, int y,
-                      const QColor *background)
-{
-    const QFont font = canvas.font();
-    const QFontMetrics metrics(font, canvas.device());
-    const int w = metrics.horizontalAdvance(text);
-    const int h = metrics.height();
-    const QPoint start = PrintedTextStart(angle, x, y, w, h);
-    canvas.save();
-    canvas.translate(start);
-    SetPrinterFontAngle(canvas, font.family(), font.pixelSize(),
-                        quint8((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0)
-                               | (font.strikeOut() ? 8 : 0)),
-                        angle);
-    if (background)
-        canvas.fillRect(QRect(0, 0, w, h), *background);
-    // The start point is the top-left of the character cell, not the baseline.
-    canvas.drawText(QPoint(0, metrics.ascent()), text);
-    canvas.restore();
 }
 
 void StretchBitmapToPrinter(QPainter &canvas, const QRect &rect, const QImage &bitmap)
@@ -130,8 +103,24 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
     if (target.isEmpty())
         return true;
     const QString &path = picture.ImageFileName;
+    // The one decision for this picture, which the check before printing and the screen
+    // ask too: what it refuses is left out on every device alike.
+    const QString key = QStringLiteral("%1|%2|%3x%4")
+                            .arg(picture.ImageType)
+                            .arg(path)
+                            .arg(double(picture.WidthInches))
+                            .arg(double(picture.HeightInches));
+    auto verdict = page.verdicts.find(key);
+    if (verdict == page.verdicts.end())
+        verdict = page.verdicts.insert(key, PrintedPictureProblem(picture));
+    if (!verdict->isEmpty()) {
+        page.skipped << *verdict;
+        return false;
+    }
     try {
-        if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
+        // By the file's first bytes, as the screen chooses (a PNG saved as ".jpg" is a PNG).
+        const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats());
+        if (kind == PictureKind::Wmf || kind == PictureKind::Emf) {
             // Played as vectors at the device's own resolution.
             const QByteArray bytes = ReadPictureFile(path);
             page.canvas.save();
@@ -139,13 +128,14 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
             page.canvas.restore();
             return true;
         }
-        if (IsJpeg(picture)) {
+        if (kind == PictureKind::Jpeg) {
             const JpegInfo info = ReadJpegInfo(path);
             CheckPicturePixels(path, info.width, info.height);
             const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
             const int denominator = JpegScaleDenominator(info.width, info.height, need.width(), need.height());
             // At full scale a new encoding would only lose quality and add bytes.
-            if (denominator == 1 && info.components == 3 && !info.cmyk
+            // (The file's own pixels are stored upright only without an EXIF turn.)
+            if (denominator == 1 && info.components == 3 && !info.cmyk && info.orientation == 1
                 && device.drawJpegFile(target, path, info.width, info.height))
                 return true;
             const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
@@ -159,8 +149,37 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
         TPicture loaded(device.dpiX());
         loaded.LoadFromFile(path);
         const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
-        StretchBitmapToPrinter(page.canvas, target,
-                               FittedTo(loaded.ImageForSize(need.boundedTo(loaded.naturalSize())), need));
+        const QSize drawn = need.boundedTo(loaded.naturalSize());
+        // A picture far larger than its cover (a photo placed at its natural size) is on
+        // paper only where its cover cuts it: over the memory budget, only that part is
+        // decoded, at the same scale.
+        QRect visible = target;
+        if (page.canvas.hasClipping())
+            visible &= page.canvas.clipBoundingRect().toAlignedRect();
+        if (visible.isEmpty())
+            return true;
+        if (visible != target && target.width() > 0 && target.height() > 0
+            && DecodedPictureBytes(drawn.width(), drawn.height()) > kMaxDecodedPictureBytes) {
+            const auto lo = [](int v, int from, int to) { return int(qint64(v) * to / from); };
+            const auto hi = [](int v, int from, int to) { return int((qint64(v) * to + from - 1) / from); };
+            const QRect local = visible.translated(-target.topLeft());
+            const QRect region = QRect(QPoint(lo(local.left(), target.width(), drawn.width()),
+                                              lo(local.top(), target.height(), drawn.height())),
+                                       QPoint(hi(local.right() + 1, target.width(), drawn.width()) - 1,
+                                              hi(local.bottom() + 1, target.height(), drawn.height()) - 1))
+                                 & QRect(QPoint(0, 0), drawn);
+            const QImage part = DecodePictureRegion(loaded.source(), drawn, region).image;
+            const double sx = double(target.width()) / drawn.width();
+            const double sy = double(target.height()) / drawn.height();
+            page.canvas.save();
+            page.canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            page.canvas.drawImage(QRectF(target.left() + region.left() * sx, target.top() + region.top() * sy,
+                                         region.width() * sx, region.height() * sy),
+                                  part, QRectF(part.rect()));
+            page.canvas.restore();
+            return true;
+        }
+        StretchBitmapToPrinter(page.canvas, target, FittedTo(loaded.ImageForSize(drawn), need));
         return true;
     } catch (const MivoraError &e) {
         page.skipped << e.message();
@@ -199,11 +218,11 @@ void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
         const float y = static_cast<float>(static_cast<long double>(Y0) + t.YPosInches);
         page.canvas.save();
         clipTo(t.Cover, false);
-        page.canvas.setFont(PrinterFont(t, device.dpiY()));
-        page.canvas.setPen(ColorToQColor(t.FontColor));
-        const QColor background = ColorToQColor(t.BackColor);
-        PrintRotatedText(page.canvas, t.Text, t.Angle, InchesToPrinterPixelsX(device.dpiX(), x),
-                         InchesToPrinterPixelsY(device.dpiY(), y), t.Transparent ? nullptr : &background);
+        // The screen's drawing of the same values, at the device's resolution.
+        const CoverTextLook look = CoverTextOfSlot(t);
+        const TextScale scale = TextScale::device(device.dpiX(), device.dpiY());
+        const QPoint origin(InchesToPrinterPixelsX(device.dpiX(), x), InchesToPrinterPixelsY(device.dpiY(), y));
+        DrawCoverText(page.canvas, look, CoverTextBox(look, origin, scale), scale);
         page.canvas.restore();
     }
 }

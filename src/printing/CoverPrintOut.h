@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFont>
+#include <QHash>
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include "common/CoverGeometry.h"
 #include "document/CoverDocument.h"
+#include "pictures/Picture.h"
 #include "printing/PrintDevice.h"
 #include "printing/PrintGeometry.h"
 #include "printing/PrinterCalibration.h"
@@ -57,25 +59,28 @@ struct TPrintPage
     const TPrintOptions &options;
     TCoverDimensions dims;
     QStringList skipped;
+    // Each picture's decision whether it can be drawn (PictureDrawProblem), made once per
+    // job: the reason it cannot, or empty.
+    QHash<QString, QString> verdicts = {};
 };
 
 // Pictures, then texts, of one page (kind 0 to 3).
 void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);
 // Cut outlines, fold and spine lines (and crop marks) of one page.
 void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);
+// The loader the print-out draws a picture with (the stored kind decides for metafiles),
+// and the one decision whether it can be drawn at its size on paper (PictureDrawProblem):
+// empty, or the reason it is left out.
+// With drawChildOnly, a picture drawn only in the decoding child (SVG) is drawn there as
+// the print-out would draw it, to tell (the check before printing); the print-out's own
+// drawing decides it otherwise.
+PictureKind PrintedPictureKind(const ImageSlotRecord &picture);
+QString PrintedPictureProblem(const ImageSlotRecord &picture, bool drawChildOnly = false);
 // One picture; false when it was left out (the reason is added to page.skipped).
 bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigin, float yOrigin,
                   const TEdges &outline);
-// One text at device pixel (x, y): the font must be set on the canvas already.
-void PrintRotatedText(QPainter &canvas, const QString &text, int angle, int x, int y,
-                      const QColor *background);
-// The canvas font with the given character height in device pixels and style bits
-// (bold, italic, underline, strike-out); the turn by angle (counter-clockwise) is
-// applied to the canvas around its current origin.
-QFont SetPrinterFontAngle(QPainter &canvas, const QString &faceName, int pixelHeight,
-                          quint8 style, int angle);
+// Texts are drawn by the shared renderer (render/CoverText.h, CoverTextOfSlot), the
+// drawing the screen uses, at the device's resolution.
 // Draws all of the bitmap scaled into the rectangle.
 void StretchBitmapToPrinter(QPainter &canvas, const QRect &rect, const QImage &bitmap);
 
-// The font of a text slot for a device of dpiY, without the turn.
-QFont PrinterFont(const TextSlotRecord &text, int dpiY);

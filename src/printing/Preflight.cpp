@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 
@@ -10,11 +9,13 @@
 #include <cmath>
 
 #include "common/MivoraError.h"
+#include "elements/FontList.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
 #include "printing/CoverPrintOut.h"
+#include "render/CoverText.h"
 
 namespace {
 constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
@@ -234,11 +235,13 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
         return facts;
     }
     try {
-        if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
+        // By the file's first bytes, as the print-out chooses (a PNG saved as ".jpg" is
+        // a PNG).
+        const PictureKind kind = PrintedPictureKind(picture);
+        if (kind == PictureKind::Wmf || kind == PictureKind::Emf) {
             facts.pixels = MetafileNaturalSize(path, 96);
             facts.vector = true;
-        } else if (picture.ImageType == itJpg
-                   || PictureKindForFileName(path, {}) == PictureKind::Jpeg) {
+        } else if (kind == PictureKind::Jpeg) {
             const JpegInfo jpeg = ReadJpegInfo(path);
             CheckPicturePixels(path, jpeg.width, jpeg.height);
             facts.pixels = QSize(jpeg.width, jpeg.height);
@@ -254,6 +257,11 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
     } catch (const std::bad_alloc &) {
         facts.status = TPictureFacts::Unreadable;
         facts.error = QStringLiteral("not enough memory to read it");
+    }
+    if (facts.status == TPictureFacts::Readable) {
+        facts.error = PrintedPictureProblem(picture, true);
+        if (!facts.error.isEmpty())
+            facts.status = TPictureFacts::Undrawable;
     }
     return facts;
 }
@@ -274,20 +282,14 @@ bool FontIsInstalledIn(const QString &family, const QStringList &installed)
 
 bool FontIsInstalled(const QString &family)
 {
-    return FontIsInstalledIn(family, QFontDatabase::families());
+    return FontIsInstalledIn(family, InstalledFamilies());
 }
 
 QRectF PrintedTextBox(const TextSlotRecord &text, int dpi)
 {
-    // Measured as the print-out measures before it turns the text.
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
-    const QFontMetrics metrics(PrinterFont(text, dpi), &device);
-    const double w = double(metrics.horizontalAdvance(text.Text)) / dpi;
-    const double h = double(metrics.height()) / dpi;
-    const bool turned = text.Angle == 90 || text.Angle == 270;
-    return QRectF(text.XPosInches, text.YPosInches, turned ? h : w, turned ? w : h);
+    // The box the print-out gives the text, by the renderer it draws with.
+    const QRect box = CoverTextBox(CoverTextOfSlot(text), QPoint(0, 0), TextScale::device(dpi, dpi));
+    return QRectF(text.XPosInches, text.YPosInches, double(box.width()) / dpi, double(box.height()) / dpi);
 }
 
 QRectF PrintedPictureBox(const ImageSlotRecord &picture, const TCoverDimensions &d)
@@ -302,6 +304,8 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
     const TCoverDimensions &d = options.dims;
     const std::function<bool(const QString &)> fontInstalled =
         options.fontInstalled ? options.fontInstalled : std::function<bool(const QString &)>(FontIsInstalled);
+    const std::function<QString(const QString &)> standIn =
+        options.faceDrawnFor ? options.faceDrawnFor : std::function<QString(const QString &)>(FaceDrawnFor);
     const std::function<TPictureFacts(const ImageSlotRecord &)> pictureFacts =
         options.pictureFacts ? options.pictureFacts
                              : std::function<TPictureFacts(const ImageSlotRecord &)>(ReadPictureFacts);
@@ -323,9 +327,9 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
             known = fonts.insert(family.toCaseFolded(), fontInstalled(family));
         if (!*known)
             out.add(TPreflightKind::MissingFont, TPreflightElement::Text, i, t.Cover,
-                    QStringLiteral("%1 on the %2 uses the font \"%3\", which is not installed: another font "
+                    QStringLiteral("%1 on the %2 uses the font \"%3\", which is not installed: %4 "
                                    "prints in its place.")
-                        .arg(what, CoverName(t.Cover), family));
+                        .arg(what, CoverName(t.Cover), family, standIn(family)));
     }
 
     QHash<QString, TPictureFacts> facts;
@@ -339,7 +343,11 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         const QString what = QStringLiteral("Picture ") + PictureName(p);
         if (p.FitStyle != fsFrontInside)
             CheckPlace(out, box, TPreflightElement::Picture, j, p.Cover, what, d);
-        const QString key = QString::number(p.ImageType) + u'|' + p.ImageFileName;
+        const QString key = QStringLiteral("%1|%2|%3x%4")
+                                .arg(p.ImageType)
+                                .arg(p.ImageFileName)
+                                .arg(double(p.WidthInches))
+                                .arg(double(p.HeightInches));
         auto f = facts.find(key);
         if (f == facts.end())
             f = facts.insert(key, pictureFacts(p));
@@ -357,6 +365,11 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
                              options.leftOutOf));
             break;
         }
+        case TPictureFacts::Undrawable:
+            out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, p.Cover,
+                    QStringLiteral("%1 on the %2 cannot be drawn: %3 It is left out of %4.")
+                        .arg(what, CoverName(p.Cover), Sentence(f->error), options.leftOutOf));
+            break;
         case TPictureFacts::Readable: {
             if (f->vector || f->pixels.isEmpty())
                 break;

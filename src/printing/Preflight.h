@@ -44,7 +44,9 @@ constexpr int MinimumPrintDpi = 200;
 // What a picture file holds, read from its header only.
 struct TPictureFacts
 {
-    enum Status { Readable, Missing, Unreadable };
+    // Undrawable: its header reads, but it cannot be drawn at its size on paper (the
+    // print-out's own decision, PrintedPictureProblem), so it is left out there.
+    enum Status { Readable, Missing, Unreadable, Undrawable };
     Status status = Readable;
     QString error;       // why it cannot be read
     QSize pixels;        // its own size
@@ -52,7 +54,8 @@ struct TPictureFacts
 };
 
 // Reads the facts of a picture the way the print-out loads it (the stored kind decides
-// for metafiles, a JPEG's header, else the generic reader's header). Never decodes.
+// for metafiles, a JPEG's header, else the generic reader's header), and asks the
+// print-out's decision whether it can be drawn at its size. Never decodes pixels.
 TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture);
 
 // Whether text in this family prints in that family: it is installed, or it is one of the
@@ -83,7 +86,9 @@ struct TPreflightOptions
     TCoverPrintKind kind = cpAll;
     // Unset: FontIsInstalled.
     std::function<bool(const QString &family)> fontInstalled;
-    // Unset: ReadPictureFacts. Asked once per picture file.
+    // Unset: FaceDrawnFor, the face font matching puts in place of a missing one.
+    std::function<QString(const QString &family)> faceDrawnFor;
+    // Unset: ReadPictureFacts. Asked once per picture file and size.
     std::function<TPictureFacts(const ImageSlotRecord &)> pictureFacts;
     // The stacking on screen. Unset: as a cover file opens, every text above every
     // picture of its cover, so that no text is hidden.
@@ -101,7 +106,7 @@ struct TPreflightOptions
 std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const TPreflightOptions &options = {});
 
 // The box a text takes on paper, in inches from its cover's top-left corner: the
-// print-out's font at dpi, its caption's advance and line height, turned by its angle.
+// renderer's box at dpi (the caption's advance and line height, turned by its angle).
 QRectF PrintedTextBox(const TextSlotRecord &text, int dpi);
 
 // The box a picture takes on paper, in inches from its cover's top-left corner (a

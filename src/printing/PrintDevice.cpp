@@ -240,7 +240,8 @@ void PdfFileDevice::end()
         replacements.push_back({e.tagWidth, e.tagHeight, width, height, file.size(), [path, width, height] {
                                     QByteArray bytes = ReadPictureFile(path);
                                     const JpegInfo info = ReadJpegInfo(bytes, path);
-                                    if (info.width != width || info.height != height || info.components != 3 || info.cmyk)
+                                    if (info.width != width || info.height != height || info.components != 3 || info.cmyk
+                                        || info.orientation != 1)
                                         throw MivoraError(QStringLiteral("The picture file %1 changed while it was printed.").arg(path));
                                     return bytes;
                                 }});

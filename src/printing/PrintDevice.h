@@ -45,6 +45,8 @@ public:
     // A real printer (calibration applies to it, not to files).
     virtual bool isPrinter() const { return false; }
     virtual QString printerName() const { return {}; }
+    // The file the job writes, for devices that write one; empty otherwise.
+    virtual QString outputFileName() const { return {}; }
 
     // Devices that can carry a JPEG file's own bytes (PDF) draw it here instead of a
     // decoded picture; others return false and the caller decodes.
@@ -150,6 +152,7 @@ public:
     void end() override;
     void abort() noexcept override;
     bool drawJpegFile(const QRect &target, const QString &path, int width, int height) override;
+    QString outputFileName() const override { return m_fileName; }
 
 private:
     QString m_fileName;

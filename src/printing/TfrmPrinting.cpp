@@ -1,5 +1,7 @@
 #include "printing/TfrmPrinting.h"
 
+#include <QCheckBox>
+
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -131,7 +133,13 @@ std::vector<TPreflightProblem> PrintJobs::preflight(TCoverPrintKind kind)
     if (m_hooks.screenStacking)
         options.stacking = m_hooks.screenStacking();
     options.inches = m_hooks.unitIsCm ? !m_hooks.unitIsCm() : (m_hooks.settings && m_hooks.settings->UseInches);
-    return CheckCover(m_hooks.currentCovers(), options);
+    // The pictures' decision reads their files (and draws an SVG in the decoding child):
+    // off the GUI thread, so the windows go on painting.
+    const CoverDocument covers = m_hooks.currentCovers();
+    std::vector<TPreflightProblem> problems;
+    RunOffTheGuiThread(m_window, QStringLiteral("Checking the cover..."),
+                       [&covers, &options, &problems] { problems = CheckCover(covers, options); });
+    return problems;
 }
 
 bool PrintJobs::confirmPreflight(TCoverPrintKind kind, QWidget *parent)
@@ -227,6 +235,8 @@ void PrintJobs::PrintCover(TCoverPrintKind kind)
     options.MarginXInches = s.MarginXInches;
     options.MarginYInches = s.MarginYInches;
     options.Copies = s.Copies;
+    options.cropMarks = s.CropMarks;
+    options.bleedMm = s.BleedMm;
     if (device->isPrinter())
         options.calibration = LoadPrinterCalibration(device->printerName());
     const CoverDocument covers = m_hooks.currentCovers ? m_hooks.currentCovers() : CoverDocument();
@@ -238,6 +248,8 @@ void PrintJobs::PrintCover(TCoverPrintKind kind)
         PrintDevice &on = *device;
         RunOffTheGuiThread(m_window, QStringLiteral("Printing the covers..."),
                            [&] { ::PrintCover(kind, covers, fileName, on, options); });
+        if (!on.outputFileName().isEmpty() && m_hooks.printedToFile)
+            m_hooks.printedToFile(on.outputFileName());
     } catch (const MivoraError &e) {
         throw MivoraError(QStringLiteral("The covers were not printed. %1").arg(e.message()));
     } catch (const std::bad_alloc &) {
@@ -255,6 +267,8 @@ void PrintJobs::mnuPrintPreviewClick()
         TPrintOptions options;
         options.MarginXInches = s.MarginXInches;
         options.MarginYInches = s.MarginYInches;
+        options.cropMarks = s.CropMarks;
+        options.bleedMm = s.BleedMm;
         // Pictures at a screen's need: the preview keeps every page in memory.
         options.maxPictureDpi = 150;
         QPrinterDevice device(*printer);
@@ -310,7 +324,7 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
                      qRound(r.height() * m_scale));
     };
     const auto P = [this](QPoint p) { return QPoint(qRound(p.x() * m_scale), qRound(p.y() * m_scale)); };
-    setFixedSize(S(QRect(0, 0, 409, 247)).size());
+    setFixedSize(S(QRect(0, 0, 409, 273)).size());
 
     const auto frame = [this, S](const char *name, QRect r, QFrame::Shape shape, QFrame::Shadow shadow) {
         auto *f = new QFrame(this);
@@ -336,7 +350,7 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     const auto button = [this, S](const char *name, int left, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(S(QRect(left, 214, 82, 21)));
+        b->setGeometry(S(QRect(left, 240, 82, 21)));
         b->setAutoDefault(false);
         return b;
     };
@@ -379,6 +393,22 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     SpinCopies->setGeometry(S(QRect(343, 155, 44, 21)));
     SpinCopies->setRange(0, 999);
     SpinCopies->setValue(1);
+
+    // What the command line's --crop-marks and --bleed give, for a print shop's paper.
+    frame("bvlPaperMarks", QRect(145, 196, 251, 32), QFrame::Box, QFrame::Sunken);
+    chkCropMarks = new QCheckBox(QStringLiteral("Crop &marks"), this);
+    chkCropMarks->setObjectName(QStringLiteral("chkCropMarks"));
+    chkCropMarks->setGeometry(S(QRect(151, 203, 100, 17)));
+    lblBleed = label("lblBleed", QPoint(262, 205), QStringLiteral("&Bleed:"));
+    SpinBleed = new QDoubleSpinBox(this);
+    SpinBleed->setObjectName(QStringLiteral("SpinBleed"));
+    SpinBleed->setGeometry(S(QRect(300, 201, 48, 21)));
+    SpinBleed->setRange(0.0, 10.0);
+    SpinBleed->setDecimals(1);
+    SpinBleed->setSingleStep(0.5);
+    SpinBleed->setAccessibleName(QStringLiteral("Bleed"));
+    lblBleed->setBuddy(SpinBleed);
+    lblBleedUnit = label("lblBleedUnit", QPoint(354, 205), QStringLiteral("mm"));
 
     btnSetup = button("btnSetup", 59, QStringLiteral("&Setup"));
     btnPrint = button("btnPrint", 164, QStringLiteral("&Print"));
@@ -432,6 +462,8 @@ void TfrmPrinting::FormActivate()
     lblUdm1->adjustSize();
     lblUdm2->adjustSize();
     SpinCopies->setValue(s.Copies);
+    chkCropMarks->setChecked(s.CropMarks);
+    SpinBleed->setValue(s.BleedMm);
 }
 
 void TfrmPrinting::FormClick()
@@ -527,6 +559,8 @@ void TfrmPrinting::btnPrintClick()
     s.MarginXCm = m_shownInCm ? float(shownX) : float(static_cast<double>(marginX) * 2.54);
     s.MarginYCm = m_shownInCm ? float(shownY) : float(static_cast<double>(marginY) * 2.54);
     s.Copies = std::max(1, SpinCopies->value());
+    s.CropMarks = chkCropMarks->isChecked();
+    s.BleedMm = SpinBleed->value();
     hide();
     m_jobs.PrintCover(kind);
 }

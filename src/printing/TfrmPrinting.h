@@ -11,6 +11,7 @@
 #include "printing/PrintGeometry.h"
 #include "printing/Preflight.h"
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPrinter;
@@ -36,6 +37,8 @@ struct PrintingHooks
     std::function<TScreenStacking()> screenStacking;
     // Selects one element alone, as a click on it does (optional).
     std::function<void(TPreflightElement, int slot)> selectElement;
+    // Told the file's name after a job that wrote a PDF file (optional).
+    std::function<void(const QString &file)> printedToFile;
 };
 
 // A margin box: it shows at least the unit's decimals and more when the value has
@@ -149,6 +152,10 @@ public:
     QFrame *Bevel2 = nullptr;
     QLabel *Label1 = nullptr;
     QSpinBox *SpinCopies = nullptr;
+    QCheckBox *chkCropMarks = nullptr;
+    QLabel *lblBleed = nullptr;
+    QDoubleSpinBox *SpinBleed = nullptr;
+    QLabel *lblBleedUnit = nullptr;
     QPushButton *btnSetup = nullptr;
     QPushButton *btnPrint = nullptr;
     QPushButton *btnCancel = nullptr;

@@ -1,5 +1,7 @@
 #include "wizard/CoverWizard.h"
 
+#include "editor/ModelBinding.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -10,13 +12,16 @@
 #include <QToolButton>
 
 #include "common/MivoraError.h"
+#include "common/ScreenMetrics.h"
 #include "common/Preferences.h"
 #include "document/CoverDocument.h"
 #include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
 #include "editor/ImagePage.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
+#include "pictures/Picture.h"
 #include "wizard/TrackImport.h"
 #include "wizard/WizardPages.h"
 
@@ -28,14 +33,7 @@ QStringList WizardEditingOps::missing() const
             names << QLatin1String(name);
     };
     check(bool(newCover), "newCover");
-    check(bool(pickStyle), "pickStyle");
-    check(bool(typeText), "typeText");
-    check(bool(align), "align");
-    check(bool(insertPicture), "insertPicture");
-    check(bool(clickElement), "clickElement");
-    check(bool(pickFit), "pickFit");
-    check(bool(setSpinX), "setSpinX");
-    check(bool(setSpinY), "setSpinY");
+    check(bool(applyCover), "applyCover");
     check(bool(selectNone), "selectNone");
     check(bool(choosePicture), "choosePicture");
     check(styles != nullptr, "styles");
@@ -289,103 +287,41 @@ void TCoverWizard::showCover(quint8 cover)
     }
 }
 
-bool TCoverWizard::PlaceText(const TWizardAction &action)
-{
-    // A full table would make the text box edit nothing or, worse, the text placed last.
-    if (m_editor.elements().FreeTextSlot() < 0)
-        return false;
-    m_state.FirstTrackLine = action.firstTrackLine;
-    showCover(action.cover);
-    m_ops.pickStyle(action.style);
-    m_ops.typeText(action.text);
-    const QList<QWidget *> selected = m_editor.selection().SelectedElements();
-    if (selected.isEmpty())
-        return false;
-    QWidget *element = selected.first();
-    QWidget *panel = m_editor.covers().PanelOfCoverKind(action.cover);
-
-    TTextPlacement placement;
-    placement.style = action.style;
-    placement.cover = action.cover;
-    placement.element = element->size();
-    placement.panel = panel ? panel->size() : element->parentWidget()->size();
-    QWidget *line = m_editor.covers().LineRight();
-    placement.rightSpineLine = line ? line->x() : placement.panel.width();
-    placement.inches = m_editor.units().unitIsInches();
-    placement.lastPlaced = m_state.LastPlacedBounds;
-    placement.firstTrackLine = action.firstTrackLine;
-
-    for (const TPlacementStep &step : TextPlacementSteps(placement)) {
-        switch (step.kind) {
-        case TPlacementStep::AlignCenter:
-            m_ops.align(TAlignCommand::acCenter);
-            break;
-        case TPlacementStep::AlignMiddle:
-            m_ops.align(TAlignCommand::acMiddle);
-            break;
-        case TPlacementStep::AlignBottom:
-            m_ops.align(TAlignCommand::acBottom);
-            break;
-        case TPlacementStep::SetLeft:
-            element->move(int(step.value), element->y());
-            break;
-        case TPlacementStep::SetTop:
-            element->move(element->x(), int(step.value));
-            break;
-        case TPlacementStep::SetSpinX:
-            m_ops.setSpinX(step.value);
-            break;
-        case TPlacementStep::SetSpinY:
-            m_ops.setSpinY(step.value);
-            break;
-        }
-    }
-    m_state.LastPlacedBounds = BoundsOf(element->pos(), element->size());
-    m_ops.selectNone();
-    return true;
-}
-
-void TCoverWizard::PlacePicture(const TWizardAction &action)
-{
-    if (UserTabs *pages = m_editor.pages().pagEdit(); pages && m_editor.pages().TabImage())
-        pages->setCurrentWidget(m_editor.pages().TabImage());
-    QWidget *picture = m_editor.elements().FreeImageSlot() < 0 ? nullptr : m_ops.insertPicture(action.text);
-    if (!picture) {
-        m_notPlaced << QDir::toNativeSeparators(action.text);
-        return;
-    }
-    m_ops.clickElement(picture);
-    m_ops.pickFit(action.fitIndex);
-    m_ops.selectNone();
-}
-
 void TCoverWizard::btnFinishClick()
 {
     requireOps();
-    // The main window first: placing a text moves the focus to its text box.
     m_page3->hide();
     setMainEnabled(true);
-    m_state.startFinish();
     m_notPlaced.clear();
-    QStringList unreadable;
 
-    for (const TWizardAction &action : WizardFinishActions(fields())) {
-        if (action.kind == TWizardAction::PlaceText) {
-            if (!PlaceText(action))
-                m_notPlaced << action.text;
-            continue;
-        }
-        // One unreadable picture must not cost the user the rest of the cover.
+    TWizardCoverInputs inputs;
+    inputs.fields = fields();
+    inputs.styles = *m_ops.styles;
+    inputs.inches = m_editor.units().unitIsInches();
+    inputs.pixelsPerInch = ScreenMetrics::pixelsPerInch();
+    inputs.zoom = m_editor.covers().CoverZoom();
+    for (int i = 0; i < TextSlotCount; ++i)
+        inputs.textTaken[size_t(i)] = m_editor.elements().TextElement(i) != nullptr;
+    for (int i = 0; i < ImageSlotCount; ++i)
+        inputs.imageTaken[size_t(i)] = m_editor.elements().ImageElement(i) != nullptr;
+    // One unreadable picture must not cost the user the rest of the cover.
+    inputs.pictureProblem = [](const QString &fileName) -> QString {
         try {
-            PlacePicture(action);
+            TPicture picture(ScreenMetrics::pixelsPerInch());
+            picture.LoadFromFile(fileName);
+            return {};
         } catch (...) {
-            const QString name = QDir::toNativeSeparators(action.text);
+            const QString name = QDir::toNativeSeparators(fileName);
             const QString why = CurrentExceptionMessage();
-            unreadable << (why.contains(name) ? why
-                                              : QStringLiteral("The picture \"%1\" was not placed: %2")
-                                                    .arg(name, why));
+            return why.contains(name) ? why : QStringLiteral("The picture \"%1\" was not placed: %2").arg(name, why);
         }
-    }
+    };
+    const TWizardCoverSet built = BuildWizardCover(inputs);
+    m_state = built.state;
+    for (const QString &name : built.notPlaced)
+        m_notPlaced << QDir::toNativeSeparators(name);
+    m_ops.applyCover(built.document);
+    m_ops.selectNone();
     showCover(CoverKind::Front);
 
     if (!m_notPlaced.isEmpty())
@@ -395,21 +331,17 @@ void TCoverWizard::btnFinishClick()
                                     .arg(m_notPlaced.size())
                                     .arg(m_notPlaced.join(QLatin1Char('\n'))),
                                 QMessageBox::Warning);
-    if (!unreadable.isEmpty())
-        Dialogs::current().showError(m_main, unreadable.join(QLatin1Char('\n')));
+    if (!built.unreadable.isEmpty())
+        Dialogs::current().showError(m_main, built.unreadable.join(QLatin1Char('\n')));
 }
 
 WizardEditingOps WizardOpsFromEditor(EditorContext &editor, DefaultStyleTable *styles)
 {
     WizardEditingOps ops;
     ops.styles = styles;
-    ops.setSpinX = [&editor](double value) {
-        if (QDoubleSpinBox *box = editor.pages().SpinX())
-            box->setValue(value);
-    };
-    ops.setSpinY = [&editor](double value) {
-        if (QDoubleSpinBox *box = editor.pages().SpinY())
-            box->setValue(value);
+    ops.applyCover = [&editor](const CoverDocument &coverSet) {
+        ApplyCoverSet(editor, coverSet);
+        editor.elements().setChanged(true);
     };
     ops.selectNone = [&editor] { editor.selection().SelectNone(); };
     ops.choosePicture = [](QWidget *parent, const QString &folder) {

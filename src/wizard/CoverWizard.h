@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "wizard/WizardEditingOps.h"
+#include "wizard/WizardCover.h"
 #include "wizard/WizardPlacement.h"
 
 class CommandRegistry;
@@ -17,8 +18,8 @@ class TfrmWizard3;
 class TWizardPage;
 
 // The cover wizard: its three pages, the navigation between them, the font and picture
-// buttons, the track import, and Finish, which builds the cover set through the main
-// window's own editing operations. Made once at start-up as a child of the editor (the
+// buttons, the track import, and Finish, which builds the cover set by BuildWizardCover
+// and applies it in one piece, as Open applies a file. Made once at start-up as a child of the editor (the
 // pages are windows of their own, owned here) and found again with CoverWizardOf.
 class TCoverWizard : public QObject
 {
@@ -65,8 +66,6 @@ private:
     void setMainEnabled(bool enabled);
     void hideAllPages();
     void showCover(quint8 cover);
-    bool PlaceText(const TWizardAction &action);
-    void PlacePicture(const TWizardAction &action);
     void requireOps() const;
 
     EditorContext &m_editor;
@@ -79,9 +78,9 @@ private:
     std::unique_ptr<TfrmWizard3> m_page3;
 };
 
-// The operations reachable through the editor's owners: position boxes, select none,
-// the picture dialog (a file dialog with the picture filter). The rest stay empty for
-// the application to fill. styles is the run's style table.
+// The operations reachable through the editor's owners: applying a cover set (its
+// elements built as an open builds them), select none, the picture dialog (a file
+// dialog with the picture filter). New stays empty for the application to fill. styles is the run's style table.
 WizardEditingOps WizardOpsFromEditor(EditorContext &editor, DefaultStyleTable *styles);
 
 // The wizard made for this editor, or nullptr.

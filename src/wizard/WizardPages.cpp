@@ -1,5 +1,7 @@
 #include "wizard/WizardPages.h"
 
+#include "pictures/Picture.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -327,7 +329,6 @@ TfrmWizard3::TfrmWizard3(QWidget *parent)
 
 QString WizardPictureFilter()
 {
-    return QStringLiteral("All (*.jpg *.jpeg *.bmp *.emf *.wmf);;JPEG Image File (*.jpg);;"
-                          "JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Enhanced Metafiles (*.emf);;"
-                          "Metafiles (*.wmf)");
+    // Every format the editor reads, as its own picture dialog offers them.
+    return PictureDialogFilter();
 }

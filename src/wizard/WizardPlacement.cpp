@@ -153,29 +153,35 @@ QList<TPlacementStep> TextPlacementSteps(const TTextPlacement &p)
     }
 }
 
-QPoint SimulatePlacement(const TTextPlacement &p, const QList<TPlacementStep> &steps, QPoint inserted,
-                         int pixelsPerInch, float zoom)
+TPlacedText PlaceText(const TTextPlacement &p, const QList<TPlacementStep> &steps, QPoint inserted,
+                      int pixelsPerInch, float zoom)
 {
-    QPoint at = inserted;
+    TPlacedText at{{inserted.x(), {}}, {inserted.y(), {}}};
     const auto boxPixels = [&](double value) {
         const float v = float(value);
         return InchesToScreenPixels(p.inches ? v : CmToInches(v), pixelsPerInch, zoom);
     };
     const auto align = [&](TAlignCommand command) {
-        return DirectAlignPosition(command, {QRect(at, p.element), p.panel});
+        return DirectAlignPosition(command, {QRect(at.pixels(), p.element), p.panel});
     };
     for (const TPlacementStep &s : steps) {
         switch (s.kind) {
-        case TPlacementStep::AlignCenter: at = align(TAlignCommand::acCenter); break;
-        case TPlacementStep::AlignMiddle: at = align(TAlignCommand::acMiddle); break;
-        case TPlacementStep::AlignBottom: at = align(TAlignCommand::acBottom); break;
-        case TPlacementStep::SetLeft: at.setX(int(s.value)); break;
-        case TPlacementStep::SetTop: at.setY(int(s.value)); break;
-        case TPlacementStep::SetSpinX: at.setX(boxPixels(s.value)); break;
-        case TPlacementStep::SetSpinY: at.setY(boxPixels(s.value)); break;
+        case TPlacementStep::AlignCenter: at.x = {align(TAlignCommand::acCenter).x(), {}}; break;
+        case TPlacementStep::AlignMiddle: at.y = {align(TAlignCommand::acMiddle).y(), {}}; break;
+        case TPlacementStep::AlignBottom: at.y = {align(TAlignCommand::acBottom).y(), {}}; break;
+        case TPlacementStep::SetLeft: at.x = {int(s.value), {}}; break;
+        case TPlacementStep::SetTop: at.y = {int(s.value), {}}; break;
+        case TPlacementStep::SetSpinX: at.x = {boxPixels(s.value), s.value}; break;
+        case TPlacementStep::SetSpinY: at.y = {boxPixels(s.value), s.value}; break;
         }
     }
     return at;
+}
+
+QPoint SimulatePlacement(const TTextPlacement &p, const QList<TPlacementStep> &steps, QPoint inserted,
+                         int pixelsPerInch, float zoom)
+{
+    return PlaceText(p, steps, inserted, pixelsPerInch, zoom).pixels();
 }
 
 TSpineTexts SpineTextsOnActivation(const QString &title, const QString &author, const QString &leftSpine,

@@ -7,11 +7,14 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 #include "common/CoverGeometry.h"
 
-// The cover wizard's arithmetic and order of work, on plain values. The wizard pages
-// carry the results out through the main window's own editing operations (style list,
-// text box, position boxes, direct alignment commands, picture insertion, fit box).
+// The cover wizard's arithmetic and order of work, on plain values: the order of Finish,
+// each text's positioning rule as the steps the main window's own operations would take
+// (style list, text box, position boxes, direct alignment commands), and where they put
+// it. BuildWizardCover (WizardCover.h) makes the cover set from them.
 
 // Entries of the default style table the wizard uses.
 namespace WizardStyle {
@@ -117,8 +120,24 @@ struct TTextPlacement
 // Box values hold one decimal (the back cover's X box is 1.6 cm or 0.6 in).
 QList<TPlacementStep> TextPlacementSteps(const TTextPlacement &placement);
 
-// The top-left corner the steps give an element inserted at 'inserted', as the main
-// window's operations would move it: box steps set the one coordinate they name.
+// Where the steps put a text inserted at 'inserted': each axis in screen pixels, and
+// the position box value when a box step set that axis last (box steps set the one
+// coordinate they name).
+struct TPlacedAxis
+{
+    int pixels = 0;
+    std::optional<double> box;
+};
+struct TPlacedText
+{
+    TPlacedAxis x;
+    TPlacedAxis y;
+    QPoint pixels() const { return {x.pixels, y.pixels}; }
+};
+TPlacedText PlaceText(const TTextPlacement &placement, const QList<TPlacementStep> &steps, QPoint inserted,
+                      int pixelsPerInch, float zoom);
+
+// The top-left corner alone.
 QPoint SimulatePlacement(const TTextPlacement &placement, const QList<TPlacementStep> &steps,
                          QPoint inserted, int pixelsPerInch, float zoom);
 

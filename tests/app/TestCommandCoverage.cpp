@@ -18,10 +18,7 @@
 namespace {
 // The commands whose subsystem has not landed yet. When a subsystem connects one, this
 // test fails until it is struck off here: the list only ever shrinks.
-const QSet<QString> StillToCome{
-    // help
-    "mnuContents", "mnuKeywordSearch",
-};
+const QSet<QString> StillToCome{};
 // Kept under its name but hidden for the whole run: it never gets a handler.
 const QSet<QString> HiddenForTheRun{"btnShadow"};
 

@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -166,6 +168,75 @@ private slots:
         QVERIFY(block.open(QIODevice::WriteOnly));
         block.close();
         QVERIFY_THROWS_EXCEPTION(MivoraError, RegisterFileTypes(QStringLiteral("/usr/bin/mivora"), home));
+    }
+
+    // A system folder of $XDG_DATA_DIRS holding the MIME package and an entry whose Exec
+    // is exec, where PATH stands for this test program's path and NAME for its name.
+    void installedForEveryoneWritesNothingIntoTheHome_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<bool>("withMimePackage");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("by path") << "\"PATH\" %f" << true << true;
+        QTest::newRow("by name on the PATH") << "NAME %f" << true << true;
+        QTest::newRow("another program (a build folder run)") << "/usr/bin/mivora %f" << true << false;
+        QTest::newRow("entry without the MIME package") << "\"PATH\" %f" << false << false;
+    }
+    void installedForEveryoneWritesNothingIntoTheHome()
+    {
+        QFETCH(QString, exec);
+        QFETCH(bool, withMimePackage);
+        QFETCH(bool, installed);
+        const QFileInfo self(QCoreApplication::applicationFilePath());
+        QTemporaryDir dir;
+        const QString system = dir.filePath(QStringLiteral("share"));
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(system + QStringLiteral("/applications")));
+        QVERIFY(QDir().mkpath(system + QStringLiteral("/mime/packages")));
+        QFile entry(system + QStringLiteral("/applications/mivora.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Mivora\nExec="
+                    + QString(exec).replace(QStringLiteral("PATH"), self.absoluteFilePath())
+                          .replace(QStringLiteral("NAME"), self.fileName()).toUtf8() + "\n");
+        entry.close();
+        if (withMimePackage) {
+            QFile mime(system + QStringLiteral("/mime/packages/mivora.xml"));
+            QVERIFY(mime.open(QIODevice::WriteOnly));
+            mime.write(MimePackageText());
+        }
+
+        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS"), oldHome = qgetenv("XDG_DATA_HOME"),
+                         oldPath = qgetenv("PATH");
+        qputenv("XDG_DATA_DIRS", (dir.filePath(QStringLiteral("empty")) + u':' + system).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.toLocal8Bit());
+        qputenv("PATH", self.absolutePath().toLocal8Bit() + ":/usr/bin:/bin");
+        QStandardPaths::setTestModeEnabled(false);
+        const QString found = InstalledDesktopEntry(SystemDataDirs(), self.absoluteFilePath());
+        RegisterFileTypes();
+        const bool registered = QFile::exists(home + QStringLiteral("/applications/mivora.desktop"));
+        // Copies an earlier run from a build folder left in the home, and someone else's file.
+        RegisterFileTypes(QStringLiteral("/src/mivora/build/mivora"), home);
+        QFile other(home + QStringLiteral("/applications/other.desktop"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        RegisterFileTypes();
+        qputenv("XDG_DATA_DIRS", oldDirs);
+        qputenv("XDG_DATA_HOME", oldHome);
+        qputenv("PATH", oldPath);
+
+        QCOMPARE(found.isEmpty(), !installed);
+        QCOMPARE(registered, !installed);
+        // Installed: the older copies are gone, so the installed entry is the one shown;
+        // from a build folder: registered again, for this executable.
+        QCOMPARE(QFile::exists(home + QStringLiteral("/applications/mivora.desktop")), !installed);
+        QCOMPARE(QFile::exists(home + QStringLiteral("/mime/packages/mivora.xml")), !installed);
+        QCOMPARE(QFile::exists(home + QStringLiteral("/icons/hicolor/scalable/apps/mivora.svg")), !installed);
+        QVERIFY(QFile::exists(other.fileName()));
+        if (!installed) {
+            QFile entry(home + QStringLiteral("/applications/mivora.desktop"));
+            QVERIFY(entry.open(QIODevice::ReadOnly));
+            QCOMPARE(parseExec(execLine(entry.readAll())).value(0), self.absoluteFilePath());
+        }
     }
 };
 

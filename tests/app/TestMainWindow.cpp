@@ -157,7 +157,7 @@ private slots:
 
     void commandsWithoutAHandlerAreDisabled()
     {
-        // Whatever has no handler yet stays disabled; the help commands never get one.
+        // Whatever has no handler stays disabled, as the hidden shadow button.
         const CommandRegistry &registry = w->commandRegistry();
         int unconnected = 0;
         for (const QString &id : registry.ids()) {
@@ -167,7 +167,7 @@ private slots:
             QVERIFY2(!registry.action(id)->isEnabled(), qPrintable(id));
         }
         QVERIFY(unconnected > 0);
-        QVERIFY(!registry.isConnected(QStringLiteral("mnuContents")));
+        QVERIFY(!registry.isConnected(QStringLiteral("btnShadow")));
         for (const char *name : {"mnuCm", "mnuInches", "mnuReassociate", "mnuEsci", "mnuInformazioni", "btnHelp"})
             QVERIFY2(act(name)->isEnabled(), name);
         QVERIFY(act("mnuCm")->isChecked());
@@ -527,10 +527,11 @@ private slots:
     void failingCommandShowsTheErrorBox()
     {
         ScriptedDialogs dialogs;
-        w->commandRegistry().connect(QStringLiteral("mnuContents"), [](QObject *) {
+        // The one command without a handler of its own.
+        w->commandRegistry().connect(QStringLiteral("btnShadow"), [](QObject *) {
             throw MivoraError(QStringLiteral("Cannot do that"));
         });
-        act("mnuContents")->trigger();
+        act("btnShadow")->trigger();
         QCOMPARE(dialogs.errors, QStringList{"Cannot do that"});
     }
 

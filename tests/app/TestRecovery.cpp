@@ -97,7 +97,7 @@ private slots:
         RecoveredCovers got;
         QVERIFY(DecodeRecoveryFile(f.readAll(), got));
         QCOMPARE(got.originalFile, m_dir.filePath(QStringLiteral("mine.mvf")));
-        QCOMPARE(got.document, FillDocument(ed()));
+        QCOMPARE(got.document, ed().model().document());
         QVERIFY(qAbs(got.written.secsTo(QDateTime::currentDateTime())) < 60);
 
         // The timer writes it while changed.

@@ -46,7 +46,7 @@ class TestUndo : public QObject
 
     EditorContext &ed() { return w->editor(); }
     UndoHistory &history() { return *UndoHistoryOf(ed()); }
-    QByteArray bytes() { return EncodeCoverFile(FillDocument(ed())); }
+    QByteArray bytes() { return EncodeCoverFile(ed().model().document()); }
     QAction *act(const char *name) { return w->commands().action(QLatin1String(name)); }
 
     // A command as a menu item runs it: guarded and named by its component.
@@ -450,6 +450,9 @@ private slots:
         act("btnBottom")->trigger();
         if (bytes() != states.last())
             step(QStringLiteral("Align Bottom"));
+        // The command state follows the selection on its timer, which may have run while a
+        // picture was read above.
+        QTRY_VERIFY(act("mnuAlign")->isEnabled());
         act("mnuAlign")->trigger();
         auto *dialog = w->findChild<TfrmAlignment *>();
         QVERIFY(dialog);
@@ -606,7 +609,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), box);
         };
         const auto noTextAtOrigin = [&] {
-            const CoverDocument now = FillDocument(ed());
+            const CoverDocument now = ed().model().document();
             for (const TextSlotRecord &t : now.TextSlots)
                 QVERIFY2(t.isEmpty() || t.XPosCm != 0 || t.YPosCm != 0, qPrintable(t.Text));
         };

@@ -8,10 +8,15 @@
 #include <QToolButton>
 
 #include "TestRegistry.h"
+#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/WizardWiring.h"
 #include "common/PreferenceStore.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
+#include "document/CoverFile.h"
 #include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "ui/Dialogs.h"
@@ -148,6 +153,82 @@ private slots:
         }
         QVERIFY(!editor.selection().HasSelection());
         QCOMPARE(editor.covers().ActiveCoverPanel(), editor.covers().pnlFrontCover());
+    }
+
+    // Save straight after Finish stores every text where the window shows it and the
+    // fitted picture at exactly its cover's size; looking at the tabs changes nothing.
+    void wizardCoverIsSavedWhereTheWindowShowsIt_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::newRow("cm") << false;
+        QTest::newRow("inches") << true;
+    }
+    void wizardCoverIsSavedWhereTheWindowShowsIt()
+    {
+        QFETCH(bool, inches);
+        TfrmMivora w;
+        w.show();
+        if (inches)
+            w.mnuInchesClick();
+        EditorContext &editor = w.editor();
+        auto *wizard = new TCoverWizard(editor, &w);
+        wizard->setEditingOps(WizardEditingOpsOf(w));
+        const QString frontFile = m_dir.filePath(QStringLiteral("front.png"));
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(frontFile));
+
+        ScriptedDialogs dialogs;
+        wizard->btnWizardClick();
+        wizard->frmWizard1()->txtCDTitle->setText(QStringLiteral("Greatest Hits"));
+        wizard->frmWizard1()->txtCDAuthor->setText(QStringLiteral("The Band"));
+        wizard->frmWizard1()->txtCDTracks->setPlainText(QStringLiteral("One\nTwo\nThree\nFour"));
+        wizard->showPage(2);
+        wizard->Wizard2FormActivate();
+        wizard->frmWizard2()->txtInfo->setText(QStringLiteral("(c) 2026 The Band"));
+        wizard->frmWizard2()->txtImageFront->setText(frontFile);
+        wizard->showPage(3);
+        wizard->frmWizard3()->btnFinish->click();
+        QVERIFY(dialogs.errors.isEmpty());
+
+        const QString file = m_dir.filePath(QLatin1String(QTest::currentDataTag()) + QStringLiteral(".mvf"));
+        dialogs.fileNames << file;
+        w.commands().action(QStringLiteral("mnuSave"))->trigger();
+        const CoverReadResult read = ReadCoverFile(file);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        // The fitted picture: exactly the cover's size.
+        const ImageSlotRecord &front = read.document.ImageSlots[0];
+        QCOMPARE(front.ImageFileName, frontFile);
+        QCOMPARE(front.WidthCm, 12.2f);
+        QCOMPARE(front.HeightCm, 12.1f);
+        QCOMPARE(front.WidthInches, CoverDimensions().FrontCoverWidth);
+        QCOMPARE(front.HeightInches, CoverDimensions().FrontCoverHeight);
+
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const float zoom = editor.covers().CoverZoom();
+        int texts = 0;
+        for (int i = 0; i < ElementStore::TextSlots; ++i) {
+            const TVyxRotateLabel *t = editor.elements().TextElement(i);
+            if (!t)
+                continue;
+            ++texts;
+            const TextSlotRecord &s = read.document.TextSlots[size_t(i)];
+            QCOMPARE(s.Text, t->Caption());
+            const QPoint stored(InchesToScreenPixels(s.XPosInches, ppi, zoom), InchesToScreenPixels(s.YPosInches, ppi, zoom));
+            QVERIFY2(stored == t->pos(), qPrintable(QStringLiteral("%1 stored at %2,%3, shown at %4,%5")
+                                                        .arg(s.Text).arg(stored.x()).arg(stored.y())
+                                                        .arg(t->x()).arg(t->y())));
+        }
+        QCOMPARE(texts, 2 + 2 * 4 + 2 + 2);
+
+        QVERIFY(!editor.elements().isChanged());
+        for (int tab = 2; tab >= 0; --tab) {
+            editor.covers().pagCover()->setCurrentIndex(tab);
+            w.grab();
+        }
+        editor.elements().CheckChanged();
+        QVERIFY(!editor.elements().isChanged());
+        QCOMPARE(editor.model().document(), read.document);
     }
 };
 

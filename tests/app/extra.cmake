@@ -11,3 +11,9 @@ set_tests_properties(app_recovery_crash PROPERTIES TIMEOUT 120)
 # A new user's first session in a real X window: insert a text, save it, quit.
 add_test(NAME app_xvfb_session COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/xvfb-session.sh $<TARGET_FILE:mivora>)
 set_tests_properties(app_xvfb_session PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# The window in German when the desktop's locale is German.
+add_test(NAME app_german COMMAND ${TEST_EXE} desktopLocaleChoosesTheLanguage)
+set_tests_properties(app_german PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MIVORA_TEST_CLASS=TestTranslations;LANG=de_DE.UTF-8;LANGUAGE=de_DE:de;LC_ALL=;LC_MESSAGES="
+  TIMEOUT 300)

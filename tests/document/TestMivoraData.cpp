@@ -114,6 +114,58 @@ private slots:
             got << e.position;
         QCOMPARE(got, positions);
     }
+
+    // The clipboard carries the block, then (only when needed) the whole strings at the
+    // block's own offsets; a damaged or stale part leaves the record's rendering.
+    void wholeStringsFollowTheBlock_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("whole") << 0;
+        QTest::newRow("checksum wrong") << 1;
+        QTest::newRow("cut short") << 2;
+        QTest::newRow("block rewritten by a reader of the block alone") << 3;
+    }
+    void wholeStringsFollowTheBlock()
+    {
+        QFETCH(int, damage);
+        TMivoraData block;
+        TextSlotRecord text = sampleText(3);
+        text.Text = QStringLiteral("Русский текст, ").repeated(20); // 300 characters
+        text.FontName = QStringLiteral("Ελληνικά");
+        QVERIFY(AppendText(block, text));
+        ImageSlotRecord picture = sampleImage(5);
+        picture.ImageFileName = QStringLiteral("/photos/żółw.jpg");
+        QVERIFY(AppendImage(block, picture));
+
+        QByteArray bytes = EncodeElementClipboard(block);
+        QCOMPARE(bytes.first(MivoraDataSize), EncodeMivoraData(block));
+        QCOMPARE(bytes.mid(MivoraDataSize, 8), QByteArray("MivoraXS"));
+        TMivoraData expected = block;
+        switch (damage) {
+        case 1: bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 1); break;
+        case 2: bytes.chop(3); break;
+        case 3: {
+            // The first text's stored caption changed: its entry no longer applies; the
+            // font name's and the picture's still do.
+            bytes[MivoraDataLayout::TextSlots + 1] = 'X';
+            expected.TextSlots[0].Text = DecodeMivoraData(bytes).TextSlots[0].Text;
+            break;
+        }
+        default: break;
+        }
+        if (damage == 1 || damage == 2)
+            expected = DecodeMivoraData(bytes);
+        const TMivoraData read = DecodeElementClipboard(bytes);
+        QCOMPARE(read.TextSlots[0].Text, expected.TextSlots[0].Text);
+        QCOMPARE(read.TextSlots[0].FontName, expected.TextSlots[0].FontName);
+        QCOMPARE(read.ImageSlots[1].ImageFileName, expected.ImageSlots[1].ImageFileName);
+        QCOMPARE(read, expected);
+        if (damage == 0)
+            QCOMPARE(read, block);
+
+        // A Western block has nothing after it.
+        QCOMPARE(EncodeElementClipboard(DecodeMivoraData(EncodeMivoraData(TMivoraData{}))).size(), MivoraDataSize);
+    }
 };
 
 MIVORA_TEST(TestMivoraData)

@@ -12,10 +12,12 @@
 #include "ui/CommandRegistry.h"
 
 namespace {
-// Picture elements without a picture are enough to be lined up.
+// Picture elements without a picture are enough to be lined up; the name makes them part
+// of what a save writes.
 TVyxImageElement *element(ImageEditor &t, QWidget *panel, const QRect &bounds)
 {
     auto *e = new TVyxImageElement(panel);
+    e->setImageFileName(QStringLiteral("lined-up.bmp"));
     e->setGeometry(bounds);
     e->show();
     t.editor.elements().AddImage(e);
@@ -28,7 +30,7 @@ class TestAlignment : public QObject
     Q_OBJECT
 
 private slots:
-    void directCommandsByTheirSender_data()
+    void directCommandsByTheirId_data()
     {
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QPoint>("first");
@@ -41,7 +43,7 @@ private slots:
         QTest::newRow("btnMiddle") << "btnMiddle" << QPoint(50, 161) << QPoint(5, 166);
         QTest::newRow("mnuBottom") << "mnuBottom" << QPoint(50, 323) << QPoint(5, 333);
     }
-    void directCommandsByTheirSender()
+    void directCommandsByTheirId()
     {
         QFETCH(QString, sender);
         QFETCH(QPoint, first);
@@ -52,9 +54,18 @@ private slots:
         t.select(a);
         t.addToSelection(b);
         t.editor.elements().setChanged(false);
-        QAction action;
-        action.setObjectName(sender);
-        btnLeftClick(t.editor, &action);
+        // Each id is connected to its own direction (the actions carry no names).
+        QWidget guard;
+        CommandRegistry commands(&guard);
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const char *id : {"btnLeft", "mnuLeft", "btnCenter", "mnuCenter", "btnRight", "mnuRight", "btnTop",
+                               "mnuTop", "btnMiddle", "mnuMiddle", "btnBottom", "mnuBottom", "mnuAlign",
+                               "mnuPopAlign"}) {
+            actions.push_back(std::make_unique<QAction>());
+            commands.add(QLatin1String(id), actions.back().get());
+        }
+        ConnectAlignmentCommands(t.editor, commands);
+        commands.action(sender)->trigger();
         QCOMPARE(a->pos(), first);
         QCOMPARE(b->pos(), second);
         // Selected again, in the same order, the handle around them.

@@ -182,6 +182,50 @@ private slots:
         QVERIFY(!e.ed.elements().isChanged()); // a copy changes nothing
     }
 
+    // Texts, font names and picture paths the record cannot hold come back whole from
+    // the clipboard, while the block itself stays what a reader of the block alone knows.
+    void wholeStringsSurviveCopyAndPaste()
+    {
+        Editor e;
+        const QString polish = QStringLiteral("Zażółć gęślą jaźń");
+        const QString greek = QStringLiteral("Καλημέρα κόσμε");
+        const QString russian = QStringLiteral("Съешь же ещё этих булок");
+        const QString longCaption = QStringLiteral("Side A, ").repeated(40); // 320 characters
+        const QString photo = m_dir.filePath(QStringLiteral("Zdjęcie żółte.png"));
+        QVERIFY(QFile::copy(m_png, photo));
+        QList<QWidget *> copied{e.text(polish, 1, 1), e.text(greek, 1, 2), e.text(russian, 1, 3),
+                                e.text(longCaption, 1, 4)};
+        auto *face = e.text(QStringLiteral("Face"), 1, 5);
+        QFont f = face->font();
+        f.setFamily(QStringLiteral("Шрифт без имени"));
+        face->setFont(f);
+        copied << face << e.picture(photo, 3, 3);
+        e.select(copied);
+        e.mnuCopy->trigger();
+        const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(ElementMimeType);
+        QVERIFY(bytes.size() > MivoraDataSize);
+        // The block alone is the record's rendering, as before.
+        QCOMPARE(DecodeMivoraData(bytes).TextSlots[0].Text, QStringLiteral("Za?ó?? g??l? ja??"));
+        QCOMPARE(DecodeMivoraData(bytes).TextSlots[3].Text.size(), 255);
+
+        e.tabs->setCurrentIndex(2);
+        e.mnuPaste->trigger();
+        const QList<QWidget *> made = e.pasted(copied);
+        QCOMPARE(made.size(), copied.size());
+        const QStringList captions{polish, greek, russian, longCaption, QStringLiteral("Face")};
+        for (int i = 0; i < captions.size(); ++i) {
+            auto *t = qobject_cast<TVyxRotateLabel *>(made[i]);
+            QVERIFY(t);
+            QCOMPARE(t->Caption(), captions[i]);
+            QCOMPARE(t->parentWidget(), e.back);
+        }
+        QCOMPARE(qobject_cast<TVyxRotateLabel *>(made[4])->data().FontFamily, QStringLiteral("Шрифт без имени"));
+        auto *picture = qobject_cast<TVyxImageElement *>(made[5]);
+        QVERIFY(picture);
+        QCOMPARE(picture->ImageFileName(), photo);
+        QVERIFY2(m_dialogs->calls.isEmpty(), qPrintable(m_dialogs->calls.join(QLatin1Char('\n')))); // found
+    }
+
     void theTextBoxCopiesAndCutsOnlyItsSelectedText()
     {
         Editor e;
@@ -454,7 +498,8 @@ private slots:
         if (role == "copy") {
             auto *a = e.text(QStringLiteral("Across"), 2.25f, 3.5f);
             auto *b = e.text(QStringLiteral("Second"), 5, 1);
-            e.select({a, b});
+            auto *c = e.text(QStringLiteral("Zażółć gęślą jaźń"), 5, 2);
+            e.select({a, b, c});
             e.mnuCopy->trigger();
             QFile ready(dir + QStringLiteral("/copied"));
             QVERIFY(ready.open(QIODevice::WriteOnly));
@@ -466,18 +511,20 @@ private slots:
         QVERIFY(role == "paste");
         QTRY_VERIFY_WITH_TIMEOUT(ElementClipboard::HoldsElementBlock(QGuiApplication::clipboard()->mimeData()),
                                  10000);
-        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(ElementMimeType).size(), MivoraDataSize);
+        // The block, then the whole strings of the Polish text.
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->data(ElementMimeType).size() > MivoraDataSize);
         e.tabs->setCurrentIndex(2);
         e.mnuPaste->trigger();
         const QList<QWidget *> made = e.pasted({});
-        QCOMPARE(made.size(), 2);
+        QCOMPARE(made.size(), 3);
+        QCOMPARE(qobject_cast<TVyxRotateLabel *>(made[2])->Caption(), QStringLiteral("Zażółć gęślą jaźń"));
         auto *a = qobject_cast<TVyxRotateLabel *>(made[0]);
         QCOMPARE(a->Caption(), QStringLiteral("Across"));
         QCOMPARE(a->XPosCm(), 2.25f);
         QCOMPARE(a->YPosCm(), 3.5f);
         QCOMPARE(a->parentWidget(), e.back);
         QCOMPARE(qobject_cast<TVyxRotateLabel *>(made[1])->Caption(), QStringLiteral("Second"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Across\nSecond"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Across\nSecond\nZażółć gęślą jaźń"));
         QVERIFY(!qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).isNull());
     }
 };

@@ -7,7 +7,10 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "CoverWindow.h"
+#include "HostilePictures.h"
 #include "ImageFixture.h"
 #include "ExtensionPart.h"
 #include "FullDisk.h"
@@ -19,12 +22,14 @@
 #include "document/CoverFile.h"
 #include "editor/CoverFiles.h"
 #include "editor/ElementRecords.h"
+#include "elements/ElementDrawing.h"
+#include "elements/VyxImageElement.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
 
 namespace {
-// Stands in for a menu item or button: the workflow tells them apart by name.
+// Stands in for the one asking for an open or a save.
 struct Sender : QObject
 {
     explicit Sender(const char *name) { setObjectName(QLatin1String(name)); }
@@ -55,7 +60,7 @@ CoverDocument oneText(const QString &caption)
 QString openFailure(CoverFiles &files, const QString &path)
 {
     try {
-        files.btnOpenClick(nullptr, path);
+        files.open(path);
     } catch (const MivoraError &e) {
         return e.message();
     }
@@ -69,7 +74,6 @@ class TestCoverFiles : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CoverWindow> w;
     CoverFiles *files = nullptr;
-    Sender mnuSave{"mnuSave"}, btnSave{"btnSave"}, mnuSaveAs{"mnuSaveAs"}, mnuOpen{"mnuOpen"};
 
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QString folder() const { return m_dir->path() + u'/'; }
@@ -81,7 +85,7 @@ class TestCoverFiles : public QObject
     {
         w->addText(QStringLiteral("Summer"));
         dialogs.fileNames << path(QStringLiteral("name.mvf"));
-        files->btnSaveClick(&mnuSave);
+        files->save();
         dialogs.calls.clear();
         return path(QStringLiteral("name.mvf"));
     }
@@ -112,7 +116,7 @@ private slots:
         store().CheckChanged();
         QCOMPARE(title(), QStringLiteral("Mivora*"));
         dialogs.fileNames << path(QStringLiteral("name")); // the extension is added
-        QVERIFY(files->btnSaveClick(&mnuSave));
+        QVERIFY(files->save());
         QCOMPARE(dialogs.calls, QStringList{"save: " + folder() + "*.mvf"});
         QCOMPARE(title(), QStringLiteral("Mivora - name.mvf"));
         QVERIFY(!store().isChanged());
@@ -125,7 +129,7 @@ private slots:
         QCOMPARE(read.document.TextSlots[0].Text, QStringLiteral("Summer"));
 
         dialogs.calls.clear();
-        QVERIFY(files->btnSaveClick(&btnSave)); // named: no dialog
+        QVERIFY(files->save()); // named: no dialog
         QVERIFY(files->btnNewClick());
         QVERIFY(dialogs.calls.isEmpty());
         QCOMPARE(store().TextCount(), 0);
@@ -133,7 +137,7 @@ private slots:
         QVERIFY(store().CurrentFileName().isEmpty());
 
         dialogs.fileNames << file.fileName();
-        QVERIFY(files->btnOpenClick(&mnuOpen));
+        QVERIFY(files->openWithDialog());
         QCOMPARE(dialogs.calls, QStringList{"open: " + folder() + "*.mvf"});
         TVyxRotateLabel *text = store().TextElement(0);
         QVERIFY(text);
@@ -144,7 +148,7 @@ private slots:
         QCOMPARE(ReadPreference(pvFileOpenDir), folder());
 
         dialogs.calls.clear();
-        QVERIFY(!files->btnSaveClick(&mnuSaveAs)); // cancelled
+        QVERIFY(!files->saveAs()); // cancelled
         QCOMPARE(dialogs.calls, QStringList{"save: " + file.fileName()});
     }
 
@@ -166,7 +170,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w->window));
         text->move(text->x() + 5, text->y());
         QTRY_VERIFY(store().isChanged());
-        QVERIFY(files->btnSaveClick(&btnSave));
+        QVERIFY(files->save());
         QVERIFY(!store().isChanged());
         store().Remove(text);
         QTRY_VERIFY(store().isChanged());
@@ -198,7 +202,7 @@ private slots:
         dialogs.answers << QMessageBox::StandardButton(answer);
         if (saveName)
             dialogs.fileNames << path(QStringLiteral("kept.mvf"));
-        const bool went = open ? files->btnOpenClick(nullptr, other) : files->btnNewClick();
+        const bool went = open ? files->open(other) : files->btnNewClick();
         QCOMPARE(went, goesOn);
         QCOMPARE(dialogs.calls.first(),
                  QStringLiteral("ask: The file has changed, do you want to save it before closing?"));
@@ -217,7 +221,7 @@ private slots:
         const QString cover = savedCover(dialogs);
         RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
         dialogs.answers << QMessageBox::Yes;
-        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QVERIFY(files->open(cover));
         QCOMPARE(ReadCoverFile(cover).document.TextSlots[0].Text, QStringLiteral("Edited"));
         QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Edited"));
         QVERIFY(!store().isChanged());
@@ -268,7 +272,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answers << QMessageBox::No;
         w->addText(QStringLiteral("Gone"));
-        QVERIFY(files->btnOpenClick(nullptr, nothing));
+        QVERIFY(files->open(nothing));
         QCOMPARE(store().TextCount(), 0);
         QCOMPARE(store().CurrentFileName(), nothing);
         QCOMPARE(title(), QStringLiteral("Mivora - nothing.mvf"));
@@ -290,7 +294,7 @@ private slots:
         dialogs.fileNames << other;
         dialogs.answers << QMessageBox::StandardButton(answer);
         const bool replace = answer == QMessageBox::Yes;
-        QCOMPARE(files->btnSaveClick(&mnuSaveAs), replace);
+        QCOMPARE(files->saveAs(), replace);
         QCOMPARE(dialogs.calls.size(), 2);
         QVERIFY(dialogs.calls.at(1).startsWith("ask: " + other + " already exists."));
         QCOMPARE(ReadCoverFile(other).status, replace ? CoverReadStatus::Record : CoverReadStatus::NotCoverFile);
@@ -312,7 +316,7 @@ private slots:
         dialogs.answers << QMessageBox::Yes; // replace "it"
         QString message;
         try {
-            files->btnSaveClick(&mnuSaveAs);
+            files->saveAs();
         } catch (const MivoraError &e) {
             message = e.message();
         }
@@ -334,7 +338,7 @@ private slots:
         w->addText(QStringLiteral("Summer"));
         const QString cover = disk.path(QStringLiteral("full.mvf"));
         dialogs.fileNames << cover;
-        QVERIFY(files->btnSaveClick(&mnuSave));
+        QVERIFY(files->save());
         QFile saved(cover);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray before = saved.readAll();
@@ -342,7 +346,7 @@ private slots:
         RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
         QVERIFY(disk.fill());
 
-        RunGuarded(nullptr, [&] { files->btnSaveClick(&mnuSave); });
+        RunGuarded(nullptr, [&] { files->save(); });
         const QString templ = disk.path(QStringLiteral("full.mvt"));
         dialogs.fileNames << templ;
         RunGuarded(nullptr, [&] { files->SaveAsTemplate(); });
@@ -370,7 +374,7 @@ private slots:
                              + ExtensionPart::framePart(ExtensionPart::payloadOf(
                                  {ExtensionPart::wholeStringOf(record, 364, d.TextSlots[1].Text.toUtf8())})));
 
-        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QVERIFY(files->open(cover));
         QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Short"));
         QCOMPARE(store().TextElement(1)->Caption(), QString(32767, u'L'));
         QCOMPARE(dialogs.calls.size(), 1);
@@ -400,17 +404,84 @@ private slots:
         const QString cover = path(QStringLiteral("pictures.mvf"));
         WriteCoverFile(d, cover);
         ScriptedDialogs dialogs;
-        QVERIFY(files->btnOpenClick(nullptr, cover));
+        QVERIFY(files->open(cover));
         QCOMPARE(dialogs.calls.size(), 1);
         QVERIFY(dialogs.calls.first().startsWith(QStringLiteral("tell: ")));
         QVERIFY(dialogs.calls.first().contains(QStringLiteral("/gone/picture2.jpg")));
         QVERIFY(dialogs.calls.first().contains(QStringLiteral("/gone/picture9.jpg")));
         QVERIFY(!store().isChanged());
         RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Changed")); });
-        QVERIFY(files->btnSaveClick(&btnSave));
+        QVERIFY(files->save());
         const CoverReadResult read = ReadCoverFile(cover);
         QCOMPARE(read.document.ImageSlots[2], d.ImageSlots[2]);
         QCOMPARE(read.document.ImageSlots[9], d.ImageSlots[9]);
+    }
+
+    // A picture that is there but refused is named with the loader's reason, in the one
+    // message and on its placeholder; "could not be found" is kept for a file not there.
+    void refusedPicturesSayWhyAndOnlyMissingOnesAreNotFound()
+    {
+        const QString fifo = path(QStringLiteral("pipe.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString huge = path(QStringLiteral("huge.bmp"));
+        {
+            QFile out(huge);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(HostilePictures::RleBomb(20000, 20000));
+        }
+        const QString damaged = path(QStringLiteral("damaged.jpg"));
+        {
+            QFile out(damaged);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("\xff\xd8\xff\xe0 not really a JPEG");
+        }
+        // Cheap on screen, over the drawing budget at its size on paper.
+        const QString pen = path(QStringLiteral("pen.emf"));
+        {
+            QFile out(pen);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(HostilePictures::EmfWidePen(4, 50, 100));
+        }
+        const QStringList files_ = {QStringLiteral("/gone/picture.jpg"), fifo, huge, damaged, pen};
+        CoverDocument d = oneText(QStringLiteral("Cover"));
+        for (int j = 0; j < files_.size(); ++j) {
+            ImageSlotRecord &s = d.ImageSlots[std::size_t(j)];
+            s.ImageFileName = files_.at(j);
+            s.ImageType = itJpg;
+            s.WidthCm = 3.0f;
+            s.WidthInches = CmToInches(3.0f);
+            s.HeightCm = 2.0f;
+            s.HeightInches = CmToInches(2.0f);
+            s.Order = j + 1;
+            s.zoom = 0.75f;
+            s.ArrayIndex = j;
+        }
+        ImageSlotRecord &wide = d.ImageSlots[4];
+        wide.ImageType = 3;
+        wide.WidthInches = wide.HeightInches = 4.5f;
+        wide.WidthCm = wide.HeightCm = InchesToCm(4.5f);
+        const QString cover = path(QStringLiteral("refused.mvf"));
+        WriteCoverFile(d, cover);
+        ScriptedDialogs dialogs;
+        QVERIFY(files->open(cover));
+        QCOMPARE(dialogs.calls.size(), 1);
+        const QString told = dialogs.calls.first();
+        QVERIFY2(told.startsWith(QStringLiteral("tell: These images could not be found:\n/gone/picture.jpg\n\n"
+                                                "These images cannot be shown:\n")),
+                 qPrintable(told));
+        QCOMPARE(told.count(QStringLiteral("could not be found")), 1);
+        QVERIFY2(told.contains(QStringLiteral("not a regular file")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("megapixels")), qPrintable(told));
+        QVERIFY2(told.contains(damaged), qPrintable(told));
+        QVERIFY2(told.contains(pen) && told.contains(QStringLiteral("million pixel operations")), qPrintable(told));
+        QVERIFY(store().ImageElement(0)->LoadError().isEmpty());
+        for (int j = 1; j < files_.size() - 1; ++j) {
+            const QString why = store().ImageElement(j)->LoadError();
+            QVERIFY2(why.contains(files_.at(j)) && told.contains(why), qPrintable(why));
+        }
+        QVERIFY(MissingPictureText(fifo, store().ImageElement(1)->LoadError())
+                    .startsWith(QStringLiteral("Picture not shown\npipe.png\nCannot open file pipe.png: it is not a "
+                                               "regular file")));
     }
 
     // A picture spread over front and inside is fitted again to the tab shown, at every
@@ -441,10 +512,10 @@ private slots:
         s.zoom = 0.75f;
         WriteCoverFile(d, cover);
         const QByteArray stored = fileBytes();
-        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QVERIFY(spreadFiles->open(cover));
         QCOMPARE(t.image(0)->parentWidget(), t.front);
         QVERIFY(!spreadStore.isChanged());
-        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QVERIFY(spreadFiles->save());
         QCOMPARE(fileBytes(), stored);
 
         // Made here, saved while the inside shows, then the front looked at.
@@ -459,15 +530,15 @@ private slots:
         QCOMPARE(e->parentWidget(), t.inside);
         t.dialogs.fileNames << cover;
         t.dialogs.answers << QMessageBox::Yes; // replace
-        QVERIFY(spreadFiles->btnSaveClick(&mnuSaveAs));
+        QVERIFY(spreadFiles->saveAs());
         t.pagCover->setCurrentIndex(0);
         t.editor.RefitFrontInside();
         QCOMPARE(e->parentWidget(), t.front);
         spreadStore.CheckChanged();
         QVERIFY(!spreadStore.isChanged());
         const QByteArray saved = fileBytes();
-        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
-        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QVERIFY(spreadFiles->open(cover));
+        QVERIFY(spreadFiles->save());
         QCOMPARE(fileBytes(), saved);
     }
 
@@ -489,7 +560,7 @@ private slots:
         s.zoom = 0.75f;
         const QString cover = path(QStringLiteral("spread.mvf"));
         WriteCoverFile(d, cover);
-        QVERIFY(spreadFiles->btnOpenClick(nullptr, cover));
+        QVERIFY(spreadFiles->open(cover));
         QCOMPARE(t.dialogs.calls.size(), 1);
         QVERIFY(t.dialogs.calls.first().startsWith(QStringLiteral("tell: The Image /gone/spread.jpg")));
         for (int tab : {1, 0}) {
@@ -497,7 +568,7 @@ private slots:
             t.editor.RefitFrontInside();
         }
         QCOMPARE(t.dialogs.calls.size(), 1);
-        QVERIFY(spreadFiles->btnSaveClick(&btnSave));
+        QVERIFY(spreadFiles->save());
         QCOMPARE(ReadCoverFile(cover).document.ImageSlots[0], d.ImageSlots[0]);
     }
 
@@ -520,9 +591,9 @@ private slots:
         slot.zoom = 0.75f;
         store().AddImage(ImageElementFromSlot(slot, w->editor.covers(), QString()), 3);
         dialogs.fileNames << path(QStringLiteral("whole.mvf"));
-        QVERIFY(files->btnSaveClick(&mnuSave));
+        QVERIFY(files->save());
         QVERIFY(files->btnNewClick());
-        QVERIFY(files->btnOpenClick(nullptr, path(QStringLiteral("whole.mvf"))));
+        QVERIFY(files->open(path(QStringLiteral("whole.mvf"))));
         QCOMPARE(store().TextElement(0)->Caption(), caption);
         QCOMPARE(store().TextElement(0)->data().FontFamily, QStringLiteral("Noto Sans CJK JP"));
         QCOMPARE(store().ImageElement(3)->ImageFileName(), slot.ImageFileName);
@@ -536,11 +607,11 @@ private slots:
         const QString base = path(QStringLiteral("base.mvt"));
         WriteCoverFile(oneText(QStringLiteral("From template")), base);
         ScriptedDialogs dialogs;
-        QVERIFY(files->btnOpenClick(nullptr, base));
+        QVERIFY(files->open(base));
         QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("From template"));
         QVERIFY(store().CurrentFileName().isEmpty());
         QCOMPARE(title(), QStringLiteral("Mivora"));
-        QVERIFY(!files->btnSaveClick(&btnSave)); // asks for a name, cancelled
+        QVERIFY(!files->save()); // asks for a name, cancelled
         QCOMPARE(dialogs.calls, QStringList{"save: " + folder() + "*.mvf"});
 
         dialogs.calls.clear();
@@ -559,7 +630,7 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             const QString f = path(QStringLiteral("c%1.mvf").arg(i));
             WriteCoverFile(oneText(QStringLiteral("Cover %1").arg(i)), f);
-            QVERIFY(files->btnOpenClick(nullptr, f));
+            QVERIFY(files->open(f));
             opened.prepend(f);
         }
         QCOMPARE(CoverFiles::RecentFiles(), opened.mid(0, 8));

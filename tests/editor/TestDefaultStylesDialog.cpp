@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "TestRegistry.h"
+#include "elements/FontList.h"
 #include "common/PreferenceStore.h"
 #include "editor/DefaultStylesDialog.h"
 #include "elements/VyxRotateLabel.h"
@@ -131,6 +132,12 @@ private slots:
                                      "Left Spine", "Right Spine"}));
         QCOMPARE(d.cmbStyle->currentIndex(), 0);
         QCOMPARE(d.cmbFontName->FontName(), QStringLiteral("Arial")); // kept, though not installed
+        if (!InstalledFamilies().contains(QStringLiteral("Arial"))
+            && InstalledFamilies().contains(QStringLiteral("Liberation Sans"))) {
+            // The note names the face that stands in for it.
+            QCOMPARE(d.cmbFontName->itemData(0, Qt::ToolTipRole).toString(),
+                     QStringLiteral("Not installed here: drawn with Liberation Sans"));
+        }
         QCOMPARE(d.cmbFontSize->currentText(), QStringLiteral("22"));
         QVERIFY(d.btnBold->isChecked());
         QVERIFY(!d.btnItalic->isChecked());

@@ -135,6 +135,8 @@ private slots:
         editor.units().registerLengthSpinBox(kept);
         editor.units().registerLengthSpinBox(gone);
         QCOMPARE(editor.units().lengthSpinBoxCount(), 2);
+        kept->setValue(2.5);
+        QCOMPARE(kept->text(), QStringLiteral("2.5 cm")); // the unit after the number
         delete gone;
         QCOMPARE(editor.units().lengthSpinBoxCount(), 1);
         for (bool inches : {true, false}) {
@@ -144,6 +146,7 @@ private slots:
             QCOMPARE(kept->singleStep(), format.step);
             QCOMPARE(editor.printSettings().UseInches, inches);
             QCOMPARE(editor.units().unitIsInches(), inches);
+            QCOMPARE(kept->suffix(), inches ? QStringLiteral(" in") : QStringLiteral(" cm"));
         }
         delete kept;
     }

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QTemporaryDir>
@@ -5,6 +6,7 @@
 
 #include "CoverWindow.h"
 #include "TestRegistry.h"
+#include "elements/FontList.h"
 #include "common/Colors.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
@@ -89,7 +91,7 @@ private slots:
 
     void printerFontsAreMatchedExactly()
     {
-        const QStringList families = QFontDatabase::families();
+        const QStringList families = InstalledFamilies();
         QVERIFY(!families.isEmpty());
         const QString family = families.first();
         QVERIFY(PrinterFontExists(family));
@@ -148,11 +150,40 @@ private slots:
         QCOMPARE(store.ImageElement(3)->parentWidget(), w.front());
         QCOMPARE(store.ImageElement(3)->FitStyle(), fsFront);
 
-        QCOMPARE(EncodeCoverDocument(FillDocument(w.editor)), read.record);
+        QCOMPARE(EncodeCoverDocument(w.editor.model().document()), read.record);
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         w.paintAll();
-        QCOMPARE(EncodeCoverDocument(FillDocument(w.editor)), read.record);
+        QCOMPARE(EncodeCoverDocument(w.editor.model().document()), read.record);
+    }
+
+    // Every fixture opened in the editor and saved again gives the very file it came
+    // from, before and after its elements were painted, at 96 and 120 ppi.
+    void everyFixtureSavesBackThroughTheModel_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("ppi");
+        for (const char *name : {"independent.mvf", "sample.mvf"})
+            for (int ppi : {96, 120})
+                QTest::addRow("%s at %d", name, ppi) << QString::fromLatin1(name) << ppi;
+    }
+    void everyFixtureSavesBackThroughTheModel()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, ppi);
+        ScreenMetrics::setPixelsPerInchOverride(ppi);
+        QFile file(qEnvironmentVariable("MIVORA_FIXTURES") + QStringLiteral("/document/") + fixture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const CoverReadResult read = ReadCoverFile(file.fileName());
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        CoverWindow w;
+        LoadDocument(w.editor, read.document, file.fileName());
+        QCOMPARE(EncodeCoverFile(w.editor.model().document()), bytes);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.paintAll();
+        QCOMPARE(EncodeCoverFile(w.editor.model().document()), bytes);
     }
 
     // What the user changed is written from the element; what stayed is written as read.
@@ -167,7 +198,7 @@ private slots:
         spine->move(spine->x() + 3, spine->y());
         spine->setFontColor(QColor(0, 0, 255));
         w.paintAll();
-        const TextSlotRecord after = FillDocument(w.editor).TextSlots[7];
+        const TextSlotRecord after = w.editor.model().document().TextSlots[7];
         QCOMPARE(after.XPosInches, ScreenPixelsToInches(spine->x(), 96, 0.75f));
         QCOMPARE(after.XPosCm, InchesToCm(after.XPosInches));
         QCOMPARE(after.YPosCm, before.YPosCm);
@@ -187,7 +218,7 @@ private slots:
         hidden->hide();
         TVyxRotateLabel *shown = w.addText(QStringLiteral("Shown"), w.inside(), 7);
         Q_UNUSED(empty);
-        const CoverDocument document = FillDocument(w.editor);
+        const CoverDocument document = w.editor.model().document();
         for (int i = 0; i < TextSlotCount; ++i)
             QCOMPARE(document.TextSlots[std::size_t(i)].isEmpty(), i != 7);
         const TextSlotRecord &slot = document.TextSlots[7];

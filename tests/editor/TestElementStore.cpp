@@ -111,50 +111,6 @@ private slots:
         QCOMPARE(changed.count(), 2); // nothing was left
     }
 
-    void changedStateIsDecidedHere()
-    {
-        ElementStore store;
-        QSignalSpy state(&store, &ElementStore::changedStateChanged);
-        QVERIFY(!store.isChanged());
-        store.setChanged(false);
-        QCOMPARE(state.count(), 0);
-        store.setChanged(true);
-        store.setChanged(true);
-        QCOMPARE(state.count(), 1);
-        QCOMPARE(state.at(0).at(0).toBool(), true);
-        QVERIFY(store.isChanged());
-
-        int taken = 0;
-        store.setSnapshot([&taken] { return QByteArray::number(++taken); });
-        store.setChanged(false); // saved: the comparison starts from here
-        QVERIFY(!store.isChanged());
-        QCOMPARE(state.count(), 2);
-        QCOMPARE(store.savedSnapshot(), QByteArray("1"));
-    }
-
-    // With a snapshot, a change that is undone again is no change, whoever calls it one.
-    void changedFollowsTheSnapshot()
-    {
-        ElementStore store;
-        QByteArray content = "a";
-        store.setSnapshot([&content] { return content; });
-        store.setChanged(false);
-        QSignalSpy state(&store, &ElementStore::changedStateChanged);
-        content = "ab";
-        QVERIFY(!store.isChanged()); // only when asked
-        store.CheckChanged();
-        QVERIFY(store.isChanged());
-        content = "a";
-        store.setChanged(true); // a handler's "changed" is a request to compare
-        QVERIFY(!store.isChanged());
-        QCOMPARE(state.count(), 2);
-        content = "c";
-        store.setChanged(false);
-        store.CheckChanged();
-        QVERIFY(!store.isChanged());
-        QCOMPARE(store.savedSnapshot(), QByteArray("c"));
-    }
-
     void updatingPanelGuardNests()
     {
         ElementStore store;

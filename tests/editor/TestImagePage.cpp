@@ -6,12 +6,15 @@
 
 #include <cmath>
 
+#include "HostilePictures.h"
 #include "ImageFixture.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
+#include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "elements/HandleGeometry.h"
+#include "ui/CommandGuard.h"
 
 namespace {
 bool near(float a, double b, double tolerance = 0.005)
@@ -70,6 +73,41 @@ private slots:
         // The next insert opens there, with no file name preset.
         t.page->btnImageClick();
         QCOMPARE(t.dialogs.calls.last(), QStringLiteral("picture: %1/ | ").arg(t.dir.path()));
+    }
+
+    // A file whose header reads but whose pixels do not is refused at Insert with the
+    // decoder's reason; nothing is inserted.
+    void insertingAPictureThatCannotBeDrawnSaysWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray jpeg = PictureFixtures::EncodeJpeg(PictureFixtures::TwoHalves(300, 150),
+                                                            PictureFixtures::JpegKind::Baseline);
+        QTest::newRow("jpeg cut short") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "is damaged";
+        QTest::newRow("metafile too costly to draw")
+            << "costly.wmf" << HostilePictures::WmfWidePolyline(32000, 200) << "million pixel operations";
+        // Cheap enough on screen, over the drawing budget at its size on paper.
+        QTest::newRow("metafile too costly to print")
+            << "pen.emf" << HostilePictures::EmfWidePen(4, 50, 100) << "million pixel operations";
+    }
+    void insertingAPictureThatCannotBeDrawnSaysWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        ImageEditor t;
+        const QString file = t.path(name);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        t.dialogs.fileNames << file;
+        RunGuarded(nullptr, [&] { t.page->btnImageClick(); });
+        const QString last = t.dialogs.calls.last();
+        QVERIFY2(last.startsWith(QStringLiteral("error: The picture file %1").arg(file)) && last.contains(reason),
+                 qPrintable(last));
+        QVERIFY(!t.image(0));
+        QVERIFY(!t.editor.elements().isChanged());
     }
 
     void insertsAtTheTypedPlaceInEitherUnit()
@@ -373,6 +411,18 @@ private slots:
         QVERIFY(t.editor.elements().isChanged());
     }
 
+    void aPictureTypedDownToNothingStaysGrabbable()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 50)));
+        t.select(e);
+        t.page->SpinImgWidth()->setValue(0.0);
+        t.page->SpinImgHeight()->setValue(0.0);
+        QVERIFY2(e->width() >= HandleGeometry::MinimumTargetSize && e->height() >= HandleGeometry::MinimumTargetSize,
+                 qPrintable(QStringLiteral("%1 x %2").arg(e->width()).arg(e->height())));
+        QVERIFY(e->WidthInches() > 0.0f && e->HeightInches() > 0.0f);
+    }
+
     void sizeBoxesAreIgnoredWhileThePageIsFilled()
     {
         ImageEditor t;
@@ -440,6 +490,65 @@ private slots:
         QCOMPARE(t.spinY->value(), 2.5);
         QCOMPARE(t.page->SpinImgWidth()->value(), 5.1);
         QCOMPARE(t.page->SpinImgHeight()->value(), 2.5);
+    }
+
+    // The position boxes show where the selected picture stands and leave alone what is
+    // being typed, whether the picture was inserted or came with an opened cover.
+    void positionBoxesFollowAPictureHoweverItCame_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("inserted") << false;
+        QTest::newRow("opened") << true;
+    }
+    void positionBoxesFollowAPictureHoweverItCame()
+    {
+        QFETCH(bool, opened);
+        ImageEditor t;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        const QString file = t.picture(QStringLiteral("p.bmp"), 72, 72);
+        TVyxImageElement *e = nullptr;
+        if (opened) {
+            CoverDocument d;
+            ImageSlotRecord &slot = d.ImageSlots[0];
+            slot.ImageFileName = file;
+            slot.ImageType = itBmp;
+            slot.WidthInches = slot.HeightInches = 1;
+            slot.WidthCm = slot.HeightCm = 2.54f;
+            slot.zoom = CoverZoom;
+            LoadDocument(t.editor, d, QString());
+            e = t.image(0);
+        } else {
+            e = t.image(t.page->AddImageElement(file));
+        }
+        QVERIFY(e);
+        t.select(e);
+
+        // Dragged by the handle: the boxes show the new place.
+        e->move(36, 72);
+        e->repaint();
+        QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
+        QCOMPARE(t.spinY->value(), 2.5); // 1 inch
+
+        // A new Y moves the picture down only.
+        t.spinY->setFocus();
+        t.spinY->selectAll();
+        QTest::keyClick(t.spinY, Qt::Key_4);
+        e->repaint();
+        QCOMPARE(e->XPosInches(), 0.5f);
+        QCOMPARE(e->YPosCm(), 4.0f);
+
+        // X typed at typing speed, the picture repainting between the keys.
+        t.spinX->setFocus();
+        t.spinX->selectAll();
+        for (const Qt::Key key : {Qt::Key_3, Qt::Key_Period, Qt::Key_4}) {
+            QTest::keyClick(t.spinX, key);
+            e->repaint();
+        }
+        QCOMPARE(t.spinX->cleanText(), QStringLiteral("3.4"));
+        QCOMPARE(e->XPosCm(), 3.4f);
+        QCOMPARE(t.editor.model().image(e->ArrayIndex()).XPosCm, 3.4f);
+        QCOMPARE(e->YPosCm(), 4.0f);
     }
 
     void photoAtNaturalSizeKeepsOnlyWhatItsCoverShows()

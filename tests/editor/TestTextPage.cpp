@@ -175,6 +175,15 @@ private slots:
         // The handle follows the element's new size.
         QCOMPARE(f->sh()->TargetAt(0), e);
         QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+        // The model holds what the element shows, the derived screen size too.
+        const TextSlotRecord &stored = f->ctx.model().text(e->ArrayIndex());
+        QCOMPARE(stored.RealFontSize, e->RealFontSize());
+        QCOMPARE(stored.FontSize, e->FontSize());
+        QCOMPARE(stored.Angle, e->Angle());
+        QCOMPARE(stored.Transparent, e->Transparent());
+        QCOMPARE(stored.FontName, e->font().family());
+        QCOMPARE(stored.FontStyle, quint8((e->font().bold() ? 1 : 0) | (e->font().italic() ? 2 : 0)
+                                          | (e->font().underline() ? 4 : 0) | (e->font().strikeOut() ? 8 : 0)));
     }
 
     // A turned text takes its size when painted; the handle follows it there.

@@ -191,8 +191,7 @@ private slots:
         QImage page = blankPage(screen.size(), ppi);
         {
             QPainter painter(&page);
-            const QFont font = TextElementFont(data, 1.0f, ppi, &page);
-            const QRect box(ElementOrigin(data, ppi, 1.0f), TextElementUprightSize(data, font, &page, 0));
+            const QRect box(ElementOrigin(data, ppi, 1.0f), TextElementUprightSize(data, ppi, 1.0f, 0));
             QCOMPARE(box, label->geometry());
             DrawTextElement(painter, data, box, ppi, 1.0f, label->colors());
         }

@@ -476,6 +476,57 @@ private slots:
         QCOMPARE(listed(box), screen);
         QCOMPARE(box.FontName(), QStringLiteral("Liberation Sans"));
     }
+
+    void familiesOfSeveralFoundriesAreListedOnceUnderTheirPlainName_data()
+    {
+        QTest::addColumn<QString>("family");
+        // Debian ships the URW fonts twice (Type 1 and OpenType), under two foundries.
+        QTest::newRow("Nimbus Sans") << "Nimbus Sans";
+        QTest::newRow("C059") << "C059";
+        QTest::newRow("Nimbus Roman") << "Nimbus Roman";
+        QTest::newRow("Liberation Sans") << "Liberation Sans";
+    }
+    void familiesOfSeveralFoundriesAreListedOnceUnderTheirPlainName()
+    {
+        QFETCH(QString, family);
+        const QStringList database = QFontDatabase::families();
+        if (!database.contains(family) && !database.filter(family + QLatin1String(" [")).size())
+            QSKIP("the URW or Liberation fonts are not installed");
+        TVyxFontComboBox::setFontSourceOverride({});
+        TVyxFontComboBox box;
+        const QStringList items = listed(box);
+        QCOMPARE(items.count(family), 1);
+        for (const QString &item : items)
+            QVERIFY2(!item.startsWith(family + QLatin1String(" [")), qPrintable(item));
+        QVERIFY(InstalledFamilies().contains(family));
+        box.setFontName(family.toLower());
+        QCOMPARE(box.FontName(), family);
+    }
+
+    void plainFamilyNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("foundry") << "C059 [urw]" << "C059";
+        QTest::newRow("foundry with a blank") << "Nimbus Sans [URW ]" << "Nimbus Sans";
+        QTest::newRow("none") << "DejaVu Sans" << "DejaVu Sans";
+        QTest::newRow("brackets only") << "[x]" << "[x]";
+    }
+    void plainFamilyNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, plain);
+        QCOMPARE(PlainFamilyName(name), plain);
+    }
+
+    void theFaceDrawnForAMissingFamilyIsAnInstalledOne()
+    {
+        if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+            QSKIP("fonts-liberation is not installed");
+        // Font matching puts the metric twin in Arial's place.
+        QCOMPARE(FaceDrawnFor(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
+        QVERIFY(InstalledFamilies().contains(FaceDrawnFor(QStringLiteral("Mivora No Such Face"))));
+    }
 };
 
 MIVORA_TEST(TestFontList)

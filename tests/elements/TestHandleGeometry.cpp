@@ -139,9 +139,11 @@ private slots:
         QTest::newRow("left by (-10, 0)") << hzLeft << h << QPoint(-10, 0) << g1 << QRect(86, 48, 57, 25);
         QTest::newRow("bottom by (7, 5)") << hzBottom << h << QPoint(7, 5) << g1 << QRect(98, 48, 45, 27);
         QTest::newRow("right by (5, 7)") << hzRight << h << QPoint(5, 7) << g1 << QRect(98, 48, 47, 25);
-        QTest::newRow("right too far left: 5 wide") << hzRight << h << QPoint(-60, 0) << g1 << QRect(98, 48, 5, 25);
-        QTest::newRow("bottom too far up: 5 high") << hzBottom << h << QPoint(0, -30) << g1 << QRect(98, 48, 45, 5);
-        QTest::newRow("top-left past the far side") << hzTopLeft << h << QPoint(100, 100) << g1 << QRect(196, 146, 5, 5);
+        // The target inside the margins keeps 5 pixels each way.
+        QTest::newRow("right too far left: 10 wide") << hzRight << h << QPoint(-60, 0) << g1 << QRect(98, 48, 10, 25);
+        QTest::newRow("bottom too far up: 10 high") << hzBottom << h << QPoint(0, -30) << g1 << QRect(98, 48, 45, 10);
+        QTest::newRow("left too far right: 10 wide") << hzLeft << h << QPoint(60, 0) << g1 << QRect(156, 48, 10, 25);
+        QTest::newRow("top-left past the far side") << hzTopLeft << h << QPoint(100, 100) << g1 << QRect(196, 146, 10, 10);
         QTest::newRow("grid 8 move lands targets on 8s") << hzMove << h << QPoint(20, 3) << g8 << QRect(110, 46, 45, 25);
         QTest::newRow("grid 8 bottom-right") << hzBottomRight << h << QPoint(10, 10) << g8 << QRect(98, 48, 45, 29);
         QTest::newRow("grid 8, -3 snaps to 0") << hzMove << QRect(0, 0, 20, 20) << QPoint(-3, -3) << g8 << QRect(-2, -2, 20, 20);

@@ -334,8 +334,11 @@ private slots:
         QTest::addColumn<QRect>("target");
         QTest::newRow("bottom-right by (+10, +10)") << QPoint(43, 23) << QPoint(53, 33)
             << int(Qt::SizeFDiagCursor) << QRect(98, 48, 52, 32) << QRect(100, 50, 47, 27);
+        // The picture keeps 5 pixels: it stays seen and can be grabbed again.
         QTest::newRow("right, too far: 5 wide") << QPoint(43, 12) << QPoint(-17, 12)
-            << int(Qt::SizeHorCursor) << QRect(98, 48, 5, 25) << QRect(100, 50, 0, 20);
+            << int(Qt::SizeHorCursor) << QRect(98, 48, 10, 25) << QRect(100, 50, 5, 20);
+        QTest::newRow("bottom, too far: 5 high") << QPoint(22, 23) << QPoint(22, -40)
+            << int(Qt::SizeVerCursor) << QRect(98, 48, 45, 10) << QRect(100, 50, 40, 5);
         QTest::newRow("top-left by (+10, +10)") << QPoint(1, 1) << QPoint(11, 11)
             << int(Qt::SizeFDiagCursor) << QRect(106, 56, 37, 17) << QRect(108, 58, 32, 12);
         QTest::newRow("top by -10") << QPoint(22, 1) << QPoint(22, -9)

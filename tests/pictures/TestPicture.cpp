@@ -85,6 +85,65 @@ private slots:
         QCOMPARE(int(PictureKindForFileName(name, {"png", "gif", "bmp", "jpeg"})), kind);
     }
 
+    // The first bytes choose the loader; the extension only when they say nothing.
+    void loaderFollowsTheFirstBytes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");        // -1: refused already by the choice
+        QTest::addColumn<QString>("refusal"); // empty: it loads and draws
+        const auto encoded = [](const char *format) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            TwoHalves(40, 20).save(&buffer, format);
+            return bytes;
+        };
+        const QByteArray jpeg = EncodeJpeg(TwoHalves(40, 20), JpegKind::Baseline);
+        QTest::newRow("png saved as .jpg") << "png.jpg" << encoded("PNG") << int(PictureKind::Other) << QString();
+        QTest::newRow("jpeg saved as .png") << "jpeg.png" << jpeg << int(PictureKind::Jpeg) << QString();
+        QTest::newRow("bmp saved as .JPEG") << "bmp.JPEG" << encoded("BMP") << int(PictureKind::Bmp) << QString();
+        QTest::newRow("tiff saved as .bmp") << "tiff.bmp" << encoded("TIFF") << int(PictureKind::Other) << QString();
+        QTest::newRow("jpeg without extension") << "photo" << jpeg << int(PictureKind::Jpeg) << QString();
+        QTest::newRow("wmf saved as .emf") << "wmf.emf" << PlaceableWmf(0, 0, 1440, 720, 1440)
+                                           << int(PictureKind::Wmf) << QString();
+        // Nothing to tell by: the extension decides, and its loader says what is wrong.
+        QTest::newRow("text as .jpg") << "text.jpg" << QByteArray("hello, not a picture")
+                                      << int(PictureKind::Jpeg) << "Not a JPEG file";
+        QTest::newRow("BM text as .bmp") << "bm.bmp" << QByteArray("BMW and other cars")
+                                         << int(PictureKind::Bmp) << "cannot be read as a BMP picture";
+        QTest::newRow("phone's HEIF as .jpg") << "heif.jpg" << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)
+                                              << int(-1) << "is a HEIF picture (the kind phones save), which cannot be read";
+        QTest::newRow("text as .xyz") << "text.xyz" << QByteArray("hello") << int(PictureKind::None)
+                                      << "Unknown picture file extension (.xyz)";
+    }
+    void loaderFollowsTheFirstBytes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFETCH(QString, refusal);
+        const QString file = path("sniff-" + name);
+        QVERIFY(WriteFile(file, bytes));
+        if (kind >= 0)
+            QCOMPARE(int(PictureKindForFile(file, QImageReader::supportedImageFormats())), kind);
+        TPicture picture(96);
+        QString message;
+        try {
+            picture.LoadFromFile(file);
+            picture.prepare(QSize(20, 10));
+        } catch (const MivoraError &e) {
+            message = e.message();
+        }
+        if (refusal.isEmpty()) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(int(picture.kind()), kind);
+            QCOMPARE(picture.pixmapSize(), QSize(20, 10));
+        } else {
+            QVERIFY2(message.contains(refusal), qPrintable(message));
+        }
+    }
+
     void dialogFilterKeepsTheGivenEntriesAndAddsTheOthers()
     {
         const QString filter = PictureDialogFilter({"bmp", "jpeg", "png", "gif", "jpg", "GIF"});
@@ -260,10 +319,15 @@ private slots:
                  qPrintable(message));
         QVERIFY(picture.pixmapSize().isEmpty());
 
+        // Cut short, it is drawn as far as it goes.
         QVERIFY(WriteFile(file, bytes.left(bytes.size() / 2)));
+        picture.prepare(QSize(200, 150));
+        QCOMPARE(picture.pixmapSize(), QSize(200, 150));
+        // Cut before its pixels, it is refused.
+        QVERIFY(WriteFile(file, bytes.left(200)));
         message.clear();
         try {
-            picture.prepare(QSize(200, 150));
+            picture.prepare(QSize(100, 75));
         } catch (const MivoraError &e) {
             message = e.message();
         }
@@ -291,7 +355,8 @@ private slots:
         QVERIFY(WriteFile(file, good));
         TPicture picture(96);
         picture.LoadFromFile(file);
-        QVERIFY(WriteFile(file, good.left(good.size() / 2)));
+        const QByteArray damaged = good.left(400); // ends before its pixels
+        QVERIFY(WriteFile(file, damaged));
         QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkdir(file)); // reading it now would say "not a regular file"
@@ -309,7 +374,7 @@ private slots:
         QVERIFY(WriteFile(file, good));
         picture.prepare(QSize(200, 150)); // another scale: read again
         QCOMPARE(picture.decodeCount(), 1);
-        QVERIFY(WriteFile(file, good.left(good.size() / 2)));
+        QVERIFY(WriteFile(file, damaged));
         QVERIFY_THROWS_EXCEPTION(MivoraError, picture.prepare(QSize(100, 75)));
         QVERIFY(WriteFile(file, good));
         picture.LoadFromFile(file);
@@ -374,6 +439,11 @@ private slots:
         longChunk.replace(33, 4, QByteArray("\x70\x00\x00\x00", 4)); // the chunk after IHDR
         QTest::newRow("png chunk past the end") << longChunk << QByteArray("png")
                                                 << "chunk claims 1879048192 bytes, more than the file holds";
+        // A damaged chunk type, of bytes that are no letters, among them a '%'.
+        QByteArray oddChunk = longChunk;
+        oddChunk.replace(37, 4, QByteArray("%1\x00\x7F", 4));
+        QTest::newRow("png chunk of no letters") << oddChunk << QByteArray("png")
+                                                 << "its 0x2531007F chunk claims 1879048192 bytes, more than the file holds";
     }
     void refusedBitmapsSayWhatIsWrong()
     {

@@ -50,8 +50,8 @@ QString WriteCoverSet(const QTemporaryDir &dir)
 }
 
 // A cover set with pictures that cannot be printed: one whose file is gone (front), one
-// that is no picture at all (back), and a JPEG cut short, whose header still reads
-// (inside).
+// that is no picture at all (back), and a JPEG whose first code table cannot decode
+// anything, whose header still reads (inside).
 QString WriteLostPictures(const QTemporaryDir &dir)
 {
     CoverDocument doc;
@@ -63,8 +63,19 @@ QString WriteLostPictures(const QTemporaryDir &dir)
     doc.ImageSlots[1] = FittedPicture(bad.fileName(), CoverKind::Back, 5);
     doc.ImageSlots[1].ImageType = 0;
     QFile cut(WriteJpeg(dir.filePath("cut.jpg"), {600, 400}, QColor(0, 0, 160)));
-    if (cut.open(QIODevice::ReadWrite))
-        cut.resize(cut.size() / 2);
+    if (cut.open(QIODevice::ReadWrite)) {
+        // All the codes of the first Huffman table made one bit long: more than one bit holds.
+        QByteArray bytes = cut.readAll();
+        const qsizetype table = bytes.indexOf(QByteArray("\xFF\xC4", 2)) + 5;
+        int codes = 0;
+        for (int i = 0; i < 16; ++i)
+            codes += quint8(bytes[table + i]);
+        bytes[table] = char(codes);
+        for (int i = 1; i < 16; ++i)
+            bytes[table + i] = 0;
+        cut.seek(0);
+        cut.write(bytes);
+    }
     cut.close();
     doc.ImageSlots[2] = FittedPicture(cut.fileName(), CoverKind::Inside, 2);
     const QString path = dir.filePath("lost.mvf");

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFontDatabase>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +11,7 @@
 
 #include "PrintTestSupport.h"
 #include "TestRegistry.h"
+#include "elements/FontList.h"
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
 #include "printing/ExportCommandLine.h"
@@ -323,8 +325,32 @@ private slots:
         QVERIFY(messages[0].contains(QLatin1String("prints at 83 dpi")));
         QVERIFY(messages[1].contains(QLatin1String("cannot be found")));
         QVERIFY(messages[2].contains(QLatin1String("cannot be read")));
+        const QString standIn = FaceDrawnFor(QStringLiteral("Mivora No Such Face"));
+        QVERIFY(InstalledFamilies().contains(standIn));
         QCOMPARE(messages[3], QStringLiteral("Text \"Title\" on the back cover uses the font \"Mivora No Such Face\", "
-                                             "which is not installed: another font prints in its place."));
+                                             "which is not installed: %1 prints in its place.").arg(standIn));
+    }
+
+    void aPictureIsReadByWhatItIsNotByItsName()
+    {
+        // A PNG saved under a JPEG's name prints, so the check reads it as a PNG too.
+        QTemporaryDir dir;
+        QImage png(300, 300, QImage::Format_RGB32);
+        png.fill(Qt::blue);
+        QVERIFY(png.save(dir.filePath("photo.jpg"), "PNG"));
+        ImageSlotRecord picture = FreePicture(dir.filePath("photo.jpg"), CoverKind::Front, 1, 1, 1, 1);
+        picture.ImageType = 4;
+        const TPictureFacts facts = ReadPictureFacts(picture);
+        QVERIFY2(facts.status == TPictureFacts::Readable, qPrintable(facts.error));
+        QCOMPARE(facts.pixels, QSize(300, 300));
+    }
+
+    void aFamilyOfSeveralFoundriesIsInstalled()
+    {
+        if (QFontDatabase::families().filter(QStringLiteral("Nimbus Sans [")).isEmpty())
+            QSKIP("the URW fonts are not installed under several foundries");
+        QVERIFY(FontIsInstalled(QStringLiteral("Nimbus Sans")));
+        QVERIFY(FontIsInstalled(QStringLiteral("c059")));
     }
 
     void metricTwinsCountAsInstalled_data()

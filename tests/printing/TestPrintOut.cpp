@@ -7,12 +7,15 @@
 #include <QTest>
 
 #include "PrintTestSupport.h"
+#include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
 #include "printing/CoverPrintOut.h"
+#include "render/CoverText.h"
 
 using namespace PrintTest;
+using namespace PictureFixtures;
 
 class TestPrintOut : public QObject
 {
@@ -155,6 +158,64 @@ private slots:
         QCOMPARE(rightOfFold, 0);
     }
 
+    // The print-out chooses the loader as the screen does, by the first bytes, and turns a
+    // photo as its EXIF says, also where the PDF would otherwise carry the file's bytes.
+    void picturesPrintByWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QColor>("top");
+        QTest::addColumn<QColor>("bottom");
+        QImage upright(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                upright.setPixel(x, y, y < 100 ? qRgb(230, 20, 20) : qRgb(20, 20, 230));
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            upright.save(&buffer, "PNG");
+        }
+        QTest::newRow("png saved as .jpg") << "png.jpg" << png << QColor(230, 20, 20) << QColor(20, 20, 230);
+        // Stored on its side (red on the left), to be turned a quarter clockwise.
+        const QImage side = upright.transformed(QTransform().rotate(-90));
+        QTest::newRow("phone photo") << "phone.jpg" << WithExifOrientation(EncodeJpeg(side, JpegKind::Baseline), 6)
+                                     << QColor(230, 20, 20) << QColor(20, 20, 230);
+    }
+    void picturesPrintByWhatTheyAre()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QColor, top);
+        QFETCH(QColor, bottom);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        QVERIFY(WriteFile(file, bytes));
+        CoverDocument doc;
+        doc.ImageSlots[0] = FittedPicture(file, CoverKind::Front, 1);
+        TPrintOptions options;
+        options.outlines = false;
+        options.MarginXInches = options.MarginYInches = 1.0f;
+        RasterPrintDevice device(100, QSize(1169, 827), QPoint(0, 0));
+        const TPrintResult result = PrintCover(cpFrontInside, doc, QString(), device, options);
+        QVERIFY2(result.skippedPictures.isEmpty(), qPrintable(result.skippedPictures.join('\n')));
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30
+                   && std::abs(a.blue() - b.blue()) < 30;
+        };
+        QVERIFY2(near(device.pixelAt(0, 820, 150), top), qPrintable(QColor(device.pixelAt(0, 820, 150)).name()));
+        QVERIFY2(near(device.pixelAt(0, 820, 520), bottom), qPrintable(QColor(device.pixelAt(0, 820, 520)).name()));
+        // A PDF carries a JPEG's own bytes only when they are stored upright.
+        if (bytes.startsWith("\xFF\xD8")) {
+            const QString out = dir.filePath("out.pdf");
+            PdfFileDevice pdfDevice(out, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+            PrintCover(cpFront, doc, QString(), pdfDevice);
+            QFile pdf(out);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QCOMPARE(pdf.readAll().count(bytes.mid(bytes.indexOf("\xFF\xDA"))), 0);
+        }
+    }
+
     void missingPictureIsLeftOutAndListed()
     {
         CoverDocument doc;
@@ -187,11 +248,10 @@ private slots:
         options.MarginXInches = options.MarginYInches = 0;
         RasterPrintDevice device(300, QSize(3508, 2480), QPoint(0, 0), {}, QImage::Format_Grayscale8);
         PrintCover(cpFront, doc, QString(), device, options);
-        const QFontMetrics m(PrinterFont(doc.TextSlots[3], 300), &device.pages()[0]);
-        const int w = m.horizontalAdvance(doc.TextSlots[3].Text);
-        const int h = m.height();
+        const QRect box = CoverTextBox(CoverTextOfSlot(doc.TextSlots[3]), QPoint(300, 300), TextScale::device(300, 300));
         const bool turned = angle == 90 || angle == 270;
-        const QRect box(300, 300, turned ? h : w, turned ? w : h);
+        // 20 points at 300 dpi: a line about 83 pixels tall.
+        QVERIFY(qAbs((turned ? box.width() : box.height()) - 96) < 20);
         const QRect ink = InkBox(device, 0, QRect(0, 0, 1500, 1500));
         QVERIFY(!ink.isEmpty());
         QVERIFY2(box.adjusted(-2, -2, 2, 2).contains(ink),

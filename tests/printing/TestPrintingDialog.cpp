@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPageLayout>
@@ -54,6 +55,7 @@ struct Fixture
     RasterPrintDevice page{100, QSize(1169, 827), QPoint(25, 25)};
     PrintJobs *jobs = nullptr;
     TfrmPrinting *dialog = nullptr;
+    QStringList printed; // the PDF files jobs wrote
 
     explicit Fixture(QSize paper = QSize(1169, 827)) : page(100, paper, QPoint(25, 25))
     {
@@ -63,6 +65,7 @@ struct Fixture
         hooks.currentFileName = [] { return QStringLiteral("/covers/Rock.mvf"); };
         hooks.unitIsCm = [this] { return cm; };
         hooks.settings = &settings;
+        hooks.printedToFile = [this](const QString &file) { printed << file; };
         jobs = new PrintJobs(hooks, &window);
         jobs->deviceOverride = [this] { return std::make_unique<ForwardingDevice>(page); };
         dialog = new TfrmPrinting(*jobs, &window);
@@ -89,7 +92,8 @@ private slots:
         const auto S = [k](QRect r) {
             return QRect(qRound(r.x() * k), qRound(r.y() * k), qRound(r.width() * k), qRound(r.height() * k));
         };
-        QCOMPARE(d.size(), S(QRect(0, 0, 409, 247)).size());
+        // One row more than first drawn, for the crop marks and the bleed.
+        QCOMPARE(d.size(), S(QRect(0, 0, 409, 273)).size());
         QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!d.isModal());
         QCOMPARE(d.rbPrintAll->text(), QStringLiteral("Print the front/inside and the back covers"));
@@ -106,7 +110,14 @@ private slots:
         QCOMPARE(d.btnSetup->text(), QStringLiteral("&Setup"));
         QCOMPARE(d.btnPrint->text(), QStringLiteral("&Print"));
         QCOMPARE(d.btnCancel->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(d.btnPrint->geometry(), S(QRect(164, 214, 82, 21)));
+        QCOMPARE(d.btnPrint->geometry(), S(QRect(164, 240, 82, 21)));
+        QCOMPARE(d.chkCropMarks->text(), QStringLiteral("Crop &marks"));
+        QCOMPARE(d.lblBleed->text(), QStringLiteral("&Bleed:"));
+        QCOMPARE(d.lblBleed->buddy(), d.SpinBleed);
+        QCOMPARE(d.lblBleedUnit->text(), QStringLiteral("mm"));
+        QVERIFY(d.chkCropMarks->sizeHint().width() <= d.chkCropMarks->width());
+        QVERIFY(d.lblBleed->geometry().right() < d.SpinBleed->x());
+        QVERIFY(d.SpinBleed->geometry().right() < d.lblBleedUnit->x());
         // Every caption fits its control.
         for (QLabel *l : {d.lblXMargin, d.lblYMargin})
             QVERIFY(l->geometry().right() < d.SpinXMargin->x());
@@ -257,6 +268,63 @@ private slots:
         f.dialog->btnPrintClick();
         QCOMPARE(f.settings.Copies, 2);
         QCOMPARE(int(f.page.pages().size()), 2);
+        QVERIFY(f.printed.isEmpty()); // a printer, not a file
+    }
+
+    // The dialog offers what --crop-marks and --bleed give on the command line.
+    void cropMarksAndBleedReachThePaper()
+    {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString photo = dir.filePath("red.png");
+        QImage red(60, 60, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(photo));
+        CoverDocument covers;
+        covers.ImageSlots[0].ImageFileName = photo;
+        covers.ImageSlots[0].ImageType = 1;
+        covers.ImageSlots[0].Cover = 0;
+        covers.ImageSlots[0].FitStyle = 1; // the whole front cover
+        covers.ImageSlots[0].WidthInches = CoverDimensions().FrontCoverWidth;
+        covers.ImageSlots[0].HeightInches = CoverDimensions().FrontCoverHeight;
+        for (const bool marks : {false, true}) {
+            TPrintSettings settings;
+            settings.UseInches = false;
+            QWidget window;
+            RasterPrintDevice page(100, QSize(1169, 827), QPoint(25, 25));
+            PrintingHooks hooks;
+            hooks.currentCovers = [&] { return covers; };
+            hooks.currentFileName = [] { return QString(); };
+            hooks.unitIsCm = [] { return true; };
+            hooks.settings = &settings;
+            PrintJobs jobs(hooks, &window);
+            jobs.deviceOverride = [&] { return std::make_unique<ForwardingDevice>(page); };
+            // The small picture prints at a low resolution: print anyway.
+            jobs.confirmProblems = [](const std::vector<TPreflightProblem> &, QWidget *) { return true; };
+            TfrmPrinting dialog(jobs, &window);
+            dialog.showDialog();
+            dialog.chkCropMarks->setChecked(marks);
+            dialog.SpinBleed->setValue(marks ? 3.0 : 0.0);
+            dialog.rbPrintFront->setChecked(true);
+            dialog.btnPrintClick();
+            QCOMPARE(settings.CropMarks, marks);
+            QCOMPARE(settings.BleedMm, marks ? 3.0 : 0.0);
+            QCOMPARE(int(page.pages().size()), 1);
+            // The front cover's top-left corner, 3 cm in: just outside the cut edge
+            // the bleed is red, and a crop mark runs along the top edge further out.
+            const QImage &out = page.pages().front();
+            const int left = qRound(3.0 / 2.54 * 100), top = left;
+            QCOMPARE(out.pixelColor(left + 50, top + 50), QColor(Qt::red));
+            QCOMPARE(out.pixelColor(left - 5, top + 100) == QColor(Qt::red), marks);
+            int dark = 0;
+            for (int x = left - 40; x < left - 15; ++x)
+                for (int y = top - 2; y <= top + 2; ++y)
+                    dark += qGray(out.pixel(x, y)) < 128;
+            QCOMPARE(dark > 0, marks);
+            // Opening again shows what was printed with.
+            dialog.showDialog();
+            QCOMPARE(dialog.chkCropMarks->isChecked(), marks);
+        }
     }
 
     void coversBeyondTheRightEdgeWaitForConsent()
@@ -291,6 +359,7 @@ private slots:
         f.jobs->PrintCover(cpFront);
         const QString pdf = dir.filePath("covers.pdf");
         QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(f.printed, QStringList{pdf});
         QVERIFY(!QFileInfo::exists(dir.filePath("from-setup.pdf")));
         QCOMPARE(dialogs.calls.filter(QStringLiteral("save: ")), QStringList{QStringLiteral("save: /covers/Rock.pdf")});
 

@@ -13,6 +13,7 @@
 #include "pictures/Picture.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
+#include "printing/CoverPrintOut.h"
 #include "printing/ExportCommandLine.h"
 
 using namespace PrintTest;
@@ -133,6 +134,75 @@ private slots:
                                  .arg(printedInk.x()).arg(printedInk.y()).arg(printedInk.width()).arg(printedInk.height());
         QVERIFY2(qAbs(screenInk.left() - printedInk.left()) <= 2 && qAbs(screenInk.top() - printedInk.top()) <= 2, qPrintable(both));
         QVERIFY2(qAbs(screenInk.width() - printedInk.width()) <= 3 && qAbs(screenInk.height() - printedInk.height()) <= 3,
+                 qPrintable(both));
+    }
+
+    // The screen draws the layout the paper prints, scaled: at a zoom that makes the
+    // screen 600 pixels an inch, every text's ink lies where the 600 dpi page has it.
+    void textInkIsTheSameOnScreenAndPaper_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("angle");
+        const struct
+        {
+            const char *name;
+            QString caption;
+            QList<int> sizes;
+        } texts[] = {
+            {"ampersand", QStringLiteral("Rock & Roll"), {6, 9, 14, 24, 40}},
+            {"blanks", QStringLiteral("  Side  A  "), {6, 11, 20, 40}},
+            {"non-Latin", QStringLiteral("Zażółć Ωμέγα Жук"), {7, 10, 16, 30}},
+            {"large", QStringLiteral("Ą & Я"), {72}},
+        };
+        for (const auto &t : texts)
+            for (int points : t.sizes)
+                for (int angle : {90, 180, 270, 360})
+                    QTest::addRow("%s, %d pt, %d", t.name, points, angle) << t.caption << points << angle;
+    }
+    void textInkIsTheSameOnScreenAndPaper()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, points);
+        QFETCH(int, angle);
+        constexpr int Dpi = 600;
+        const float zoom = float(Dpi) / ScreenPpi; // 6.25: exact in a float
+        const auto dark = [](QRgb c) { return qGray(c) < 128; };
+
+        QWidget panel;
+        panel.resize(3000, 3000);
+        auto *text = new TVyxRotateLabel(&panel);
+        text->setZoom(zoom);
+        text->setRealFontSize(points);
+        text->setCaption(caption);
+        text->setAngle(angle);
+        text->setFontColor(Qt::black);
+        text->setColor(Qt::white);
+        text->setTransparent(false);
+        text->setXPosInches(0.25f);
+        text->setYPosInches(0.25f);
+        panel.grab(); // a turned text takes its turned box at its first paint
+        const QImage screen = text->grab().toImage();
+        const QRect screenInk = Box(screen, dark);
+
+        CoverDocument doc;
+        doc.TextSlots[0] = Text(caption, CoverKind::Front, text->XPosInches(), text->YPosInches(), text->Angle(),
+                                text->RealFontSize());
+        TPrintOptions options;
+        options.outlines = false;
+        options.MarginXInches = options.MarginYInches = 0;
+        RasterPrintDevice paper(Dpi, QSize(3000, 3000), QPoint(0, 0), {}, QImage::Format_Grayscale8);
+        PrintCover(cpFront, doc, QString(), paper, options);
+        // Both measured from the text's own corner: on screen the element's, on paper 0.25 inch in.
+        const QRect printedInk = InkBox(paper, 0, QRect(0, 0, 3000, 3000)).translated(-Dpi / 4, -Dpi / 4);
+
+        QVERIFY(screenInk.width() > 10 && screenInk.height() > 10);
+        const QString both = QStringLiteral("screen %1,%2 %3x%4, paper %5,%6 %7x%8")
+                                 .arg(screenInk.x()).arg(screenInk.y()).arg(screenInk.width()).arg(screenInk.height())
+                                 .arg(printedInk.x()).arg(printedInk.y()).arg(printedInk.width()).arg(printedInk.height());
+        QVERIFY2(qAbs(screenInk.left() - printedInk.left()) <= 1 && qAbs(screenInk.right() - printedInk.right()) <= 1
+                     && qAbs(screenInk.top() - printedInk.top()) <= 1
+                     && qAbs(screenInk.bottom() - printedInk.bottom()) <= 1,
                  qPrintable(both));
     }
 };

@@ -16,7 +16,8 @@
 
 namespace PictureFixtures {
 
-enum class JpegKind { Baseline, Progressive, Grey, Cmyk, ManyScans, ManyScansLateDc };
+// ManyScansColour: the many-scans kind in colour (1891 scans), which a PDF would embed.
+enum class JpegKind { Baseline, Progressive, Grey, Cmyk, ManyScans, ManyScansLateDc, ManyScansColour };
 
 // An image of two halves: left red, right blue (grey: dark and light).
 inline QImage TwoHalves(int width, int height)
@@ -61,6 +62,17 @@ inline QByteArray EncodeJpeg(const QImage &source, JpegKind kind)
         }
         if (lateDc)
             scans.push_back({1, {0}, 0, 0, 1, 0});
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = int(scans.size());
+    }
+    if (kind == JpegKind::ManyScansColour) {
+        scans.push_back({3, {0, 1, 2}, 0, 0, 0, 0});
+        for (int c = 0; c < 3; ++c)
+            for (int k = 1; k <= 63; ++k) {
+                scans.push_back({1, {c}, k, k, 0, 9});
+                for (int al = 8; al >= 0; --al)
+                    scans.push_back({1, {c}, k, k, al + 1, al});
+            }
         cinfo.scan_info = scans.data();
         cinfo.num_scans = int(scans.size());
     }
@@ -115,6 +127,51 @@ inline QByteArray WithClaimedSize(QByteArray jpeg, int width, int height)
         }
     }
     return jpeg;
+}
+
+// An EXIF block (the TIFF structure) whose first directory gives orientation.
+inline QByteArray ExifBlock(int orientation, bool littleEndian = false)
+{
+    QByteArray tiff = littleEndian ? QByteArray("II\x2A\0\x08\0\0\0", 8) : QByteArray("MM\0\x2A\0\0\0\x08", 8);
+    const auto u16 = [&](int v) {
+        if (littleEndian)
+            tiff.append(char(v & 0xFF)).append(char(v >> 8));
+        else
+            tiff.append(char(v >> 8)).append(char(v & 0xFF));
+    };
+    const auto u32 = [&](int v) {
+        if (littleEndian)
+            u16(v & 0xFFFF), u16(v >> 16);
+        else
+            u16(v >> 16), u16(v & 0xFFFF);
+    };
+    u16(2);                         // entries
+    u16(0x010F), u16(2), u32(4);    // Make, ASCII, 4 bytes, kept in the entry
+    tiff.append("Cam", 4);
+    u16(0x0112), u16(3), u32(1);    // Orientation, SHORT, one value
+    u16(orientation), u16(0);
+    tiff.append(QByteArray(4, '\0')); // no next directory
+    return tiff;
+}
+
+// The JPEG with an EXIF block (APP1, right after the start) that gives orientation.
+inline QByteArray WithExifOrientation(const QByteArray &jpeg, int orientation, bool littleEndian = false)
+{
+    const QByteArray body = QByteArray("Exif\0\0", 6) + ExifBlock(orientation, littleEndian);
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF));
+    return jpeg.left(2) + app1 + body + jpeg.mid(2);
+}
+
+// Four quadrants: red, green above, blue, white below.
+inline QImage Quadrants(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? qRgb(230, 20, 20) : qRgb(20, 200, 20))
+                                                : (x < width / 2 ? qRgb(20, 20, 230) : qRgb(250, 250, 250)));
+    return image;
 }
 
 } // namespace PictureFixtures

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on every quoted include of src/, tests/ or fuzz/ that points against the
 # dependency order: a folder may include itself and the folders of the levels below it.
-#   include-order.sh SOURCE_DIR "common ui,document,pictures elements,styles ..."
+#   include-order.sh SOURCE_DIR "common document ui,pictures,model elements,styles ..."
 # The tests' shared runner (tests/support) may use the lowest level only; a fuzz target
 # fuzz/<folder>_<name>.cpp counts as its folder's.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -10,6 +12,8 @@
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "document/CoverDocument.h"
 #include "editor/EditorContext.h"
 #include "elements/VyxHandles.h"
@@ -21,9 +25,8 @@
 
 namespace {
 // A main window as far as the wizard sees it: the cover tabs with their panels at their
-// on-screen sizes, the spine lines, the stretch handle and the position boxes; and
-// stand-ins for the editing handlers that act on them as the editor's handlers do,
-// recording every call in order.
+// on-screen sizes, the spine lines, the stretch handle and the position boxes; New as a
+// stand-in, and the editor's own applying of a cover set, recording the calls in order.
 struct Editor
 {
     QWidget window;
@@ -50,11 +53,17 @@ struct Editor
         covers->addTab(front, QStringLiteral("CD Front Cover"));
         covers->addTab(inside, QStringLiteral("CD Inside Cover"));
         covers->addTab(back, QStringLiteral("CD Back Cover"));
-        front->setFixedSize(346, 343);
-        inside->setFixedSize(346, 343);
-        back->setFixedSize(427, 334);
-        lineLeft->setGeometry(23, 0, 1, 334);
-        lineRight->setGeometry(404, 0, 1, 334);
+        // The panels and spine lines where the main window puts them on this screen.
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const TCoverDimensions &d = CoverDimensions();
+        const auto px = [ppi](float inches) { return InchesToScreenPixels(inches, ppi, DefaultCoverZoom); };
+        front->setFixedSize(px(d.FrontCoverWidth), px(d.FrontCoverHeight));
+        inside->setFixedSize(px(d.InsideCoverWidth), px(d.InsideCoverHeight));
+        back->setFixedSize(px(d.BackCoverWidth), px(d.BackCoverHeight));
+        const TSpineLines lines = SpineLinePositions(ppi, DefaultCoverZoom, back->width(), d.LeftSpineWidth,
+                                                     d.RightSpineWidth);
+        lineLeft->setGeometry(lines.left, 0, 1, back->height());
+        lineRight->setGeometry(lines.right, 0, 1, back->height());
         editor.covers().attach(covers, front, inside, back, lineLeft, lineRight);
         pagEdit->addTab(tabText, QStringLiteral("Text"));
         pagEdit->addTab(tabImage, QStringLiteral("Image"));
@@ -77,66 +86,11 @@ struct Editor
                 editor.elements().RemoveAllElements();
             return newAnswer;
         };
-        ops.pickStyle = [this](int position) {
-            calls << QStringLiteral("style %1").arg(position);
-            style = position;
+        // The cover set goes in as the editor's own applying builds it, and is recorded.
+        ops.applyCover = [this, apply = ops.applyCover](const CoverDocument &coverSet) {
+            calls << QStringLiteral("apply");
+            apply(coverSet);
         };
-        ops.typeText = [this](const QString &text) {
-            QWidget *panel = editor.covers().ActiveCoverPanel();
-            calls << QStringLiteral("text %1 on %2").arg(text).arg(editor.covers().CoverKindOfPanel(panel));
-            auto *label = new TVyxRotateLabel(panel);
-            label->setAutoSize(true);
-            TextElementData data = label->data();
-            data.Caption = text;
-            data.FontFamily = styles[style].Font.family();
-            data.RealFontSize = styles[style].Font.pointSize();
-            data.Bold = styles[style].Font.bold();
-            data.Angle = styles[style].Angle;
-            label->setData(data);
-            label->show();
-            if (editor.elements().AddText(label) < 0) {
-                delete label;
-                return;
-            }
-            editor.selection().Clear();
-            editor.selection().Add(label);
-        };
-        ops.align = [this](TAlignCommand command) {
-            calls << QStringLiteral("align %1").arg(int(command));
-            QWidget *e = editor.selection().SelectedElements().first();
-            e->move(DirectAlignPosition(command, {e->geometry(), e->parentWidget()->size()}));
-        };
-        ops.insertPicture = [this](const QString &file) -> QWidget * {
-            calls << QStringLiteral("picture %1").arg(QFileInfo(file).fileName());
-            if (file.endsWith(QLatin1String("unreadable.jpg")))
-                throw MivoraError(QStringLiteral("The file is not a picture."));
-            auto *picture = new TVyxImageElement(editor.covers().ActiveCoverPanel());
-            if (editor.elements().AddImage(picture) < 0) {
-                delete picture;
-                return nullptr;
-            }
-            return picture;
-        };
-        ops.clickElement = [this](QWidget *element) {
-            calls << QStringLiteral("click");
-            editor.selection().Clear();
-            editor.selection().Add(element);
-        };
-        ops.pickFit = [this](int position) { calls << QStringLiteral("fit %1").arg(position); };
-        // The boxes' change handler moves the selected element to the true-size place.
-        auto moveTo = [this](bool x, double value) {
-            calls << QStringLiteral("%1 %2").arg(x ? "SpinX" : "SpinY").arg(value);
-            auto *e = qobject_cast<TVyxElement *>(editor.selection().SelectedElements().value(0));
-            if (!e)
-                return;
-            const bool inches = editor.units().unitIsInches();
-            if (x)
-                inches ? e->setXPosInches(float(value)) : e->setXPosCm(float(value));
-            else
-                inches ? e->setYPosInches(float(value)) : e->setYPosCm(float(value));
-        };
-        ops.setSpinX = [moveTo](double v) { moveTo(true, v); };
-        ops.setSpinY = [moveTo](double v) { moveTo(false, v); };
         wizard->setEditingOps(ops);
     }
 
@@ -328,26 +282,24 @@ private slots:
         }
     }
 
-    void finishRunsTheEditingOperationsInOrder()
+    void finishAppliesTheWholeCoverSetAtOnce()
     {
         Editor e;
+        QTemporaryDir dir;
+        const QString backPicture = dir.filePath(QStringLiteral("back.png"));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(backPicture));
         e.runToPage3(QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("One"));
         e.p2()->txtInfo->setText(QStringLiteral("(c) 2026"));
-        e.p2()->txtImageBack->setText(QStringLiteral("/pictures/back.jpg"));
+        e.p2()->txtImageBack->setText(backPicture);
         e.calls.clear();
         e.p3()->btnFinish->click();
-        const QStringList expected{
-            "style 0", "text Title on 0", "align 1", "align 4",
-            "style 1", "text Author on 0", "align 1",
-            "style 2", "text One on 1", "SpinY 0.5", "SpinX 1",
-            "style 2", "text One on 3", "SpinY 0.5", "SpinX 1.6",
-            "style 4", "text Title - Author on 3",
-            "style 5", "text Title - Author on 3",
-            "style 3", "text (c) 2026 on 1", "align 5",
-            "style 3", "text (c) 2026 on 3", "align 5",
-            "picture back.jpg", "click", "fit 4",
-        };
-        QCOMPARE(e.calls, expected);
+        QCOMPARE(e.calls, QStringList{QStringLiteral("apply")});
+        QCOMPARE(e.editor.elements().TextCount(), 8);
+        QCOMPARE(e.editor.elements().ImageCount(), 1);
+        QCOMPARE(e.editor.elements().ImageElement(0)->FitStyle(), fsBack);
+        QVERIFY(e.editor.elements().isChanged());
         QCOMPARE(e.covers->currentIndex(), 0);
         QVERIFY(!e.editor.selection().HasSelection());
 
@@ -356,14 +308,14 @@ private slots:
         QCOMPARE(onFront.size(), 2);
         TVyxRotateLabel *title = onFront[0];
         TVyxRotateLabel *author = onFront[1];
-        QCOMPARE(title->x(), (346 - title->width()) / 2);
-        QCOMPARE(title->y(), (343 - title->height()) / 2);
+        QCOMPARE(title->x(), (e.front->width() - title->width()) / 2);
+        QCOMPARE(title->y(), (e.front->height() - title->height()) / 2);
         QCOMPARE(author->y(), title->y() + title->height() + 5);
         const QList<TVyxRotateLabel *> onBack = e.textsOn(e.back);
         QCOMPARE(onBack.size(), 4);
         TVyxRotateLabel *information = onBack[3];
-        QCOMPARE(information->x() + information->width(), 404 - 2);
-        QCOMPARE(information->y() + information->height(), 334 - 1);
+        QCOMPARE(information->x() + information->width(), e.lineRight->x() - 2);
+        QCOMPARE(information->y() + information->height(), e.back->height() - 1);
         QCOMPARE(onBack[1]->x(), 1);
     }
 
@@ -374,42 +326,42 @@ private slots:
         e.covers->setCurrentIndex(2);
         e.calls.clear();
         e.p3()->btnFinish->click();
-        QVERIFY(e.calls.isEmpty());
-        QCOMPARE(e.editor.elements().TextCount(), 0);
+        QCOMPARE(e.calls, QStringList{QStringLiteral("apply")});
+        QCOMPARE(e.editor.elements().TextCount() + e.editor.elements().ImageCount(), 0);
         QCOMPARE(e.covers->currentIndex(), 0);
     }
 
     void eachTrackGoesOnBothCoversAndEmptyLinesMakeNothing_data()
     {
         QTest::addColumn<bool>("inches");
-        QTest::addColumn<QStringList>("firstBoxes");
-        QTest::newRow("cm") << false << QStringList{"SpinY 0.5", "SpinX 1", "SpinY 0.5", "SpinX 1.6"};
-        QTest::newRow("inches") << true << QStringList{"SpinY 0.2", "SpinX 0.4", "SpinY 0.2", "SpinX 0.6"};
+        QTest::addColumn<float>("firstY");
+        QTest::addColumn<float>("insideX");
+        QTest::addColumn<float>("backX");
+        QTest::newRow("cm") << false << 0.5f << 1.0f << 1.6f;
+        QTest::newRow("inches") << true << 0.2f << 0.4f << 0.6f;
     }
     void eachTrackGoesOnBothCoversAndEmptyLinesMakeNothing()
     {
         QFETCH(bool, inches);
-        QFETCH(QStringList, firstBoxes);
+        QFETCH(float, firstY);
+        QFETCH(float, insideX);
+        QFETCH(float, backX);
         Editor e;
         e.editor.units().setUnitInches(inches);
         e.runToPage3(QString(), QString(), QStringLiteral("First\n\nThird"));
-        e.calls.clear();
         e.p3()->btnFinish->click();
 
-        QStringList boxes;
-        for (const QString &c : e.calls)
-            if (c.startsWith(QLatin1String("Spin")))
-                boxes << c;
-        // The first line of each cover takes both boxes; the later one keeps the Top it
-        // was given in pixels and takes the X box only.
-        const QStringList expected{firstBoxes[0], firstBoxes[1], firstBoxes[1],
-                                   firstBoxes[2], firstBoxes[3], firstBoxes[3]};
-        QCOMPARE(boxes, expected);
         for (QWidget *panel : {e.inside, e.back}) {
             const QList<TVyxRotateLabel *> texts = e.textsOn(panel);
             QCOMPARE(texts.size(), 2);
             QCOMPARE(texts[0]->Caption(), QStringLiteral("First"));
             QCOMPARE(texts[1]->Caption(), QStringLiteral("Third"));
+            // The first line takes both position boxes' values as typed; the later one
+            // its Top in pixels, 4 below the first, and the X box only.
+            const float x = panel == e.inside ? insideX : backX;
+            for (TVyxRotateLabel *t : texts)
+                QCOMPARE(inches ? t->XPosInches() : t->XPosCm(), x);
+            QCOMPARE(inches ? texts[0]->YPosInches() : texts[0]->YPosCm(), firstY);
             QCOMPARE(texts[1]->y(), texts[0]->y() + texts[0]->height() + 4);
             QCOMPARE(texts[1]->x(), texts[0]->x());
         }
@@ -445,6 +397,13 @@ private slots:
         QCOMPARE(onFront[0]->data().RealFontSize, 31);
     }
 
+    void picturesOfEveryFormatTheEditorReadsAreOffered()
+    {
+        const QString filter = WizardPictureFilter();
+        for (const char *pattern : {"*.jpg", "*.bmp", "*.emf", "*.wmf", "*.png", "*.gif"})
+            QVERIFY2(filter.section(QStringLiteral(";;"), 0, 0).contains(QLatin1String(pattern)), pattern);
+    }
+
     void pictureButtonsFillTheirBoxAndRememberTheFolder()
     {
         Editor e;
@@ -467,16 +426,28 @@ private slots:
     {
         Editor e;
         ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString unreadable = dir.filePath(QStringLiteral("unreadable.jpg"));
+        {
+            QFile f(unreadable);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a picture");
+        }
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        const QString inside = dir.filePath(QStringLiteral("inside.png"));
+        const QString back = dir.filePath(QStringLiteral("back.png"));
+        QVERIFY(picture.save(inside) && picture.save(back));
         e.runToPage3(QStringLiteral("T"), QString(), QString());
-        e.p2()->txtImageFront->setText(QStringLiteral("/pictures/unreadable.jpg"));
-        e.p2()->txtImageInside->setText(QStringLiteral("/pictures/inside.jpg"));
-        e.p2()->txtImageBack->setText(QStringLiteral("/pictures/back.jpg"));
+        e.p2()->txtImageFront->setText(unreadable);
+        e.p2()->txtImageInside->setText(inside);
+        e.p2()->txtImageBack->setText(back);
         e.p3()->btnFinish->click();
         QCOMPARE(dialogs.errors.size(), 1);
-        QVERIFY(dialogs.errors[0].contains(QLatin1String("/pictures/unreadable.jpg")));
+        QVERIFY(dialogs.errors[0].contains(unreadable));
         QCOMPARE(e.editor.elements().ImageCount(), 2);
         QCOMPARE(e.editor.elements().TextCount(), 1);
-        QVERIFY(e.calls.contains(QStringLiteral("fit 4")));
+        QCOMPARE(e.editor.elements().ImageElement(1)->FitStyle(), fsBack);
         QVERIFY(e.window.isEnabled());
     }
 

@@ -1,0 +1,287 @@
+#include "editor/ModelBinding.h"
+
+#include <functional>
+
+#include "common/Units.h"
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+
+ModelBinding::ModelBinding(EditorContext &editor)
+    : QObject(&editor), m_editor(editor)
+{
+    connect(&editor.elements(), &ElementStore::elementAdded, this, &ModelBinding::bind);
+    connect(&editor.selection(), &Selection::selectionChanged, this, &ModelBinding::writeSelection);
+    const CoverModel *model = &editor.model();
+    connect(model, &CoverModel::slotAdded, this, &ModelBinding::rebuild);
+    connect(model, &CoverModel::slotChanged, this, &ModelBinding::rebuild);
+    connect(model, &CoverModel::slotRemoved, this, &ModelBinding::drop);
+}
+
+namespace {
+struct Writing
+{
+    explicit Writing(int &count) : count(count) { ++count; }
+    ~Writing() { --count; }
+    int &count;
+};
+} // namespace
+
+void ModelBinding::rebuild(SlotRef ref)
+{
+    if (m_writing)
+        return;
+    ElementStore &store = m_editor.elements();
+    const CoverModel &model = m_editor.model();
+    // Taken before an old element goes, which empties the slot.
+    const TextSlotRecord text = model.text(ref.slot);
+    const ImageSlotRecord image = model.image(ref.slot);
+    // A shown element takes the values in place, keeping its picture and its place in
+    // the selection; the element then writes its record back (the sanitized form).
+    if (ref.table == SlotRef::Text) {
+        TextSlotRecord slot = Sanitized(text);
+        slot.ArrayIndex = ref.slot;
+        if (TVyxRotateLabel *e = store.TextElement(ref.slot); e && !e->isHidden()) {
+            applying(e, [&] {
+                ApplyTextSlot(e, slot, m_editor.covers());
+                return true;
+            });
+            return;
+        }
+        drop(ref);
+        TVyxRotateLabel *e = TextElementFromSlot(slot, m_editor.covers());
+        if (store.AddText(e, ref.slot) < 0)
+            delete e;
+    } else {
+        ImageSlotRecord slot = Sanitized(image);
+        slot.ArrayIndex = ref.slot;
+        if (TVyxImageElement *e = store.ImageElement(ref.slot); e && !e->isHidden()) {
+            if (applying(e, [&] { return ApplyImageSlot(e, slot, m_editor.covers()); }))
+                return;
+        }
+        drop(ref);
+        TVyxImageElement *e = ImageElementFromSlot(slot, m_editor.covers(), model.fileName());
+        if (store.AddImage(e, ref.slot) < 0)
+            delete e;
+    }
+}
+
+bool ModelBinding::applying(QWidget *element, const std::function<bool()> &apply)
+{
+    {
+        // The values arrive one by one; the model hears of the element once they all
+        // have.
+        const Writing quiet(m_applying);
+        if (!apply())
+            return false;
+    }
+    writeElement(element);
+    writeStacking(element->parentWidget());
+    return true;
+}
+
+void ModelBinding::drop(SlotRef ref)
+{
+    if (m_writing)
+        return;
+    ElementStore &store = m_editor.elements();
+    QWidget *old = ref.table == SlotRef::Text ? static_cast<QWidget *>(store.TextElement(ref.slot))
+                                              : static_cast<QWidget *>(store.ImageElement(ref.slot));
+    if (old) {
+        const Writing quiet(m_writing);
+        store.Remove(old);
+    }
+}
+
+void ModelBinding::bind(QWidget *element)
+{
+    auto *e = qobject_cast<TVyxElement *>(element);
+    if (!e)
+        return;
+    connect(e, &TVyxElement::valuesChanged, this, &ModelBinding::writeElement);
+    connect(e, &TVyxElement::stackingChanged, this,
+            [this](QWidget *sender) { writeStacking(sender->parentWidget()); });
+    const SlotRef ref{qobject_cast<TVyxRotateLabel *>(e) ? SlotRef::Text : SlotRef::Image, e->ArrayIndex()};
+    // Its slot cannot have been given to another element while it was in it. (QWidget
+    // says destroyed while the tables still point at it, as a plain QWidget by then, so
+    // they are not asked.)
+    connect(e, &QObject::destroyed, this, [this, ref] {
+        const Writing quiet(m_writing);
+        m_editor.model().clearSlot(ref);
+    });
+    writeElement(e);
+    writeStacking(e->parentWidget());
+}
+
+void ModelBinding::writeElement(QWidget *element)
+{
+    if (m_applying)
+        return;
+    const ElementStore &store = m_editor.elements();
+    CoverModel &model = m_editor.model();
+    const Writing quiet(m_writing);
+    if (auto *text = qobject_cast<TVyxRotateLabel *>(element)) {
+        const int slot = text->ArrayIndex();
+        if (store.TextElement(slot) != text)
+            return;
+        TextSlotRecord record;
+        if (!text->Caption().isEmpty() && TextElementToSlot(text, m_editor.covers(), record))
+            model.setText(slot, record);
+        else
+            model.setText(slot, {});
+    } else if (auto *picture = qobject_cast<TVyxImageElement *>(element)) {
+        const int slot = picture->ArrayIndex();
+        if (store.ImageElement(slot) != picture)
+            return;
+        ImageSlotRecord record;
+        if (!picture->ImageFileName().isEmpty() && ImageElementToSlot(picture, m_editor.covers(), record))
+            model.setImage(slot, record);
+        else
+            model.setImage(slot, {});
+    }
+}
+
+void ModelBinding::writeStacking(const QWidget *panel)
+{
+    if (!panel)
+        return;
+    const CoverView &covers = m_editor.covers();
+    const int kind = covers.CoverKindOfPanel(panel);
+    const int index = kind == CoverKind::Front ? 0 : kind == CoverKind::Inside ? 1 : kind == CoverKind::Back ? 2 : -1;
+    if (index < 0)
+        return;
+    const ElementStore &store = m_editor.elements();
+    QList<SlotRef> order;
+    for (const QObject *child : panel->children()) {
+        if (auto *text = qobject_cast<const TVyxRotateLabel *>(child)) {
+            if (store.TextElement(text->ArrayIndex()) == text && !text->isHidden())
+                order.append({SlotRef::Text, text->ArrayIndex()});
+        } else if (auto *picture = qobject_cast<const TVyxImageElement *>(child)) {
+            if (store.ImageElement(picture->ArrayIndex()) == picture && !picture->isHidden())
+                order.append({SlotRef::Image, picture->ArrayIndex()});
+        }
+    }
+    m_editor.model().setStacking(index, order);
+}
+
+void ModelBinding::writeAllStacking()
+{
+    const CoverView &covers = m_editor.covers();
+    for (const QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()})
+        if (panel)
+            writeStacking(panel);
+}
+
+void ModelBinding::writeSelection()
+{
+    const ElementStore &store = m_editor.elements();
+    QList<SlotRef> refs;
+    for (QWidget *w : m_editor.selection().SelectedElements()) {
+        if (auto *text = qobject_cast<TVyxRotateLabel *>(w); text && store.TextElement(text->ArrayIndex()) == text)
+            refs.append({SlotRef::Text, text->ArrayIndex()});
+        else if (auto *picture = qobject_cast<TVyxImageElement *>(w);
+                 picture && store.ImageElement(picture->ArrayIndex()) == picture)
+            refs.append({SlotRef::Image, picture->ArrayIndex()});
+    }
+    m_editor.model().setSelection(refs);
+}
+
+namespace {
+template <typename Record>
+void setAxis(Record &r, Qt::Orientation axis, float value, bool cm)
+{
+    float &inches = axis == Qt::Horizontal ? r.XPosInches : r.YPosInches;
+    float &centimetres = axis == Qt::Horizontal ? r.XPosCm : r.YPosCm;
+    // As TVyxElement's setters: the unit typed is kept, the other derived from it.
+    if (cm) {
+        centimetres = value;
+        inches = CmToInches(value);
+    } else {
+        inches = value;
+        centimetres = InchesToCm(value);
+    }
+}
+// The record is written whole: a move in pixels not yet taken into the element's values
+// would be undone by it.
+void followPending(QWidget *element)
+{
+    if (auto *e = qobject_cast<TVyxElement *>(element))
+        e->FollowGeometryNow();
+}
+} // namespace
+
+bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation axis, float value, bool cm)
+{
+    const SlotRef ref = editor.elements().RefOf(element);
+    CoverModel &model = editor.model();
+    if (!model.isFilled(ref))
+        return false;
+    followPending(element);
+    if (ref.table == SlotRef::Text) {
+        TextSlotRecord r = model.text(ref.slot);
+        setAxis(r, axis, value, cm);
+        model.setText(ref.slot, r);
+    } else {
+        ImageSlotRecord r = model.image(ref.slot);
+        if (r.FitStyle == fsFrontInside)
+            return false;
+        setAxis(r, axis, value, cm);
+        model.setImage(ref.slot, r);
+    }
+    return true;
+}
+
+bool SetCaptionInModel(EditorContext &editor, QWidget *element, const QString &caption)
+{
+    if (caption.isEmpty())
+        return false;
+    return EditTextInModel(editor, element, [&caption](TextSlotRecord &r) { r.Text = caption; });
+}
+
+bool EditTextInModel(EditorContext &editor, QWidget *element, const std::function<void(TextSlotRecord &)> &edit)
+{
+    const SlotRef ref = editor.elements().RefOf(element);
+    CoverModel &model = editor.model();
+    if (ref.table != SlotRef::Text || !model.isFilled(ref))
+        return false;
+    followPending(element);
+    TextSlotRecord r = model.text(ref.slot);
+    edit(r);
+    if (r.isEmpty())
+        return false;
+    model.setText(ref.slot, r);
+    return true;
+}
+
+bool EditImageInModel(EditorContext &editor, QWidget *element, const std::function<void(ImageSlotRecord &)> &edit)
+{
+    const SlotRef ref = editor.elements().RefOf(element);
+    CoverModel &model = editor.model();
+    if (ref.table != SlotRef::Image || !model.isFilled(ref) || model.image(ref.slot).FitStyle == fsFrontInside)
+        return false;
+    followPending(element);
+    ImageSlotRecord r = model.image(ref.slot);
+    const QString file = r.ImageFileName;
+    edit(r);
+    if (r.ImageFileName != file)
+        return false;
+    model.setImage(ref.slot, r);
+    return true;
+}
+
+bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches)
+{
+    // As the picture's setters: the inches given, the centimetres derived.
+    return EditImageInModel(editor, element, [dimension, inches](ImageSlotRecord &r) {
+        (dimension == Qt::Horizontal ? r.WidthInches : r.HeightInches) = inches;
+        (dimension == Qt::Horizontal ? r.WidthCm : r.HeightCm) = InchesToCm(inches);
+    });
+}
+
+void ApplyCoverSet(EditorContext &editor, const CoverDocument &document)
+{
+    editor.model().setDocument(document);
+    RestackCovers(editor);
+    editor.RefitFrontInside();
+}

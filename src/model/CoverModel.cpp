@@ -1,0 +1,210 @@
+#include "model/CoverModel.h"
+
+#include <algorithm>
+
+namespace {
+template <typename T>
+void put(QByteArray &out, const T &value)
+{
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void put(QByteArray &out, const QString &text)
+{
+    put(out, qint32(text.size()));
+    out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+}
+
+const TextSlotRecord kEmptyText{};
+const ImageSlotRecord kEmptyImage{};
+} // namespace
+
+QByteArray StoredForm(const CoverDocument &d)
+{
+    QByteArray out;
+    out.reserve(16 * 1024);
+    for (const TextSlotRecord &t : d.TextSlots) {
+        if (t.isEmpty()) {
+            out.append('\0');
+            continue;
+        }
+        out.append('T');
+        put(out, t.Text);
+        for (float v : {t.XPosCm, t.YPosCm, t.XPosInches, t.YPosInches, t.zoom})
+            put(out, v);
+        for (qint32 v : {t.RealFontSize, t.FontSize, t.FontColor, t.Angle, t.BackColor, t.ArrayIndex})
+            put(out, v);
+        put(out, t.FontName);
+        for (quint8 v : {t.FontStyle, quint8(t.Transparent), t.Cover})
+            put(out, v);
+    }
+    for (const ImageSlotRecord &i : d.ImageSlots) {
+        if (i.isEmpty()) {
+            out.append('\0');
+            continue;
+        }
+        out.append('I');
+        put(out, i.ImageFileName);
+        for (float v : {i.XPosCm, i.YPosCm, i.XPosInches, i.YPosInches, i.WidthCm, i.HeightCm,
+                        i.WidthInches, i.HeightInches, i.zoom})
+            put(out, v);
+        for (qint32 v : {i.Angle, i.ArrayIndex, i.Order})
+            put(out, v);
+        for (quint8 v : {i.ImageType, i.FitStyle, i.Cover})
+            put(out, v);
+    }
+    put(out, d.Version);
+    put(out, d.Reserved);
+    return out;
+}
+
+CoverModel::CoverModel(QObject *parent)
+    : QObject(parent), m_saved(StoredForm(m_document))
+{
+    qRegisterMetaType<SlotRef>();
+}
+
+// --- slots -------------------------------------------------------------------------------
+
+const TextSlotRecord &CoverModel::text(int slot) const
+{
+    return slot >= 0 && slot < TextSlotCount ? m_document.TextSlots[std::size_t(slot)] : kEmptyText;
+}
+
+const ImageSlotRecord &CoverModel::image(int slot) const
+{
+    return slot >= 0 && slot < ImageSlotCount ? m_document.ImageSlots[std::size_t(slot)] : kEmptyImage;
+}
+
+bool CoverModel::isFilled(SlotRef ref) const
+{
+    if (!ref.isValid())
+        return false;
+    return ref.table == SlotRef::Text ? !text(ref.slot).isEmpty() : !image(ref.slot).isEmpty();
+}
+
+template <typename Record>
+void CoverModel::write(Record &stored, const Record &record, SlotRef ref)
+{
+    // An emptied slot holds nothing else either, so equal covers compare equal.
+    const Record next = record.isEmpty() ? Record{} : record;
+    if (stored == next)
+        return;
+    const bool was = !stored.isEmpty();
+    stored = next;
+    if (!was && !next.isEmpty()) {
+        emit slotAdded(ref);
+    } else if (was && next.isEmpty()) {
+        if (m_selection.removeAll(ref) > 0)
+            emit selectionChanged();
+        for (int p = 0; p < PanelCount; ++p) {
+            if (m_stacking[std::size_t(p)].removeAll(ref) > 0)
+                emit restacked(p);
+        }
+        emit slotRemoved(ref);
+    } else if (!next.isEmpty()) {
+        emit slotChanged(ref);
+    }
+}
+
+void CoverModel::setText(int slot, const TextSlotRecord &record)
+{
+    if (slot >= 0 && slot < TextSlotCount)
+        write(m_document.TextSlots[std::size_t(slot)], record, SlotRef{SlotRef::Text, slot});
+}
+
+void CoverModel::setImage(int slot, const ImageSlotRecord &record)
+{
+    if (slot >= 0 && slot < ImageSlotCount)
+        write(m_document.ImageSlots[std::size_t(slot)], record, SlotRef{SlotRef::Image, slot});
+}
+
+void CoverModel::clearSlot(SlotRef ref)
+{
+    if (ref.table == SlotRef::Text)
+        setText(ref.slot, {});
+    else
+        setImage(ref.slot, {});
+}
+
+void CoverModel::setDocument(const CoverDocument &document)
+{
+    // Pictures first: views made in this order stack the texts above them.
+    for (int j = 0; j < ImageSlotCount; ++j)
+        setImage(j, document.ImageSlots[std::size_t(j)]);
+    for (int i = 0; i < TextSlotCount; ++i)
+        setText(i, document.TextSlots[std::size_t(i)]);
+    m_document.Version = CoverDocumentVersion;
+    m_document.Reserved.clear();
+}
+
+int CoverModel::textCount() const
+{
+    return int(std::count_if(m_document.TextSlots.begin(), m_document.TextSlots.end(),
+                             [](const TextSlotRecord &t) { return !t.isEmpty(); }));
+}
+
+int CoverModel::imageCount() const
+{
+    return int(std::count_if(m_document.ImageSlots.begin(), m_document.ImageSlots.end(),
+                             [](const ImageSlotRecord &i) { return !i.isEmpty(); }));
+}
+
+// --- stacking and selection ----------------------------------------------------------------
+
+QList<SlotRef> CoverModel::stacking(int panel) const
+{
+    return panel >= 0 && panel < PanelCount ? m_stacking[std::size_t(panel)] : QList<SlotRef>{};
+}
+
+void CoverModel::setStacking(int panel, const QList<SlotRef> &order)
+{
+    if (panel < 0 || panel >= PanelCount || m_stacking[std::size_t(panel)] == order)
+        return;
+    m_stacking[std::size_t(panel)] = order;
+    emit restacked(panel);
+}
+
+void CoverModel::setSelection(const QList<SlotRef> &refs)
+{
+    QList<SlotRef> kept;
+    for (const SlotRef &ref : refs) {
+        if (ref.isValid() && !kept.contains(ref))
+            kept.append(ref);
+    }
+    if (kept == m_selection)
+        return;
+    m_selection = kept;
+    emit selectionChanged();
+}
+
+// --- file and changed state ------------------------------------------------------------------
+
+void CoverModel::setFileName(const QString &fileName)
+{
+    if (fileName == m_fileName)
+        return;
+    m_fileName = fileName;
+    emit fileNameChanged();
+}
+
+void CoverModel::markSaved()
+{
+    m_saved = StoredForm(m_document);
+    checkChanged();
+}
+
+void CoverModel::restoreSavedForm(const QByteArray &form)
+{
+    m_saved = form;
+    checkChanged();
+}
+
+void CoverModel::checkChanged()
+{
+    const bool changed = StoredForm(m_document) != m_saved;
+    if (changed == m_changed)
+        return;
+    m_changed = changed;
+    emit changedStateChanged(changed);
+}
