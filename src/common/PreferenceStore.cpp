@@ -8,6 +8,23 @@
 namespace {
 QString g_fileOverride;
 
+std::unique_ptr<QSettings> openStore();
+
+// The opening shared by the calls of a PreferenceStore::Reading, made at its first read.
+thread_local bool t_reading = false;
+thread_local std::unique_ptr<QSettings> t_readingStore;
+
+QSettings &readStore(std::unique_ptr<QSettings> &own)
+{
+    if (!t_reading) {
+        own = openStore();
+        return *own;
+    }
+    if (!t_readingStore)
+        t_readingStore = openStore();
+    return *t_readingStore;
+}
+
 std::unique_ptr<QSettings> openStore()
 {
     if (!g_fileOverride.isEmpty())
@@ -20,10 +37,11 @@ std::unique_ptr<QSettings> openStore()
 
 std::optional<QString> PreferenceStore::value(const QString &keyPath)
 {
-    auto store = openStore();
-    if (!store->contains(keyPath))
+    std::unique_ptr<QSettings> own;
+    QSettings &store = readStore(own);
+    if (!store.contains(keyPath))
         return std::nullopt;
-    const QVariant v = store->value(keyPath);
+    const QVariant v = store.value(keyPath);
     if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray
         && v.typeId() != QMetaType::QStringList)
         throw MivoraError(QStringLiteral("Invalid data type for '%1'").arg(keyPath.section(u'/', -1)));
@@ -36,11 +54,14 @@ std::optional<QString> PreferenceStore::value(const QString &keyPath)
 
 bool PreferenceStore::contains(const QString &keyPath)
 {
-    return openStore()->contains(keyPath);
+    std::unique_ptr<QSettings> own;
+    return readStore(own).contains(keyPath);
 }
 
 void PreferenceStore::setValue(const QString &keyPath, const QString &text)
 {
+    // Later reads of a reading must see this write.
+    t_readingStore.reset();
     auto store = openStore();
     store->setValue(keyPath, text);
     store->sync();
@@ -51,4 +72,18 @@ void PreferenceStore::setValue(const QString &keyPath, const QString &text)
 void PreferenceStore::setFileOverride(const QString &iniPath)
 {
     g_fileOverride = iniPath;
+    t_readingStore.reset();
+}
+
+PreferenceStore::Reading::Reading() : m_outermost(!t_reading)
+{
+    t_reading = true;
+}
+
+PreferenceStore::Reading::~Reading()
+{
+    if (!m_outermost)
+        return;
+    t_reading = false;
+    t_readingStore.reset();
 }

@@ -22,4 +22,20 @@ public:
 
     // Tests may point the store at an INI file of their own; empty restores the default.
     static void setFileOverride(const QString &iniPath);
+
+    // While one lives (on this thread), value() and contains() are answered from one
+    // opening of the store instead of one each: reading a style is eleven values, the
+    // style table 121, and each opening reads and parses the whole file. A write, or the
+    // end of the reading, closes that opening, so nothing outlives the reading.
+    class Reading
+    {
+    public:
+        Reading();
+        ~Reading();
+        Reading(const Reading &) = delete;
+        Reading &operator=(const Reading &) = delete;
+
+    private:
+        bool m_outermost = false;
+    };
 };

@@ -26,11 +26,16 @@ void PrintError(std::FILE *err, const QString &message)
     std::fflush(err);
 }
 
-int ToJson(const QString &path, std::FILE *out)
+int ToJson(const QString &path, std::FILE *out, std::FILE *err)
 {
     const CoverReadResult read = ReadCoverFile(path);
-    if (read.status != CoverReadStatus::Record)
+    // A stream of nothing is an empty cover set, as the window opens it.
+    if (read.status != CoverReadStatus::Record && read.status != CoverReadStatus::Empty)
         throw MivoraError(DescribeCoverReadFailure(path, read));
+    // What was too long is said once; the rest of the cover is described all the same.
+    const QString notice = DescribeCoverReadNotice(path, read);
+    if (!notice.isEmpty())
+        PrintError(err, notice);
     const QByteArray json = CoverDocumentToJson(read.document);
     if (std::fwrite(json.constData(), 1, size_t(json.size()), out) != size_t(json.size())
         || std::fflush(out) != 0)
@@ -71,7 +76,7 @@ int runCoverCommand(const QStringList &arguments, std::FILE *out, std::FILE *err
         return 2;
     }
     try {
-        return toJson ? ToJson(arguments[1], out) : FromJson(arguments[1], arguments[2]);
+        return toJson ? ToJson(arguments[1], out, err) : FromJson(arguments[1], arguments[2]);
     } catch (const MivoraError &e) {
         PrintError(err, e.message());
     } catch (const std::exception &e) {

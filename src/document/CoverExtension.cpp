@@ -23,7 +23,7 @@ void ForEachExtensible(Record &slot, qsizetype slotOffset, Visit visit)
 {
     for (const RecordField<std::remove_const_t<Record>> &f : SlotTraits<std::remove_const_t<Record>>::fields()) {
         if (f.kind == FieldKind::String && (f.flags & FieldFlag::Extensible))
-            visit(slotOffset + f.offset, f.capacity, f.template of<QString>(slot));
+            visit(slotOffset + f.offset, f.capacity, f.template of<QString>(slot), f.name);
     }
 }
 
@@ -145,7 +145,49 @@ std::optional<QString> StrictUtf8(QByteArrayView bytes)
     return text;
 }
 
+// The whole string of an entry, at most `limit` characters of it; `cut` tells whether it
+// was longer. Only what the limit needs is decoded (UTF-8 takes at most three bytes per
+// UTF-16 unit), so a string of millions costs no more than one at the limit.
+std::optional<QString> BoundedUtf8(QByteArrayView bytes, int limit, bool &cut)
+{
+    cut = false;
+    if (bytes.size() <= 3 * qsizetype(limit)) {
+        std::optional<QString> whole = StrictUtf8(bytes);
+        if (!whole || whole->size() <= limit)
+            return whole;
+        cut = true;
+        return CutToLength(*whole, limit);
+    }
+    cut = true;
+    // Not stateless: a sequence split by the end of the piece is not an error.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString piece = decoder.decode(bytes.first(3 * qsizetype(limit) + 3));
+    if (decoder.hasError())
+        return std::nullopt;
+    return CutToLength(piece, limit);
+}
+
 } // namespace
+
+int MaxWholeLength(const char *field)
+{
+    const QLatin1StringView name(field);
+    if (name == QLatin1String("Text"))
+        return MaxWholeTextLength;
+    if (name == QLatin1String("FontName"))
+        return MaxWholeFontNameLength;
+    return MaxWholePathLength;
+}
+
+QString CutToLength(const QString &text, int limit)
+{
+    if (text.size() <= limit)
+        return text;
+    QString cut = text.left(limit);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
 
 bool FitsRecord(const QString &text, int capacity)
 {
@@ -160,7 +202,9 @@ QByteArray EncodeExtension(const Container &document)
 {
     QByteArray payload(4, '\0');
     quint32 count = 0;
-    ForEachExtensible(document, [&](qsizetype offset, int capacity, const QString &text) {
+    ForEachExtensible(document, [&](qsizetype offset, int capacity, const QString &whole, const char *name) {
+        // Never more than a reader takes back.
+        const QString text = CutToLength(whole, MaxWholeLength(name));
         if (FitsRecord(text, capacity))
             return;
         const QByteArray stored = ToWindows1252(text).left(capacity);
@@ -208,6 +252,12 @@ CoverExtensionResult ApplyExtension(Container &document, QByteArrayView record, 
         result.status = CoverExtensionStatus::Damaged;
         return result;
     }
+    // More than every string at its bound: no writer of ours made it.
+    if (length > MaxExtensionPayload) {
+        result.status = CoverExtensionStatus::TooLarge;
+        result.payloadBytes = length;
+        return result;
+    }
     const QByteArrayView payload = after.sliced(X::HeaderSize, qsizetype(length));
     if (Crc32(payload) != crc) {
         result.status = CoverExtensionStatus::Damaged;
@@ -244,11 +294,12 @@ CoverExtensionResult ApplyExtension(Container &document, QByteArrayView record, 
         qsizetype offset;
         int capacity;
         QString *text;
+        const char *name;
         bool done;
     };
     std::vector<Target> targets;
-    ForEachExtensible(document, [&](qsizetype offset, int capacity, QString &text) {
-        targets.push_back({offset, capacity, &text, false});
+    ForEachExtensible(document, [&](qsizetype offset, int capacity, QString &text, const char *name) {
+        targets.push_back({offset, capacity, &text, name, false});
     });
     for (const Entry &e : entries) {
         // The targets are in offset order.
@@ -262,8 +313,9 @@ CoverExtensionResult ApplyExtension(Container &document, QByteArrayView record, 
                        && target->offset + 1 + e.stored.size() <= record.size()
                        && record.sliced(target->offset + 1, e.stored.size()) == e.stored;
         std::optional<QString> whole;
+        bool cut = false;
         if (matches)
-            whole = StrictUtf8(e.utf8);
+            whole = BoundedUtf8(e.utf8, MaxWholeLength(target->name), cut);
         // And the whole string must be what those bytes were cut from.
         matches = matches && whole && ToWindows1252(*whole).left(target->capacity) == e.stored;
         if (!matches) {
@@ -273,6 +325,8 @@ CoverExtensionResult ApplyExtension(Container &document, QByteArrayView record, 
         *target->text = *whole;
         target->done = true;
         ++result.applied;
+        if (cut)
+            result.tooLong.push_back({target->name, *whole});
     }
     return result;
 }

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+
+#include <vector>
 
 #include "document/CoverDocument.h"
 
@@ -36,6 +39,22 @@ constexpr int Version = 8, PayloadLength = 10, PayloadCrc = 14, HeaderSize = 18;
 constexpr quint16 CurrentVersion = 1;
 } // namespace CoverExtensionLayout
 
+// The longest whole strings a cover keeps: a text as long as the text box takes (32767
+// characters), a picture path of PATH_MAX (4096), a font name of 256. Far beyond any
+// real cover, and short enough that a hostile file cannot freeze the window with one
+// caption of millions. The writer cuts to them too, so what is saved always reads back.
+constexpr int MaxWholeTextLength = 32767;
+constexpr int MaxWholePathLength = 4096;
+constexpr int MaxWholeFontNameLength = 256;
+// The bound of the string field named (the record's field name: "Text", "FontName",
+// "ImageFileName").
+int MaxWholeLength(const char *field);
+// The first `limit` UTF-16 units, never splitting a surrogate pair.
+QString CutToLength(const QString &text, int limit);
+// The payload with every string at its bound is under 11 MB; a part claiming more is
+// ignored unread.
+constexpr quint32 MaxExtensionPayload = 16 * 1024 * 1024;
+
 // True when the record holds the string as it is: every character has a Windows-1252
 // byte and it is no longer than the capacity.
 bool FitsRecord(const QString &text, int capacity);
@@ -49,6 +68,14 @@ enum class CoverExtensionStatus {
     Read,           // a part of a known version, whole and intact
     UnknownVersion, // a later version: ignored
     Damaged,        // cut short, checksum wrong or malformed: ignored as a whole
+    TooLarge,       // a payload over MaxExtensionPayload: ignored as a whole, unread
+};
+
+// A whole string longer than its bound, kept as its beginning.
+struct CutWholeString
+{
+    const char *field; // "Text", "FontName", "ImageFileName"
+    QString kept;      // the beginning that was kept
 };
 
 struct CoverExtensionResult
@@ -56,6 +83,8 @@ struct CoverExtensionResult
     CoverExtensionStatus status = CoverExtensionStatus::Absent;
     int applied = 0; // entries that replaced a string of the document
     int stale = 0;   // well-formed entries that did not match the record (ignored)
+    quint32 payloadBytes = 0;          // the payload's length, for TooLarge
+    std::vector<CutWholeString> tooLong; // applied entries cut to their bound
 };
 
 // Reads the part in `after` (the bytes that follow the record's stream) and gives the

@@ -1,6 +1,6 @@
 #include "document/CoverFile.h"
 
-#include <QSaveFile>
+#include <QStringList>
 
 #include <climits>
 
@@ -156,13 +156,51 @@ QString DescribeCoverReadFailure(const QString &path, const CoverReadResult &res
 }
 
 namespace {
+// A short, one-line quotation of a string's beginning.
+QString Quoted(const QString &text)
+{
+    QString start = CutToLength(text, 24).simplified();
+    return QStringLiteral("\u201c%1\u2026\u201d").arg(start);
+}
+
+QString WhatIsCut(const CutWholeString &cut)
+{
+    const int limit = MaxWholeLength(cut.field);
+    const QLatin1StringView field(cut.field);
+    const QString what = field == QLatin1String("Text")       ? QStringLiteral("the text")
+                         : field == QLatin1String("FontName") ? QStringLiteral("the font name")
+                                                              : QStringLiteral("the picture path");
+    return QStringLiteral("%1 %2 is longer than %3 characters").arg(what, Quoted(cut.kept)).arg(limit);
+}
+} // namespace
+
+QString DescribeCoverReadNotice(const QString &path, const CoverReadResult &result)
+{
+    const CoverExtensionResult &x = result.extension;
+    if (x.status == CoverExtensionStatus::TooLarge)
+        return QStringLiteral("%1: its long texts, font names and picture paths take %2 MB, more than the "
+                              "%3 MB a cover file may hold; they are left out, and each keeps the shorter "
+                              "form the cover record holds.")
+            .arg(path)
+            .arg(double(x.payloadBytes) / (1024 * 1024), 0, 'f', 1)
+            .arg(MaxExtensionPayload / (1024 * 1024));
+    if (x.tooLong.empty())
+        return QString();
+    QStringList parts;
+    for (const CutWholeString &cut : x.tooLong)
+        parts << WhatIsCut(cut);
+    const bool one = parts.size() == 1;
+    return QStringLiteral("%1: %2; %3 kept.")
+        .arg(path, parts.join(QStringLiteral("; ")),
+             one ? QStringLiteral("only its beginning is") : QStringLiteral("only their beginnings are"));
+}
+
+namespace {
 void WriteWhole(QByteArrayView bytes, const QString &destination)
 {
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly))
-        throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, file.errorString()));
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
-        throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, file.errorString()));
+    const QString error = WriteFileAtomically(destination, bytes);
+    if (!error.isEmpty())
+        throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, error));
 }
 } // namespace
 

@@ -72,6 +72,11 @@ QByteArray EncodeCoverFile(const CoverDocument &document);
 // EncodeCoverFile, written atomically.
 void WriteCoverFile(const CoverDocument &document, const QString &destination);
 
+// The one sentence about what a readable cover file held that was too long and was cut
+// or left out ("NAME: the text "Lorem ip..." is longer than 32767 characters; ..."), for
+// a message after opening and a line of the command line; empty when there is none.
+QString DescribeCoverReadNotice(const QString &path, const CoverReadResult &result);
+
 // The user-facing sentence for a failed read ("... is not a cover file: ..."), for the
 // error box and the command line; empty for Record and Empty.
 QString DescribeCoverReadFailure(const QString &path, const CoverReadResult &result);

@@ -1,5 +1,7 @@
 #include "document/CoverJson.h"
 
+#include "document/CoverExtension.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -86,7 +88,12 @@ void WriteFieldsJson(ObjectWriter &w, const std::array<RecordField<Record>, N> &
         case FieldKind::Colour: w.field(f.name, qint64(f.template of<qint32>(record))); break;
         case FieldKind::Byte: w.field(f.name, qint64(f.template of<quint8>(record))); break;
         case FieldKind::Bool: w.field(f.name, f.template of<bool>(record)); break;
-        case FieldKind::String: w.field(f.name, f.template of<QString>(record)); break;
+        case FieldKind::String:
+            // As a save writes it: a whole string never beyond its bound, so that the
+            // description always reads back.
+            w.field(f.name, f.flags & FieldFlag::Extensible ? CutToLength(f.template of<QString>(record), MaxWholeLength(f.name))
+                                                            : f.template of<QString>(record));
+            break;
         }
     }
 }
@@ -227,7 +234,7 @@ public:
         return v->boolean;
     }
 
-    // A capacity of 0 takes strings of any length (kept whole beyond the record).
+    // A capacity of 0 takes strings kept whole beyond the record, up to their bound.
     QString string(const char *name, int capacity) const
     {
         const JsonNode *v = m_object.member(QLatin1String(name));
@@ -238,6 +245,9 @@ public:
         if (capacity > 0 && ToWindows1252(v->string).size() > capacity)
             Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
                               .arg(QLatin1String(name)).arg(capacity));
+        if (capacity == 0 && v->string.size() > MaxWholeLength(name))
+            Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
+                              .arg(QLatin1String(name)).arg(MaxWholeLength(name)));
         return v->string;
     }
 

@@ -244,6 +244,9 @@ bool CoverFiles::openFile(const QString &path)
     updateTitle();
     rememberRecent(absolute);
 
+    const QString cut = DescribeCoverReadNotice(path, read);
+    if (!cut.isEmpty())
+        Dialogs::current().tell(window(), ApplicationTitle(), cut, QMessageBox::Warning);
     if (const QString text = UnshownPicturesMessage(missing, refused); !text.isEmpty())
         Dialogs::current().tell(window(), ApplicationTitle(), text, QMessageBox::Critical);
     return true;

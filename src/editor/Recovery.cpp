@@ -7,9 +7,12 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QSysInfo>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 #include "common/SafeFile.h"
 #include "document/CoverFile.h"
@@ -22,6 +25,10 @@ namespace {
 
 const QByteArray Magic = QByteArrayLiteral("MivoraRecovery 1\n");
 constexpr qint64 MaxRecoveryBytes = MaxCoverFileBytes + 64 * 1024;
+// What listing reads of a file: the header line (a path and a time) and the record's
+// stream, which level 1 never makes longer than deflateBound(52944), about 53 KB.
+constexpr qint64 RecoveryHeadBytes = 256 * 1024;
+const QString AsideSuffix = QStringLiteral(".unreadable");
 
 QString dataPath(const QString &folder, const QString &id)
 {
@@ -62,24 +69,44 @@ QByteArray EncodeRecoveryFile(const CoverDocument &document, const QString &orig
     return bytes;
 }
 
-bool DecodeRecoveryFile(const QByteArray &bytes, RecoveredCovers &out)
+namespace {
+// The header's fields, and where the cover file's bytes start; -1 when it is no header.
+qsizetype DecodeRecoveryHeader(const QByteArray &bytes, RecoveredCovers &out)
 {
     if (!bytes.startsWith(Magic))
-        return false;
+        return -1;
     const qsizetype end = bytes.indexOf('\n', Magic.size());
     if (end < 0)
-        return false;
+        return -1;
     QJsonParseError error;
     const QJsonDocument header = QJsonDocument::fromJson(bytes.mid(Magic.size(), end - Magic.size()), &error);
     if (error.error != QJsonParseError::NoError || !header.isObject())
-        return false;
-    const CoverReadResult cover = ReadCoverBytes(QByteArrayView(bytes).sliced(end + 1));
-    if (cover.status != CoverReadStatus::Record)
-        return false;
+        return -1;
     out.originalFile = header[QStringLiteral("file")].toString();
     out.written = QDateTime::fromString(header[QStringLiteral("time")].toString(), Qt::ISODateWithMs).toLocalTime();
+    return end + 1;
+}
+} // namespace
+
+bool DecodeRecoveryFile(const QByteArray &bytes, RecoveredCovers &out)
+{
+    RecoveredCovers got;
+    const qsizetype body = DecodeRecoveryHeader(bytes, got);
+    if (body < 0)
+        return false;
+    const CoverReadResult cover = ReadCoverBytes(QByteArrayView(bytes).sliced(body));
+    if (cover.status != CoverReadStatus::Record)
+        return false;
+    out.originalFile = got.originalFile;
+    out.written = got.written;
     out.document = cover.document;
     return true;
+}
+
+bool ReadRecoveredCovers(RecoveredCovers &covers)
+{
+    const FileReadResult read = ReadRegularFile(covers.path, MaxRecoveryBytes);
+    return read.status == FileReadStatus::Ok && DecodeRecoveryFile(read.data, covers);
 }
 
 // --- the keeper --------------------------------------------------------------------------
@@ -126,9 +153,9 @@ void RecoveryKeeper::writeNow()
     }
     const QByteArray bytes = EncodeRecoveryFile(m_editor.model().document(), m_editor.elements().CurrentFileName(),
                                                 QDateTime::currentDateTime());
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        qWarning("Cannot write the recovery file %s: %s", qPrintable(filePath()), qPrintable(file.errorString()));
+    const QString error = WriteFileAtomically(filePath(), bytes);
+    if (!error.isEmpty())
+        qWarning("Cannot write the recovery file %s: %s", qPrintable(filePath()), qPrintable(error));
 }
 
 void RecoveryKeeper::remove()
@@ -138,47 +165,126 @@ void RecoveryKeeper::remove()
 
 // --- after a crash -----------------------------------------------------------------------
 
-RecoveredList::RecoveredList(const QString &folder)
+namespace {
+enum class LockOwner { None, Gone, Alive };
+
+// Whose lock it is, read without taking it: taking a lock writes and syncs a file of its
+// own, tens of milliseconds each on a busy disk.
+LockOwner OwnerOfLock(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return LockOwner::None;
+    QLockFile lock(path);
+    qint64 pid = 0;
+    QString host, program;
+    if (!lock.getLockInfo(&pid, &host, &program) || pid <= 0)
+        return LockOwner::Alive; // not ours to judge: left alone
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return LockOwner::Alive;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH ? LockOwner::Gone : LockOwner::Alive;
+}
+} // namespace
+
+RecoveredList::RecoveredList(const QString &folder) : m_folder(folder)
 {
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("recovery-*.mvr")},
                                                          QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo &info : files) {
-        const QString id = idOf(info.fileName());
-        auto lock = std::make_shared<QLockFile>(lockPath(folder, id));
-        lock->setStaleLockTime(0);
         // A live copy holds its lock (so does another copy offering this file now).
-        if (!lock->tryLock(0))
+        if (OwnerOfLock(lockPath(folder, idOf(info.fileName()))) == LockOwner::Alive)
             continue;
-        const FileReadResult read = ReadRegularFile(info.filePath(), MaxRecoveryBytes);
         RecoveredCovers covers;
-        if (read.status != FileReadStatus::Ok || !DecodeRecoveryFile(read.data, covers)) {
-            // Not ours to keep: a file we never wrote whole. Leave it for the user.
-            lock->unlock();
+        covers.path = info.filePath();
+        // The start is enough to tell a file we wrote: the header and a whole record.
+        const FileReadResult head = ReadRegularFileHead(info.filePath(), MaxRecoveryBytes, RecoveryHeadBytes);
+        const qsizetype body = head.status == FileReadStatus::Ok ? DecodeRecoveryHeader(head.data, covers) : -1;
+        if (body < 0 || ReadCoverBytes(QByteArrayView(head.data).sliced(body)).status != CoverReadStatus::Record) {
+            // Never offered, and never read again at the next start. No lock is needed:
+            // of two copies starting at once, one rename wins and only that one tells.
+            const QString aside = info.filePath() + AsideSuffix;
+            if (QFile::rename(info.filePath(), aside))
+                m_movedAside.append(aside);
             continue;
         }
-        covers.path = info.filePath();
         m_covers.append(covers);
-        m_locks.append(lock);
     }
 }
 
 RecoveredList::~RecoveredList()
 {
-    for (const auto &lock : m_locks)
+    for (const auto &lock : std::as_const(m_locks))
         lock->unlock();
+}
+
+bool RecoveredList::claim(const RecoveredCovers &covers)
+{
+    if (m_locks.contains(covers.path))
+        return true;
+    // Taken one at a time, when it is offered: taking a lock syncs a file of its own.
+    auto lock = std::make_shared<QLockFile>(lockPath(m_folder, idOf(QFileInfo(covers.path).fileName())));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    // Another copy may have taken it (and removed it) since the listing.
+    if (!QFileInfo::exists(covers.path)) {
+        lock->unlock();
+        return false;
+    }
+    m_locks.insert(covers.path, lock);
+    return true;
+}
+
+void RecoveredList::release(const RecoveredCovers &covers)
+{
+    if (const auto lock = m_locks.take(covers.path))
+        lock->unlock(); // removes the lock file
+    m_covers.removeIf([&covers](const RecoveredCovers &c) { return c.path == covers.path; });
 }
 
 void RecoveredList::discard(const RecoveredCovers &covers)
 {
     QFile::remove(covers.path);
-    for (qsizetype i = 0; i < m_covers.size(); ++i) {
-        if (m_covers[i].path == covers.path) {
-            m_locks[i]->unlock(); // removes the lock file
-            m_locks.removeAt(i);
-            m_covers.removeAt(i);
-            return;
-        }
+    release(covers);
+}
+
+QString RecoveredList::moveAside(const RecoveredCovers &covers)
+{
+    QString aside = covers.path + AsideSuffix;
+    QFile::remove(aside);
+    if (QFile::rename(covers.path, aside))
+        m_movedAside.append(aside);
+    else
+        aside.clear();
+    release(covers);
+    return aside;
+}
+
+void RemoveStaleRecoveryLocks(const QString &folder)
+{
+    const QStringList locks = QDir(folder).entryList({QStringLiteral("recovery-*.lock")}, QDir::Files);
+    for (const QString &name : locks) {
+        // A file still there is the listing's: its lock goes when it is taken or declined.
+        const QString id = name.mid(9, name.size() - 9 - 5);
+        if (QFileInfo::exists(dataPath(folder, id)))
+            continue;
+        const QString path = QDir(folder).filePath(name);
+        if (OwnerOfLock(path) == LockOwner::Gone)
+            QFile::remove(path);
     }
+}
+
+QString DescribeMovedAside(const QStringList &movedAside)
+{
+    if (movedAside.isEmpty())
+        return QString();
+    if (movedAside.size() == 1)
+        return QStringLiteral("A recovery file could not be read and was moved aside, so that it is not "
+                              "offered again:\n\n%1")
+            .arg(movedAside.first());
+    return QStringLiteral("%1 recovery files could not be read and were moved aside, so that they are not "
+                          "offered again:\n\n%2")
+        .arg(movedAside.size())
+        .arg(movedAside.join(u'\n'));
 }
 
 void OpenRecoveredCovers(EditorContext &editor, const RecoveredCovers &covers)
@@ -204,8 +310,16 @@ void OpenRecoveredCovers(EditorContext &editor, const RecoveredCovers &covers)
 void OfferRecoveredCovers(EditorContext &editor, QWidget *parent, const QString &folder)
 {
     RecoveredList list(folder);
+    // Housekeeping that no question waits for: a few hundred stale locks take as many
+    // changes to the folder.
+    QThreadPool::globalInstance()->start([folder] { RemoveStaleRecoveryLocks(folder); });
+    const QString aside = DescribeMovedAside(list.movedAside());
+    if (!aside.isEmpty())
+        Dialogs::current().tell(parent, QStringLiteral("Mivora"), aside, QMessageBox::Warning);
     const QList<RecoveredCovers> found = list.covers();
-    for (const RecoveredCovers &covers : found) {
+    for (RecoveredCovers covers : found) {
+        if (!list.claim(covers))
+            continue; // another starting copy offers it
         const QString name = covers.originalFile.isEmpty() ? QStringLiteral("Untitled (a new cover set)")
                                                            : covers.originalFile;
         const QString text =
@@ -216,6 +330,14 @@ void OfferRecoveredCovers(EditorContext &editor, QWidget *parent, const QString 
             Dialogs::current().ask(parent, QStringLiteral("Mivora"), text,
                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
         if (answer == QMessageBox::Yes) {
+            // Listing read only the start; a file that changed since then is moved aside.
+            if (!ReadRecoveredCovers(covers)) {
+                const QString moved = list.moveAside(covers);
+                Dialogs::current().tell(parent, QStringLiteral("Mivora"),
+                                        DescribeMovedAside({moved.isEmpty() ? covers.path : moved}),
+                                        QMessageBox::Warning);
+                continue;
+            }
             OpenRecoveredCovers(editor, covers);
             // Written again by this copy before the old file goes.
             if (RecoveryKeeper *keeper = RecoveryKeeperOf(editor))

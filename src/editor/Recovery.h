@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -30,13 +32,15 @@ struct RecoveredCovers
     QString path;         // the recovery file
     QString originalFile; // the cover file it was opened from; empty for a new one
     QDateTime written;    // when it was written (local time)
-    CoverDocument document;
+    CoverDocument document; // once read whole (ReadRecoveredCovers)
 };
 
 // The bytes of a recovery file, and back; Read returns false for anything else.
 QByteArray EncodeRecoveryFile(const CoverDocument &document, const QString &originalFile,
                               const QDateTime &written);
 bool DecodeRecoveryFile(const QByteArray &bytes, RecoveredCovers &out);
+// Reads the whole file at covers.path into covers.document; false when it cannot.
+bool ReadRecoveredCovers(RecoveredCovers &covers);
 
 // Writes the recovery file of one running copy.
 class RecoveryKeeper : public QObject
@@ -67,8 +71,10 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
-// The recovery files left by copies that are no longer running, oldest first. Each
-// one's lock is taken while it is listed, so two starting copies never both offer it.
+// The recovery files left by copies that are no longer running, oldest first. Listing
+// reads only the start of each file (its header and the record's stream), so it costs
+// about the same however large or damaged the files are, and takes no lock; a file that
+// cannot be read is renamed to NAME.unreadable, out of the list for good.
 class RecoveredList
 {
 public:
@@ -78,13 +84,35 @@ public:
     RecoveredList &operator=(const RecoveredList &) = delete;
 
     const QList<RecoveredCovers> &covers() const { return m_covers; }
+    // The files moved aside by this listing, under their new names.
+    const QStringList &movedAside() const { return m_movedAside; }
+    // Takes a listed file's lock before it is offered, so that two starting copies never
+    // both offer it; false when another copy holds it or the file has gone. Held until
+    // discard, moveAside or the end of the list.
+    bool claim(const RecoveredCovers &covers);
     // Removes a listed file with its lock.
     void discard(const RecoveredCovers &covers);
+    // Renames a listed file that turned out unreadable as a whole, and drops its lock;
+    // gives the new name, or nothing when it could not be renamed.
+    QString moveAside(const RecoveredCovers &covers);
 
 private:
+    void release(const RecoveredCovers &covers);
+
+    QString m_folder;
     QList<RecoveredCovers> m_covers;
-    QList<std::shared_ptr<QLockFile>> m_locks;
+    QHash<QString, std::shared_ptr<QLockFile>> m_locks; // by file, the claimed ones
+    QStringList m_movedAside;
 };
+
+// Removes the locks of copies that are gone (killed runs leave theirs behind) and whose
+// recovery file is gone too; a live copy's lock stays, and so does the lock of a file
+// still to be offered (claiming it takes the lock over). OfferRecoveredCovers runs it on
+// a worker thread.
+void RemoveStaleRecoveryLocks(const QString &folder);
+
+// The one message about recovery files moved aside, or empty.
+QString DescribeMovedAside(const QStringList &movedAside);
 
 // Opens a recovered cover set in the editor: as changed, under its original file name
 // (compared with that file as it is on disk, when it can be read).

@@ -6,7 +6,6 @@
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "common/MivoraError.h"
 #include "common/DiscGeometry.h"
+#include "common/SafeFile.h"
 #include "common/Units.h"
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
@@ -92,15 +92,22 @@ double Number(const QString &text, const char *what, double low, double high)
     return v;
 }
 
-CoverDocument ReadCovers(const QString &path)
+// The covers, and the one line about what was too long in the file, if anything was.
+CoverDocument ReadCovers(const QString &path, std::FILE *err)
 {
-    return ReadCoversForPrint(path);
+    QString notice;
+    CoverDocument document = ReadCoversForPrint(path, &notice);
+    if (!notice.isEmpty())
+        PrintLine(err, QString(), notice);
+    return document;
 }
 } // namespace
 
-CoverDocument ReadCoversForPrint(const QString &path)
+CoverDocument ReadCoversForPrint(const QString &path, QString *notice)
 {
     const CoverReadResult read = ReadCoverFile(path);
+    if (notice)
+        *notice = DescribeCoverReadNotice(path, read);
     if (read.status == CoverReadStatus::Empty)
         throw MivoraError(QStringLiteral("%1 holds no covers").arg(path));
     if (read.status != CoverReadStatus::Record)
@@ -126,9 +133,9 @@ namespace {
 
 void SaveAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const QString error = WriteFileAtomically(path, bytes);
+    if (!error.isEmpty())
+        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(path, error));
 }
 
 // Says what the check finds (all of it, or only the pictures that cannot be loaded) and
@@ -261,7 +268,7 @@ int ExportPdf(const QStringList &a, std::FILE *err)
         options.MarginXInches = float(margins->first / f);
         options.MarginYInches = float(margins->second / f);
     }
-    const CoverDocument document = ReadCovers(a[1]);
+    const CoverDocument document = ReadCovers(a[1], err);
     options.disc = ReadDiscSize();
     const QPageLayout layout(paper, QPageLayout::Landscape, QMarginsF());
     PdfFileDevice device(a[2], layout, 600);
@@ -336,7 +343,7 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     check.kind = *kind;
     check.disc = options.disc;
     check.leftOutOf = svg ? QStringLiteral("the SVG") : QStringLiteral("the PNG");
-    const CoverDocument document = WarnBeforePrinting(err, ReadCovers(a[1]), check, false);
+    const CoverDocument document = WarnBeforePrinting(err, ReadCovers(a[1], err), check, false);
     if (svg) {
         SvgFileDevice device(a[2], dpi, size);
         Warn(err, PrintCover(*kind, document, a[1], device, options), check.leftOutOf);
@@ -344,16 +351,21 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     }
     RasterPrintDevice device(dpi, size, QPoint(0, 0), size);
     Warn(err, PrintCover(*kind, document, a[1], device, options), check.leftOutOf);
-    // Written straight into the file, so the compressed picture is never held as well.
-    QSaveFile file(a[2]);
-    if (!file.open(QIODevice::WriteOnly))
-        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], file.errorString()));
-    QImageWriter writer(&file, "png");
+    // Written straight into the file, so the compressed picture is never held as well;
+    // every write is checked, and the old file stays as it was on any error.
+    AtomicFile file(a[2]);
+    if (const QString error = file.open(); !error.isEmpty())
+        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], error));
+    QImageWriter writer(&file.device(), "png");
     writer.setQuality(kPngQuality);
-    if (!writer.write(device.pages().front()))
+    if (!writer.write(device.pages().front())) {
+        const QString error = file.writeError();
+        if (!error.isEmpty())
+            throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], error));
         throw MivoraError(QStringLiteral("cannot make the picture %1: %2").arg(a[2], writer.errorString()));
-    if (!file.commit())
-        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], file.errorString()));
+    }
+    if (const QString error = file.commit(); !error.isEmpty())
+        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], error));
     return 0;
 }
 } // namespace
@@ -426,7 +438,7 @@ int runCheckCommand(const QStringList &a, std::FILE *out, std::FILE *err)
     try {
         TPreflightOptions check;
         check.disc = ReadDiscSize();
-        const std::vector<TPreflightProblem> problems = CheckCover(ReadCoversForPrint(a[1]), check);
+        const std::vector<TPreflightProblem> problems = CheckCover(ReadCovers(a[1], err), check);
         for (const TPreflightProblem &p : problems)
             std::fprintf(out, "%s\n", PreflightLine(p).toLocal8Bit().constData());
         std::fflush(out);

@@ -31,5 +31,6 @@ bool runCheckCommandLine(int argc, char **argv, int &exitCode);
 int runCheckCommand(const QStringList &arguments, std::FILE *out, std::FILE *err);
 
 // A cover file's record as the print-out takes it: stored values made sane. Throws
-// MivoraError when the file is not a cover file or holds none.
-CoverDocument ReadCoversForPrint(const QString &path);
+// MivoraError when the file is not a cover file or holds none. `notice` receives the
+// sentence about strings that were too long (DescribeCoverReadNotice), or nothing.
+CoverDocument ReadCoversForPrint(const QString &path, QString *notice = nullptr);

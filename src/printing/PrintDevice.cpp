@@ -5,11 +5,11 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <map>
 
 #include "common/MivoraError.h"
+#include "common/SafeFile.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureFile.h"
 
@@ -246,17 +246,30 @@ void PdfFileDevice::end()
                                     return bytes;
                                 }});
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw MivoraError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_fileName, file.errorString()));
+    const auto failed = [this](const QString &reason) {
+        return MivoraError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_fileName, reason));
+    };
+    AtomicFile file(m_fileName);
+    const QString opened = file.open();
+    if (!opened.isEmpty())
+        throw failed(opened);
     if (replacements.empty()) {
-        if (file.write(pdf) != pdf.size())
-            throw MivoraError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_fileName, file.errorString()));
+        if (file.device().write(pdf) != pdf.size())
+            throw failed(file.device().errorString());
     } else {
-        WritePdfWithJpegs(pdf, replacements, file);
+        try {
+            WritePdfWithJpegs(pdf, replacements, file.device());
+        } catch (const MivoraError &) {
+            // A failed write is told with the file's name, as any other.
+            const QString writeError = file.writeError();
+            if (!writeError.isEmpty())
+                throw failed(writeError);
+            throw;
+        }
     }
-    if (!file.commit())
-        throw MivoraError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_fileName, file.errorString()));
+    const QString committed = file.commit();
+    if (!committed.isEmpty())
+        throw failed(committed);
 }
 
 void PdfFileDevice::abort() noexcept

@@ -112,6 +112,7 @@ DefaultStyleRecord BuiltInStyle(int index)
 
 DefaultStyleRecord LoadDefaultStyle(int index)
 {
+    const PreferenceStore::Reading oneOpening;
     std::optional<QString> name;
     try {
         name = readValue(index, "Name");
@@ -170,6 +171,7 @@ void SaveDefaultStyle(int index, const DefaultStyleRecord &style)
 void LoadStyleTable(DefaultStyleTable &table, QComboBox &cmbStyle)
 {
     DefaultStyleTable loaded;
+    const PreferenceStore::Reading oneOpening;
     for (int i = 0; i < DefaultStyleCount; ++i)
         loaded[i] = LoadDefaultStyle(i);
     table = loaded;

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,7 +127,10 @@ private slots:
         RecoveredList list(folder());
         QCOMPARE(list.covers().size(), 1);
         QCOMPARE(list.covers().first().path, dead);
-        // While one start lists it, a second start does not offer it too.
+        // While one start offers it, a second start does not offer it too.
+        RecoveredList both(folder());
+        QVERIFY(list.claim(list.covers().first()));
+        QVERIFY(!both.claim(both.covers().first()));
         RecoveredList second(folder());
         QVERIFY(second.covers().isEmpty());
     }
@@ -139,17 +144,55 @@ private slots:
         QTest::newRow("cut short") << whole.left(whole.size() / 2);
         QTest::newRow("bad header") << QByteArray("MivoraRecovery 1\n{nope\n") + whole.mid(whole.indexOf("}\n") + 2);
     }
+    // Never offered: moved aside once, named in one message, and not read again.
     void damagedFilesAreNotOffered()
     {
         QFETCH(QByteArray, bytes);
         RecoveredCovers got;
         QVERIFY(!DecodeRecoveryFile(bytes, got));
         QDir().mkpath(folder());
-        QFile f(QDir(folder()).filePath(QStringLiteral("recovery-9.mvr")));
+        const QString damaged = QDir(folder()).filePath(QStringLiteral("recovery-9.mvr"));
+        QFile f(damaged);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        QVERIFY(RecoveredList(folder()).covers().isEmpty());
+        ScriptedDialogs dialogs;
+        OfferRecoveredCovers(ed(), w.get(), folder());
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY2(dialogs.calls[0].contains(damaged + QStringLiteral(".unreadable")), qPrintable(dialogs.calls[0]));
+        QVERIFY(!QFile::exists(damaged));
+        QFile aside(damaged + QStringLiteral(".unreadable"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), bytes);
+        OfferRecoveredCovers(ed(), w.get(), folder());
+        QCOMPARE(dialogs.calls.size(), 1);
+        QCOMPARE(ed().elements().TextCount(), 0);
+    }
+
+    // Locks of killed copies go at the next start; a live copy's lock and other files stay.
+    void staleLocksAreRemoved()
+    {
+        QProcess gone;
+        gone.start(QStringLiteral("/bin/true"));
+        QVERIFY(gone.waitForStarted(10000));
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished(10000));
+        QDir().mkpath(folder());
+        const QDir dir(folder());
+        for (const char *id : {"1-1", "2-2", "3-3"}) {
+            QFile lock(dir.filePath(QStringLiteral("recovery-%1.lock").arg(QLatin1String(id))));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            // As QLockFile writes it: pid, program, host, machine and boot.
+            lock.write(QByteArray::number(pid) + "\nmivora\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+                       + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
+        }
+        QFile other(dir.filePath(QStringLiteral("other.lock")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        RecoveryKeeper live(ed(), folder(), QStringLiteral("live"));
+
+        RemoveStaleRecoveryLocks(folder());
+        QCOMPARE(dir.entryList(QDir::Files), (QStringList{QStringLiteral("other.lock"), QStringLiteral("recovery-live.lock")}));
     }
 
     void takingOpensAsChangedDecliningRemoves()

@@ -44,6 +44,28 @@ private slots:
                  std::optional<QString>(QStringLiteral("/home/a,b/")));
     }
 
+    // A reading opens the store once, yet sees a write made during it, and nothing of
+    // it is left afterwards: a later hand edit is read at once.
+    void aReadingSeesItsWritesAndHoldsNothingAfter()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("p.ini"));
+        PreferenceStore::setFileOverride(ini);
+        const QString key = QStringLiteral("Preferences/DefaultUdm");
+        PreferenceStore::setValue(key, QStringLiteral("Cm"));
+        {
+            const PreferenceStore::Reading reading;
+            QCOMPARE(PreferenceStore::value(key), std::optional<QString>(QStringLiteral("Cm")));
+            PreferenceStore::setValue(key, QStringLiteral("Inches"));
+            QCOMPARE(PreferenceStore::value(key), std::optional<QString>(QStringLiteral("Inches")));
+        }
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Preferences]\nDefaultUdm=Typed by hand\n");
+        file.close();
+        QCOMPARE(PreferenceStore::value(key), std::optional<QString>(QStringLiteral("Typed by hand")));
+    }
+
     void aStoreThatCannotBeWrittenRaises()
     {
         QTemporaryDir dir;

@@ -1,9 +1,11 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 
+#include "FullDisk.h"
 #include "TestRegistry.h"
 #include "common/SafeFile.h"
 
@@ -58,6 +60,28 @@ private slots:
         QCOMPARE(result.data, data);
         if (status == FileReadStatus::Missing)
             QVERIFY(!result.systemError.isEmpty());
+    }
+
+    // On a full file system every write is refused: the old file stays byte for byte,
+    // a new one is not created, no temporary is left, and the system's reason comes back.
+    void fullDiskKeepsTheOldFile()
+    {
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString old = disk.path(QStringLiteral("old.bin"));
+        const QByteArray before(3000, 'o');
+        QCOMPARE(WriteFileAtomically(old, before), QString());
+        QVERIFY(disk.fill());
+
+        QCOMPARE(WriteFileAtomically(old, QByteArray(6000, 'n')), QStringLiteral("No space left on device"));
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(WriteFileAtomically(disk.path(QStringLiteral("new.bin")), QByteArray(100, 'n')),
+                 QStringLiteral("No space left on device"));
+        QCOMPARE(QDir(disk.path(QString())).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral(".filler"), QStringLiteral("old.bin")}));
     }
 };
 

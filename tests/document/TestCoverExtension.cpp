@@ -5,12 +5,14 @@
 #include <zlib.h>
 
 #include "CoverTestData.h"
+#include "ExtensionPart.h"
 #include "TestRegistry.h"
 #include "document/CoverExtension.h"
 #include "document/CoverFile.h"
 #include "document/Windows1252.h"
 
 using namespace TestData;
+using namespace ExtensionPart;
 
 Q_DECLARE_METATYPE(CoverExtensionStatus)
 
@@ -33,41 +35,6 @@ CoverDocument foreignDocument()
     d.ImageSlots[2] = sampleImage(2);
     d.ImageSlots[2].ImageFileName = JapanesePath;
     return d;
-}
-
-void putLE(QByteArray &out, quint64 v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += char(v >> (8 * i));
-}
-
-// A part around `payload`, framed by hand from the documented layout.
-QByteArray framePart(const QByteArray &payload, int version = 1, int lengthDelta = 0)
-{
-    QByteArray part("MivoraXS");
-    putLE(part, quint64(version), 2);
-    putLE(part, quint64(payload.size() + lengthDelta), 4);
-    putLE(part, crc32(0, reinterpret_cast<const Bytef *>(payload.constData()), uInt(payload.size())), 4);
-    return part + payload;
-}
-
-QByteArray entry(quint32 offset, const QByteArray &stored, const QByteArray &utf8)
-{
-    QByteArray e;
-    putLE(e, offset, 4);
-    e += char(stored.size());
-    e += stored;
-    putLE(e, quint64(utf8.size()), 4);
-    return e + utf8;
-}
-
-QByteArray payloadOf(const QList<QByteArray> &entries, qint64 count = -1)
-{
-    QByteArray p;
-    putLE(p, quint64(count < 0 ? entries.size() : count), 4);
-    for (const QByteArray &e : entries)
-        p += e;
-    return p;
 }
 
 // What a program that knows only the record reads: zlib's own one-shot inflate, which
@@ -249,6 +216,87 @@ private slots:
         rest.TextSlots[0].Text = d.TextSlots[0].Text;
         QCOMPARE(rest, d);
         QCOMPARE(EncodeCoverDocument(read.document), record);
+    }
+
+    // A hand-framed part with one string over its bound: the string keeps its beginning,
+    // the rest of the cover opens, and one sentence names the file and the string.
+    void stringsOverTheirBoundKeepTheirBeginning_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("said");
+        const QString pairs = QString(20000, QChar(0xD83C)).replace(QChar(0xD83C), QStringLiteral("\U0001F3B5"));
+        QTest::newRow("text at its bound") << "Text" << QString(32767, u'a') << 32767 << "";
+        QTest::newRow("text one over") << "Text" << QString(32768, u'b') << 32767
+                                       << "the text \u201cbbbbbbbbbbbbbbbbbbbbbbbb\u2026\u201d is longer than 32767 characters";
+        QTest::newRow("a million euro signs") << "Text" << QString(1000000, QChar(0x20AC)) << 32767
+                                              << "is longer than 32767 characters; only its beginning is kept.";
+        QTest::newRow("pairs cut between their halves") << "Text" << pairs << 32766 << "longer than 32767";
+        QTest::newRow("font name") << "FontName" << QString(300, u'F') << 256
+                                   << "the font name \u201cFFFFFFFFFFFFFFFFFFFFFFFF\u2026\u201d is longer than 256 characters";
+        QTest::newRow("picture path") << "ImageFileName" << "/" + QString(4999, u'p') << 4096
+                                      << "the picture path \u201c/ppppppppppppppppppppppp\u2026\u201d is longer than 4096";
+    }
+    void stringsOverTheirBoundKeepTheirBeginning()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, whole);
+        QFETCH(int, kept);
+        QFETCH(QString, said);
+        CoverDocument d = foreignDocument();
+        const bool picture = field == QLatin1String("ImageFileName");
+        QString &target = picture ? d.ImageSlots[2].ImageFileName
+                          : field == QLatin1String("Text") ? d.TextSlots[1].Text
+                                                           : d.TextSlots[1].FontName;
+        if (!picture)
+            d.TextSlots[1] = sampleText(1);
+        target = whole;
+        const qsizetype offset = picture ? 36764 + 2 * 312 + 16 : 364 + (field == QLatin1String("Text") ? 0 : 276);
+        const QByteArray record = EncodeCoverDocument(d);
+        const QByteArray stored = record.mid(offset + 1, quint8(record[offset]));
+        // The Polish title, and this string as a hostile writer put it.
+        QList<QByteArray> entries;
+        entries << entry(0, ToWindows1252(PolishTitle), PolishTitle.toUtf8());
+        entries << entry(offset, stored, whole.toUtf8());
+        const CoverReadResult read = ReadCoverBytes(CompressRecord(record) + framePart(payloadOf(entries)));
+        QCOMPARE(read.extension.status, CoverExtensionStatus::Read);
+        QCOMPARE(read.extension.applied, 2);
+        const QString &got = picture ? read.document.ImageSlots[2].ImageFileName
+                             : field == QLatin1String("Text") ? read.document.TextSlots[1].Text
+                                                              : read.document.TextSlots[1].FontName;
+        QCOMPARE(got.size(), kept);
+        QVERIFY(whole.startsWith(got));
+        QCOMPARE(read.document.TextSlots[0].Text, PolishTitle);
+        const QString notice = DescribeCoverReadNotice(QStringLiteral("/covers/huge.mvf"), read);
+        QCOMPARE(notice.isEmpty(), said.isEmpty());
+        if (!said.isEmpty()) {
+            QVERIFY2(notice.startsWith(QStringLiteral("/covers/huge.mvf: ")) && notice.contains(said), qPrintable(notice));
+            QVERIFY(!notice.contains(u'\n'));
+        }
+        // Saved again, what was kept comes back as it is, and nothing more is cut.
+        const CoverReadResult again = ReadCoverBytes(EncodeCoverFile(read.document));
+        QCOMPARE(again.document, read.document);
+        QVERIFY(again.extension.tooLong.empty());
+    }
+
+    // A part over its bound is left out unread: every string keeps its record form.
+    void partOverItsBoundIsLeftOut()
+    {
+        CoverDocument d = sampleDocument();
+        d.TextSlots[1] = sampleText(1);
+        d.TextSlots[1].Text = QString(17 * 1024 * 1024, u'x');
+        const QByteArray record = EncodeCoverDocument(d);
+        const QByteArray part = framePart(payloadOf({entry(364, QByteArray(255, 'x'), QByteArray(17 * 1024 * 1024, 'x'))}));
+        const CoverReadResult read = ReadCoverBytes(CompressRecord(record) + part);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        QCOMPARE(read.extension.status, CoverExtensionStatus::TooLarge);
+        QCOMPARE(read.document.TextSlots[1].Text, QString(255, u'x'));
+        QCOMPARE(read.document.TextSlots[7], d.TextSlots[7]);
+        QCOMPARE(DescribeCoverReadNotice(QStringLiteral("big.mvf"), read),
+                 QStringLiteral("big.mvf: its long texts, font names and picture paths take 17.0 MB, more than the "
+                                "16 MB a cover file may hold; they are left out, and each keeps the shorter form the "
+                                "cover record holds."));
     }
 };
 

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 
 #include "CoverTestData.h"
+#include "ExtensionPart.h"
+#include "FullDisk.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "document/CoverCommandLine.h"
@@ -210,6 +212,11 @@ private slots:
         QTest::newRow("float underflow") << QByteArray(R"({"texts": [{"Text": "a", "zoom": 1e-60}]})")
                                          << "\"zoom\" must be a 32-bit";
         QTest::newRow("number for a string") << QByteArray(R"({"texts": [{"Text": 5}]})") << "\"Text\" must be a string";
+        QTest::newRow("text over its bound") << "{\"texts\": [{\"Text\": \"" + QByteArray(32768, 'a') + "\"}]}"
+                                             << "texts[0]: \"Text\" is longer than 32767 characters";
+        QTest::newRow("path over its bound")
+            << "{\"images\": [{\"ImageFileName\": \"" + QByteArray(4097, 'p') + "\"}]}"
+            << "images[0]: \"ImageFileName\" is longer than 4096 characters";
     }
     void badDescriptionsAreRefused()
     {
@@ -336,6 +343,69 @@ private slots:
         QVERIFY(run.err.endsWith('\n'));
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY(!QFile::exists(path("x.mvf")));
+    }
+
+    // A stream that inflates to nothing opens as an empty cover set in the window, so
+    // the command line describes one too.
+    void emptyStreamGivesAnEmptyCoverSet()
+    {
+        const QString nothing = path(QStringLiteral("nothing.mvf"));
+        QFile file(nothing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(zlibCompress(QByteArray()));
+        file.close();
+        const Run run = runCommand({QStringLiteral("--to-json"), nothing});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QCOMPARE(run.out, CoverDocumentToJson(CoverDocument()));
+        QCOMPARE(CoverDocumentFromJson(run.out), CoverDocument());
+    }
+
+    // A text over its bound: one line says so, and the cover is described with the text's
+    // beginning, exit 0.
+    void overlongTextIsToldOnceAndDescribed()
+    {
+        CoverDocument d = sampleDocument();
+        d.TextSlots[7].Text = QString(2000000, u'x');
+        const QByteArray record = EncodeCoverDocument(d);
+        const QString huge = path(QStringLiteral("huge.mvf"));
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CompressRecord(record)
+                   + ExtensionPart::framePart(ExtensionPart::payloadOf(
+                       {ExtensionPart::wholeStringOf(record, 7 * 364, d.TextSlots[7].Text.toUtf8())})));
+        file.close();
+        const Run run = runCommand({QStringLiteral("--to-json"), huge});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.startsWith("mivora: " + huge.toLocal8Bit() + ": the text"), run.err.constData());
+        d.TextSlots[7].Text.truncate(32767);
+        QCOMPARE(CoverDocumentFromJson(run.out), d);
+    }
+
+    // --from-json onto a full disk: exit 1 with the one line, the old cover untouched.
+    void fromJsonOntoAFullDiskFails()
+    {
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString target = disk.path(QStringLiteral("c.mvf"));
+        WriteCoverFile(sampleDocument(), target);
+        const QByteArray before = readAll(target);
+        const QString json = path(QStringLiteral("full-disk.json"));
+        QFile file(json);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        CoverDocument changed = sampleDocument();
+        changed.TextSlots[7].Text = QStringLiteral("Changed");
+        file.write(CoverDocumentToJson(changed));
+        file.close();
+        QVERIFY(disk.fill());
+
+        const Run run = runCommand({QStringLiteral("--from-json"), json, target});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromLocal8Bit(run.err),
+                 QStringLiteral("mivora: Cannot save %1: No space left on device.\n").arg(target));
+        QCOMPARE(readAll(target), before);
     }
 
     void otherArgumentsAreNotOurs()

@@ -12,6 +12,8 @@
 #include "CoverWindow.h"
 #include "HostilePictures.h"
 #include "ImageFixture.h"
+#include "ExtensionPart.h"
+#include "FullDisk.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
@@ -360,6 +362,64 @@ private slots:
         QCOMPARE(ReadPreference(pvFileSaveDir), QStringLiteral("/stays/"));
         QVERIFY(store().isChanged());
         QCOMPARE(title(), QStringLiteral("Mivora - name.mvf*"));
+    }
+
+    // Ctrl+S and Save as template onto a full disk: the error box names the file and the
+    // system's reason, the old file stays whole, and the cover set stays changed.
+    void saveOntoAFullDiskKeepsTheFileAndTheStar()
+    {
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        ScriptedDialogs dialogs;
+        w->addText(QStringLiteral("Summer"));
+        const QString cover = disk.path(QStringLiteral("full.mvf"));
+        dialogs.fileNames << cover;
+        QVERIFY(files->save());
+        QFile saved(cover);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+        RunGuarded(nullptr, [&] { store().TextElement(0)->setCaption(QStringLiteral("Edited")); });
+        QVERIFY(disk.fill());
+
+        RunGuarded(nullptr, [&] { files->save(); });
+        const QString templ = disk.path(QStringLiteral("full.mvt"));
+        dialogs.fileNames << templ;
+        RunGuarded(nullptr, [&] { files->SaveAsTemplate(); });
+        QCOMPARE(dialogs.errors, (QStringList{
+                                     QStringLiteral("Cannot save %1: No space left on device.").arg(cover),
+                                     QStringLiteral("Cannot save %1: No space left on device.").arg(templ)}));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), before);
+        QVERIFY(!QFile::exists(templ));
+        QVERIFY(store().isChanged());
+        QCOMPARE(title(), QStringLiteral("Mivora - full.mvf*"));
+    }
+
+    // A caption of a million characters opens as its first 32767, with one message
+    // naming the file and the text; the rest of the cover set opens as saved.
+    void overlongCaptionOpensCutWithOneMessage()
+    {
+        ScriptedDialogs dialogs;
+        CoverDocument d = oneText(QStringLiteral("Short"));
+        d.TextSlots[1] = d.TextSlots[0];
+        d.TextSlots[1].Text = QString(1000000, u'L');
+        const QByteArray record = EncodeCoverDocument(d);
+        const QString cover = path(QStringLiteral("huge.mvf"));
+        writeFile(cover, CompressRecord(record)
+                             + ExtensionPart::framePart(ExtensionPart::payloadOf(
+                                 {ExtensionPart::wholeStringOf(record, 364, d.TextSlots[1].Text.toUtf8())})));
+
+        QVERIFY(files->open(cover));
+        QCOMPARE(store().TextElement(0)->Caption(), QStringLiteral("Short"));
+        QCOMPARE(store().TextElement(1)->Caption(), QString(32767, u'L'));
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY2(dialogs.calls[0].contains(cover + QStringLiteral(": the text \u201cLLLL"))
+                     && dialogs.calls[0].contains(QStringLiteral("is longer than 32767 characters")),
+                 qPrintable(dialogs.calls[0]));
+        QVERIFY(!store().isChanged());
+        QCOMPARE(title(), QStringLiteral("Mivora - huge.mvf"));
     }
 
     // One message for all missing pictures; they keep their references when saved.

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "ExtensionPart.h"
+#include "FullDisk.h"
 #include "PrintTestSupport.h"
 #include "TestRegistry.h"
 #include "document/CoverFile.h"
@@ -244,6 +246,78 @@ private slots:
         }
         for (const QString &name : untold)
             QVERIFY2(lines.filter(name).isEmpty(), qPrintable(run.err));
+    }
+
+    // A text over its bound, in the check and an export alike: one line names the file
+    // and the text, and the covers are still checked and exported.
+    void overlongTextIsToldOnceAndTheCoversGoOn()
+    {
+        QTemporaryDir dir;
+        CoverDocument doc;
+        doc.TextSlots[0] = Text(QString(100000, u'y'), CoverKind::Back, 1.0f, 1.0f, 0);
+        const QByteArray record = EncodeCoverDocument(doc);
+        const QString huge = dir.filePath("huge.mvf");
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CompressRecord(record)
+                   + ExtensionPart::framePart(ExtensionPart::payloadOf(
+                       {ExtensionPart::wholeStringOf(record, 0, doc.TextSlots[0].Text.toUtf8())})));
+        file.close();
+        const QString told = huge + QStringLiteral(": the text \u201cyyyy");
+
+        std::FILE *out = std::tmpfile();
+        std::FILE *err = std::tmpfile();
+        const int checked = runCheckCommand({QStringLiteral("--check"), huge}, out, err);
+        std::rewind(err);
+        QByteArray text;
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, err))
+            text.append(buffer, qsizetype(n));
+        std::fclose(out);
+        std::fclose(err);
+        QVERIFY2(checked != 2, text.constData());
+        QCOMPARE(QString::fromLocal8Bit(text).split(u'\n', Qt::SkipEmptyParts).filter(told).size(), 1);
+
+        const Run run = Export({QStringLiteral("--export-png"), huge, dir.filePath("back.png"), "--cover", "back"});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts).filter(told).size(), 1);
+        QVERIFY(QFileInfo(dir.filePath("back.png")).size() > 0);
+    }
+
+    // An export onto a full disk fails with the system's reason and leaves the old file.
+    void exportOntoAFullDiskFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pdf") << QStringList{"--export-pdf", "@SET@", "@OUT@"}
+                             << "The PDF file @OUT@ cannot be written: No space left on device";
+        QTest::newRow("png") << QStringList{"--export-png", "@SET@", "@OUT@", "--cover", "back", "--dpi", "10"}
+                             << "cannot write @OUT@: No space left on device";
+        QTest::newRow("svg") << QStringList{"--export-svg", "@SET@", "@OUT@", "--cover", "back"}
+                             << "cannot write @OUT@: No space left on device";
+    }
+    void exportOntoAFullDiskFails()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        QTemporaryDir dir;
+        const QString set = WriteCoverSet(dir);
+        const QString out = disk.path(QStringLiteral("out"));
+        QFile old(out);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old export");
+        old.close();
+        QVERIFY(disk.fill());
+        for (QString &a : arguments)
+            a.replace(QLatin1String("@SET@"), set).replace(QLatin1String("@OUT@"), out);
+        const Run run = Export(arguments);
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(message.replace(QLatin1String("@OUT@"), out)), qPrintable(run.err));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old export"));
     }
 
     void badCallsSayWhatIsWrong_data()
