@@ -82,8 +82,9 @@ int selectionLength(const QWidget *w)
 
 const char *const SelectionCommands[] = {"btnLeft", "btnCenter", "btnRight", "btnTop",
                                          "btnMiddle", "btnBottom", "mnuAlignment", "mnuDelete",
-                                         "mnuBringtofront", "mnuSendtoBack", "mnuAlign"};
-const char *const PasteCommands[] = {"btnPaste", "mnuPaste"};
+                                         "mnuBringtofront", "mnuSendtoBack", "mnuAlign",
+                                         "mnuPopCut", "mnuPopCopy"};
+const char *const PasteCommands[] = {"btnPaste", "mnuPaste", "mnuPopPaste"};
 const char *const CutCopyCommands[] = {"btnCopy", "btnCut", "mnuCopy", "mnuCut"};
 
 } // namespace

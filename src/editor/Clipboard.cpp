@@ -33,7 +33,24 @@ constexpr int FirstSlotsForNew = 50;
 bool isCut(const QObject *sender)
 {
     const QString name = sender ? sender->objectName() : QString();
-    return name == QLatin1String("mnuCut") || name == QLatin1String("btnCut");
+    return name == QLatin1String("mnuCut") || name == QLatin1String("btnCut")
+           || name == QLatin1String("mnuPopCut");
+}
+
+// The element pop-up menu's commands work on the elements, even while the text box
+// (which a click on a text focuses) has the focus.
+bool fromElementMenu(const QObject *sender)
+{
+    return sender && sender->objectName().startsWith(QLatin1String("mnuPop"));
+}
+
+template<typename Record>
+void shiftRecord(Record &r, float cm)
+{
+    r.XPosCm += cm;
+    r.YPosCm += cm;
+    r.XPosInches += cm / 2.54f;
+    r.YPosInches += cm / 2.54f;
 }
 
 // --- stand-ins ------------------------------------------------------------------------
@@ -186,7 +203,8 @@ QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
 void ElementClipboard::mnuCopyClick(QObject *sender)
 {
     const bool cut = isCut(sender);
-    if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText()); box && box->hasFocus()) {
+    if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText());
+        box && box->hasFocus() && !fromElementMenu(sender)) {
         if (cut)
             box->cut();
         else
@@ -218,6 +236,10 @@ void ElementClipboard::mnuCopyClick(QObject *sender)
     if (copied.isEmpty())
         return;
     PutElementBlock(block, ElementsPicture(copied), texts.join(QLatin1Char('\n')));
+    // A copy pasted back onto its own cover is moved aside, so that it is seen.
+    m_copiedBlock = EncodeMivoraData(block);
+    m_copiedFrom = cut ? CoverView::NoKind : m_editor.covers().CoverKindOfPanel(copied.front()->parentWidget());
+    m_pastesOnSource = 0;
 
     if (cut) {
         for (QWidget *w : copied)
@@ -241,7 +263,7 @@ void ElementClipboard::mnuCopyClick(QObject *sender)
     }
 }
 
-void ElementClipboard::mnuPasteClick()
+void ElementClipboard::mnuPasteClick(QObject *sender)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (HoldsElementBlock(data)) {
@@ -254,6 +276,12 @@ void ElementClipboard::mnuPasteClick()
         if (!target)
             return; // no covers to paste onto yet
         const int shownTab = covers.pagCover() ? covers.pagCover()->currentIndex() : -1;
+        // Onto the cover it came from, each paste of a copy lies 0.5 cm further right and
+        // down; onto another cover it keeps its place.
+        float shiftCm = 0;
+        if (block && m_copiedFrom != CoverView::NoKind && covers.CoverKindOfPanel(target) == m_copiedFrom
+            && EncodeMivoraData(*block) == m_copiedBlock)
+            shiftCm = PasteShiftCm * float(++m_pastesOnSource);
 
         QList<QWidget *> created;
         QStringList missing;
@@ -261,9 +289,10 @@ void ElementClipboard::mnuPasteClick()
         for (const BlockEntry &entry : block ? BlockEntries(*block) : std::vector<BlockEntry>{}) {
             selection.SelectNone();
             if (entry.kind == BlockKindText) {
-                const TextSlotRecord slot = Sanitized(block->TextSlots[entry.position]);
+                TextSlotRecord slot = Sanitized(block->TextSlots[entry.position]);
                 if (slot.isEmpty())
                     continue;
+                shiftRecord(slot, shiftCm);
                 const int d = FindFreeTextSlot();
                 if (d < 0) {
                     ++noRoom;
@@ -278,9 +307,10 @@ void ElementClipboard::mnuPasteClick()
                 e->show();
                 created << e;
             } else {
-                const ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
+                ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
                 if (slot.isEmpty())
                     continue;
+                shiftRecord(slot, shiftCm);
                 const int d = FindFreeImageSlot();
                 if (d < 0) {
                     ++noRoom;
@@ -336,7 +366,7 @@ void ElementClipboard::mnuPasteClick()
     }
     // Text from any program goes into a one-line text box that has the focus; the text
     // that comes with copied elements is for other programs only.
-    if (data && data->hasText() && !HoldsElementBlock(data)) {
+    if (data && data->hasText() && !HoldsElementBlock(data) && !fromElementMenu(sender)) {
         if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
             box->paste();
     }
@@ -347,10 +377,10 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
     editor.setElementMimeType(ElementMimeType);
     ElementClipboard &clipboard = ElementClipboard::of(editor);
     const auto copy = [&clipboard](QObject *sender) { clipboard.mnuCopyClick(sender); };
-    const auto paste = [&clipboard](QObject *) { clipboard.mnuPasteClick(); };
-    for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy"})
+    const auto paste = [&clipboard](QObject *sender) { clipboard.mnuPasteClick(sender); };
+    for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPopCut", "mnuPopCopy"})
         commands.connect(QLatin1String(id), copy);
-    for (const char *id : {"mnuPaste", "btnPaste"})
+    for (const char *id : {"mnuPaste", "btnPaste", "mnuPopPaste"})
         commands.connect(QLatin1String(id), paste);
     if (QAction *lock = commands.action(QStringLiteral("mnuLockcomponents")))
         clipboard.LockChecked = [lock = QPointer<QAction>(lock)] { return lock && lock->isChecked(); };

@@ -61,7 +61,10 @@ public:
     // --- commands ---------------------------------------------------------------------
     // Copy; cut when the sender is mnuCut or btnCut.
     void mnuCopyClick(QObject *sender);
-    void mnuPasteClick();
+    void mnuPasteClick(QObject *sender = nullptr);
+
+    // How far each further paste of a copy onto its own cover moves it, right and down.
+    static constexpr float PasteShiftCm = 0.5f;
 
     // The picture a copy of these elements puts on the clipboard (they lie on one panel):
     // drawn as shown, at screen scale, in stacking order, on white.
@@ -72,6 +75,11 @@ private:
     QWidget *messageParent() const;
 
     EditorContext &m_editor;
+    // The last block copied here, the cover kind it came from (none after a cut) and
+    // how many times it was pasted back onto that cover.
+    QByteArray m_copiedBlock;
+    int m_copiedFrom = -1;
+    int m_pastesOnSource = 0;
 };
 
 // Connects Cut, Copy and Paste (menu and toolbar) and sets the editor's element MIME type.

@@ -44,6 +44,7 @@ CoverEditing ConnectCoverEditingCommands(EditorContext &editor, CommandRegistry 
     };
     each({"btnInsertText", "mnuInsertText"}, [text](QObject *) { text->btnInsertTextClick(); });
     each({"bntSelectNone", "Selectnone1"}, [selection](QObject *) { selection->pnlFrontCoverClick(); });
+    each({"mnuSelectAll"}, [selection](QObject *) { selection->mnuSelectAllClick(); });
     each({"mnuDelete", "mnuPopDelete"}, [selection](QObject *) { selection->mnuPopDeleteClick(); });
     each({"mnuBringtofront", "mnuPopBringtoFront"},
          [selection](QObject *) { selection->mnuPopBringtoFrontClick(); });
