@@ -352,6 +352,11 @@ void SelectionEditor::pnlFrontCoverMouseUp()
     if (!panel)
         return;
     selectOnPanel(panel, [&edges](const QWidget *e) { return BandTakes(edges, e->geometry()); });
+    // A click (not a drag) on an empty place may be where an inserted text goes.
+    if (!m_ctx.selection().HasSelection()
+        && (m_bandEnd - m_bandStart).manhattanLength() < QApplication::startDragDistance()
+        && panel == m_ctx.covers().ActiveCoverPanel())
+        m_text.placeInsertedText(m_bandStart);
 }
 
 void SelectionEditor::selectOnPanel(QWidget *panel, const std::function<bool(const QWidget *)> &takes)

@@ -26,6 +26,8 @@
 #include <algorithm>
 
 #include "common/Colors.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 #include "common/MivoraError.h"
@@ -387,6 +389,32 @@ void TextPage::btnInsertTextClick()
     markChanged();
 }
 
+void TextPage::insertTextCommand()
+{
+    btnInsertTextClick();
+    // Until a text is made, a click on an empty place of the cover places it.
+    m_placing = !selected();
+}
+
+bool TextPage::placeInsertedText(const QPoint &panelPixels)
+{
+    if (!m_placing || selected())
+        return false;
+    // The text typed next is made there.
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = m_ctx.covers().CoverZoom();
+    showPlaceInches(ScreenPixelsToInches(panelPixels.x(), ppi, zoom), ScreenPixelsToInches(panelPixels.y(), ppi, zoom));
+    txtText->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TextPage::showPlaceInches(float xInches, float yInches)
+{
+    const bool cm = m_ctx.units().unitIsCm();
+    SpinX->setValue(cm ? xInches * 2.54f : xInches);
+    SpinY->setValue(cm ? yInches * 2.54f : yInches);
+}
+
 void TextPage::txtTextChange()
 {
     if (m_ctx.elements().isUpdatingPanel())
@@ -422,8 +450,24 @@ bool TextPage::txtTextKeyPress(int key)
 
 void TextPage::txtTextKeyUp(int key)
 {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected() && m_selection)
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected() && m_selection) {
+        // The next text goes one line under the one ended (its height below, same X),
+        // so that texts typed line by line make a list.
+        TVyxStretchHandle *sh = m_ctx.selection().SH();
+        auto *ended = sh->TargetCount() == 1 ? qobject_cast<TVyxRotateLabel *>(sh->TargetAt(0)) : nullptr;
+        const bool cm = m_ctx.units().unitIsCm();
+        float x = 0, y = 0;
+        if (ended) {
+            const float below = ScreenPixelsToInches(ended->height(), ScreenMetrics::pixelsPerInch(), ended->zoom());
+            x = cm ? ended->XPosCm() : ended->XPosInches();
+            y = cm ? ended->YPosCm() + below * 2.54f : ended->YPosInches() + below;
+        }
         m_selection->pnlFrontCoverClick();
+        if (ended) {
+            SpinX->setValue(x);
+            SpinY->setValue(y);
+        }
+    }
 }
 
 TVyxRotateLabel *TextPage::NewTextElement()
@@ -485,6 +529,7 @@ void TextPage::AddTextElement(TVyxRotateLabel *element)
     element->show();
     m_ctx.selection().Clear();
     m_ctx.selection().Add(element);
+    m_placing = false;
     emit textElementAdded(element);
 }
 

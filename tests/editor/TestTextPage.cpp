@@ -59,18 +59,55 @@ private slots:
         QVERIFY(t.txtText->hasFocus());
         QVERIFY(f->changed());
 
-        // Enter ends it; the next text starts at 0, 0.
+        // Enter ends it; the next text starts one line under it, so lines make a list.
         QTest::keyClick(t.txtText, Qt::Key_Return);
         QVERIFY(!f->sh()->HasTargets());
         QCOMPARE(e->Caption(), QStringLiteral("Hello"));
         QVERIFY(t.txtText->text().isEmpty());
-        QCOMPARE(f->spinX->value(), 0.0);
+        QCOMPARE(f->spinX->value(), 2.5);
+        QVERIFY(f->spinY->value() > 1.0);
+        QList<TVyxRotateLabel *> lines{e};
+        for (const char *line : {"Two", "Three", "Four"}) {
+            QTest::keyClicks(t.txtText, QLatin1String(line));
+            QTest::keyClick(t.txtText, Qt::Key_Return);
+            lines << f->ctx.elements().TextElement(int(lines.size()));
+        }
+        QCOMPARE(f->textCount(), 4);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QVERIFY(lines[i]);
+            QCOMPARE(lines[i]->XPosCm(), 2.5f);
+            QCOMPARE(lines[i]->x(), e->x());
+            // Right under the line before: touching, not overlapping, not far below.
+            QVERIFY2(qAbs(lines[i]->y() - (lines[i - 1]->y() + lines[i - 1]->height())) <= 1,
+                     qPrintable(QStringLiteral("line %1 at %2").arg(i).arg(lines[i]->y())));
+        }
+        // The boxes may still be given other values for the next one.
+        f->spinX->setValue(0);
+        f->spinY->setValue(0);
         QTest::keyClicks(t.txtText, QStringLiteral("W"));
-        QCOMPARE(f->textCount(), 2);
-        TVyxRotateLabel *second = f->ctx.elements().TextElement(1);
-        QCOMPARE(second->Caption(), QStringLiteral("W"));
-        QCOMPARE(second->XPosCm(), 0.0f);
-        QCOMPARE(second->pos(), QPoint(0, 0));
+        QCOMPARE(f->ctx.elements().TextElement(4)->pos(), QPoint(0, 0));
+    }
+
+    void aClickAfterInsertTextPlacesTheText()
+    {
+        TextPage &t = *f->text;
+        TVyxRotateLabel *other = f->textAt(QRect(200, 200, 40, 20));
+        // A click without "Insert text" only selects none.
+        QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(30, 30));
+        QCOMPARE(f->spinX->value(), 0.0);
+        f->run("btnInsertText");
+        QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(75, 45));
+        QVERIFY(t.txtText->hasFocus());
+        QVERIFY(f->spinX->value() > 0);
+        QTest::keyClicks(t.txtText, QStringLiteral("Here"));
+        auto *e = qobject_cast<TVyxRotateLabel *>(f->sh()->TargetAt(0));
+        QVERIFY(e && e != other);
+        QVERIFY2((e->pos() - QPoint(75, 45)).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(e->x()).arg(e->y())));
+        // Once made, the next click selects none again.
+        QTest::keyClick(t.txtText, Qt::Key_Return);
+        f->spinX->setValue(0);
+        QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(150, 150));
+        QCOMPARE(f->spinX->value(), 0.0);
     }
 
     void erasingTheTextDeletesTheElement()
