@@ -116,6 +116,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     m_fit->addItems({QStringLiteral("none"), QStringLiteral("front cover"), QStringLiteral("inside cover"),
                      QStringLiteral("front & inside cover"), QStringLiteral("back cover"),
                      QStringLiteral("back cover with spines")});
+    m_fit->addItems(ProportionalFitCaptions());
     m_fit->setCurrentIndex(0);
     fitLabel->setBuddy(m_fit);
     column->addWidget(fitLabel);
@@ -301,7 +302,23 @@ int ImagePage::placeImageElement(TVyxImageElement *element)
 
 int ImagePage::AddImageElement(const QString &fileName)
 {
-    return placeImageElement(newImageElement(fileName));
+    const int slot = placeImageElement(newImageElement(fileName));
+    // A photo at its natural size would reach far beyond the cover, with its handles
+    // off the screen: larger than the cover, it comes in scaled down to fit inside it.
+    TVyxImageElement *e = m_editor.elements().ImageElement(slot);
+    const int kind = m_editor.covers().CoverKindOfPanel(e->parentWidget());
+    const QSizeF size(e->WidthInches(), e->HeightInches());
+    const QPointF place(e->XPosInches(), e->YPosInches());
+    const QRectF inside = ShrinkIntoCover(size, place, CoverSizeInches(kind));
+    if (kind != CoverView::NoKind && inside.size() != size) {
+        if (inside.topLeft() != place) {
+            e->setXPosInches(float(inside.x()));
+            e->setYPosInches(float(inside.y()));
+        }
+        e->setWidthInches(float(inside.width()));
+        e->setHeightInches(float(inside.height()));
+    }
+    return slot;
 }
 
 int ImagePage::FindFreeImageSlot() const
@@ -347,10 +364,13 @@ void ImagePage::btnImageClick()
     if (fileName.isEmpty())
         return;
     WritePreference(pvImageOpenDir, QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
-    AddImageElement(fileName);
+    const int slot = AddImageElement(fileName);
     // Under the texts of its cover, as the paper prints it; the spine lines stay on top.
     RestackCovers(m_editor);
-    markChanged(); // the new picture is not selected
+    // Selected, so that the Image tab shows it.
+    if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
+        m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
+    markChanged();
 }
 
 void ImagePage::btnChangeImageClick()
@@ -418,6 +438,15 @@ void ImagePage::cmbFitToClick()
             picture->setAutoSize(false);
         }
         const int item = m_fit->currentIndex();
+        if (const TProportionalFitItem keep = ProportionalFitItem(item); keep.valid) {
+            fitKeepingProportions(picture, keep.area, keep.fill);
+            picture->setOrder(FitOrder(fsNone, NextImgOrder(picture->parentWidget())));
+            m_selection->pnlFrontCoverClick();
+            m_selection->VyxRotateLabelMouseDown(picture, Qt::NoModifier);
+            RestackCovers(m_editor);
+            markChanged();
+            return;
+        }
         switch (item) {
         case 0: FitToNone(picture); break;
         case 1: FitToFront(picture); break;
@@ -453,6 +482,25 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     // Keep the exact cover values: the pixels they round to must not overwrite them.
     picture->TakeBoundsAsFollowed();
     picture->setOrder(0);
+}
+
+void ImagePage::fitKeepingProportions(TVyxImageElement *picture, TFitStyle area, bool fill)
+{
+    const QSize natural = picture->Picture()->naturalSize();
+    const TFitGeometry g = ProportionalFitGeometry(area, fill, QSizeF(natural), ScreenMetrics::pixelsPerInch(),
+                                                   m_editor.covers().CoverZoom());
+    if (g.WidthInches <= 0 || g.HeightInches <= 0)
+        return; // a picture not found has no proportions to keep
+    QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
+    showCoverOf(panel);
+    moveToPanel(picture, panel);
+    picture->setFitStyle(fsNone);
+    picture->setAutoSize(false);
+    picture->setStretch(true);
+    picture->setXPosInches(g.XPosInches);
+    picture->setYPosInches(g.YPosInches);
+    picture->setWidthInches(g.WidthInches);
+    picture->setHeightInches(g.HeightInches);
 }
 
 void ImagePage::FitToNone(TVyxImageElement *picture)

@@ -65,6 +65,9 @@ public:
     void cmbFitToClick();
 
     void FitToNone(TVyxImageElement *picture);
+    // A plain picture (fsNone) sized with its proportions to fill the area or to lie
+    // inside it, centred on it.
+    void fitKeepingProportions(TVyxImageElement *picture, TFitStyle area, bool fill);
     void FitToFront(TVyxImageElement *picture);
     void FitToInside(TVyxImageElement *picture);
     void FitToBack(TVyxImageElement *picture);
