@@ -719,6 +719,11 @@ void TextPage::ShowTxtInfos(TVyxRotateLabel *element)
     ShowAngleInfo(element->Angle());
     chkTransparent->setChecked(element->Transparent());
     shBackColor->setColor(element->Color());
+    // The style box names the text's style only when the text looks exactly like it;
+    // the last style picked would make a text seem to be of a style it is not.
+    const int style = MatchingStyle(m_styles, {element->font(), element->RealFontSize(), element->FontColor(),
+                                               element->Angle(), element->Transparent(), element->Color()});
+    cmbStyle->setCurrentIndex(style < 0 ? -1 : cmbStyle->findText(m_styles[size_t(style)].Name));
     if (m_ctx.units().unitIsCm()) {
         SpinX->setValue(element->XPosCm());
         SpinY->setValue(element->YPosCm());

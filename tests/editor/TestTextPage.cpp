@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "EditorFixture.h"
+#include "editor/TextPanelOps.h"
 #include "TestRegistry.h"
 #include "common/Units.h"
 #include "elements/HandleGeometry.h"
@@ -33,6 +34,72 @@ private slots:
         QCOMPARE(t.cmbFontSize->count(), 20);
         QCOMPARE(t.cmbFontSize->itemText(19), QStringLiteral("72"));
         QVERIFY(!f->changed());
+    }
+
+    void theStyleBoxNamesOnlyAStyleTheTextHas()
+    {
+        TextPage &t = *f->text;
+        TVyxRotateLabel *title = f->typeText(QStringLiteral("Title"));
+        f->pressEnter();
+        // Another style picked for the next text; the first text still is a "CD Title".
+        const int second = 1;
+        t.cmbStyle->setCurrentIndex(second);
+        t.cmbStyleClick();
+        const QString secondName = t.cmbStyle->currentText();
+        QVERIFY(secondName != QStringLiteral("CD Title"));
+        f->selection->VyxRotateLabelMouseDown(title, Qt::NoModifier);
+        QCOMPARE(t.cmbStyle->currentText(), QStringLiteral("CD Title"));
+        // Made bold no more, it is of no style.
+        t.btnBold->click();
+        QVERIFY(!title->font().bold());
+        f->pressEnter();
+        f->selection->VyxRotateLabelMouseDown(title, Qt::NoModifier);
+        QCOMPARE(t.cmbStyle->currentIndex(), -1);
+        QVERIFY(t.cmbStyle->currentText().isEmpty());
+        // Given a style, it shows that one.
+        t.cmbStyle->setCurrentIndex(second);
+        t.cmbStyleClick();
+        f->pressEnter();
+        f->selection->VyxRotateLabelMouseDown(title, Qt::NoModifier);
+        QCOMPARE(t.cmbStyle->currentText(), secondName);
+    }
+
+    void stylesMatchOnEveryValue_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("as the style") << 0 << 0;
+        QTest::newRow("upright stored as 360") << 1 << 0;
+        QTest::newRow("other size") << 2 << -1;
+        QTest::newRow("other colour") << 3 << -1;
+        QTest::newRow("transparent, back colour ignored") << 4 << 0;
+        QTest::newRow("opaque, back colour counts") << 5 << -1;
+        QTest::newRow("italic") << 6 << -1;
+    }
+    void stylesMatchOnEveryValue()
+    {
+        QFETCH(int, change);
+        QFETCH(int, expected);
+        DefaultStyleTable table;
+        table[0].Name = QStringLiteral("Plain");
+        table[0].Font = QFont(QStringLiteral("Arial"), 12);
+        table[0].FontColor = clBlack;
+        table[0].Angle = 0;
+        table[0].Transparent = true;
+        table[0].BackColor = clWhite;
+        table[1] = table[0]; // a free entry with the same values never matches
+        table[1].Name.clear();
+        TTextLook look{QFont(QStringLiteral("Arial")), 12, QColor(Qt::black), 0, true, QColor(Qt::white)};
+        switch (change) {
+        case 1: look.angle = 360; break;
+        case 2: look.size = 13; break;
+        case 3: look.color = Qt::red; break;
+        case 4: look.backColor = Qt::blue; break;
+        case 5: look.transparent = false; look.backColor = Qt::blue; table[0].Transparent = false; break;
+        case 6: look.font.setItalic(true); break;
+        default: break;
+        }
+        QCOMPARE(MatchingStyle(table, look), expected);
     }
 
     void typingMakesOneElementAtThePositionBoxes()
