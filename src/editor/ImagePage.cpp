@@ -373,6 +373,34 @@ void ImagePage::btnImageClick()
     markChanged();
 }
 
+void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixels)
+{
+    CoverView &covers = m_editor.covers();
+    QWidget *panel = covers.ActiveCoverPanel();
+    if (!panel)
+        return;
+    PropertyPages &pages = m_editor.pages();
+    if (pages.pagEdit() && pages.TabImage())
+        pages.pagEdit()->setCurrentWidget(pages.TabImage());
+    if (m_editor.selection().HasSelection())
+        m_selection->pnlFrontCoverClick();
+    // Its corner where it was dropped: the boxes give a new picture its place.
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = covers.CoverZoom();
+    const float x = ScreenPixelsToInches(std::max(0, panelPixels.x()), ppi, zoom);
+    const float y = ScreenPixelsToInches(std::max(0, panelPixels.y()), ppi, zoom);
+    const bool cm = m_editor.units().unitIsCm();
+    if (pages.SpinX() && pages.SpinY()) {
+        pages.SpinX()->setValue(cm ? InchesToCm(x) : x);
+        pages.SpinY()->setValue(cm ? InchesToCm(y) : y);
+    }
+    const int slot = AddImageElement(fileName);
+    RestackCovers(m_editor);
+    if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
+        m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
+    markChanged();
+}
+
 void ImagePage::btnChangeImageClick()
 {
     const int selected = int(m_editor.selection().SelectedElements().size());

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -49,6 +50,9 @@ public:
 
     // --- operations ----------------------------------------------------------------
     void btnImageClick();
+    // A picture file dropped onto the shown cover: inserted with its corner at the place
+    // (the cover's pixels) and selected. Raises MivoraError as inserting does.
+    void insertPictureAt(const QString &fileName, const QPoint &panelPixels);
     void btnChangeImageClick();
     void ChangeImage();
     // Makes a picture element of the file at the X/Y boxes' place, at its natural size,

@@ -524,6 +524,41 @@ private slots:
         QCOMPARE(opened, (QList<QPair<QString, QString>>{{"DragDrop", "/tmp/first.txt"}}));
     }
 
+    void aPictureDroppedOntoACoverIsInsertedThere()
+    {
+        QStringList opened;
+        ed().setOpenHandler([&](QObject *, const QString &file) { opened << file; });
+        const QString photo = m_dir.filePath(QStringLiteral("dropped.bmp"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(photo, "BMP"));
+        w->resize(900, 700);
+        w->show();
+        ed().covers().pagCover()->setCurrentIndex(2);
+        QWidget *back = ed().covers().pnlBackCover();
+        const QPoint onBack = back->mapTo(w.get(), QPoint(60, 45));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(photo)});
+        QDragEnterEvent enter(onBack, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &enter);
+        QDropEvent drop(QPointF(onBack), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &drop);
+        QVERIFY(opened.isEmpty());
+        auto *e = qobject_cast<TVyxImageElement *>(ed().elements().ImageElement(0));
+        QVERIFY(e);
+        QCOMPARE(e->parentWidget(), back);
+        QVERIFY2((e->pos() - QPoint(60, 45)).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(e->x()).arg(e->y())));
+        QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{e});
+        QCOMPARE(ed().model().image(0).ImageFileName, photo);
+        // A cover file dropped still opens.
+        data.setUrls({QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("cover.mvf")))});
+        QDragEnterEvent coverEnter(onBack, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &coverEnter);
+        QDropEvent coverDrop(QPointF(onBack), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &coverDrop);
+        QCOMPARE(opened, QStringList{m_dir.filePath(QStringLiteral("cover.mvf"))});
+    }
+
     void failingCommandShowsTheErrorBox()
     {
         ScriptedDialogs dialogs;
