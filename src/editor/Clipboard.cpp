@@ -203,8 +203,11 @@ QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
 void ElementClipboard::mnuCopyClick(QObject *sender)
 {
     const bool cut = isCut(sender);
+    // In the text box, its marked text; a copy with nothing marked there copies the
+    // selected elements (a cut does not: it would take away more than the user sees).
     if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText());
-        box && box->hasFocus() && !fromElementMenu(sender)) {
+        box && box->hasFocus() && !fromElementMenu(sender)
+        && (cut || box->hasSelectedText() || !m_editor.selection().HasSelection())) {
         if (cut)
             box->cut();
         else

@@ -388,6 +388,11 @@ void SelectionEditor::mnuSelectAllClick()
     pnlFrontCoverClick();
     if (QWidget *panel = m_ctx.covers().ActiveCoverPanel())
         selectOnPanel(panel, [](const QWidget *) { return true; });
+    // The keys go to the selection then (Delete deletes it), not to the text box that
+    // the first text selected gave the focus.
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (sh && sh->HasTargets() && sh->isVisible())
+        sh->setFocus(Qt::OtherFocusReason);
 }
 
 // --- commands on the selection -----------------------------------------------------

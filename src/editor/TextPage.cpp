@@ -271,6 +271,12 @@ bool TextPage::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
+        // Ctrl+C with nothing marked in the text box copies the selected text element.
+        if (watched == txtText && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)
+            && !txtText->hasSelectedText() && selected()) {
+            event->ignore();
+            return true;
+        }
     }
     if (watched == txtText && event->type() == QEvent::ContextMenu) {
         showTextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());

@@ -673,6 +673,44 @@ private slots:
         QCOMPARE(fx.textCount(), 4);
         QCOMPARE(fx.text->txtText->text(), QStringLiteral("Words"));
     }
+
+    void ctrlCAndCtrlVOnASelectedTextMakeASecondOneBesideIt()
+    {
+        ScriptedDialogs dialogs;
+        EditorFixture fx;
+        for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste", "mnuPopCut",
+                               "mnuPopCopy", "mnuPopPaste"}) {
+            auto *a = new QAction(fx.window.get());
+            a->setObjectName(QLatin1String(id));
+            if (QLatin1String(id) == QLatin1String("mnuCopy"))
+                a->setShortcut(QKeySequence::Copy);
+            if (QLatin1String(id) == QLatin1String("mnuPaste"))
+                a->setShortcut(QKeySequence::Paste);
+            fx.window->addAction(a);
+            fx.registry->add(QLatin1String(id), a);
+        }
+        ConnectClipboardCommands(fx.ctx, *fx.registry);
+        TVyxRotateLabel *typed = fx.typeText(QStringLiteral("Track"));
+        fx.pressEnter();
+        // A click on the text: it is selected, the text box has the focus, nothing marked.
+        fx.selection->VyxRotateLabelMouseDown(typed, Qt::NoModifier);
+        fx.text->txtText->setFocus();
+        fx.text->txtText->deselect();
+        QTest::keyClick(fx.text->txtText, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(ElementClipboard::GetElementBlock());
+        QTest::keyClick(fx.text->txtText, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fx.textCount(), 2);
+        auto *pasted = qobject_cast<TVyxRotateLabel *>(fx.sh()->TargetAt(0));
+        QVERIFY(pasted && pasted != typed);
+        QCOMPARE(pasted->XPosCm(), typed->XPosCm() + 0.5f);
+        QCOMPARE(pasted->YPosCm(), typed->YPosCm() + 0.5f);
+        // Marked text is still copied as text only.
+        fx.text->txtText->setSelection(0, 2);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(fx.text->txtText, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Tr"));
+        QVERIFY(!ElementClipboard::GetElementBlock());
+    }
 };
 
 MIVORA_TEST(TestClipboard)

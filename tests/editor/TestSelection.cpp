@@ -93,6 +93,11 @@ private slots:
         f->window->setFocus();
         f->run("mnuSelectAll");
         QCOMPARE(targets(f->sh()), (QList<QWidget *>{a, p}));
+        // Then Delete empties the cover shown.
+        QVERIFY(f->sh()->hasFocus());
+        QTest::keyClick(f->sh(), Qt::Key_Delete);
+        QCOMPARE(f->ctx.elements().TextCount(), 1); // the one on the back stays
+        QVERIFY(!f->ctx.elements().ImageElement(0));
     }
 
     void theSheetAroundTheCoverSelectsNoneAndStartsABand()
