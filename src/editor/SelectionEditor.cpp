@@ -375,9 +375,9 @@ void SelectionEditor::selectOnPanel(QWidget *panel, const std::function<bool(con
 
 void SelectionEditor::mnuSelectAllClick()
 {
-    // In a text or number box, the box's own text.
+    // In a text or number box, the box's own text (an empty one has none).
     QWidget *focus = QApplication::focusWidget();
-    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+    if (auto *line = qobject_cast<QLineEdit *>(focus); line && !line->text().isEmpty()) {
         line->selectAll();
         return;
     }

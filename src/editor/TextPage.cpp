@@ -271,6 +271,13 @@ bool TextPage::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
+        // Ctrl+A in the empty text box (after Enter ended a text) selects the cover's
+        // elements: the box has nothing to select.
+        if (watched == txtText && static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll)
+            && txtText->text().isEmpty()) {
+            event->ignore();
+            return true;
+        }
         // Ctrl+C with nothing marked in the text box copies the selected text element.
         if (watched == txtText && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)
             && !txtText->hasSelectedText() && selected()) {

@@ -90,7 +90,10 @@ private slots:
         f->run("mnuSelectAll");
         QCOMPARE(f->text->txtText->selectedText(), QStringLiteral("T"));
         QCOMPARE(targets(f->sh()), QList<QWidget *>{a});
-        f->window->setFocus();
+        // In the empty box (as after Enter) Ctrl+A is the cover's.
+        f->pressEnter();
+        f->text->txtText->setFocus();
+        QVERIFY(f->text->txtText->text().isEmpty());
         f->run("mnuSelectAll");
         QCOMPARE(targets(f->sh()), (QList<QWidget *>{a, p}));
         // Then Delete empties the cover shown.
