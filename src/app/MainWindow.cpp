@@ -102,7 +102,8 @@ const char *const SelectionCommands[] = {"btnLeft", "btnCenter", "btnRight", "bt
                                          "mnuBringtofront", "mnuSendtoBack", "mnuAlign",
                                          "mnuPopCut", "mnuPopCopy"};
 const char *const PasteCommands[] = {"btnPaste", "mnuPaste", "mnuPopPaste"};
-const char *const CutCopyCommands[] = {"btnCopy", "btnCut", "mnuCopy", "mnuCut"};
+const char *const CutCommands[] = {"btnCut", "mnuCut"};
+const char *const CopyCommands[] = {"btnCopy", "mnuCopy"};
 
 } // namespace
 
@@ -520,8 +521,10 @@ void TfrmMivora::tmrDisableTimer()
         c.setWanted(QLatin1String(name), state.selectionCommands);
     for (const char *name : PasteCommands)
         c.setWanted(QLatin1String(name), state.paste);
-    for (const char *name : CutCopyCommands)
+    for (const char *name : CutCommands)
         c.setWanted(QLatin1String(name), state.cutCopy);
+    for (const char *name : CopyCommands)
+        c.setWanted(QLatin1String(name), state.copy);
 
     EditorContext &ed = *m_editor;
     if (state.lockHandle && ed.selection().SH())

@@ -325,7 +325,8 @@ private slots:
         txtText->setText(QStringLiteral("hello"));
         txtText->deselect();
         w->tmrDisableTimer();
-        QCOMPARE(enabled({"btnCut", "mnuCopy"}), QStringList());
+        // Nothing marked in the box: Copy copies the selected elements, Cut stays off.
+        QCOMPARE(enabled({"btnCut", "mnuCopy"}), QStringList{"mnuCopy"});
         txtText->setSelection(0, 2);
         w->tmrDisableTimer();
         QCOMPARE(enabled({"btnCut", "mnuCopy"}), (QStringList{"btnCut", "mnuCopy"}));
@@ -557,6 +558,27 @@ private slots:
         QDropEvent coverDrop(QPointF(onBack), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.get(), &coverDrop);
         QCOMPARE(opened, QStringList{m_dir.filePath(QStringLiteral("cover.mvf"))});
+    }
+
+    void ctrlAInTheEmptyTextBoxSelectsTheShownCover()
+    {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *txtText = qobject_cast<QLineEdit *>(ed().pages().txtText());
+        QVERIFY(txtText);
+        txtText->setFocus();
+        QTest::keyClicks(txtText, QStringLiteral("One"));
+        QTest::keyClick(txtText, Qt::Key_Return);
+        QTest::keyClicks(txtText, QStringLiteral("Two"));
+        QTest::keyClick(txtText, Qt::Key_Return);
+        QCOMPARE(ed().elements().TextCount(), 2);
+        QVERIFY(txtText->hasFocus() && txtText->text().isEmpty());
+        QTest::keyClick(txtText, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(ed().selection().SelectedElements().size(), 2);
+        // The keys are the selection's then: Delete empties the cover.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(ed().elements().TextCount(), 0);
     }
 
     void failingCommandShowsTheErrorBox()
