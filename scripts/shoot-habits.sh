@@ -7,7 +7,7 @@
 #   - Ctrl+C, Ctrl+V on a text shows a second one 0.5 cm right and down;
 #   - a 3000 x 2000 photo inserted from the picture dialog fits inside the cover and is
 #     selected (the Image tab shows it).
-# Saves screenshots to docs/images/ and exits non-zero when a check fails. Run under:
+# Saves screenshots (with the element's pop-up menu) to docs/images/ and exits non-zero when a check fails. Run under:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/shoot-habits.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,10 +79,14 @@ insert_text
 c $((241 + 90)) $((64 + 150))
 xdotool type --delay 15 "Copy me"; sleep 0.3
 xdotool key ctrl+c; sleep 0.3; xdotool key ctrl+v; sleep 0.5
-shot /tmp/mivora-habits-paste.png
 save
 check "Ctrl+C, Ctrl+V shows two texts 0.5 cm apart" \
   "len(t) == 2 and t[0]['XPosCm'] > 2 and t[0]['YPosCm'] > 4 and abs(t[1]['XPosCm'] - t[0]['XPosCm'] - 0.5) < 1e-3 and abs(t[1]['YPosCm'] - t[0]['YPosCm'] - 0.5) < 1e-3"
+
+# The pop-up menu of the pasted text.
+xdotool mousemove --window "$W" $((241 + 120)) $((64 + 172)) click 3; sleep 0.6
+shot /tmp/mivora-habits-menu.png
+xdotool key Escape; sleep 0.3
 
 # 4. A photo from the picture dialog.
 xdotool key ctrl+a; sleep 0.3; xdotool key Delete; sleep 0.3
@@ -97,7 +101,8 @@ check "a photo inserted fits inside the cover" \
 
 front /tmp/mivora-habits-list.png "$out/typed-list.png"
 front /tmp/mivora-habits-all.png "$out/select-all.png"
-front /tmp/mivora-habits-paste.png "$out/paste-beside.png"
+convert /tmp/mivora-habits-menu.png -crop "300x260+$((X + 241 + 60))+$((Y + 64 + 120))" +repage -strip "$out/element-menu.png"
 convert /tmp/mivora-habits-photo.png -crop "640x460+$X+$Y" +repage -strip "$out/photo-inside-cover.png"
-echo "wrote $out/typed-list.png, select-all.png, paste-beside.png, photo-inside-cover.png"
+rm -f /tmp/mivora-habits-*.png
+echo "wrote $out/typed-list.png, select-all.png, element-menu.png, photo-inside-cover.png"
 exit $failed

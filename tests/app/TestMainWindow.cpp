@@ -100,6 +100,7 @@ private slots:
         QTest::newRow("mnuDelete") << "mnuDelete" << "&Delete" << QKeySequence(QStringLiteral("Ctrl+Del"));
         QTest::newRow("mnuUseMivoraWizard") << "mnuUseMivoraWizard" << "Use Mivora &Wizard" << QKeySequence(QStringLiteral("Ctrl+W"));
         QTest::newRow("mnuReassociate") << "mnuReassociate" << "&Reassociate file types" << QKeySequence();
+        QTest::newRow("mnuSelectAll") << "mnuSelectAll" << "Select &All" << QKeySequence(QKeySequence::SelectAll);
         QTest::newRow("Selectnone1") << "Selectnone1" << "&Select none" << QKeySequence();
         QTest::newRow("mnuCheckCover") << "mnuCheckCover" << "Chec&k cover..." << QKeySequence();
         QTest::newRow("mnuPopAlign") << "mnuPopAlign" << "&Align..." << QKeySequence();
@@ -114,6 +115,17 @@ private slots:
         QVERIFY(a);
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->shortcut(), shortcut);
+    }
+
+    void theElementMenuOffersCutCopyAndPaste()
+    {
+        QStringList items;
+        for (QAction *a : w->commands().txtMenu->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(items, (QStringList{"mnuPopCut", "mnuPopCopy", "mnuPopPaste", "-", "mnuPopDelete", "mnuPopAlign",
+                                     "mnuPopBringtoFront", "mnuPopSendtoBack"}));
+        for (const char *id : {"mnuPopCut", "mnuPopCopy", "mnuPopPaste", "mnuSelectAll"})
+            QVERIFY2(w->commandRegistry().isConnected(QLatin1String(id)), id);
     }
 
     void menuBarAndToolbarAreInTheirOrder()
