@@ -196,6 +196,16 @@ struct Editor
     {
         return editor.elements().ImageElement(page->AddImageElement(file));
     }
+    // Inserted, then back to its natural size (a photo comes in fitted inside its cover).
+    TVyxImageElement *insertAtNaturalSize(const QString &file)
+    {
+        TVyxImageElement *e = insert(file);
+        editor.selection().Clear();
+        editor.selection().Add(e);
+        page->btnBackToOriginalSizeClick();
+        editor.selection().SelectNone();
+        return e;
+    }
     void fit(TVyxImageElement *e, int item)
     {
         selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
@@ -261,7 +271,7 @@ int main(int argc, char **argv)
         QByteArray f0 = files[0].toLocal8Bit(), f1 = files[1].toLocal8Bit(), f2 = files[2].toLocal8Bit();
         TVyxImageElement *a = nullptr;
         natural.push_back(timeMs([&] {
-            a = ed.insert(files[0]);
+            a = ed.insertAtNaturalSize(files[0]);
             ed.panels[0]->repaint();
         }));
         naturalFloor.push_back(timeMs([&] { bareDecode(f0.constData(), 1, QRect(QPoint(0, 0), front)); }));
@@ -354,7 +364,7 @@ int main(int argc, char **argv)
     resetPeak();
     TVyxImageElement *p = nullptr;
     const double shown = timeMs([&] {
-        p = ed.insert(progressive);
+        p = ed.insertAtNaturalSize(progressive);
         ed.panels[0]->repaint();
     });
     rusage children{};
