@@ -1,8 +1,10 @@
 // Cover files from outside: inflating, decoding, reading the part after the stream and
 // sanitising must never crash, overread or hang, and a whole string taken from that
-// part always extends exactly what the record holds. Cheap per input; the round trips
+// part always extends exactly what the record holds; the CD label's part reads within
+// its limits. Cheap per input; the round trips
 // through the writer and JSON are fuzzed by document_cover_roundtrip.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "document/CoverDocument.h"
 #include "document/CoverExtension.h"
 #include "document/CoverFile.h"
+#include "document/DiscLabel.h"
 #include "document/RecordFields.h"
 #include "document/Windows1252.h"
 
@@ -80,5 +83,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const Seed seed;
     CoverDocument document = seed.document;
     CheckRead(document, seed.record, ApplyCoverExtension(document, seed.record, input));
+
+    // And as the label's part: within its limits, every element with its string, sane
+    // once sanitised, and written back to a part that reads the same.
+    CoverDocument labelled;
+    const DiscPartStatus disc = ApplyDiscPart(labelled, input);
+    Check(disc == DiscPartStatus::Read || labelled.Disc.isEmpty());
+    if (disc == DiscPartStatus::Read) {
+        Check(labelled.Disc.texts.size() <= size_t(MaxDiscTexts));
+        Check(labelled.Disc.pictures.size() <= size_t(MaxDiscPictures));
+        for (const DiscText &t : labelled.Disc.texts) {
+            Check(!t.text.Text.isEmpty());
+            Check(IsSane(Sanitized(t.text)));
+            const RingPath ring = SanitizedRing(t.ring);
+            Check(ring.radiusMm >= 0 && ring.radiusMm <= 100 && std::abs(ring.startAngle) < 360);
+        }
+        for (const DiscPicture &p : labelled.Disc.pictures) {
+            Check(!p.picture.ImageFileName.isEmpty());
+            Check(IsSane(Sanitized(p.picture)));
+        }
+        const QByteArray part = EncodeDiscPart(labelled);
+        CoverDocument again;
+        Check(ApplyDiscPart(again, part) == (labelled.Disc.isEmpty() ? DiscPartStatus::Absent : DiscPartStatus::Read));
+        Check(EncodeDiscPart(again) == part);
+    }
     return 0;
 }

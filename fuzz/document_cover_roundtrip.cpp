@@ -1,5 +1,5 @@
 // Whatever a record decodes to must survive the writer, the cover file (with its whole
-// strings after the stream) and the JSON description intact.
+// strings and the CD label after the stream) and the JSON description intact.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "document/CoverExtension.h"
 #include "document/CoverFile.h"
 #include "document/CoverJson.h"
+#include "document/DiscLabel.h"
 #include "document/RecordFields.h"
 
 namespace {
@@ -35,7 +36,10 @@ bool HasNonFinite(const Slots &table)
 struct FileParts
 {
     QByteArray record, after;
-    explicit FileParts(const CoverDocument &d) : record(EncodeCoverDocument(d)), after(EncodeCoverExtension(d)) {}
+    explicit FileParts(const CoverDocument &d)
+        : record(EncodeCoverDocument(d)), after(EncodeCoverExtension(d) + EncodeDiscPart(d))
+    {
+    }
     bool operator==(const FileParts &) const = default;
 };
 } // namespace
@@ -67,6 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
+    // Odd offsets also put the slot's text and a picture on the CD label, with a ring
+    // taken from the input.
+    if (offset % 2 == 1) {
+        const TextSlotRecord &text = document.TextSlots[size_t(slot)];
+        const ImageSlotRecord &picture = document.ImageSlots[size_t(slot) % CoverDocumentLayout::ImageSlotCount];
+        if (!text.isEmpty())
+            document.Disc.texts.push_back({text, RingPath{RingSide(data[2] % 3), float(data[0]) / 2,
+                                                          (data[1] & 1) != 0, float(int(data[1]) - 128)}});
+        if (!picture.isEmpty())
+            document.Disc.pictures.push_back({picture, (data[0] & 2) != 0});
+    }
+
     const FileParts parts(document);
     Check(parts.record.size() == CoverDocumentSize);
     Check(EncodeCoverDocument(DecodeCoverDocument(parts.record)) == parts.record);
@@ -78,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Check(read.status == CoverReadStatus::Record);
         Check(read.record == parts.record);
         Check(read.extension.stale == 0);
+        Check(read.disc == (document.Disc.isEmpty() ? DiscPartStatus::Absent : DiscPartStatus::Read));
         Check(FileParts(read.document) == parts);
         return 0;
     }

@@ -23,10 +23,19 @@ convert -size 3000x2000 gradient:'#f6d365'-'#fda085' "$photo"
 "$exe" >/dev/null 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -rf "$home"' EXIT
-sleep 3
-xdotool mousemove --window "$(xdotool search --name 'Welcome to Mivora' | head -1)" 50 50 click 1
+window() { # the id of a visible window named so, once it shows (at most 20 s)
+  local id=""
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && break
+    sleep 0.2
+  done
+  [ -n "$id" ] || { echo "FAIL: no window named $1" >&2; exit 1; }
+  echo "$id"
+}
+xdotool mousemove --window "$(window 'Welcome to Mivora')" 50 50 click 1
 sleep 1
-W=$(xdotool search --onlyvisible --name '^Mivora' | head -1)
+W=$(window '^Mivora')
 eval "$(xdotool getwindowgeometry --shell "$W")" # X, Y of the window's client area
 xdotool windowactivate --sync "$W" 2>/dev/null || true
 

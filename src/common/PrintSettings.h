@@ -1,7 +1,8 @@
 #pragma once
 
 // The print options of the run (not saved): margins from the paper's edges in both
-// units, the number of copies, and the unit shown, kept equal to the chosen unit.
+// units, the number of copies, the unit shown, kept equal to the chosen unit, and where
+// the CD label goes.
 struct TPrintSettings
 {
     float MarginXCm = 3.0f;
@@ -14,6 +15,9 @@ struct TPrintSettings
     // picture fitted to a cover reaches beyond its cut edges.
     bool CropMarks = false;
     double BleedMm = 0;
+    // The CD label's centre from the paper's top-left corner; negative: the paper's centre.
+    float DiscCentreXInches = -1;
+    float DiscCentreYInches = -1;
 
     bool operator==(const TPrintSettings &) const = default;
 };

@@ -17,6 +17,7 @@ void ClearDocumentSlots(CoverDocument &document)
         slot.Text.clear();
     for (ImageSlotRecord &slot : document.ImageSlots)
         slot.ImageFileName.clear();
+    document.Disc = {};
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 #include "common/CoverGeometry.h"
+#include "common/DiscGeometry.h"
 
 // The stored form of a cover set: fixed-size records of fixed-offset fields, read and
 // written field by field (never by copying structs, through the field tables of
@@ -115,6 +117,31 @@ static_assert(CoverDocumentSize == 52944);
 
 inline const QString CoverDocumentVersion = QStringLiteral("0.9");
 
+// The CD label's elements (stored after the record, see DiscLabel.h): the slot records
+// of the covers, positions counting from the label square's top-left corner.
+struct DiscText
+{
+    TextSlotRecord text;
+    RingPath ring;
+    bool operator==(const DiscText &) const = default;
+};
+
+struct DiscPicture
+{
+    ImageSlotRecord picture;
+    bool fitLabel = false; // covers the whole label, proportions kept, cut to the ring
+    bool operator==(const DiscPicture &) const = default;
+};
+
+struct DiscLabel
+{
+    std::vector<DiscText> texts;      // drawn in this order, above the pictures
+    std::vector<DiscPicture> pictures; // drawn in this order, lowest first
+
+    bool isEmpty() const { return texts.empty() && pictures.empty(); }
+    bool operator==(const DiscLabel &) const = default;
+};
+
 struct CoverDocument
 {
     // Slot i holds text element i of the element table, slot j image element j.
@@ -122,12 +149,14 @@ struct CoverDocument
     std::array<ImageSlotRecord, CoverDocumentLayout::ImageSlotCount> ImageSlots;
     QString Version = CoverDocumentVersion;
     QString Reserved; // never read by the program; kept so that a file survives a trip
+    DiscLabel Disc;   // not part of the record
 
     bool operator==(const CoverDocument &) const = default;
 };
 
 // Empties every slot, touching nothing but the text of text slots and the file name of
-// image slots: the rest of each slot keeps its values until it is written again.
+// image slots: the rest of each slot keeps its values until it is written again. The
+// label loses its elements.
 void ClearDocumentSlots(CoverDocument &document);
 
 // ---------------------------------------------------------------------------------------

@@ -112,9 +112,12 @@ CoverReadResult ReadCoverBytes(QByteArrayView fileBytes)
         result.status = CoverReadStatus::Record;
         result.document = DecodeCoverDocument(result.record);
         // Only after a stream that ended with exactly one record: a longer one is not ours.
-        if (inflated.streamLength >= 0 && result.record.size() == CoverDocumentSize)
-            result.extension = ApplyCoverExtension(result.document, result.record,
-                                                   fileBytes.sliced(inflated.streamLength));
+        if (inflated.streamLength >= 0 && result.record.size() == CoverDocumentSize) {
+            const QByteArrayView after = fileBytes.sliced(inflated.streamLength);
+            result.extension = ApplyCoverExtension(result.document, result.record, after);
+            // The label follows the whole-string part, or the stream when there is none.
+            result.disc = ApplyDiscPart(result.document, after.sliced(CoverExtensionSpan(after)));
+        }
     }
     return result;
 }
@@ -174,6 +177,7 @@ QByteArray EncodeCoverFile(const CoverDocument &document)
 {
     QByteArray bytes = CompressRecord(EncodeCoverDocument(document));
     bytes.append(EncodeCoverExtension(document));
+    bytes.append(EncodeDiscPart(document));
     return bytes;
 }
 

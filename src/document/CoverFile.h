@@ -7,6 +7,7 @@
 #include "common/SafeFile.h"
 #include "document/CoverDocument.h"
 #include "document/CoverExtension.h"
+#include "document/DiscLabel.h"
 
 // Cover files: one zlib stream whose content is one CoverDocument, followed by the
 // part that keeps strings whole when any does not fit the record (CoverExtension.h).
@@ -49,6 +50,7 @@ struct CoverReadResult
     CoverDocument document;  // decoded as stored, whole strings restored, when status is Record
     QByteArray record;       // the inflated bytes (CoverDocumentSize of them for Record)
     CoverExtensionResult extension; // what the part after the stream gave
+    DiscPartStatus disc = DiscPartStatus::Absent; // the label's part, after that one
     QString message;         // for NotCoverFile and CannotRead: the reason, in words
     FileReadStatus fileStatus = FileReadStatus::Ok; // why CannotRead (Missing, NotRegular ...)
 };
@@ -64,7 +66,8 @@ CoverReadResult ReadCoverFile(const QString &path);
 // is. Throws MivoraError with the message for the error box when the file cannot be
 // written; the old file then stays.
 void CompressFile(QByteArrayView record, const QString &destination, QByteArrayView after = {});
-// The bytes of a cover file: the record's stream and, when needed, the part after it.
+// The bytes of a cover file: the record's stream and, when needed, the whole-string
+// part and the label's part after it.
 QByteArray EncodeCoverFile(const CoverDocument &document);
 // EncodeCoverFile, written atomically.
 void WriteCoverFile(const CoverDocument &document, const QString &destination);

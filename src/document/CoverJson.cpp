@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/MivoraError.h"
+#include "document/DiscLabel.h"
 #include "document/JsonTree.h"
 #include "document/RecordFields.h"
 #include "document/Windows1252.h"
@@ -109,6 +110,46 @@ void WriteSlots(QByteArray &out, const Slots &table)
         out += first ? "\n  " : ",\n  ";
         first = false;
         WriteSlot(out, i, table[i]);
+    }
+    out += ']';
+}
+
+const char *RingSideName(RingSide side)
+{
+    switch (side) {
+    case RingSide::Top: return "top";
+    case RingSide::Bottom: return "bottom";
+    case RingSide::Straight: break;
+    }
+    return "straight";
+}
+
+// The label's elements: the slot fields, and how each text follows the ring.
+void WriteDisc(QByteArray &out, const DiscLabel &disc)
+{
+    ObjectWriter w(out);
+    w.key("texts");
+    out += '[';
+    for (size_t n = 0; n < disc.texts.size(); ++n) {
+        const DiscText &t = disc.texts[n];
+        out += n ? ",\n   " : "\n   ";
+        ObjectWriter e(out);
+        WriteFieldsJson(e, TextSlotFields, t.text);
+        e.key("Ring");
+        AppendString(out, QLatin1String(RingSideName(t.ring.side)));
+        e.field("RadiusMm", t.ring.radiusMm);
+        e.field("Centred", t.ring.centred);
+        e.field("StartAngle", t.ring.startAngle);
+    }
+    out += ']';
+    w.key("pictures", ",\n  ");
+    out += '[';
+    for (size_t n = 0; n < disc.pictures.size(); ++n) {
+        const DiscPicture &p = disc.pictures[n];
+        out += n ? ",\n   " : "\n   ";
+        ObjectWriter e(out);
+        WriteFieldsJson(e, ImageSlotFields, p.picture);
+        e.field("FitLabel", p.fitLabel);
     }
     out += ']';
 }
@@ -262,10 +303,8 @@ std::vector<const char *> KeysOf(const std::array<RecordField<Record>, N> &field
 }
 
 template<typename Record>
-Record ReadSlot(const JsonNode &object, const QString &where)
+Record ReadSlotFields(const ObjectReader &r, const QString &where)
 {
-    static const std::vector<const char *> known = KeysOf(SlotTraits<Record>::fields(), {"slot"});
-    const ObjectReader r(object, where, known);
     // Emptiness first: a slot without its string is refused before its other fields.
     const RecordField<Record> &presence = PresenceField<Record>();
     if (r.string(presence.name, 0).isEmpty())
@@ -274,6 +313,78 @@ Record ReadSlot(const JsonNode &object, const QString &where)
     Record record;
     ReadFieldsJson(r, SlotTraits<Record>::fields(), record);
     return record;
+}
+
+template<typename Record>
+Record ReadSlot(const JsonNode &object, const QString &where)
+{
+    static const std::vector<const char *> known = KeysOf(SlotTraits<Record>::fields(), {"slot"});
+    const ObjectReader r(object, where, known);
+    return ReadSlotFields<Record>(r, where);
+}
+
+const JsonNode *ArrayMember(const JsonNode &object, const char *name, const QString &where)
+{
+    const JsonNode *v = object.member(QLatin1String(name));
+    if (v && v->kind != Kind::Array)
+        Fail(where, QStringLiteral("\"%1\" must be an array").arg(QLatin1String(name)));
+    return v;
+}
+
+DiscLabel ReadDisc(const JsonNode &node)
+{
+    const QString where = QStringLiteral("disc");
+    if (node.kind != Kind::Object)
+        Fail(where, QStringLiteral("must be an object"));
+    static const std::vector<const char *> knownTop{"texts", "pictures"};
+    const ObjectReader top(node, where, knownTop);
+    (void)top;
+    DiscLabel disc;
+    if (const JsonNode *texts = ArrayMember(node, "texts", where)) {
+        if (texts->items.size() > size_t(MaxDiscTexts))
+            Fail(where, QStringLiteral("a label holds at most %1 texts").arg(MaxDiscTexts));
+        static const std::vector<const char *> known =
+            KeysOf(TextSlotFields, {"Ring", "RadiusMm", "Centred", "StartAngle"});
+        for (size_t n = 0; n < texts->items.size(); ++n) {
+            const QString at = QStringLiteral("disc.texts[%1]").arg(n);
+            const JsonNode &object = texts->items[n];
+            if (object.kind != Kind::Object)
+                Fail(at, QStringLiteral("must be an object"));
+            const ObjectReader r(object, at, known);
+            DiscText t;
+            t.text = ReadSlotFields<TextSlotRecord>(r, at);
+            const QString side = r.string("Ring", 0);
+            if (side == QLatin1String("top"))
+                t.ring.side = RingSide::Top;
+            else if (side == QLatin1String("bottom"))
+                t.ring.side = RingSide::Bottom;
+            else if (side.isEmpty() || side == QLatin1String("straight"))
+                t.ring.side = RingSide::Straight;
+            else
+                Fail(at, QStringLiteral("\"Ring\" must be \"straight\", \"top\" or \"bottom\""));
+            t.ring.radiusMm = r.number("RadiusMm");
+            t.ring.centred = r.boolean("Centred");
+            t.ring.startAngle = r.number("StartAngle");
+            disc.texts.push_back(std::move(t));
+        }
+    }
+    if (const JsonNode *pictures = ArrayMember(node, "pictures", where)) {
+        if (pictures->items.size() > size_t(MaxDiscPictures))
+            Fail(where, QStringLiteral("a label holds at most %1 pictures").arg(MaxDiscPictures));
+        static const std::vector<const char *> known = KeysOf(ImageSlotFields, {"FitLabel"});
+        for (size_t n = 0; n < pictures->items.size(); ++n) {
+            const QString at = QStringLiteral("disc.pictures[%1]").arg(n);
+            const JsonNode &object = pictures->items[n];
+            if (object.kind != Kind::Object)
+                Fail(at, QStringLiteral("must be an object"));
+            const ObjectReader r(object, at, known);
+            DiscPicture p;
+            p.picture = ReadSlotFields<ImageSlotRecord>(r, at);
+            p.fitLabel = r.boolean("FitLabel");
+            disc.pictures.push_back(std::move(p));
+        }
+    }
+    return disc;
 }
 
 } // namespace
@@ -293,6 +404,10 @@ QByteArray CoverDocumentToJson(const CoverDocument &document)
         WriteSlots(out, document.TextSlots);
         w.key("images", ",\n ");
         WriteSlots(out, document.ImageSlots);
+        if (!document.Disc.isEmpty()) {
+            w.key("disc", ",\n ");
+            WriteDisc(out, document.Disc);
+        }
         for (const RecordField<CoverDocument> &f : DocumentHeaderFields) {
             if ((f.flags & FieldFlag::OmittedWhenEmpty) && !f.of<QString>(document).isEmpty()) {
                 w.key(f.name, ",\n ");
@@ -309,7 +424,7 @@ CoverDocument CoverDocumentFromJson(QByteArrayView json)
     const JsonNode top = ParseJson(json);
     if (top.kind != Kind::Object)
         Fail(QString(), QStringLiteral("the JSON must be an object"));
-    static const std::vector<const char *> known = KeysOf(DocumentHeaderFields, {"texts", "images"});
+    static const std::vector<const char *> known = KeysOf(DocumentHeaderFields, {"texts", "images", "disc"});
     const ObjectReader r(top, QString(), known);
 
     CoverDocument document;
@@ -317,5 +432,7 @@ CoverDocument CoverDocumentFromJson(QByteArrayView json)
     ReadFieldsJson(r, DocumentHeaderFields, document);
     ReadSlots(top, "texts", document.TextSlots);
     ReadSlots(top, "images", document.ImageSlots);
+    if (const JsonNode *disc = top.member(u"disc"))
+        document.Disc = ReadDisc(*disc);
     return document;
 }

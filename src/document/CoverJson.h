@@ -7,7 +7,10 @@
 
 // A JSON description of a cover record for scripts:
 //   {"version": "0.9", "texts": [{"slot": 7, "Text": ...}, ...], "images": [...]}
-// "reserved" follows when that string is not empty. Only non-empty slots are listed, in
+// "reserved" follows when that string is not empty, and "disc" when the CD label has
+// elements: {"texts": [...], "pictures": [...]}, each entry the slot's fields (no
+// "slot"), texts with "Ring" ("straight", "top" or "bottom"), "RadiusMm", "Centred" and
+// "StartAngle", pictures with "FitLabel". Only non-empty slots are listed, in
 // slot order, with the field names of the record. Texts, font names and file names are
 // given whole, also where the record cuts them (the cover file keeps them whole too).
 // Floats are written in the shortest form that reads back as the same 32-bit value

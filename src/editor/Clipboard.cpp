@@ -30,20 +30,6 @@ namespace {
 // are full.
 constexpr int FirstSlotsForNew = 50;
 
-bool isCut(const QObject *sender)
-{
-    const QString name = sender ? sender->objectName() : QString();
-    return name == QLatin1String("mnuCut") || name == QLatin1String("btnCut")
-           || name == QLatin1String("mnuPopCut");
-}
-
-// The element pop-up menu's commands work on the elements, even while the text box
-// (which a click on a text focuses) has the focus.
-bool fromElementMenu(const QObject *sender)
-{
-    return sender && sender->objectName().startsWith(QLatin1String("mnuPop"));
-}
-
 template<typename Record>
 void shiftRecord(Record &r, float cm)
 {
@@ -200,13 +186,12 @@ QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
 
 // --- commands -------------------------------------------------------------------------
 
-void ElementClipboard::mnuCopyClick(QObject *sender)
+void ElementClipboard::copySelection(bool cut, bool elementsOnly)
 {
-    const bool cut = isCut(sender);
     // In the text box, its marked text; a copy with nothing marked there copies the
     // selected elements (a cut does not: it would take away more than the user sees).
     if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText());
-        box && box->hasFocus() && !fromElementMenu(sender)
+        box && box->hasFocus() && !elementsOnly
         && (cut || box->hasSelectedText() || !m_editor.selection().HasSelection())) {
         if (cut)
             box->cut();
@@ -266,7 +251,7 @@ void ElementClipboard::mnuCopyClick(QObject *sender)
     }
 }
 
-void ElementClipboard::mnuPasteClick(QObject *sender)
+void ElementClipboard::mnuPasteClick(bool elementsOnly)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (HoldsElementBlock(data)) {
@@ -304,11 +289,13 @@ void ElementClipboard::mnuPasteClick(QObject *sender)
                 // A hidden element in the slot found is no longer on any cover.
                 if (QWidget *old = store.TextElement(d))
                     store.Remove(old);
-                TVyxRotateLabel *e = TextElementFromSlot(slot, covers);
-                e->setParent(target);
-                store.AddText(e, d);
-                e->show();
-                created << e;
+                // Into the model, on the cover shown; the binding builds its element.
+                TextSlotRecord placed = slot;
+                placed.ArrayIndex = d;
+                placed.Cover = CoverOfPanel(covers, target);
+                m_editor.model().setText(d, placed);
+                if (TVyxRotateLabel *e = store.TextElement(d))
+                    created << e;
             } else {
                 ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
                 if (slot.isEmpty())
@@ -319,17 +306,22 @@ void ElementClipboard::mnuPasteClick(QObject *sender)
                     ++noRoom;
                     continue;
                 }
-                const int r = NextImgOrder(target);
-                bool found = true;
-                TVyxImageElement *e = ImageElementFromSlot(slot, covers, store.CurrentFileName(), &found);
-                if (!found)
-                    missing << slot.ImageFileName;
-                store.AddImage(e, d);
-                e->setOrder(r);
-                e->setFitStyle(fsNone);
-                e->setParent(target);
-                e->show();
-                created << e;
+                if (QWidget *old = store.ImageElement(d))
+                    store.Remove(old);
+                ImageSlotRecord placed = slot;
+                placed.ArrayIndex = d;
+                placed.Cover = CoverOfPanel(covers, target);
+                placed.Order = NextImgOrder(target);
+                placed.FitStyle = fsNone;
+                m_editor.model().setImage(d, placed);
+                if (TVyxImageElement *e = store.ImageElement(d)) {
+                    // Refused by its loader, or neither at its path nor beside the cover file.
+                    if (!e->LoadError().isEmpty())
+                        missing << e->LoadError();
+                    else if (e->Picture()->isEmpty())
+                        missing << QStringLiteral("The Image %1 could not be found!").arg(slot.ImageFileName);
+                    created << e;
+                }
             }
         }
         if (shownTab >= 0)
@@ -351,8 +343,8 @@ void ElementClipboard::mnuPasteClick(QObject *sender)
 
         if (!missing.isEmpty()) {
             QStringList lines;
-            for (const QString &name : missing)
-                lines << QStringLiteral("The Image %1 could not be found!").arg(name);
+            for (const QString &line : missing)
+                lines << line;
             Dialogs::current().tell(messageParent(), ApplicationTitle(), lines.join(QLatin1Char('\n')),
                                     QMessageBox::Critical);
         }
@@ -369,7 +361,7 @@ void ElementClipboard::mnuPasteClick(QObject *sender)
     }
     // Text from any program goes into a one-line text box that has the focus; the text
     // that comes with copied elements is for other programs only.
-    if (data && data->hasText() && !HoldsElementBlock(data) && !fromElementMenu(sender)) {
+    if (data && data->hasText() && !HoldsElementBlock(data) && !elementsOnly) {
         if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
             box->paste();
     }
@@ -379,11 +371,20 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
 {
     editor.setElementMimeType(ElementMimeType);
     ElementClipboard &clipboard = ElementClipboard::of(editor);
-    const auto copy = [&clipboard](QObject *sender) { clipboard.mnuCopyClick(sender); };
-    const auto paste = [&clipboard](QObject *sender) { clipboard.mnuPasteClick(sender); };
-    for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPopCut", "mnuPopCopy"})
+    // Cut and copy differ by the command, never by the name of what sent it. The
+    // element pop-up menu's commands work on the elements, even while the text box
+    // (which a click on a text focuses) has the focus.
+    const auto cut = [&clipboard](QObject *) { clipboard.copySelection(true); };
+    const auto copy = [&clipboard](QObject *) { clipboard.copySelection(false); };
+    const auto paste = [&clipboard](QObject *) { clipboard.mnuPasteClick(); };
+    commands.connect(QStringLiteral("mnuPopCut"), [&clipboard](QObject *) { clipboard.copySelection(true, true); });
+    commands.connect(QStringLiteral("mnuPopCopy"), [&clipboard](QObject *) { clipboard.copySelection(false, true); });
+    commands.connect(QStringLiteral("mnuPopPaste"), [&clipboard](QObject *) { clipboard.mnuPasteClick(true); });
+    for (const char *id : {"mnuCut", "btnCut"})
+        commands.connect(QLatin1String(id), cut);
+    for (const char *id : {"mnuCopy", "btnCopy"})
         commands.connect(QLatin1String(id), copy);
-    for (const char *id : {"mnuPaste", "btnPaste", "mnuPopPaste"})
+    for (const char *id : {"mnuPaste", "btnPaste"})
         commands.connect(QLatin1String(id), paste);
     if (QAction *lock = commands.action(QStringLiteral("mnuLockcomponents")))
         clipboard.LockChecked = [lock = QPointer<QAction>(lock)] { return lock && lock->isChecked(); };

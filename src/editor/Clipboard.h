@@ -59,9 +59,12 @@ public:
     static bool HoldsElementBlock(const QMimeData *data);
 
     // --- commands ---------------------------------------------------------------------
-    // Copy; cut when the sender is mnuCut or btnCut.
-    void mnuCopyClick(QObject *sender);
-    void mnuPasteClick(QObject *sender = nullptr);
+    // Copies the selection (or the text box's selected text when it has the focus,
+    // except for a copy with nothing marked there while elements are selected); with
+    // cut, also takes it away. elementsOnly: the elements even while the box has the focus.
+    void copySelection(bool cut, bool elementsOnly = false);
+    // elementsOnly: plain text on the clipboard is not pasted into a focused box.
+    void mnuPasteClick(bool elementsOnly = false);
 
     // How far each further paste of a copy onto its own cover moves it, right and down.
     static constexpr float PasteShiftCm = 0.5f;

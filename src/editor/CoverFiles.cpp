@@ -16,6 +16,7 @@
 #include "common/Preferences.h"
 #include "document/CoverExtension.h"
 #include "document/CoverFile.h"
+#include "document/DiscLabel.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "elements/VyxImageElement.h"
@@ -23,6 +24,8 @@
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
+#include "ui/OffTheGuiThread.h"
+#include "pictures/PictureVerdict.h"
 
 namespace {
 const QString CoverFilter = QStringLiteral("Mivora file (*.mvf);;All files (*)");
@@ -211,7 +214,26 @@ bool CoverFiles::openFile(const QString &path)
     clearDocument();
     store.setCurrentFileName(fromTemplate ? QString() : absolute);
     const CoverDocument document = read.status == CoverReadStatus::Record ? read.document : CoverDocument();
-    const QStringList missing = LoadDocument(m_editor, document, absolute);
+    QStringList refused;
+    const QStringList missing = LoadDocument(m_editor, document, absolute, &refused);
+    // A picture whose file reads but that cannot be drawn at its size on paper (the one
+    // decision screen and paper share) is named in the same message, with its reason.
+    std::vector<PictureSource> loaded;
+    for (int j = 0; j < ElementStore::ImageSlots; ++j)
+        if (TVyxImageElement *e = store.ImageElement(j); e && !e->Picture()->isEmpty()) {
+            e->tellPrintedSize();
+            loaded.push_back(e->Picture()->source());
+        }
+    QStringList undrawable;
+    if (!loaded.empty())
+        RunOffTheGuiThread(window(), QStringLiteral("Reading the pictures..."), [&loaded, &undrawable] {
+            for (const PictureSource &p : loaded)
+                if (p.printed.isValid())
+                    if (const QString problem = PictureDrawProblem(p.path, p.kind, p.printed, p.printedVisible);
+                        !problem.isEmpty())
+                        undrawable << problem;
+        });
+    refused << undrawable;
 
     CoverView &covers = m_editor.covers();
     if (covers.pagCover())
@@ -225,18 +247,14 @@ bool CoverFiles::openFile(const QString &path)
     updateTitle();
     rememberRecent(absolute);
 
-    if (!missing.isEmpty()) {
-        const QString text =
-            missing.size() == 1
-                ? QStringLiteral("The Image %1 could not be found!\n\n"
-                                 "It keeps its place and is saved with the cover.")
-                      .arg(missing.first())
-                : QStringLiteral("These images could not be found:\n%1\n\n"
-                                 "They keep their place and are saved with the cover.")
-                      .arg(missing.join(u'\n'));
+    if (const QString text = UnshownPicturesMessage(missing, refused); !text.isEmpty()) {
+        // Missing pictures may lie elsewhere: "Locate..." searches a folder for them.
         const int locate = 1;
-        if (Dialogs::current().choose(window(), ApplicationTitle(), text, {QStringLiteral("OK"), QStringLiteral("Locate...")},
-                                      QMessageBox::Critical) == locate) {
+        if (missing.isEmpty()) {
+            Dialogs::current().tell(window(), ApplicationTitle(), text, QMessageBox::Critical);
+        } else if (Dialogs::current().choose(window(), ApplicationTitle(), text,
+                                             {QStringLiteral("OK"), QStringLiteral("Locate...")},
+                                             QMessageBox::Critical) == locate) {
             const QString folder = Dialogs::current().openFolder(window(), QStringLiteral("Locate the missing pictures"),
                                                                  QFileInfo(absolute).absolutePath());
             const QHash<QString, QString> found = folder.isEmpty() ? QHash<QString, QString>() : FindMissingPictures(missing, folder);

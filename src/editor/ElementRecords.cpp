@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Colors.h"
+#include "common/MivoraError.h"
 #include "document/PrintRank.h"
 #include "editor/EditorContext.h"
 #include "elements/VyxHandles.h"
@@ -56,16 +57,22 @@ QString fileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
-bool tryLoad(TVyxImageElement &element, const QString &path)
+// Loads the picture; when a file is there but refused, refusal gets why.
+bool tryLoad(TVyxImageElement &element, const QString &path, QString *refusal)
 {
     if (path.isEmpty())
         return false;
     try {
         element.Picture()->LoadFromFile(path);
         return true;
-    } catch (const std::exception &) {
-        return false;
+    } catch (const MivoraError &error) {
+        if (refusal && refusal->isEmpty() && QFileInfo::exists(path))
+            *refusal = error.message();
+    } catch (const std::exception &error) {
+        if (refusal && refusal->isEmpty() && QFileInfo::exists(path))
+            *refusal = QStringLiteral("The picture file %1 cannot be loaded (%2).").arg(path, QString::fromLocal8Bit(error.what()));
     }
+    return false;
 }
 } // namespace
 
@@ -281,23 +288,29 @@ bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, cons
 }
 
 TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
-                                       const QString &coverFileName, bool *found)
+                                       const QString &coverFileName, bool *found, QString *refusal)
 {
     auto *element = new TVyxImageElement(PanelOfCover(covers, slot.Cover));
     element->setAutoSize(false);
     QString path = slot.ImageFileName;
-    bool loaded = tryLoad(*element, path);
+    QString why;
+    bool loaded = tryLoad(*element, path, &why);
     if (!loaded && !coverFileName.isEmpty()) {
         // A picture moved together with its cover file is still found.
         const QString beside =
             QDir(QFileInfo(coverFileName).absolutePath()).filePath(fileNamePart(slot.ImageFileName));
-        if (beside != path && tryLoad(*element, beside)) {
+        if (beside != path && tryLoad(*element, beside, &why)) {
             path = beside;
             loaded = true;
         }
     }
+    if (loaded)
+        why.clear();
     if (found)
         *found = loaded;
+    if (refusal)
+        *refusal = why;
+    element->setLoadError(why);
 
     element->setImageFileName(path);
     element->setZoom(slot.zoom);
@@ -326,10 +339,11 @@ TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverV
 // --- the whole cover set ---------------------------------------------------------------
 
 QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
-                         const QString &coverFileName)
+                         const QString &coverFileName, QStringList *refused)
 {
     QStringList missing;
     ElementStore &store = editor.elements();
+    editor.model().setDisc(document.Disc);
     for (int j = 0; j < ElementStore::ImageSlots; ++j) {
         const ImageSlotRecord &stored = document.ImageSlots[std::size_t(j)];
         if (stored.isEmpty())
@@ -337,13 +351,18 @@ QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
         ImageSlotRecord slot = Sanitized(stored);
         slot.ArrayIndex = j;
         bool found = true;
-        TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFileName, &found);
+        QString refusal;
+        TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFileName, &found, &refusal);
         if (store.AddImage(e, j) < 0) {
             delete e;
             continue;
         }
-        if (!found)
+        if (!refusal.isEmpty()) {
+            if (refused)
+                *refused << refusal;
+        } else if (!found) {
             missing << stored.ImageFileName;
+        }
     }
     RestoreImageStacking(editor);
     for (int i = 0; i < ElementStore::TextSlots; ++i) {
@@ -425,4 +444,23 @@ void RestackCovers(EditorContext &editor)
     const CoverView &covers = editor.covers();
     for (QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()})
         RestackPanel(editor, panel);
+}
+
+QString UnshownPicturesMessage(const QStringList &missing, const QStringList &refused)
+{
+    if (missing.isEmpty() && refused.isEmpty())
+        return {};
+    QStringList parts;
+    if (missing.size() == 1 && refused.isEmpty())
+        parts << QStringLiteral("The Image %1 could not be found!").arg(missing.first());
+    else if (!missing.isEmpty())
+        parts << QStringLiteral("These images could not be found:\n%1").arg(missing.join(u'\n'));
+    if (refused.size() == 1 && missing.isEmpty())
+        parts << QStringLiteral("An image cannot be shown:\n%1").arg(refused.first());
+    else if (!refused.isEmpty())
+        parts << QStringLiteral("These images cannot be shown:\n%1").arg(refused.join(u'\n'));
+    parts << (missing.size() + refused.size() == 1
+                  ? QStringLiteral("It keeps its place and is saved with the cover.")
+                  : QStringLiteral("They keep their place and are saved with the cover."));
+    return parts.join(QStringLiteral("\n\n"));
 }

@@ -59,17 +59,25 @@ bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, cons
 // stored path, or else from the folder of coverFileName (the file-name part of the
 // stored path there), which then becomes its path. When neither can be read, the
 // element keeps its place, size, fit and reference and shows a placeholder; found is
-// then false.
+// then false. When a file is there but refused (damaged, too large, not a regular file),
+// refusal gets the loader's message, which the placeholder shows too; it stays empty
+// when no file is there.
 TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
-                                       const QString &coverFileName, bool *found = nullptr);
+                                       const QString &coverFileName, bool *found = nullptr,
+                                       QString *refusal = nullptr);
 
 // --- the whole cover set ---------------------------------------------------------------
 
 // Builds the elements of `document` into the (empty) tables: pictures first, their
 // stacking restored, then the texts above them. Stored values are sanitized first.
-// Returns the stored names of the pictures that could not be found, in slot order.
+// Returns the stored names of the pictures that could not be found, in slot order;
+// refused gets the loader's messages of those that are there but cannot be shown.
 QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
-                         const QString &coverFileName);
+                         const QString &coverFileName, QStringList *refused = nullptr);
+
+// The one message after opening for the pictures not shown: those not found ("could not
+// be found") and those refused, each with its loader's message. Empty when both are.
+QString UnshownPicturesMessage(const QStringList &missing, const QStringList &refused);
 
 // Stacks the elements of each cover panel as the print-out does (RestackPanel).
 void RestoreImageStacking(EditorContext &editor);

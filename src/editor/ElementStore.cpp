@@ -126,7 +126,9 @@ bool ElementStore::Remove(QWidget *element)
 
 void ElementStore::RemoveAllElements()
 {
-    bool any = false;
+    // The label goes with the elements (New, Open).
+    bool any = !m_model->document().Disc.isEmpty();
+    m_model->setDisc({});
     {
         // One changed() for the lot, not one per element.
         const QSignalBlocker quiet(this);

@@ -31,8 +31,10 @@
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "pictures/Picture.h"
+#include "pictures/PictureVerdict.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
+#include "ui/OffTheGuiThread.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -246,19 +248,35 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
     try {
         element->setImageFileName(fileName.left(255));
         element->Picture()->LoadFromFile(fileName);
+        // Natural size: its pixels are the picture's own, its true size follows from them.
+        element->setAutoSize(true);
+        const float zoom = m_editor.covers().CoverZoom();
+        if (element->zoom() != zoom) {
+            element->setZoom(zoom);
+        } else {
+            const int ppi = ScreenMetrics::pixelsPerInch();
+            element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
+            element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
+        }
+        // A file whose header reads but that cannot be drawn (damaged, over a memory, time
+        // or drawing limit, on screen or on paper at this size) is refused here with its
+        // reason, not inserted as a placeholder. Decoded off the GUI thread, at most 512
+        // pixels across.
+        const PictureSource source = element->Picture()->source();
+        QSize trial = source.natural;
+        if (trial.width() > 512 || trial.height() > 512)
+            trial = trial.scaled(QSize(512, 512), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        const QSize printed = PrintedPicturePixels(element->WidthInches(), element->HeightInches());
+        RunOffTheGuiThread(panel ? panel->window() : nullptr, QStringLiteral("Reading the picture..."),
+                           [source, trial, printed] {
+                               if (const QString problem = PictureDrawProblem(source.path, source.kind, printed);
+                                   !problem.isEmpty())
+                                   throw MivoraError(problem);
+                               DecodePictureSource(source, trial);
+                           });
     } catch (...) {
         delete element;
         throw;
-    }
-    // Natural size: its pixels are the picture's own, its true size follows from them.
-    element->setAutoSize(true);
-    const float zoom = m_editor.covers().CoverZoom();
-    if (element->zoom() != zoom) {
-        element->setZoom(zoom);
-    } else {
-        const int ppi = ScreenMetrics::pixelsPerInch();
-        element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
-        element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
     }
     return element;
 }
@@ -303,22 +321,50 @@ int ImagePage::placeImageElement(TVyxImageElement *element)
 int ImagePage::AddImageElement(const QString &fileName)
 {
     const int slot = placeImageElement(newImageElement(fileName));
+    keepInsideCover(m_editor.elements().ImageElement(slot), std::nullopt);
+    return slot;
+}
+
+void ImagePage::keepInsideCover(TVyxImageElement *e, std::optional<QPointF> placeInches)
+{
     // A photo at its natural size would reach far beyond the cover, with its handles
     // off the screen: larger than the cover, it comes in scaled down to fit inside it.
-    TVyxImageElement *e = m_editor.elements().ImageElement(slot);
     const int kind = m_editor.covers().CoverKindOfPanel(e->parentWidget());
-    const QSizeF size(e->WidthInches(), e->HeightInches());
-    const QPointF place(e->XPosInches(), e->YPosInches());
-    const QRectF inside = ShrinkIntoCover(size, place, CoverSizeInches(kind));
-    if (kind != CoverView::NoKind && inside.size() != size) {
-        if (inside.topLeft() != place) {
-            e->setXPosInches(float(inside.x()));
-            e->setYPosInches(float(inside.y()));
+    if (kind == CoverView::NoKind)
+        return;
+    const auto fit = [&](float &x, float &y, float &w, float &h) {
+        const QRectF inside = ShrinkIntoCover(QSizeF(w, h), placeInches.value_or(QPointF(x, y)), CoverSizeInches(kind));
+        x = float(inside.x());
+        y = float(inside.y());
+        w = float(inside.width());
+        h = float(inside.height());
+    };
+    // Into the model, which places the picture; on the element when the model cannot.
+    const bool inModel = EditImageInModel(m_editor, e, [&](ImageSlotRecord &r) {
+        const ImageSlotRecord before = r;
+        fit(r.XPosInches, r.YPosInches, r.WidthInches, r.HeightInches);
+        if (r.XPosInches != before.XPosInches || r.YPosInches != before.YPosInches) {
+            r.XPosCm = InchesToCm(r.XPosInches);
+            r.YPosCm = InchesToCm(r.YPosInches);
         }
-        e->setWidthInches(float(inside.width()));
-        e->setHeightInches(float(inside.height()));
+        if (r.WidthInches != before.WidthInches || r.HeightInches != before.HeightInches) {
+            r.WidthCm = InchesToCm(r.WidthInches);
+            r.HeightCm = InchesToCm(r.HeightInches);
+        }
+    });
+    if (inModel)
+        return;
+    float x = e->XPosInches(), y = e->YPosInches(), w = e->WidthInches(), h = e->HeightInches();
+    const float x0 = x, y0 = y, w0 = w, h0 = h;
+    fit(x, y, w, h);
+    if (x != x0 || y != y0) {
+        e->setXPosInches(x);
+        e->setYPosInches(y);
     }
-    return slot;
+    if (w != w0 || h != h0) {
+        e->setWidthInches(w);
+        e->setHeightInches(h);
+    }
 }
 
 int ImagePage::FindFreeImageSlot() const
@@ -384,17 +430,13 @@ void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixe
         pages.pagEdit()->setCurrentWidget(pages.TabImage());
     if (m_editor.selection().HasSelection())
         m_selection->pnlFrontCoverClick();
-    // Its corner where it was dropped: the boxes give a new picture its place.
+    // Its corner where it was dropped (within the cover).
     const int ppi = ScreenMetrics::pixelsPerInch();
     const float zoom = covers.CoverZoom();
     const float x = ScreenPixelsToInches(std::max(0, panelPixels.x()), ppi, zoom);
     const float y = ScreenPixelsToInches(std::max(0, panelPixels.y()), ppi, zoom);
-    const bool cm = m_editor.units().unitIsCm();
-    if (pages.SpinX() && pages.SpinY()) {
-        pages.SpinX()->setValue(cm ? InchesToCm(x) : x);
-        pages.SpinY()->setValue(cm ? InchesToCm(y) : y);
-    }
-    const int slot = AddImageElement(fileName);
+    const int slot = placeImageElement(newImageElement(fileName));
+    keepInsideCover(m_editor.elements().ImageElement(slot), QPointF(x, y));
     RestackCovers(m_editor);
     if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
         m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
@@ -498,6 +540,29 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     const TFitGeometry g = FitGeometry(style, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
     QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
     showCoverOf(panel);
+    // The cover's exact values into the model, as the element's setters derive the
+    // centimetres; the element is placed from them.
+    const bool inModel = EditImageInModel(m_editor, picture, [&g, style](ImageSlotRecord &r) {
+        r.Cover = g.Cover;
+        r.FitStyle = style;
+        r.XPosInches = g.XPosInches;
+        r.XPosCm = InchesToCm(g.XPosInches);
+        r.YPosInches = g.YPosInches;
+        r.YPosCm = InchesToCm(g.YPosInches);
+        r.WidthInches = g.WidthInches;
+        r.WidthCm = InchesToCm(g.WidthInches);
+        r.HeightInches = g.HeightInches;
+        r.HeightCm = InchesToCm(g.HeightInches);
+        r.Order = 0;
+    });
+    if (inModel) {
+        // The panel's own pixels where the inches round one off them; shown only.
+        if (g.setsPixels && picture->geometry() != g.pixels) {
+            picture->setGeometry(g.pixels);
+            picture->TakeBoundsAsFollowed();
+        }
+        return;
+    }
     moveToPanel(picture, panel);
     picture->setFitStyle(style);
     if (g.setsPixels)

@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QPointF>
 #include <QString>
+
+#include <optional>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -100,6 +103,9 @@ private:
     void showCoverOf(QWidget *panel);
     void moveToPanel(TVyxImageElement *picture, QWidget *panel);
     void fitToPanel(TVyxImageElement *picture, TFitStyle style);
+    // Scales a picture larger than its cover down to fit inside it, and keeps it there
+    // (at place, in inches, when given).
+    void keepInsideCover(TVyxImageElement *picture, std::optional<QPointF> placeInches);
     void reloadPicture(TVyxImageElement *picture);
     void naturalSize(TVyxImageElement *picture);
     QImage spreadOf(TVyxImageElement *picture);

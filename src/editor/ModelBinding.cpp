@@ -1,7 +1,10 @@
 #include "editor/ModelBinding.h"
 
+#include <QPointer>
+
 #include <functional>
 
+#include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
@@ -277,6 +280,51 @@ bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dim
         (dimension == Qt::Horizontal ? r.WidthInches : r.HeightInches) = inches;
         (dimension == Qt::Horizontal ? r.WidthCm : r.HeightCm) = InchesToCm(inches);
     });
+}
+
+bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect &bounds)
+{
+    auto *e = qobject_cast<TVyxElement *>(element);
+    const SlotRef ref = editor.elements().RefOf(element);
+    CoverModel &model = editor.model();
+    if (!e || !model.isFilled(ref))
+        return false;
+    followPending(element);
+    const QPointer<TVyxElement> alive(e);
+    const QRect now = element->geometry();
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = e->zoom();
+    const auto take = [&](int pixels, float &inches, float &centimetres) {
+        inches = ScreenPixelsToInches(pixels, ppi, zoom);
+        centimetres = InchesToCm(inches);
+    };
+    const auto place = [&](auto &r) {
+        if (bounds.x() != now.x())
+            take(bounds.x(), r.XPosInches, r.XPosCm);
+        if (bounds.y() != now.y())
+            take(bounds.y(), r.YPosInches, r.YPosCm);
+    };
+    if (ref.table == SlotRef::Text) {
+        TextSlotRecord r = model.text(ref.slot);
+        place(r);
+        model.setText(ref.slot, r);
+        if (element->size() != bounds.size())
+            element->resize(bounds.size());
+    } else {
+        ImageSlotRecord r = model.image(ref.slot);
+        if (r.FitStyle == fsFrontInside)
+            return false;
+        place(r);
+        if (bounds.width() != now.width())
+            take(bounds.width(), r.WidthInches, r.WidthCm);
+        if (bounds.height() != now.height())
+            take(bounds.height(), r.HeightInches, r.HeightCm);
+        model.setImage(ref.slot, r);
+    }
+    // The element stands where the model puts it: nothing is left to take back later.
+    if (alive)
+        alive->TakeBoundsAsFollowed();
+    return true;
 }
 
 void ApplyCoverSet(EditorContext &editor, const CoverDocument &document)

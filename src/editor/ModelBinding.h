@@ -7,6 +7,7 @@
 #include "model/CoverModel.h"
 
 class EditorContext;
+class QRect;
 class QWidget;
 
 // Keeps the cover model and the element controls, its views, in step.
@@ -62,6 +63,13 @@ bool EditTextInModel(EditorContext &editor, QWidget *element, const std::functio
 bool EditImageInModel(EditorContext &editor, QWidget *element, const std::function<void(ImageSlotRecord &)> &edit);
 // One dimension of a picture's size in inches, the centimetres derived.
 bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches);
+
+// A move or resize made in pixels (the handle's drag or sizing, an arrow-key nudge): each
+// axis and dimension that differs from the element's pixel bounds is taken into inches
+// once, in extended precision (ScreenPixelsToInches), the centimetres derived; the
+// others keep their stored values. A text's size is not stored: its element only takes
+// the new pixel size.
+bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect &bounds);
 
 // Puts a whole cover set into the model (the wizard's, a template's): the views of the
 // slots that differ are built or given their values, then stacked as the paper prints

@@ -45,6 +45,10 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
                     shMouseDown(button);
                 }));
         connect(sh, &TVyxStretchHandle::OnMouseUp, this, Guarded(guardParent, [this] { shMouseUp(); }));
+        // Drags, sizing and nudges write the model; the elements follow it.
+        sh->setTargetPlacer([this](QWidget *target, const QRect &bounds) {
+            return SetPixelBoundsInModel(m_ctx, target, bounds);
+        });
     }
     for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover()}) {
         watchPanel(panel);

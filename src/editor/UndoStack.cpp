@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QWidget>
@@ -26,42 +27,10 @@ std::array<QWidget *, 3> panelsOf(const EditorContext &editor)
     return {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()};
 }
 
-StackEntry entryOf(const ElementStore &store, QWidget *widget)
+QWidget *widgetOf(const ElementStore &store, SlotRef ref)
 {
-    StackEntry entry;
-    const int slot = store.SlotOf(widget);
-    if (slot >= 0) {
-        entry.table = qobject_cast<TVyxRotateLabel *>(widget) ? 0 : 1;
-        entry.slot = slot;
-    } else {
-        entry.other = widget;
-    }
-    return entry;
-}
-
-QWidget *widgetOf(const ElementStore &store, const StackEntry &entry)
-{
-    if (!entry.isElement())
-        return entry.other;
-    return entry.table == 0 ? static_cast<QWidget *>(store.TextElement(entry.slot))
-                            : static_cast<QWidget *>(store.ImageElement(entry.slot));
-}
-
-bool sameElements(const QList<StackEntry> &a, const QList<StackEntry> &b)
-{
-    auto ai = a.cbegin(), bi = b.cbegin();
-    for (;;) {
-        while (ai != a.cend() && !ai->isElement())
-            ++ai;
-        while (bi != b.cend() && !bi->isElement())
-            ++bi;
-        if (ai == a.cend() || bi == b.cend())
-            return ai == a.cend() && bi == b.cend();
-        if (ai->table != bi->table || ai->slot != bi->slot)
-            return false;
-        ++ai;
-        ++bi;
-    }
+    return ref.table == SlotRef::Text ? static_cast<QWidget *>(store.TextElement(ref.slot))
+                                      : static_cast<QWidget *>(store.ImageElement(ref.slot));
 }
 
 qsizetype stringBytes(const QString &s)
@@ -161,11 +130,11 @@ QString commandStepName(const QString &id)
     return names.value(id);
 }
 
-QString selectionKey(const QList<StackEntry> &selection)
+QString selectionKey(const QList<SlotRef> &selection)
 {
     QString key;
-    for (const StackEntry &e : selection)
-        key += QStringLiteral("%1:%2 ").arg(e.table).arg(e.slot);
+    for (const SlotRef &e : selection)
+        key += QStringLiteral("%1:%2 ").arg(int(e.table)).arg(e.slot);
     return key;
 }
 
@@ -175,13 +144,7 @@ QString selectionKey(const QList<StackEntry> &selection)
 
 bool CoverState::sameContent(const CoverState &other) const
 {
-    if (!(document == other.document))
-        return false;
-    for (std::size_t i = 0; i < stacking.size(); ++i) {
-        if (!sameElements(stacking[i], other.stacking[i]))
-            return false;
-    }
-    return true;
+    return document == other.document && stacking == other.stacking;
 }
 
 qsizetype CoverState::memoryBytes() const
@@ -191,9 +154,9 @@ qsizetype CoverState::memoryBytes() const
         bytes += stringBytes(t.Text) + stringBytes(t.FontName);
     for (const ImageSlotRecord &i : document.ImageSlots)
         bytes += stringBytes(i.ImageFileName);
-    for (const QList<StackEntry> &list : stacking)
-        bytes += list.capacity() * qsizetype(sizeof(StackEntry));
-    bytes += selection.capacity() * qsizetype(sizeof(StackEntry)) + stringBytes(fileName);
+    for (const QList<SlotRef> &list : stacking)
+        bytes += list.capacity() * qsizetype(sizeof(SlotRef));
+    bytes += selection.capacity() * qsizetype(sizeof(SlotRef)) + stringBytes(fileName);
     return bytes;
 }
 
@@ -205,22 +168,12 @@ void FollowPendingGeometry(EditorContext &editor)
 CoverState CaptureCoverState(const EditorContext &editor)
 {
     CoverState state;
-    state.document = editor.model().document();
+    const CoverModel &model = editor.model();
+    state.document = model.document();
     const ElementStore &store = editor.elements();
-    const std::array<QWidget *, 3> panels = panelsOf(editor);
-    for (std::size_t i = 0; i < panels.size(); ++i) {
-        if (!panels[i])
-            continue;
-        for (QObject *child : panels[i]->children()) {
-            if (child->isWidgetType())
-                state.stacking[i].append(entryOf(store, static_cast<QWidget *>(child)));
-        }
-    }
-    for (QWidget *selected : editor.selection().SelectedElements()) {
-        const StackEntry entry = entryOf(store, selected);
-        if (entry.isElement())
-            state.selection.append(entry);
-    }
+    for (int i = 0; i < CoverModel::PanelCount; ++i)
+        state.stacking[std::size_t(i)] = model.stacking(i);
+    state.selection = model.selection();
     state.fileName = store.CurrentFileName();
     state.saved = store.savedSnapshot();
     return state;
@@ -242,7 +195,32 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
         rebuiltPicture = !want.isEmpty() && editor.model().image(j) != want;
     }
     // The model takes the state; the views of the slots that differ are built anew.
-    editor.model().setDocument(state.document);
+    // Each element shown on a shown panel makes Qt ask the display where the pointer is
+    // (for enter and leave): with many to build, the panel is hidden meanwhile and asks
+    // once when it shows again.
+    int differing = 0;
+    const CoverDocument &now = editor.model().document();
+    for (std::size_t i = 0; i < now.TextSlots.size(); ++i)
+        differing += now.TextSlots[i] != state.document.TextSlots[i];
+    for (std::size_t j = 0; j < now.ImageSlots.size(); ++j)
+        differing += now.ImageSlots[j] != state.document.ImageSlots[j];
+    QWidget *shownPanel = editor.covers().ActiveCoverPanel();
+    const bool quietPanel = differing > 8 && shownPanel && shownPanel->isVisible() && !shownPanel->isWindow();
+    {
+        // Shown again however the building ends.
+        struct Hidden
+        {
+            QPointer<QWidget> panel;
+            ~Hidden()
+            {
+                if (panel)
+                    panel->show();
+            }
+        } hidden{quietPanel ? shownPanel : nullptr};
+        if (hidden.panel)
+            hidden.panel->hide();
+        editor.model().setDocument(state.document);
+    }
 
     // A picture spread over front and inside covers shows its half, as after an open.
     if (rebuiltPicture)
@@ -272,8 +250,8 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
                 current.append(static_cast<QWidget *>(child));
         }
         QList<QWidget *> order;
-        for (const StackEntry &entry : state.stacking[p]) {
-            QWidget *w = widgetOf(store, entry);
+        for (const SlotRef &ref : state.stacking[p]) {
+            QWidget *w = widgetOf(store, ref);
             if (w && w->parentWidget() == panel && !order.contains(w))
                 order.append(w);
         }
@@ -407,13 +385,7 @@ void UndoHistory::commandStarting()
     if (m_restoring || m_finishing)
         return;
     // The step a command makes starts from what was selected when it began.
-    m_current.selection.clear();
-    const ElementStore &store = m_editor.elements();
-    for (QWidget *selected : m_editor.selection().SelectedElements()) {
-        const StackEntry entry = entryOf(store, selected);
-        if (entry.isElement())
-            m_current.selection.append(entry);
-    }
+    m_current.selection = m_editor.model().selection();
 }
 
 QString UndoHistory::nameOf(const CommandInfo &command, const CoverState &before, const CoverState &after,
@@ -506,7 +478,7 @@ void UndoHistory::commandFinished()
     // A click, another command or another selection ends a run of keys.
     const bool mouse = info.inputType == QEvent::MouseButtonPress || info.inputType == QEvent::MouseButtonRelease
                        || info.inputType == QEvent::MouseButtonDblClick;
-    if (mouse || !info.id.isEmpty() || !sameElements(now.selection, m_current.selection))
+    if (mouse || !info.id.isEmpty() || now.selection != m_current.selection)
         m_runOpen = false;
     if (now.sameContent(m_current)) {
         // A save (As) names the document and moves its saved state; no step.

@@ -9,28 +9,21 @@
 #include <deque>
 
 #include "document/CoverDocument.h"
+#include "model/CoverModel.h"
 
 class CommandRegistry;
 class EditorContext;
 class QWidget;
-
-// One element as the history names it: its table (0 text, 1 picture) and slot. Other
-// widgets on a panel (the spine lines, the handle) are kept by pointer.
-struct StackEntry
-{
-    int table = -1; // -1: not an element
-    int slot = -1;
-    QPointer<QWidget> other;
-    bool isElement() const { return table >= 0; }
-};
 
 // The cover set as undo brings it back: the stored form of every slot, the stacking
 // of each cover panel (bottom first) and what was selected.
 struct CoverState
 {
     CoverDocument document;
-    std::array<QList<StackEntry>, 3> stacking; // front, inside, back panel
-    QList<StackEntry> selection;
+    // The model's lists: the elements of each panel (front, inside, back), bottom first,
+    // and the selected slots in their order.
+    std::array<QList<SlotRef>, CoverModel::PanelCount> stacking;
+    QList<SlotRef> selection;
     // The document's file and the saved state "changed" compares with: New and an open
     // replace them, and undoing those brings them back.
     QString fileName;

@@ -87,7 +87,19 @@ void DrawImageElement(QPainter &painter, const ImageElementData &, const QImage 
     });
 }
 
-void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &fileName)
+QString MissingPictureText(const QString &fileName, const QString &reason)
+{
+    const qsizetype cut = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    const QString name = fileName.mid(cut + 1);
+    if (reason.isEmpty())
+        return QStringLiteral("Missing picture\n") + name;
+    QString why = reason;
+    if (!fileName.isEmpty())
+        why.replace(fileName, name);
+    return QStringLiteral("Picture not shown\n%1\n%2").arg(name, why);
+}
+
+void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &fileName, const QString &reason)
 {
     if (target.isEmpty())
         return;
@@ -106,10 +118,27 @@ void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &f
     font.setPixelSize(std::clamp(target.height() / 8, 8, 12));
     painter.setFont(font);
     const QRect textBox = target.adjusted(3, 3, -3, -3);
-    const QString text = QStringLiteral("Missing picture\n")
-                         + QFontMetrics(font).elidedText(name, Qt::ElideMiddle, textBox.width());
+    QStringList lines = MissingPictureText(fileName, reason).split(u'\n');
+    lines[1] = QFontMetrics(font).elidedText(name, Qt::ElideMiddle, textBox.width());
+    const QString text = lines.join(u'\n');
     painter.setPen(Qt::black);
     painter.drawText(textBox, Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter.restore();
+}
+
+void DrawSizelessPicture(QPainter &painter, const QRect &target)
+{
+    if (target.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.fillRect(target, QColor(255, 236, 236));
+    const QRect box = target.adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(QColor(208, 0, 0), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomLeft());
     painter.restore();
 }
 

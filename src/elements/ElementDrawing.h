@@ -52,8 +52,17 @@ void DrawImageElement(QPainter &painter, const ImageElementData &data, const QIm
                       const QRect &target);
 
 // The stand-in of a picture whose file cannot be found or read: a crossed, outlined box
-// with the file's name, so that the place stays visible and the name can be read.
-void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &fileName);
+// with the file's name, so that the place stays visible and the name can be read. With a
+// reason (the loader's message for a file that exists but was refused), it says that
+// instead of "Missing picture".
+void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &fileName,
+                        const QString &reason = QString());
+// Its text: "Missing picture" or "Picture not shown", the file's name, and the reason
+// with the file's path shortened to its name.
+QString MissingPictureText(const QString &fileName, const QString &reason);
+// The stand-in of a picture whose stored width or height is nothing (the paper shows
+// nothing of it): a small red-framed, crossed box, so it can be seen and grabbed.
+void DrawSizelessPicture(QPainter &painter, const QRect &target);
 
 // A picture element's box in pixels at ppi and zoom from its true-size values, rounded as
 // the control rounds its own bounds.

@@ -166,11 +166,15 @@ void TVyxStretchHandle::SetBounds(int left, int top, int width, int height)
     if (FLocked)
         return;
     const QRect old = geometry();
-    for (const QPointer<QWidget> &t : std::as_const(FTargets)) {
+    // A copy: a placer may rebuild what it places.
+    const QList<QPointer<QWidget>> targets = FTargets;
+    for (const QPointer<QWidget> &t : targets) {
         if (!t)
             continue;
-        t->setGeometry(t->x() + left - old.x(), t->y() + top - old.y(),
-                       t->width() + width - old.width(), t->height() + height - old.height());
+        const QRect bounds(t->x() + left - old.x(), t->y() + top - old.y(),
+                           t->width() + width - old.width(), t->height() + height - old.height());
+        if (!FPlacer || !FPlacer(t, bounds))
+            t->setGeometry(bounds);
     }
     setGeometry(left, top, width, height);
 }

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 #include "common/MivoraError.h"
 #include "elements/DragFrameOverlay.h"
 #include "elements/HandleGeometry.h"
@@ -45,8 +47,14 @@ public:
     void SendTargetsToBack();
 
     // Moves and sizes every target by the same amounts as the handle; nothing while
-    // Locked.
+    // Locked. Each target goes through the placer when one is set.
     void SetBounds(int left, int top, int width, int height);
+
+    // Places one target at its new pixel bounds in place of the handle: the editor
+    // writes the element's true-size values, and the element takes its pixels from
+    // them. Returning false leaves the move to the handle, which sets the bounds.
+    using TargetPlacer = std::function<bool(QWidget *target, const QRect &bounds)>;
+    void setTargetPlacer(TargetPlacer placer) { FPlacer = std::move(placer); }
 
     // Parent point on some target grown by 2 pixels.
     bool PointOnTargets(const QPoint &parentPoint) const;
@@ -134,6 +142,7 @@ private:
     int FGridY = 1;
     Qt::CursorShape FDragCursor = Qt::DragMoveCursor;
     QList<QPointer<QWidget>> FTargets;
+    TargetPlacer FPlacer;
 
     QPointer<DragFrameOverlay> FOverlay;
     // Counts the grabs AddTarget made, so a forwarded press can tell whether its

@@ -6,6 +6,8 @@
 #include "common/MivoraError.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
+#include "pictures/PictureVerdict.h"
+#include "elements/HandleGeometry.h"
 
 QString UpperCaseExtension(const QString &fileName)
 {
@@ -62,8 +64,27 @@ void TVyxImageElement::zoomChanged()
 void TVyxImageElement::rederiveSize()
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
-    setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
-    setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
+    // The pixels of an enlarged dimension are not its size: taking them back would
+    // store the minimum in place of what the file holds.
+    if (FWidthEnlarged) {
+        resize(shownPixels(FData.WidthInches, FWidthEnlarged), height());
+        FSizedWidth = width();
+    } else {
+        setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
+    }
+    if (FHeightEnlarged) {
+        resize(width(), shownPixels(FData.HeightInches, FHeightEnlarged));
+        FSizedHeight = height();
+    } else {
+        setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
+    }
+}
+
+int TVyxImageElement::shownPixels(float inches, bool &enlarged) const
+{
+    const int pixels = InchesToScreenPixels(inches, ScreenMetrics::pixelsPerInch(), zoom());
+    enlarged = pixels < HandleGeometry::MinimumTargetSize;
+    return enlarged ? HandleGeometry::MinimumTargetSize : pixels;
 }
 
 void TVyxImageElement::setWidthCm(float value)
@@ -88,7 +109,7 @@ void TVyxImageElement::setWidthInches(float value)
         return;
     FData.WidthInches = value;
     FData.WidthCm = InchesToCm(value);
-    resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()), height());
+    resize(shownPixels(value, FWidthEnlarged), height());
     FSizedWidth = width();
     update();
     emit valuesChanged(this);
@@ -100,7 +121,7 @@ void TVyxImageElement::setHeightInches(float value)
         return;
     FData.HeightInches = value;
     FData.HeightCm = InchesToCm(value);
-    resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()));
+    resize(width(), shownPixels(value, FHeightEnlarged));
     FSizedHeight = height();
     update();
     emit valuesChanged(this);
@@ -190,6 +211,7 @@ void TVyxImageElement::PreparePicture()
 {
     FPictureError.clear();
     try {
+        tellPrintedSize();
         FPicture->prepare(drawnSize(), shownArea());
     } catch (...) {
         updateOpacity();
@@ -204,6 +226,21 @@ void TVyxImageElement::updateOpacity()
     setAttribute(Qt::WA_OpaquePaintEvent, FStretch && FPicture->drawsOpaque());
 }
 
+void TVyxImageElement::tellPrintedSize()
+{
+    // Its size on paper and the part of it on its cover (its panel), for the one decision
+    // whether it can be drawn that screen and paper share.
+    QRectF visible(0, 0, 1, 1);
+    if (const QWidget *panel = parentWidget(); panel && width() > 0 && height() > 0) {
+        const QRect part = geometry() & panel->rect();
+        if (!part.isEmpty())
+            visible = QRectF(double(part.x() - x()) / width(), double(part.y() - y()) / height(),
+                             double(part.width()) / width(), double(part.height()) / height());
+    }
+    const bool sized = FData.WidthInches > 0 && FData.HeightInches > 0;
+    FPicture->setPrintedSize(sized ? PrintedPicturePixels(FData.WidthInches, FData.HeightInches) : QSize(), visible);
+}
+
 void TVyxImageElement::refreshPicture()
 {
     // Only what is on screen is decoded: a hidden element (while it takes its natural
@@ -212,6 +249,7 @@ void TVyxImageElement::refreshPicture()
     if (!isVisible() || FPicture->isEmpty()
         || (FPicture->isPreparedFor(drawnSize(), shownArea()) && !FPicture->isPending()))
         return;
+    tellPrintedSize();
     FPicture->prepareAsync(drawnSize(), shownArea());
 }
 
@@ -222,9 +260,16 @@ void TVyxImageElement::picturePrepared()
     update();
 }
 
+void TVyxImageElement::setLoadError(const QString &reason)
+{
+    FLoadError = reason;
+    update();
+}
+
 void TVyxImageElement::pictureChanged()
 {
     FPictureError.clear();
+    FLoadError.clear();
     updateOpacity();
     if (FAutoSize && !FPicture->isEmpty())
         resize(FPicture->naturalSize());
@@ -255,8 +300,11 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
         QPainter painter(this);
         // A picture that could not be loaded or decoded keeps its place, marked.
         const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
-        if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
-            DrawMissingPicture(painter, rect(), FData.ImageFileName);
+        if (!FData.ImageFileName.isEmpty() && SizedToNothing()) {
+            DrawSizelessPicture(painter, rect());
+        } else if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
+            DrawMissingPicture(painter, rect(), FData.ImageFileName,
+                               FPictureError.isEmpty() ? FLoadError : FPictureError);
         } else if (FPicture->isPending() && FPicture->shownPixmap().isNull()) {
             drawPlaceholder(painter, target);
         } else {

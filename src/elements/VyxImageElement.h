@@ -67,6 +67,15 @@ public:
     // Whether the picture is still being decoded for the screen (a placeholder shows).
     bool PicturePending() const { return FPicture->isPending(); }
     QString PictureError() const { return FPictureError; }
+    // Why the file was refused when it was loaded (it exists, but is damaged, too large,
+    // not a regular file ...); empty when it loaded or cannot be found. Shown in the
+    // placeholder until a picture is loaded.
+    QString LoadError() const { return FLoadError; }
+    void setLoadError(const QString &reason);
+    // Tells the picture its size on paper and the part of it on its panel, for the one
+    // decision whether it can be drawn (TPicture::setPrintedSize); the element does this
+    // itself before every decode.
+    void tellPrintedSize();
 
     void TakeBoundsAsFollowed() override;
 
@@ -75,6 +84,10 @@ public:
     const ImageElementData &data() const { return FData; }
     // Applies every value through its setter; the picture itself is not loaded here.
     void setData(const ImageElementData &value);
+
+    // Whether the stored width or height is nothing. Such a picture is kept as stored
+    // but shown at the handle's minimum, marked, so that it can still be grabbed.
+    bool SizedToNothing() const { return FData.WidthInches <= 0 || FData.HeightInches <= 0; }
 
     bool geometryPending() const override
     {
@@ -96,8 +109,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Sets the inches (and so the centimetres) of the size from the pixels, width first.
+    // Sets the inches (and so the centimetres) of the size from the pixels, width first;
+    // a dimension shown larger than stored is derived from its inches again instead.
     void rederiveSize();
+    // The pixels a stored length is shown at: never below the handle's minimum.
+    int shownPixels(float inches, bool &enlarged) const;
     QSize drawnSize() const;
     QRect shownArea() const;
     void pictureChanged();
@@ -110,10 +126,14 @@ private:
     int FLastHeight = 0;
     int FSizedWidth = 0; // the pixel size the size setters last gave
     int FSizedHeight = 0;
+    // The dimension is shown larger than its stored size gives (see shownPixels).
+    bool FWidthEnlarged = false;
+    bool FHeightEnlarged = false;
     ImageElementData FData;
 
     TPicture *FPicture = nullptr;
     bool FAutoSize = false;
     bool FStretch = false;
     QString FPictureError;
+    QString FLoadError;
 };

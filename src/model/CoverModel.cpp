@@ -1,5 +1,7 @@
 #include "model/CoverModel.h"
 
+#include "document/DiscLabel.h"
+
 #include <algorithm>
 
 namespace {
@@ -55,6 +57,7 @@ QByteArray StoredForm(const CoverDocument &d)
     }
     put(out, d.Version);
     put(out, d.Reserved);
+    out.append(EncodeDiscPart(d)); // the CD label, as the file keeps it
     return out;
 }
 
@@ -136,6 +139,7 @@ void CoverModel::setDocument(const CoverDocument &document)
         setText(i, document.TextSlots[std::size_t(i)]);
     m_document.Version = CoverDocumentVersion;
     m_document.Reserved.clear();
+    m_document.Disc = document.Disc;
 }
 
 int CoverModel::textCount() const

@@ -59,6 +59,8 @@ public:
     void clearSlot(SlotRef ref);
     // Replaces every slot (open, New, undo): one slot signal per slot that differs.
     void setDocument(const CoverDocument &document);
+    // The CD label's elements, kept whole (no element controls show them yet).
+    void setDisc(const DiscLabel &disc) { m_document.Disc = disc; }
 
     int textCount() const;
     int imageCount() const;

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QProcess>
 
 #include <algorithm>
@@ -18,8 +19,12 @@
 #include "common/ChildMode.h"
 #include "common/MivoraError.h"
 #include "pictures/BitmapReader.h"
+#include "pictures/DecoderMemory.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureFile.h"
+#include "pictures/PictureVerdict.h"
+#include "pictures/ReaderHeaders.h"
+#include "pictures/RowScaling.h"
 
 namespace {
 
@@ -103,6 +108,30 @@ bool writeAll(const void *data, size_t size)
     return true;
 }
 
+// A raster picture scaled to target (cut to clip) without its whole decode in one piece
+// where that can be helped: a PNG row by row; a format Qt's reader decodes only whole,
+// when its decoded pixels fit in what one child may hold, then scaled a row at a time.
+QImage decodeRasterScaled(QFile &device, const QByteArray &format, const QString &path, const QSize &target,
+                          const QRect &clip)
+{
+    // What it needs, as the parent's decision estimated it (only the clip is ever made of
+    // the target; rows of an absurd width are refused too).
+    QSize size;
+    const ChildDecodeCost cost = EstimateChildRasterDecode(device, format, clip.isValid() ? clip.size() : target, &size);
+    if (!cost.fits)
+        throw MivoraError(ChildDecodeTooLargeMessage(path, size, cost.bytes));
+    if (format == "png" && PngRowsAreInOrder(device.peek(29)))
+        return DecodePngByRows(device, path, target, clip);
+    if (format == "bmp") {
+        QImage image = DecodePaletteBmpByRows(device, path, target, clip);
+        if (!image.isNull())
+            return image;
+        device.seek(0);
+    }
+    const QImage raw = DecodeBitmap(device, format, path, QSize(), QSize());
+    return ScaleImageByRows(raw, target, clip);
+}
+
 // Arguments: path, format ("jpeg" or a reader format), DCT scale, width, height, "fit"
 // to scale the picture to width x height (else the parent checks its size), and
 // optionally the part x, y, width, height of that picture to send back alone.
@@ -137,6 +166,19 @@ int decodePictureChild(const QStringList &arguments)
                                           arguments.at(8).toInt(), arguments.at(9).toInt())
                                   : QRect();
         QImage image;
+        if (format == "jpeg") {
+            // Whole-picture coefficient buffers beyond what one child may hold are refused
+            // before libjpeg allocates them.
+            const JpegInfo info = ReadJpegInfo(path);
+            const QSize natural(info.width, info.height);
+            double samples = 0;
+            if (info.progressive)
+                CountJpegScans(path, -1, nullptr, &samples);
+            const ChildDecodeCost cost = EstimateChildDecode(format, natural, part ? region.size() : target,
+                                                             info.progressive, samples > 0 ? samples : info.components);
+            if (!cost.fits)
+                throw MivoraError(ChildDecodeTooLargeMessage(path, natural, cost.bytes));
+        }
         if (format == "jpeg" && part && !fit) {
             image = DecodeJpegRegion(path, arguments.at(2).toInt(), region);
         } else if (format == "jpeg") {
@@ -148,15 +190,18 @@ int decodePictureChild(const QStringList &arguments)
             char name[] = "mivora";
             char *argv[] = {name, nullptr};
             QGuiApplication app(argc, argv);
-            SetBitmapAllocationLimit(kMaxPicturePixels * 4 + 1024 * 1024);
+            SetBitmapAllocationLimit(kMaxChildDecodeBytes);
             PictureFile file(path);
             QFile device;
             if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
                 throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
             // Drawn or scaled to the size asked for, only the part asked for: a reader
             // that draws (SVG) never makes the whole picture at its declared size.
-            image = DecodeBitmap(device, format, path, QSize(), fit ? target : QSize(),
-                                 fit && part ? region : QRect());
+            if (fit && !DecodedOnlyInChild(format))
+                image = decodeRasterScaled(device, format, path, target, part ? region : QRect());
+            else
+                image = DecodeBitmap(device, format, path, QSize(), fit ? target : QSize(),
+                                     fit && part ? region : QRect());
         }
         if (fit && format == "jpeg" && target.isValid() && image.size() != target)
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -208,29 +253,37 @@ bool JpegChildDecodingEnabled()
 
 namespace {
 QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
-                     const QSize &pictureSize, bool fit, const QRect *region);
+                     const QSize &pictureSize, bool fit, const QRect *region, const ChildDecodeFacts &facts);
 } // namespace
 
-QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize)
+QImage DecodeJpegInChild(const QString &path, int scaleDenominator, const QSize &expectedSize,
+                         const ChildDecodeFacts &facts)
 {
-    return decodeInChild(path, "jpeg", scaleDenominator, expectedSize, false, nullptr);
+    return decodeInChild(path, "jpeg", scaleDenominator, expectedSize, false, nullptr, facts);
 }
 
-QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const QRect &region)
+QImage DecodeJpegRegionInChild(const QString &path, int scaleDenominator, const QRect &region,
+                               const ChildDecodeFacts &facts)
 {
-    return decodeInChild(path, "jpeg", scaleDenominator, region.size(), false, &region);
+    return decodeInChild(path, "jpeg", scaleDenominator, region.size(), false, &region, facts);
 }
 
 QImage DecodePictureInChild(const QString &path, const QByteArray &format, int scaleDenominator,
-                            const QSize &pictureSize, const QRect *region)
+                            const QSize &pictureSize, const QRect *region, const ChildDecodeFacts &facts)
 {
-    return decodeInChild(path, format, scaleDenominator, pictureSize, true, region);
+    return decodeInChild(path, format, scaleDenominator, pictureSize, true, region, facts);
 }
 
 namespace {
 QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDenominator,
-                     const QSize &pictureSize, bool fit, const QRect *region)
+                     const QSize &pictureSize, bool fit, const QRect *region, const ChildDecodeFacts &facts)
 {
+    // The child never holds more than one picture may (it refuses beyond that itself), so
+    // at most that much is reserved; it waits here while the running children hold the rest.
+    const QSize natural = facts.natural.isValid() ? facts.natural : pictureSize;
+    const ChildDecodeCost cost = EstimateChildDecode(format, natural, pictureSize, facts.progressive);
+    const DecoderMemoryLedger::Reservation reserved =
+        DecoderMemory().reserve(std::min(cost.bytes, kMaxChildDecodeBytes));
     QStringList arguments{QString::fromLatin1(kModeFlag), path, QString::fromLatin1(format),
                           QString::number(scaleDenominator), QString::number(pictureSize.width()),
                           QString::number(pictureSize.height()),

@@ -1,6 +1,10 @@
 #include "pictures/Metafile.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <algorithm>
+#include <climits>
 
 #include <cmath>
 #include <new>
@@ -134,6 +138,96 @@ QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QSt
         Play(SpanOf(bytes), painter, QRectF(QPointF(0, 0), QSizeF(size)), maxMilliseconds);
         painter.end();
         return image;
+    });
+}
+
+namespace {
+
+// A device that takes every painting call and draws nothing: the player charges its
+// budget as for a real device, and no rasteriser runs.
+class NullPaintEngine : public QPaintEngine
+{
+public:
+    NullPaintEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawRects(const QRect *, int) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawLines(const QLine *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawEllipse(const QRect &) override {}
+    void drawPoints(const QPointF *, int) override {}
+    void drawPoints(const QPoint *, int) override {}
+    void drawTextItem(const QPointF &, const QTextItem &) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class NullPaintDevice : public QPaintDevice
+{
+public:
+    explicit NullPaintDevice(const QSize &size)
+        : m_size(size)
+    {
+    }
+    ~NullPaintDevice() override = default;
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return std::max(1, m_size.width() * 254 / 960);
+        case PdmHeightMM:
+            return std::max(1, m_size.height() * 254 / 960);
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize m_size;
+    mutable NullPaintEngine m_engine;
+};
+
+} // namespace
+
+void CheckMetafileDrawing(const QByteArray &bytes, const QSize &size, const QString &name)
+{
+    Guarded(name, [&] {
+        NullPaintDevice device(size);
+        QPainter painter(&device);
+        Play(SpanOf(bytes), painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        return 0;
     });
 }
 

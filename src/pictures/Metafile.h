@@ -43,6 +43,11 @@ QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QSt
 void DrawMetafile(QPainter &painter, const QRectF &target, const QByteArray &bytes,
                   const QString &name);
 
+// Plays the picture at size without drawing anything, with every limit and the drawing
+// budget of a real drawing at that size: throws the MivoraError that drawing it would
+// throw. Cheap next to drawing, so a check can tell beforehand whether it prints.
+void CheckMetafileDrawing(const QByteArray &bytes, const QSize &size, const QString &name);
+
 // A frame length in the file's units to pixels, half to even, at least 1.
 // Returns -1 when it is not a usable length.
 int MetafileLengthToPixels(double length, double unitsPerInch, int pixelsPerInch);

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/MivoraError.h"
@@ -23,6 +26,7 @@
 #include "pictures/PictureCache.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureLoading.h"
+#include "pictures/PictureVerdict.h"
 #include "pictures/ReaderHeaders.h"
 
 namespace {
@@ -223,36 +227,106 @@ TPicture::TPicture(int pixelsPerInch, QObject *parent)
 
 TPicture::~TPicture() = default;
 
-void TPicture::LoadFromFile(const QString &path)
+namespace {
+// What loading a file found, kept while the file stays as it was (same size and
+// modification time): undo, paste and reopening build many elements of the same files,
+// and each read of a header is a file opened and parsed again.
+struct LoadedFile
 {
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    int pixelsPerInch = 0;
+    PictureKind kind = PictureKind::None;
     QByteArray format;
-    const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats(), &format);
-    if (kind == PictureKind::None)
-        throw MivoraError(
-            QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
     QSize natural;
     bool progressive = false;
-    switch (kind) {
-    case PictureKind::Jpeg: {
-        const JpegInfo info = ReadJpegInfo(path);
-        natural = QSize(info.width, info.height);
-        progressive = info.progressive;
-        break;
+};
+
+struct LoadedFiles
+{
+    QMutex mutex;
+    QHash<QString, LoadedFile> files;
+};
+
+LoadedFiles &loadedFiles()
+{
+    static LoadedFiles cache;
+    return cache;
+}
+
+// Size and modification time of a regular file; false for anything else.
+bool fileStamp(const QString &path, qint64 &size, qint64 &modifiedNs)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = qint64(st.st_size);
+    modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+const QList<QByteArray> &readerFormats()
+{
+    // The plugins do not change while the program runs.
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats;
+}
+} // namespace
+
+void TPicture::LoadFromFile(const QString &path)
+{
+    LoadedFile found;
+    const bool stamped = fileStamp(path, found.size, found.modifiedNs);
+    bool known = false;
+    if (stamped) {
+        LoadedFiles &cache = loadedFiles();
+        const QMutexLocker lock(&cache.mutex);
+        const auto it = cache.files.constFind(path);
+        known = it != cache.files.constEnd() && it->size == found.size && it->modifiedNs == found.modifiedNs
+                && it->pixelsPerInch == m_pixelsPerInch;
+        if (known)
+            found = *it;
     }
-    case PictureKind::Wmf:
-    case PictureKind::Emf:
-        natural = MetafilePictureSize(path, m_pixelsPerInch);
-        break;
-    default:
-        natural = readerNaturalSize(path, readerFormatFor(kind, format));
-        break;
+    if (!known) {
+        found.pixelsPerInch = m_pixelsPerInch;
+        found.kind = PictureKindForFile(path, readerFormats(), &found.format);
+        if (found.kind == PictureKind::None)
+            throw MivoraError(
+                QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
+        switch (found.kind) {
+        case PictureKind::Jpeg: {
+            const JpegInfo info = ReadJpegInfo(path);
+            found.natural = QSize(info.width, info.height);
+            found.progressive = info.progressive;
+            break;
+        }
+        case PictureKind::Wmf:
+        case PictureKind::Emf:
+            found.natural = MetafilePictureSize(path, m_pixelsPerInch);
+            break;
+        default:
+            found.natural = readerNaturalSize(path, readerFormatFor(found.kind, found.format));
+            break;
+        }
+        if (stamped) {
+            LoadedFiles &cache = loadedFiles();
+            const QMutexLocker lock(&cache.mutex);
+            if (cache.files.size() >= 4096)
+                cache.files.clear();
+            cache.files.insert(path, found);
+        }
     }
+    const PictureKind kind = found.kind;
+    const QByteArray format = found.format;
+    const QSize natural = found.natural;
+    const bool progressive = found.progressive;
     m_kind = kind;
     m_path = path;
     m_readerFormat = readerFormatFor(kind, format);
     m_natural = natural;
     m_jpegProgressive = progressive;
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -275,6 +349,7 @@ void TPicture::setImage(const QImage &image)
     m_natural = image.size();
     m_jpegProgressive = false;
     m_decoded = image;
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -294,6 +369,7 @@ void TPicture::Clear()
     m_natural = QSize();
     m_jpegProgressive = false;
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     m_pixmap = QPixmap();
     m_preparedSize = QSize();
@@ -313,7 +389,53 @@ bool TPicture::decodedCovers(const QSize &cover) const
 
 PictureSource TPicture::source() const
 {
-    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive};
+    return {m_kind, m_path, m_readerFormat, m_natural, m_jpegProgressive, m_printed, m_printedVisible};
+}
+
+namespace {
+// The print-out's refusal, told apart from a failed decode: it depends on the size on
+// paper, not only on the file.
+struct PaperRefusal : MivoraError
+{
+    using MivoraError::MivoraError;
+};
+
+// Screen and paper make one decision: a picture the print-out cannot draw at its size
+// on paper is not shown either, with the same reason.
+void checkDrawnOnPaper(const PictureSource &source)
+{
+    if (!source.printed.isValid() || source.path.isEmpty())
+        return;
+    const QString problem = PictureDrawProblem(source.path, source.kind, source.printed, source.printedVisible);
+    if (!problem.isEmpty())
+        throw PaperRefusal(problem);
+}
+
+bool isPaperRefusal(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PaperRefusal &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+} // namespace
+
+void TPicture::setPrintedSize(const QSize &printedPixels, const QRectF &visible)
+{
+    if (printedPixels == m_printed && visible == m_printedVisible)
+        return;
+    m_printed = printedPixels;
+    m_printedVisible = visible;
+    // Decided for another size on paper: asked again at the next decode.
+    if (m_failure && isPaperRefusal(m_failure)) {
+        m_failure = nullptr;
+        m_decoded = QImage();
+        m_pixmap = QPixmap();
+        m_preparedSize = QSize();
+    }
 }
 
 namespace {
@@ -341,11 +463,11 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
             if (!child)
                 CheckDecodedPictureBudget(path, scaled.width(), scaled.height());
-            return {DecodePictureInChild(path, "jpeg", d, cover), d};
+            return {DecodePictureInChild(path, "jpeg", d, cover, nullptr, {source.natural, source.progressive}), d};
         }
         // A progressive file needs whole-picture buffers however small it is shown.
         if (source.progressive && child)
-            return {DecodeJpegInChild(path, d, scaled), d};
+            return {DecodeJpegInChild(path, d, scaled, {source.natural, source.progressive}), d};
         return {DecodeJpeg(path, d), d};
     }
     case PictureKind::Wmf:
@@ -358,7 +480,7 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
         // limits can stop it, at any size and on every path.
         if (DecodedOnlyInChild(source.readerFormat) && JpegChildDecodingEnabled()) {
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
-            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover, nullptr, {source.natural}), 0};
         }
         if (DecodedPictureBytes(source.natural.width(), source.natural.height())
             > kMaxDecodedPictureBytes) {
@@ -366,7 +488,7 @@ PictureDecode DecodePictureSource(const PictureSource &source, const QSize &cove
             CheckDecodedPictureBudget(path, cover.width(), cover.height());
             if (!JpegChildDecodingEnabled())
                 CheckDecodedPictureBudget(path, source.natural.width(), source.natural.height());
-            return {DecodePictureInChild(path, source.readerFormat, 0, cover), 0};
+            return {DecodePictureInChild(path, source.readerFormat, 0, cover, nullptr, {source.natural}), 0};
         }
         return {readerDecode(path, source.readerFormat, source.natural, cover), 0};
     case PictureKind::Memory:
@@ -397,6 +519,7 @@ TPicture::Plan TPicture::planFor(const QSize &size)
                && qint64(m_decoded.width()) * m_decoded.height()
                       > 4 * qint64(plan.cover.width()) * plan.cover.height()) {
         m_decoded = m_decoded.scaled(plan.cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_decodedVariant.clear();
     }
     return plan;
 }
@@ -415,9 +538,21 @@ void TPicture::makePixmap(const QSize &size)
         m_decoded = QImage();
         m_pixmap = QPixmap::fromImage(std::move(pixels));
         m_decoded = m_pixmap.toImage();
-    } else
-        m_pixmap = QPixmap::fromImage(
-            m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        // The shown pixels of a whole decode are kept as well: an element built again for
+        // the same file at the same size (undo, redo, paste) need not scale it again.
+        const QString shownVariant = m_decodedVariant.isEmpty()
+                                         ? QString()
+                                         : m_decodedVariant + QStringLiteral(" shown %1x%2").arg(size.width()).arg(size.height());
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
+        QImage shown = shownVariant.isEmpty() ? QImage() : cache.find(m_path, shownVariant, false);
+        if (shown.isNull()) {
+            shown = m_decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (!shownVariant.isEmpty())
+                cache.insert(m_path, shownVariant, shown);
+        }
+        m_pixmap = QPixmap::fromImage(shown);
+    }
 }
 
 void TPicture::prepare(const QSize &size)
@@ -434,6 +569,7 @@ void TPicture::prepare(const QSize &size)
     if (plan.decode) {
         // Release the old pixels first so that two copies never live at once.
         m_decoded = QImage();
+        m_decodedVariant.clear();
         m_pixmap = QPixmap();
         m_jpegDenominator = 0;
         // A file that failed to decode fails the same way again: do not read it anew at
@@ -446,6 +582,7 @@ void TPicture::prepare(const QSize &size)
         const bool fresh = decoded.image.isNull();
         if (fresh) {
             try {
+                checkDrawnOnPaper(source());
                 decoded = DecodePictureSource(source(), plan.cover);
             } catch (...) {
                 m_failure = std::current_exception();
@@ -460,6 +597,7 @@ void TPicture::prepare(const QSize &size)
             m_damage = PictureDamage(decoded.image);
         ++m_decodes;
         m_decoded = std::move(decoded.image);
+        m_decodedVariant = variant;
         m_jpegDenominator = decoded.jpegDenominator;
         makePixmap(size);
         // Kept once the pixmap is made, so that the cache shares the pixels held here.
@@ -532,6 +670,7 @@ void TPicture::continuePending()
     }
     if (m_failure && m_failedScale == plan.scale) {
         m_decoded = QImage();
+        m_decodedVariant.clear();
         m_pixmap = QPixmap();
         settle();
         return;
@@ -542,6 +681,7 @@ void TPicture::continuePending()
         m_failure = nullptr;
         ++m_decodes;
         m_decoded = std::move(kept);
+        m_decodedVariant = decodeVariant(m_kind, plan.scale, plan.cover);
         m_jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
         makePixmap(m_wanted);
         settle();
@@ -549,6 +689,7 @@ void TPicture::continuePending()
     }
     // The old pixmap stays on screen, scaled, until the new pixels arrive.
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_jpegDenominator = 0;
     startDecode(plan.cover, QRect(), plan.scale, false);
 }
@@ -558,11 +699,16 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
     m_inFlight = true;
     const PictureSource job = source();
     const quint64 load = m_loads;
+    // Pixels whose picture went meanwhile (its element deleted by New, say) are still
+    // kept for the next element of the same file (undo of that New).
+    const QString keptPath = m_path;
+    const QString keptVariant = decodeVariant(m_kind, scale, size);
     QPointer<TPicture> self(this);
-    picturePool().start([job, size, region, scale, part, load, self] {
+    picturePool().start([job, size, region, scale, part, load, self, keptPath, keptVariant] {
         PictureDecode decoded;
         std::exception_ptr error;
         try {
+            checkDrawnOnPaper(job);
             decoded = part ? DecodePictureRegion(job, size, region) : DecodePictureSource(job, size);
         } catch (...) {
             error = std::current_exception();
@@ -572,10 +718,13 @@ void TPicture::startDecode(const QSize &size, const QRect &region, int scale, bo
             return;
         QMetaObject::invokeMethod(
             app,
-            [self, decoded = std::move(decoded), error, size, region, scale, part, load]() mutable {
+            [self, decoded = std::move(decoded), error, size, region, scale, part, load, keptPath,
+             keptVariant]() mutable {
                 if (self)
                     self->decodeFinished(load, scale, part ? std::optional<QRect>(region) : std::nullopt,
                                          size, std::move(decoded), error);
+                else if (!part && !error && !decoded.image.isNull())
+                    DecodedPictureCache::instance().insert(keptPath, keptVariant, decoded.image);
             },
             Qt::QueuedConnection);
     });
@@ -599,8 +748,9 @@ void TPicture::decodeFinished(quint64 load, int scale, std::optional<QRect> part
             m_damage = PictureDamage(decoded.image);
             ++m_decodes;
             m_decoded = std::move(decoded.image);
+            m_decodedVariant = decodeVariant(m_kind, scale, size);
             m_jpegDenominator = decoded.jpegDenominator;
-            DecodedPictureCache::instance().insert(m_path, decodeVariant(m_kind, scale, size), m_decoded);
+            DecodedPictureCache::instance().insert(m_path, m_decodedVariant, m_decoded);
         }
     }
     if (m_pending && !isEmpty())
@@ -673,7 +823,7 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         if ((source.progressive
              || DecodedPictureBytes(part.width(), part.height()) > kMaxDecodedPictureBytes)
             && JpegChildDecodingEnabled())
-            image = DecodeJpegRegionInChild(path, d, part);
+            image = DecodeJpegRegionInChild(path, d, part, {natural, source.progressive});
         else {
             CheckDecodedPictureBudget(path, part.width(), part.height());
             image = DecodeJpegRegion(path, d, part);
@@ -684,7 +834,7 @@ PictureDecode DecodePictureRegion(const PictureSource &source, const QSize &size
         // Decoded whole, scaled and cut in the child; only the part comes back.
         if (!JpegChildDecodingEnabled())
             CheckDecodedPictureBudget(path, natural.width(), natural.height());
-        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region);
+        image = DecodePictureInChild(path, source.readerFormat, 0, size, &region, {natural});
     } else {
         image = readerDecode(path, source.readerFormat, natural, QSize());
         image = image.copy(sourceOf(image.size()));
@@ -719,6 +869,7 @@ void TPicture::startPart(const QSize &size)
 {
     // The whole-picture cache is of no use to a part.
     m_decoded = QImage();
+    m_decodedVariant.clear();
     m_pixmap = QPixmap();
     m_jpegDenominator = 0;
     m_preparedSize = size;
@@ -753,6 +904,7 @@ void TPicture::prepare(const QSize &size, const QRect &visible)
         std::rethrow_exception(m_failure);
     PictureDecode decoded;
     try {
+        checkDrawnOnPaper(source());
         decoded = DecodePictureRegion(source(), size, *region);
     } catch (...) {
         m_failure = std::current_exception();

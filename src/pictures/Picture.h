@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -54,6 +55,10 @@ struct PictureSource
     QByteArray readerFormat;
     QSize natural;
     bool progressive = false;
+    // Its size on paper and the part of it on its cover, when known: a decode for the
+    // screen first asks the print-out's decision whether it can be drawn there.
+    QSize printed;
+    QRectF printedVisible;
 };
 
 struct PictureDecode
@@ -151,6 +156,12 @@ public:
 
     PictureSource source() const;
 
+    // The picture's size on paper (pixels at the print-out's resolution) and the part of
+    // it on its cover (fractions): the screen then shows it only when the print-out can
+    // draw it, and otherwise fails with the print-out's reason. Unset (invalid): no
+    // such decision.
+    void setPrintedSize(const QSize &printedPixels, const QRectF &visible = QRectF(0, 0, 1, 1));
+
 signals:
     void changed();
     void prepared();
@@ -180,6 +191,7 @@ private:
     QByteArray m_readerFormat;
     QSize m_natural;
     QImage m_decoded;          // at a scale covering the shown size
+    QString m_decodedVariant;  // the cache's name of m_decoded's decode; empty for others
     int m_jpegDenominator = 0; // the DCT scale of m_decoded, for JPEG
     bool m_jpegProgressive = false;
     QPixmap m_pixmap;          // m_decoded scaled to the shown size
@@ -194,4 +206,6 @@ private:
     QRect m_wantedVisible;         // and the part of it in view
     bool m_pending = false;
     bool m_inFlight = false;       // a worker decodes for this picture
+    QSize m_printed;               // its size on paper, when known
+    QRectF m_printedVisible;
 };

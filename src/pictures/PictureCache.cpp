@@ -51,23 +51,23 @@ DecodedPictureCache::~DecodedPictureCache()
     delete m_store;
 }
 
-QImage DecodedPictureCache::find(const QString &path, const QString &variant)
+QImage DecodedPictureCache::find(const QString &path, const QString &variant, bool counted)
 {
     const QString key = path + u'\n' + variant;
     const auto it = m_store->byKey.find(key);
     if (it == m_store->byKey.end()) {
-        ++m_misses;
+        m_misses += counted;
         return {};
     }
     if (!(it->second->stamp == stampOf(path))) {
         m_bytes -= it->second->image.sizeInBytes();
         m_store->order.erase(it->second);
         m_store->byKey.erase(it);
-        ++m_misses;
+        m_misses += counted;
         return {};
     }
     m_store->order.splice(m_store->order.begin(), m_store->order, it->second);
-    ++m_hits;
+    m_hits += counted;
     return it->second->image;
 }
 

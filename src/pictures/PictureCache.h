@@ -18,7 +18,9 @@ public:
 
     // `variant` names what the decode depended on besides the file (a JPEG's DCT scale,
     // the size a metafile was drawn at). A null image when there is none.
-    QImage find(const QString &path, const QString &variant);
+    // Counted among hits and misses unless `counted` is false (for what is no decode:
+    // the shown, scaled pixels of one).
+    QImage find(const QString &path, const QString &variant, bool counted = true);
     void insert(const QString &path, const QString &variant, const QImage &image);
 
     void setLimit(qsizetype bytes);

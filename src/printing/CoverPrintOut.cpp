@@ -14,10 +14,12 @@
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "pictures/PictureVerdict.h"
+#include "printing/DiscPrintOut.h"
 #include "render/CoverText.h"
 
 namespace {
-constexpr quint8 fsNone = 0;
+constexpr quint8 fsNone = 0, fsFrontInside = 3;
 
 // A picture's pixels needed on the device, limited by the options' resolution cap.
 QSize NeededPixels(const QRect &target, int dpiX, int dpiY, int maxDpi)
@@ -42,6 +44,37 @@ QImage FittedTo(QImage image, const QSize &need)
 }
 
 } // namespace
+
+PictureKind PrintedPictureKind(const ImageSlotRecord &picture)
+{
+    // By the file's first bytes, as the print-out and the screen choose; a file that
+    // cannot be read is taken by its name, and its reading then says what is wrong.
+    try {
+        return PictureKindForFile(picture.ImageFileName, QImageReader::supportedImageFormats());
+    } catch (const MivoraError &) {
+        return PictureKindForFileName(picture.ImageFileName, QImageReader::supportedImageFormats());
+    }
+}
+
+QString PrintedPictureProblem(const ImageSlotRecord &picture, bool drawChildOnly)
+{
+    // The part of it on its cover (a spread: on both), as the print-out cuts it.
+    const TCoverDimensions &d = CoverDimensions();
+    const bool spread = picture.FitStyle == fsFrontInside;
+    const QRectF box = spread ? QRectF(0, 0, double(d.FrontCoverWidth) + d.InsideCoverWidth, d.FrontCoverHeight)
+                              : QRectF(picture.XPosInches, picture.YPosInches, picture.WidthInches, picture.HeightInches);
+    const QSizeF cover = spread                               ? box.size()
+                         : picture.Cover == CoverKind::Back   ? QSizeF(d.BackCoverWidth, d.BackCoverHeight)
+                         : picture.Cover == CoverKind::Inside ? QSizeF(d.InsideCoverWidth, d.InsideCoverHeight)
+                                                              : QSizeF(d.FrontCoverWidth, d.FrontCoverHeight);
+    const QRectF part = box.normalized() & QRectF(QPointF(0, 0), cover);
+    QRectF visible(0, 0, 1, 1);
+    if (box.width() > 0 && box.height() > 0 && !part.isEmpty())
+        visible = QRectF((part.x() - box.x()) / box.width(), (part.y() - box.y()) / box.height(),
+                         part.width() / box.width(), part.height() / box.height());
+    return PictureDrawProblem(picture.ImageFileName, PrintedPictureKind(picture),
+                              PrintedPicturePixels(box.width(), box.height()), visible, drawChildOnly);
+}
 
 TPageGeometry GetPageGeometry(const PrintDevice &device)
 {
@@ -71,6 +104,20 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
     if (target.isEmpty())
         return true;
     const QString &path = picture.ImageFileName;
+    // The one decision for this picture, which the check before printing and the screen
+    // ask too: what it refuses is left out on every device alike.
+    const QString key = QStringLiteral("%1|%2|%3x%4")
+                            .arg(picture.ImageType)
+                            .arg(path)
+                            .arg(double(picture.WidthInches))
+                            .arg(double(picture.HeightInches));
+    auto verdict = page.verdicts.find(key);
+    if (verdict == page.verdicts.end())
+        verdict = page.verdicts.insert(key, PrintedPictureProblem(picture));
+    if (!verdict->isEmpty()) {
+        page.skipped << *verdict;
+        return false;
+    }
     try {
         // By the file's first bytes, as the screen chooses (a PNG saved as ".jpg" is a PNG).
         const PictureKind kind = PictureKindForFile(path, QImageReader::supportedImageFormats());
@@ -90,7 +137,7 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
             // At full scale a new encoding would only lose quality and add bytes.
             // (The file's own pixels are stored upright only without an EXIF turn.)
             if (denominator == 1 && info.components == 3 && !info.cmyk && info.orientation == 1
-                && device.drawJpegFile(target, path, info.width, info.height))
+                && JpegFileIsComplete(path) && device.drawJpegFile(target, path, info.width, info.height))
                 return true;
             const QSize scaled = JpegScaledSize(info.width, info.height, denominator);
             if (DecodedPictureBytes(scaled.width(), scaled.height()) <= kMaxDecodedPictureBytes) {
@@ -103,8 +150,37 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
         TPicture loaded(device.dpiX());
         loaded.LoadFromFile(path);
         const QSize need = NeededPixels(target, device.dpiX(), device.dpiY(), page.options.maxPictureDpi);
-        StretchBitmapToPrinter(page.canvas, target,
-                               FittedTo(loaded.ImageForSize(need.boundedTo(loaded.naturalSize())), need));
+        const QSize drawn = need.boundedTo(loaded.naturalSize());
+        // A picture far larger than its cover (a photo placed at its natural size) is on
+        // paper only where its cover cuts it: over the memory budget, only that part is
+        // decoded, at the same scale.
+        QRect visible = target;
+        if (page.canvas.hasClipping())
+            visible &= page.canvas.clipBoundingRect().toAlignedRect();
+        if (visible.isEmpty())
+            return true;
+        if (visible != target && target.width() > 0 && target.height() > 0
+            && DecodedPictureBytes(drawn.width(), drawn.height()) > kMaxDecodedPictureBytes) {
+            const auto lo = [](int v, int from, int to) { return int(qint64(v) * to / from); };
+            const auto hi = [](int v, int from, int to) { return int((qint64(v) * to + from - 1) / from); };
+            const QRect local = visible.translated(-target.topLeft());
+            const QRect region = QRect(QPoint(lo(local.left(), target.width(), drawn.width()),
+                                              lo(local.top(), target.height(), drawn.height())),
+                                       QPoint(hi(local.right() + 1, target.width(), drawn.width()) - 1,
+                                              hi(local.bottom() + 1, target.height(), drawn.height()) - 1))
+                                 & QRect(QPoint(0, 0), drawn);
+            const QImage part = DecodePictureRegion(loaded.source(), drawn, region).image;
+            const double sx = double(target.width()) / drawn.width();
+            const double sy = double(target.height()) / drawn.height();
+            page.canvas.save();
+            page.canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            page.canvas.drawImage(QRectF(target.left() + region.left() * sx, target.top() + region.top() * sy,
+                                         region.width() * sx, region.height() * sy),
+                                  part, QRectF(part.rect()));
+            page.canvas.restore();
+            return true;
+        }
+        StretchBitmapToPrinter(page.canvas, target, FittedTo(loaded.ImageForSize(drawn), need));
         return true;
     } catch (const MivoraError &e) {
         page.skipped << e.message();
@@ -116,6 +192,10 @@ bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigi
 
 void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 {
+    if (kind == cpDisc) {
+        DrawDiscLabel(page);
+        return;
+    }
     PrintDevice &device = page.device;
     const TPagePrintOrder order = ComputePagePrintOrder(page.document, kind, X0, page.dims);
     const TEdges outline = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims).outline;
@@ -154,6 +234,10 @@ void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 
 void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 {
+    if (kind == cpDisc) {
+        DrawDiscCutLines(page);
+        return;
+    }
     PrintDevice &device = page.device;
     const TFrameLines frames = CoverFrameLines(kind, X0, Y0, device.dpiX(), device.dpiY(), page.dims);
     QPainter &canvas = page.canvas;
@@ -187,7 +271,7 @@ void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0)
 TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
                         const QString &currentFileName, PrintDevice &device, const TPrintOptions &options)
 {
-    if (kind < cpFrontInside || kind > cpAll)
+    if (kind < cpFrontInside || kind > cpDisc)
         throw MivoraError(QStringLiteral("Unknown cover print kind %1.").arg(int(kind)));
     const TPageGeometry geometry = GetPageGeometry(device);
     const TPageOrigin origin = ComputePageOrigin(options.MarginXInches, options.MarginYInches, geometry);
@@ -197,7 +281,9 @@ TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
         const bool deviceCopies = copies > 1 && device.setCopyCount(copies);
         device.begin(PrintJobTitle(currentFileName));
         TPrintPage page{device, device.painter(), document, options, CoverDimensions(), {}};
-        const auto pages = PagesOfKind(kind);
+        page.discCentre = DiscCentreOnDevice(geometry, options.discCentreXInches, options.discCentreYInches,
+                                             device.dpiX(), device.dpiY());
+        const auto pages = PagesOfKind(kind, !document.Disc.isEmpty());
         const int rounds = deviceCopies ? 1 : copies;
         for (int round = 0; round < rounds; ++round) {
             for (TCoverPrintKind p : pages) {

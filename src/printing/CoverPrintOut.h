@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QHash>
+
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include "common/CoverGeometry.h"
+#include "common/DiscGeometry.h"
 #include "document/CoverDocument.h"
+#include "pictures/Picture.h"
 #include "printing/PrintDevice.h"
 #include "printing/PrintGeometry.h"
 #include "printing/PrinterCalibration.h"
@@ -30,6 +34,11 @@ struct TPrintOptions
     int maxPictureDpi = 0;
     // Applied only when the device is a printer.
     TPrinterCalibration calibration;
+    // The CD label: its stock, and its centre in inches from the paper's top-left
+    // corner (negative: the paper's centre on that axis).
+    DiscSize disc;
+    float discCentreXInches = -1;
+    float discCentreYInches = -1;
 };
 
 struct TPrintResult
@@ -56,12 +65,24 @@ struct TPrintPage
     const TPrintOptions &options;
     TCoverDimensions dims;
     QStringList skipped;
+    // Each picture's decision whether it can be drawn (PictureDrawProblem), made once per
+    // job: the reason it cannot, or empty.
+    QHash<QString, QString> verdicts = {};
+    QPointF discCentre; // device pixels, for the label's page
 };
 
-// Pictures, then texts, of one page (kind 0 to 3).
+// Pictures, then texts, of one page (kind 0 to 3, or the label).
 void DrawCoverPage(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);
 // Cut outlines, fold and spine lines (and crop marks) of one page.
 void DrawCoverFrames(TPrintPage &page, TCoverPrintKind kind, float X0, float Y0);
+// The loader the print-out draws a picture with (the stored kind decides for metafiles),
+// and the one decision whether it can be drawn at its size on paper (PictureDrawProblem):
+// empty, or the reason it is left out.
+// With drawChildOnly, a picture drawn only in the decoding child (SVG) is drawn there as
+// the print-out would draw it, to tell (the check before printing); the print-out's own
+// drawing decides it otherwise.
+PictureKind PrintedPictureKind(const ImageSlotRecord &picture);
+QString PrintedPictureProblem(const ImageSlotRecord &picture, bool drawChildOnly = false);
 // One picture; false when it was left out (the reason is added to page.skipped).
 bool PrintPicture(TPrintPage &page, const ImageSlotRecord &picture, float xOrigin, float yOrigin,
                   const TEdges &outline);

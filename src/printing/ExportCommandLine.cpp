@@ -9,11 +9,13 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 
 #include "common/MivoraError.h"
+#include "common/DiscGeometry.h"
 #include "common/Units.h"
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
@@ -21,10 +23,10 @@
 
 namespace {
 const char *const Usage =
-    "usage: mivora --export-pdf FILE.mvf OUT.pdf [--covers all|front-inside|front|inside|back] "
+    "usage: mivora --export-pdf FILE.mvf OUT.pdf [--covers all|front-inside|front|inside|back|disc] "
     "[--paper A4|Letter|...] [--margins X[,Y]] [--unit cm|in] [--crop-marks] [--no-outlines] [--bleed MM]\n"
-    "       mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside [--dpi N] [--outlines]\n"
-    "       mivora --export-svg FILE.mvf OUT.svg --cover front|inside|back|front-inside [--dpi N] [--outlines]";
+    "       mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside|disc [--dpi N] [--outlines]\n"
+    "       mivora --export-svg FILE.mvf OUT.svg --cover front|inside|back|front-inside|disc [--dpi N] [--outlines]";
 
 // A wrong call: the message and the usage, exit code 2.
 struct UsageError
@@ -55,6 +57,8 @@ std::optional<TCoverPrintKind> KindByName(const QString &name, bool allowAll)
         return cpInside;
     if (name == QLatin1String("back"))
         return cpBack;
+    if (name == QLatin1String("disc"))
+        return cpDisc;
     return std::nullopt;
 }
 
@@ -104,6 +108,12 @@ CoverDocument ReadCoversForPrint(const QString &path)
     for (ImageSlotRecord &s : document.ImageSlots)
         if (!s.isEmpty())
             s = Sanitized(s);
+    for (DiscText &t : document.Disc.texts) {
+        t.text = Sanitized(t.text);
+        t.ring = SanitizedRing(t.ring);
+    }
+    for (DiscPicture &p : document.Disc.pictures)
+        p.picture = Sanitized(p.picture);
     return document;
 }
 
@@ -123,13 +133,20 @@ CoverDocument WarnBeforePrinting(std::FILE *err, const CoverDocument &document, 
                                  bool everything)
 {
     CoverDocument printed = document;
+    std::vector<int> lostOnLabel;
     for (const TPreflightProblem &p : CheckCover(document, check)) {
         const bool lost = p.kind == TPreflightKind::MissingPicture && p.element == TPreflightElement::Picture;
-        if (lost)
+        if (lost && p.cover == PreflightDiscLabel)
+            lostOnLabel.push_back(p.slot);
+        else if (lost)
             printed.ImageSlots[size_t(p.slot)] = ImageSlotRecord();
         if (lost || everything)
             PrintLine(err, QStringLiteral("warning: "), p.message);
     }
+    // Last first, so the places of the others stay.
+    std::sort(lostOnLabel.rbegin(), lostOnLabel.rend());
+    for (int j : lostOnLabel)
+        printed.Disc.pictures.erase(printed.Disc.pictures.begin() + j);
     return printed;
 }
 
@@ -240,6 +257,7 @@ int ExportPdf(const QStringList &a, std::FILE *err)
         options.MarginYInches = float(margins->second / f);
     }
     const CoverDocument document = ReadCovers(a[1]);
+    options.disc = ReadDiscSize();
     const QPageLayout layout(paper, QPageLayout::Landscape, QMarginsF());
     PdfFileDevice device(a[2], layout, 600);
     const TPageGeometry g = GetPageGeometry(device);
@@ -251,8 +269,19 @@ int ExportPdf(const QStringList &a, std::FILE *err)
                               .arg(paper.name())
                               .arg(std::max(0.0, over.right * 2.54), 0, 'f', 2)
                               .arg(std::max(0.0, over.bottom * 2.54), 0, 'f', 2));
+    const auto pages = PagesOfKind(kind, !document.Disc.isEmpty());
+    if (std::find(pages.begin(), pages.end(), cpDisc) != pages.end()) {
+        // Landscape A6 and smaller cannot hold a 117 mm label: say so rather than cut it.
+        const QRectF square = DiscSquare(DiscCentreOnDevice(g, -1, -1, 600, 600), options.disc.outerMm, 600, 600);
+        const QRectF printable(QPointF(0, 0), QSizeF(device.printableSize()));
+        if (!printable.contains(square))
+            throw MivoraError(QStringLiteral("the CD label (%1 mm across) does not fit on %2 paper")
+                                  .arg(options.disc.outerMm)
+                                  .arg(paper.name()));
+    }
     TPreflightOptions check;
     check.kind = kind;
+    check.disc = options.disc;
     check.inches = inches;
     check.leftOutOf = QStringLiteral("the PDF");
     const CoverDocument printed = WarnBeforePrinting(err, document, check, true);
@@ -289,11 +318,18 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     }
     if (!kind)
         throw UsageError{QStringLiteral("--cover is needed")};
-    const TInchSize extent = PageCoverExtent(*kind, CoverDimensions());
+    options.disc = ReadDiscSize();
+    TInchSize extent = PageCoverExtent(*kind, CoverDimensions());
+    if (*kind == cpDisc) {
+        // The square around the label, its centre in the middle.
+        extent.width = extent.height = float(options.disc.outerMm / 25.4);
+        options.discCentreXInches = options.discCentreYInches = extent.width / 2;
+    }
     // One pixel more, so that the far outline falls inside the picture.
     const QSize size(InchesToDevicePixels(dpi, extent.width) + 1, InchesToDevicePixels(dpi, extent.height) + 1);
     TPreflightOptions check;
     check.kind = *kind;
+    check.disc = options.disc;
     check.leftOutOf = svg ? QStringLiteral("the SVG") : QStringLiteral("the PNG");
     const CoverDocument document = WarnBeforePrinting(err, ReadCovers(a[1]), check, false);
     if (svg) {
@@ -306,6 +342,9 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // zlib's fastest level: a page of photo at zlib's default level costs several times
+    // as long for a file only a little smaller (Qt maps quality 80 to level 1).
+    writer.setQuality(80);
     if (!writer.write(device.pages().front()))
         throw MivoraError(QStringLiteral("cannot make the picture %1: %2").arg(a[2], writer.errorString()));
     SaveAtomically(a[2], buffer.data());
@@ -379,7 +418,9 @@ int runCheckCommand(const QStringList &a, std::FILE *out, std::FILE *err)
         return 2;
     }
     try {
-        const std::vector<TPreflightProblem> problems = CheckCover(ReadCoversForPrint(a[1]));
+        TPreflightOptions check;
+        check.disc = ReadDiscSize();
+        const std::vector<TPreflightProblem> problems = CheckCover(ReadCoversForPrint(a[1]), check);
         for (const TPreflightProblem &p : problems)
             std::fprintf(out, "%s\n", PreflightLine(p).toLocal8Bit().constData());
         std::fflush(out);

@@ -7,11 +7,13 @@
 #include "document/CoverDocument.h"
 
 // Headless commands on cover files. Export, exactly the pages Print gives, without a display:
-//   mivora --export-pdf FILE.mvf OUT.pdf [--covers all|front-inside|front|inside|back]
+//   mivora --export-pdf FILE.mvf OUT.pdf [--covers all|front-inside|front|inside|back|disc]
 //          [--paper A4|Letter|...] [--margins X[,Y]] [--unit cm|in] [--crop-marks]
 //          [--no-outlines] [--bleed MM]
-//          (what would print wrong comes first, as warnings on stderr)
-//   mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside [--dpi N]
+//          (what would print wrong comes first, as warnings on stderr; "all" adds a
+//          page for the CD label when it has elements, "disc" prints the label alone,
+//          centred on the paper, at the diameters of the preferences)
+//   mivora --export-png FILE.mvf OUT.png --cover front|inside|back|front-inside|disc [--dpi N]
 //          [--outlines]
 //   mivora --export-svg FILE.mvf OUT.svg --cover ... [--dpi N] [--outlines]
 // Returns true when argv asked for an export; exitCode then holds the result (0 done,

@@ -16,6 +16,7 @@
 #include "pictures/PictureFile.h"
 #include "printing/CoverPrintOut.h"
 #include "render/CoverText.h"
+#include "render/RingText.h"
 
 namespace {
 constexpr quint8 itWmf = 2, itEmf = 3, itJpg = 4;
@@ -69,6 +70,7 @@ QString CoverName(quint8 cover)
     switch (cover) {
     case CoverKind::Inside: return QStringLiteral("inside cover");
     case CoverKind::Back: return QStringLiteral("back cover");
+    case PreflightDiscLabel: return QStringLiteral("CD label");
     default: return QStringLiteral("front cover");
     }
 }
@@ -221,6 +223,8 @@ void CheckPlace(Collector &out, const QRectF &box, TPreflightElement element, in
 
 int CoverRank(quint8 cover)
 {
+    if (cover == PreflightDiscLabel)
+        return 3;
     return cover == CoverKind::Front ? 0 : cover == CoverKind::Inside ? 1 : 2;
 }
 } // namespace
@@ -235,11 +239,13 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
         return facts;
     }
     try {
-        if (picture.ImageType == itWmf || picture.ImageType == itEmf) {
+        // By the file's first bytes, as the print-out chooses (a PNG saved as ".jpg" is
+        // a PNG).
+        const PictureKind kind = PrintedPictureKind(picture);
+        if (kind == PictureKind::Wmf || kind == PictureKind::Emf) {
             facts.pixels = MetafileNaturalSize(path, 96);
             facts.vector = true;
-        } else if (picture.ImageType == itJpg
-                   || PictureKindForFileName(path, {}) == PictureKind::Jpeg) {
+        } else if (kind == PictureKind::Jpeg) {
             const JpegInfo jpeg = ReadJpegInfo(path);
             CheckPicturePixels(path, jpeg.width, jpeg.height);
             facts.pixels = QSize(jpeg.width, jpeg.height);
@@ -255,6 +261,11 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
     } catch (const std::bad_alloc &) {
         facts.status = TPictureFacts::Unreadable;
         facts.error = QStringLiteral("not enough memory to read it");
+    }
+    if (facts.status == TPictureFacts::Readable) {
+        facts.error = PrintedPictureProblem(picture, true);
+        if (!facts.error.isEmpty())
+            facts.status = TPictureFacts::Undrawable;
     }
     return facts;
 }
@@ -291,6 +302,101 @@ QRectF PrintedPictureBox(const ImageSlotRecord &picture, const TCoverDimensions 
         return QRectF(0, 0, double(d.FrontCoverWidth) + d.InsideCoverWidth, d.FrontCoverHeight);
     return QRectF(picture.XPosInches, picture.YPosInches, picture.WidthInches, picture.HeightInches);
 }
+
+std::vector<QPolygonF> PrintedDiscTextOutline(const DiscText &text, const DiscSize &disc, int dpi)
+{
+    const double radius = disc.outerMm / 25.4 / 2;
+    if (text.ring.side == RingSide::Straight) {
+        const QRectF box = PrintedTextBox(text.text, dpi).translated(-radius, -radius);
+        return {QPolygonF(box)};
+    }
+    std::vector<QPolygonF> cells = RingTextOutline(CoverTextOfSlot(text.text), text.ring, QPointF(0, 0),
+                                                   TextScale::device(dpi, dpi));
+    for (QPolygonF &cell : cells) {
+        for (QPointF &p : cell)
+            p /= dpi;
+    }
+    return cells;
+}
+
+namespace {
+// A picture's resolution on paper, when it is below the minimum.
+std::optional<int> LowDpi(const TPictureFacts &f, const QRectF &box)
+{
+    if (f.status != TPictureFacts::Readable || f.vector || f.pixels.isEmpty() || box.isEmpty())
+        return std::nullopt;
+    const int dpi = int(std::floor(std::min(f.pixels.width() / box.width(), f.pixels.height() / box.height()) + 1e-3));
+    return dpi < MinimumPrintDpi ? std::optional<int>(dpi) : std::nullopt;
+}
+
+void CheckDiscLabel(Collector &out, const DiscLabel &disc, const TPreflightOptions &options,
+                    const std::function<bool(const QString &)> &fontInstalled,
+                    const std::function<TPictureFacts(const ImageSlotRecord &)> &pictureFacts,
+                    QHash<QString, bool> &fonts, QHash<QString, TPictureFacts> &facts)
+{
+    const quint8 label = PreflightDiscLabel;
+    const double outer = options.disc.outerMm / 25.4 / 2, hole = options.disc.holeMm / 25.4 / 2;
+    for (int i = 0; i < int(disc.texts.size()); ++i) {
+        const DiscText &t = disc.texts[size_t(i)];
+        const QString what = QStringLiteral("Text ") + Quoted(t.text.Text);
+        RingCrossing crossing;
+        for (const QPolygonF &cell : PrintedDiscTextOutline(t, options.disc, options.measureDpi)) {
+            const RingCrossing c = CrossesRing(cell, QPointF(0, 0), outer, hole);
+            crossing.outer = crossing.outer || c.outer;
+            crossing.hole = crossing.hole || c.hole;
+        }
+        if (crossing.outer || crossing.hole) {
+            const QString where = crossing.outer && crossing.hole ? QStringLiteral("crosses its outer edge and reaches into the hole")
+                                  : crossing.outer             ? QStringLiteral("crosses its outer edge")
+                                                               : QStringLiteral("reaches into the hole");
+            out.add(TPreflightKind::TextCrossesDisc, TPreflightElement::Text, i, label,
+                    QStringLiteral("%1 on the CD label %2: it is cut there.").arg(what, where));
+        }
+        const QString family = t.text.FontName.isEmpty() ? QStringLiteral("Arial") : t.text.FontName;
+        auto known = fonts.find(family.toCaseFolded());
+        if (known == fonts.end())
+            known = fonts.insert(family.toCaseFolded(), fontInstalled(family));
+        if (!*known)
+            out.add(TPreflightKind::MissingFont, TPreflightElement::Text, i, label,
+                    QStringLiteral("%1 on the CD label uses the font \"%2\", which is not installed: another font "
+                                   "prints in its place.")
+                        .arg(what, family));
+    }
+    for (int j = 0; j < int(disc.pictures.size()); ++j) {
+        const DiscPicture &p = disc.pictures[size_t(j)];
+        const QString what = QStringLiteral("Picture ") + PictureName(p.picture);
+        const QString key = QString::number(p.picture.ImageType) + u'|' + p.picture.ImageFileName;
+        auto f = facts.find(key);
+        if (f == facts.end())
+            f = facts.insert(key, pictureFacts(p.picture));
+        const QRectF box = p.fitLabel ? FillDiscSquare(QSizeF(f->pixels), options.disc.outerMm / 25.4)
+                                      : QRectF(p.picture.XPosInches, p.picture.YPosInches, p.picture.WidthInches,
+                                               p.picture.HeightInches);
+        if (box.width() <= 0 || box.height() <= 0)
+            continue;
+        if (f->status == TPictureFacts::Missing) {
+            out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, label,
+                    QStringLiteral("%1 on the CD label cannot be found: %2 does not exist. It is left out of %3.")
+                        .arg(what, p.picture.ImageFileName, options.leftOutOf));
+        } else if (f->status == TPictureFacts::Unreadable) {
+            const QString why = Sentence(f->error);
+            out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, label,
+                    QStringLiteral("%1 on the CD label cannot be read%2 It is left out of %3.")
+                        .arg(what, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why, options.leftOutOf));
+        } else if (const std::optional<int> dpi = LowDpi(*f, box)) {
+            out.add(TPreflightKind::LowResolution, TPreflightElement::Picture, j, label,
+                    QStringLiteral("%1 on the CD label prints at %2 dpi, below %3 dpi: its %4 x %5 pixels "
+                                   "are spread over %6.")
+                        .arg(what)
+                        .arg(*dpi)
+                        .arg(MinimumPrintDpi)
+                        .arg(f->pixels.width())
+                        .arg(f->pixels.height())
+                        .arg(Size(box.width(), box.height(), options.inches)));
+        }
+    }
+}
+} // namespace
 
 std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const TPreflightOptions &options)
 {
@@ -336,7 +442,11 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         const QString what = QStringLiteral("Picture ") + PictureName(p);
         if (p.FitStyle != fsFrontInside)
             CheckPlace(out, box, TPreflightElement::Picture, j, p.Cover, what, d);
-        const QString key = QString::number(p.ImageType) + u'|' + p.ImageFileName;
+        const QString key = QStringLiteral("%1|%2|%3x%4")
+                                .arg(p.ImageType)
+                                .arg(p.ImageFileName)
+                                .arg(double(p.WidthInches))
+                                .arg(double(p.HeightInches));
         auto f = facts.find(key);
         if (f == facts.end())
             f = facts.insert(key, pictureFacts(p));
@@ -354,6 +464,11 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
                              options.leftOutOf));
             break;
         }
+        case TPictureFacts::Undrawable:
+            out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, p.Cover,
+                    QStringLiteral("%1 on the %2 cannot be drawn: %3 It is left out of %4.")
+                        .arg(what, CoverName(p.Cover), Sentence(f->error), options.leftOutOf));
+            break;
         case TPictureFacts::Readable: {
             if (f->vector || f->pixels.isEmpty())
                 break;
@@ -422,6 +537,10 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         }
     }
 
+    const auto pages = PagesOfKind(options.kind, !document.Disc.isEmpty());
+    if (std::find(pages.begin(), pages.end(), cpDisc) != pages.end())
+        CheckDiscLabel(out, document.Disc, options, fontInstalled, pictureFacts, fonts, facts);
+
     std::stable_sort(out.problems.begin(), out.problems.end(),
                      [](const TPreflightProblem &a, const TPreflightProblem &b) {
                          if (CoverRank(a.cover) != CoverRank(b.cover))
@@ -435,7 +554,8 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
 
 QString PreflightLine(const TPreflightProblem &problem)
 {
-    return QStringLiteral("%1 %2: %3")
+    return QStringLiteral("%1%2 %3: %4")
+        .arg(problem.cover == PreflightDiscLabel ? QStringLiteral("label ") : QString())
         .arg(problem.element == TPreflightElement::Text ? QStringLiteral("text") : QStringLiteral("picture"))
         .arg(problem.slot)
         .arg(problem.message);

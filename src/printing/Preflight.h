@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/CoverGeometry.h"
+#include "common/DiscGeometry.h"
 #include "document/CoverDocument.h"
 #include "printing/PrintGeometry.h"
 
@@ -25,9 +27,14 @@ enum class TPreflightKind {
     MissingFont,        // a text in a font that is not installed
     TextHidden,         // a text the screen shows under a fitted picture (it prints above it)
     OutsideCovers,      // an element on no cover at all
+    TextCrossesDisc,    // a text on the CD label over its outer edge or into its hole
 };
 
 enum class TPreflightElement { Text, Picture };
+
+// The cover of a problem on the CD label (not a stored cover kind); its slot is the
+// element's place in the label's list of texts or pictures.
+constexpr quint8 PreflightDiscLabel = 4;
 
 struct TPreflightProblem
 {
@@ -44,7 +51,9 @@ constexpr int MinimumPrintDpi = 200;
 // What a picture file holds, read from its header only.
 struct TPictureFacts
 {
-    enum Status { Readable, Missing, Unreadable };
+    // Undrawable: its header reads, but it cannot be drawn at its size on paper (the
+    // print-out's own decision, PrintedPictureProblem), so it is left out there.
+    enum Status { Readable, Missing, Unreadable, Undrawable };
     Status status = Readable;
     QString error;       // why it cannot be read
     QSize pixels;        // its own size
@@ -52,7 +61,8 @@ struct TPictureFacts
 };
 
 // Reads the facts of a picture the way the print-out loads it (the stored kind decides
-// for metafiles, a JPEG's header, else the generic reader's header). Never decodes.
+// for metafiles, a JPEG's header, else the generic reader's header), and asks the
+// print-out's decision whether it can be drawn at its size. Never decodes pixels.
 TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture);
 
 // Whether text in this family prints in that family: it is installed, or it is one of the
@@ -85,7 +95,7 @@ struct TPreflightOptions
     std::function<bool(const QString &family)> fontInstalled;
     // Unset: FaceDrawnFor, the face font matching puts in place of a missing one.
     std::function<QString(const QString &family)> faceDrawnFor;
-    // Unset: ReadPictureFacts. Asked once per picture file.
+    // Unset: ReadPictureFacts. Asked once per picture file and size.
     std::function<TPictureFacts(const ImageSlotRecord &)> pictureFacts;
     // The stacking on screen. Unset: as a cover file opens, every text above every
     // picture of its cover, so that no text is hidden.
@@ -96,10 +106,12 @@ struct TPreflightOptions
     QString leftOutOf = QStringLiteral("the print");
     // The device resolution texts are measured at, as the print-out lays them out.
     int measureDpi = 600;
+    // The CD label's stock (checked when the job prints the label).
+    DiscSize disc;
 };
 
-// Every problem found, front cover first, then inside and back; on each cover texts by
-// slot, then pictures by slot.
+// Every problem found, front cover first, then inside, back and the CD label; on each
+// cover texts by slot, then pictures by slot.
 std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const TPreflightOptions &options = {});
 
 // The box a text takes on paper, in inches from its cover's top-left corner: the
@@ -110,5 +122,10 @@ QRectF PrintedTextBox(const TextSlotRecord &text, int dpi);
 // picture spread over front and inside covers: from the inside cover's corner).
 QRectF PrintedPictureBox(const ImageSlotRecord &picture, const TCoverDimensions &dims);
 
-// A problem as one line for a terminal: "text 3: message", "picture 0: message".
+// The outline of a label text on paper, in inches from the label's centre: its box, or
+// for a text along the ring the cell of each character as drawn.
+std::vector<QPolygonF> PrintedDiscTextOutline(const DiscText &text, const DiscSize &disc, int dpi);
+
+// A problem as one line for a terminal: "text 3: message", "picture 0: message"
+// ("label text 0: ..." on the CD label).
 QString PreflightLine(const TPreflightProblem &problem);

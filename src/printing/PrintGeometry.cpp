@@ -16,11 +16,28 @@ float Sum(long double a, long double b, long double c) { return static_cast<floa
 int Px(int dpi, float inches) { return InchesToDevicePixels(dpi, inches); }
 } // namespace
 
-std::vector<TCoverPrintKind> PagesOfKind(TCoverPrintKind kind)
+std::vector<TCoverPrintKind> PagesOfKind(TCoverPrintKind kind, bool withDisc)
 {
+    if (kind == cpAll && withDisc)
+        return {cpFrontInside, cpBack, cpDisc};
     if (kind == cpAll)
         return {cpFrontInside, cpBack};
     return {kind};
+}
+
+QPointF DiscCentreOnDevice(const TPageGeometry &page, float centreXInches, float centreYInches, int dpiX,
+                           int dpiY)
+{
+    const double x = centreXInches < 0 ? page.PaperWidth / 2.0 : double(centreXInches);
+    const double y = centreYInches < 0 ? page.PaperHeight / 2.0 : double(centreYInches);
+    return {(x - page.OffsetX) * dpiX, (y - page.OffsetY) * dpiY};
+}
+
+QRectF DiscSquare(QPointF centre, double outerMm, int dpiX, int dpiY)
+{
+    const double w = outerMm / 25.4 * dpiX;
+    const double h = outerMm / 25.4 * dpiY;
+    return QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
 }
 
 TPageGeometry ComputePageGeometry(int dpiX, int dpiY, QPoint physicalOffset, QSize paper,
@@ -52,7 +69,8 @@ bool PagePrintsCover(TCoverPrintKind page, quint8 cover)
     case cpFront: return cover == CoverKind::Front;
     case cpInside: return cover == CoverKind::Inside;
     case cpBack: return cover == CoverKind::Back;
-    case cpAll: break;
+    case cpAll:
+    case cpDisc: break;
     }
     return false;
 }
@@ -190,7 +208,8 @@ TInchSize PageCoverExtent(TCoverPrintKind page, const TCoverDimensions &d)
     case cpFront: return {d.FrontCoverWidth, d.FrontCoverHeight};
     case cpInside: return {d.InsideCoverWidth, d.InsideCoverHeight};
     case cpBack: return {d.BackCoverWidth, d.BackCoverHeight};
-    case cpAll: break;
+    case cpAll:
+    case cpDisc: break;
     }
     return {};
 }

@@ -3,6 +3,8 @@
 #include <QLine>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -23,11 +25,13 @@ enum TCoverPrintKind : int {
     cpFront = 1,
     cpInside = 2,
     cpBack = 3, // back cover with its spines
-    cpAll = 4,  // page 1 as cpFrontInside, page 2 as cpBack
+    cpAll = 4,  // page 1 as cpFrontInside, page 2 as cpBack (page 3 the CD label, when it has elements)
+    cpDisc = 5, // the CD label, one per page
 };
 
-// The pages of a job, in order, each one of the kinds 0 to 3.
-std::vector<TCoverPrintKind> PagesOfKind(TCoverPrintKind kind);
+// The pages of a job, in order, each one of the kinds 0 to 3 or the label; `all` gives
+// the label's page only when withDisc.
+std::vector<TCoverPrintKind> PagesOfKind(TCoverPrintKind kind, bool withDisc = false);
 
 // In inches. Only OffsetX and OffsetY (paper edge to printable area) place anything.
 struct TPageGeometry
@@ -147,6 +151,17 @@ TEdges BleedEdges(const TEdges &picture, const TEdges &outline, int bleedX, int 
 // starting gap pixels off the cut line and length pixels long.
 std::vector<QLine> CropMarks(const TFrameLines &frames, int gapX, int gapY, int lengthX,
                              int lengthY);
+
+// --- the CD label --------------------------------------------------------------------
+
+// Where the label's centre lies in device pixels from the printable area's corner: at
+// (centreXInches, centreYInches) from the paper's top-left corner, or the paper's centre
+// on an axis whose value is negative.
+QPointF DiscCentreOnDevice(const TPageGeometry &page, float centreXInches, float centreYInches, int dpiX,
+                           int dpiY);
+
+// The square around the label's outer circle, in device pixels (not rounded).
+QRectF DiscSquare(QPointF centre, double outerMm, int dpiX, int dpiY);
 
 // Millimetres to device pixels.
 int MmToDevicePixels(int dpi, double mm);

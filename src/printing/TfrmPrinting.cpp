@@ -130,10 +130,17 @@ std::vector<TPreflightProblem> PrintJobs::preflight(TCoverPrintKind kind)
         return {};
     TPreflightOptions options;
     options.kind = kind;
+    options.disc = ReadDiscSize();
     if (m_hooks.screenStacking)
         options.stacking = m_hooks.screenStacking();
     options.inches = m_hooks.unitIsCm ? !m_hooks.unitIsCm() : (m_hooks.settings && m_hooks.settings->UseInches);
-    return CheckCover(m_hooks.currentCovers(), options);
+    // The pictures' decision reads their files (and draws an SVG in the decoding child):
+    // off the GUI thread, so the windows go on painting.
+    const CoverDocument covers = m_hooks.currentCovers();
+    std::vector<TPreflightProblem> problems;
+    RunOffTheGuiThread(m_window, QStringLiteral("Checking the cover..."),
+                       [&covers, &options, &problems] { problems = CheckCover(covers, options); });
+    return problems;
 }
 
 bool PrintJobs::confirmPreflight(TCoverPrintKind kind, QWidget *parent)
@@ -231,6 +238,9 @@ void PrintJobs::PrintCover(TCoverPrintKind kind)
     options.Copies = s.Copies;
     options.cropMarks = s.CropMarks;
     options.bleedMm = s.BleedMm;
+    options.disc = ReadDiscSize();
+    options.discCentreXInches = s.DiscCentreXInches;
+    options.discCentreYInches = s.DiscCentreYInches;
     if (device->isPrinter())
         options.calibration = LoadPrinterCalibration(device->printerName());
     const CoverDocument covers = m_hooks.currentCovers ? m_hooks.currentCovers() : CoverDocument();
@@ -265,6 +275,9 @@ void PrintJobs::mnuPrintPreviewClick()
         options.bleedMm = s.BleedMm;
         // Pictures at a screen's need: the preview keeps every page in memory.
         options.maxPictureDpi = 150;
+        options.disc = ReadDiscSize();
+        options.discCentreXInches = s.DiscCentreXInches;
+        options.discCentreYInches = s.DiscCentreYInches;
         QPrinterDevice device(*printer);
         WaitCursor wait;
         ::PrintCover(cpAll, covers, fileName, device, options);
@@ -318,7 +331,7 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
                      qRound(r.height() * m_scale));
     };
     const auto P = [this](QPoint p) { return QPoint(qRound(p.x() * m_scale), qRound(p.y() * m_scale)); };
-    setFixedSize(S(QRect(0, 0, 409, 273)).size());
+    setFixedSize(S(QRect(0, 0, 590, 273)).size());
 
     const auto frame = [this, S](const char *name, QRect r, QFrame::Shape shape, QFrame::Shadow shadow) {
         auto *f = new QFrame(this);
@@ -363,6 +376,28 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     rbPrintInside = radio("rbPrintInside", 77, QStringLiteral("Print the inside cover"));
     rbPrintBack = radio("rbPrintBack", 96, QStringLiteral("Print the back cover"));
     rbPrintAll->setChecked(true);
+
+    // The CD label: its own choice, and where its centre goes on the sheet (so that one-
+    // and two-up label sheets can be matched).
+    bvlDisc = frame("bvlDisc", QRect(402, 12, 181, 180), QFrame::Box, QFrame::Sunken);
+    rbPrintDisc = radio("rbPrintDisc", 19, QStringLiteral("CD label"));
+    rbPrintDisc->setGeometry(S(QRect(410, 19, 160, 16)));
+    lblDiscCentre = label("lblDiscCentre", QPoint(410, 46), QStringLiteral("Centre from the paper's corner:"));
+    lblDiscX = label("lblDiscX", QPoint(410, 72), QStringLiteral("Across:"));
+    lblDiscY = label("lblDiscY", QPoint(410, 97), QStringLiteral("Down:"));
+    for (QDoubleSpinBox **spin : {&SpinDiscX, &SpinDiscY}) {
+        *spin = new QDoubleSpinBox(this);
+        (*spin)->setMinimum(0);
+        (*spin)->setSpecialValueText(QStringLiteral("page centre"));
+    }
+    SpinDiscX->setObjectName(QStringLiteral("SpinDiscX"));
+    SpinDiscY->setObjectName(QStringLiteral("SpinDiscY"));
+    SpinDiscX->setAccessibleName(QStringLiteral("Label centre across"));
+    SpinDiscY->setAccessibleName(QStringLiteral("Label centre down"));
+    SpinDiscX->setGeometry(S(QRect(452, 68, 84, 21)));
+    SpinDiscY->setGeometry(S(QRect(452, 93, 84, 21)));
+    lblUdm3 = label("lblUdm3", QPoint(540, 72), QStringLiteral("cm"));
+    lblUdm4 = label("lblUdm4", QPoint(540, 97), QStringLiteral("cm"));
 
     bvlMargins = frame("bvlMargins", QRect(145, 124, 184, 68), QFrame::Box, QFrame::Sunken);
     lblXMargin = label("lblXMargin", QPoint(151, 138), QStringLiteral("Horizontal margin:"));
@@ -458,6 +493,17 @@ void TfrmPrinting::FormActivate()
     SpinCopies->setValue(s.Copies);
     chkCropMarks->setChecked(s.CropMarks);
     SpinBleed->setValue(s.BleedMm);
+    for (QLabel *unit : {lblUdm3, lblUdm4}) {
+        unit->setText(lblUdm1->text());
+        unit->adjustSize();
+    }
+    const double f = cm ? 2.54 : 1.0;
+    for (auto [spin, inches] : {std::pair{SpinDiscX, s.DiscCentreXInches}, std::pair{SpinDiscY, s.DiscCentreYInches}}) {
+        spin->setDecimals(format.decimals);
+        spin->setSingleStep(format.step);
+        spin->setMaximum(cm ? 100.0 : 40.0);
+        spin->setValue(inches < 0 ? 0 : inches * f);
+    }
 }
 
 void TfrmPrinting::FormClick()
@@ -483,6 +529,8 @@ void TfrmPrinting::SpinCopiesChange()
 
 TCoverPrintKind TfrmPrinting::checkedKind() const
 {
+    if (rbPrintDisc->isChecked())
+        return cpDisc;
     if (rbPrintFrontInside->isChecked())
         return cpFrontInside;
     if (rbPrintBack->isChecked())
@@ -542,6 +590,10 @@ void TfrmPrinting::btnPrintClick()
             != QMessageBox::Yes)
             return;
     }
+
+    // The label's centre, as shown; the box's lowest value is the page's centre.
+    s.DiscCentreXInches = SpinDiscX->value() > 0 ? float(SpinDiscX->value() / f) : -1.0f;
+    s.DiscCentreYInches = SpinDiscY->value() > 0 ? float(SpinDiscY->value() / f) : -1.0f;
 
     if (!m_jobs.confirmPreflight(kind, this))
         return;

@@ -142,6 +142,15 @@ public:
     QRadioButton *rbPrintFront = nullptr;
     QRadioButton *rbPrintInside = nullptr;
     QRadioButton *rbPrintBack = nullptr;
+    QFrame *bvlDisc = nullptr;
+    QRadioButton *rbPrintDisc = nullptr;
+    QLabel *lblDiscCentre = nullptr;
+    QLabel *lblDiscX = nullptr;
+    QDoubleSpinBox *SpinDiscX = nullptr; // its minimum reads "page centre"
+    QLabel *lblDiscY = nullptr;
+    QDoubleSpinBox *SpinDiscY = nullptr;
+    QLabel *lblUdm3 = nullptr;
+    QLabel *lblUdm4 = nullptr;
     QFrame *bvlMargins = nullptr;
     QLabel *lblXMargin = nullptr;
     TMarginSpinEdit *SpinXMargin = nullptr;

@@ -53,6 +53,20 @@ LayoutScale ScaleOf(const CoverTextLook &look, const QFont &font, const TextScal
     return {scale.x * inchesPerLayoutPixel, scale.y * inchesPerLayoutPixel};
 }
 
+} // namespace
+
+QFont CoverTextLayoutFont(const CoverTextLook &look)
+{
+    return LayoutFont(look);
+}
+
+double CoverTextInchesPerLayoutPixel(const CoverTextLook &look, const QFont &font)
+{
+    return double(PointSizeOf(look)) / 72.0 / font.pixelSize();
+}
+
+namespace {
+
 QString OneLine(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));

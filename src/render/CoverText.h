@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -70,6 +71,11 @@ struct TextPens
     QColor disabledText = QColor(0xbe, 0xbe, 0xbe);
     bool enabled = true;
 };
+
+// The font a text is laid out with (the true size at the layout resolution, no hinting)
+// and the inches one of its pixels stands for; texts along the CD label's ring use them.
+QFont CoverTextLayoutFont(const CoverTextLook &look);
+double CoverTextInchesPerLayoutPixel(const CoverTextLook &look, const QFont &font);
 
 // The size the caption takes laid out upright, in device pixels (rounded), at scale;
 // wrapWidth (device pixels) is where word wrapping breaks lines. An empty caption and a

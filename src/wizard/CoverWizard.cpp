@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "common/DiscGeometry.h"
 #include "common/MivoraError.h"
 #include "common/ScreenMetrics.h"
 #include "common/Preferences.h"
@@ -277,6 +278,7 @@ TWizardFields TCoverWizard::fields() const
     f.tracksOnBack = m_page3->chkTitlesBackCover->isChecked();
     f.infoOnInside = m_page3->chkInfoInsideCOver->isChecked();
     f.infoOnBack = m_page3->chkInfoBackCover->isChecked();
+    f.onDiscLabel = m_page3->chkDiscLabel->isChecked();
     return f;
 }
 
@@ -308,6 +310,7 @@ void TCoverWizard::btnFinishClick()
     inputs.inches = m_editor.units().unitIsInches();
     inputs.pixelsPerInch = ScreenMetrics::pixelsPerInch();
     inputs.zoom = m_editor.covers().CoverZoom();
+    inputs.disc = ReadDiscSize();
     for (int i = 0; i < TextSlotCount; ++i)
         inputs.textTaken[size_t(i)] = m_editor.elements().TextElement(i) != nullptr;
     for (int i = 0; i < ImageSlotCount; ++i)

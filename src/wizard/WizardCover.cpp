@@ -115,6 +115,48 @@ ImageSlotRecord WizardPictureSlot(const QString &fileName, int fitIndex, float z
     return slot;
 }
 
+float DiscWizardRadius(RingSide side, int pointSize, const DiscSize &disc)
+{
+    const double sizeMm = std::max(1, pointSize) * 25.4 / 72.0;
+    constexpr double clearMm = 3.0;
+    // Capitals reach about 0.72 of the size above the baseline, descenders 0.22 below.
+    const double fromEdge = side == RingSide::Top ? clearMm + 0.72 * sizeMm : clearMm + 0.22 * sizeMm;
+    const double radius = std::max(disc.outerMm / 2 - fromEdge, disc.holeMm / 2 + sizeMm);
+    return float(radius);
+}
+
+namespace {
+// The title and author along the ring, the front picture over the whole label.
+DiscLabel WizardDiscLabel(const TWizardCoverInputs &in, TWizardCoverSet &out)
+{
+    DiscLabel disc;
+    const auto ringText = [&](const QString &caption, int styleIndex, RingSide side) {
+        if (caption.isEmpty())
+            return;
+        DiscText t;
+        t.text = WizardTextSlot(caption, in.styles[size_t(styleIndex)], CoverKind::Front, in.zoom);
+        t.ring.side = side;
+        t.ring.centred = true;
+        t.ring.radiusMm = DiscWizardRadius(side, t.text.RealFontSize, in.disc);
+        disc.texts.push_back(t);
+    };
+    ringText(in.fields.title, WizardStyle::Title, RingSide::Top);
+    ringText(in.fields.author, WizardStyle::Author, RingSide::Bottom);
+    if (!in.fields.imageFront.isEmpty()) {
+        const QString problem = in.pictureProblem ? in.pictureProblem(in.fields.imageFront) : QString();
+        if (problem.isEmpty()) {
+            DiscPicture p;
+            p.picture = WizardPictureSlot(in.fields.imageFront, 1, in.zoom, in.dims);
+            p.fitLabel = true;
+            disc.pictures.push_back(p);
+        } else if (!out.unreadable.contains(problem)) {
+            out.unreadable << problem;
+        }
+    }
+    return disc;
+}
+} // namespace
+
 TWizardCoverSet BuildWizardCover(const TWizardCoverInputs &in)
 {
     TWizardCoverSet out;
@@ -175,5 +217,7 @@ TWizardCoverSet BuildWizardCover(const TWizardCoverInputs &in)
         textUsed[size_t(slot)] = true;
         out.state.LastPlacedBounds = BoundsOf(at.pixels(), placement.element);
     }
+    if (in.fields.onDiscLabel)
+        out.document.Disc = WizardDiscLabel(in, out);
     return out;
 }

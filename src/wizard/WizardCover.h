@@ -29,6 +29,8 @@ struct TWizardCoverInputs
     std::array<bool, ImageSlotCount> imageTaken{};
     // Why a picture file cannot be used (empty when it can); unset: every file can.
     std::function<QString(const QString &fileName)> pictureProblem;
+    // The CD label's stock, for the texts along its ring.
+    DiscSize disc;
 };
 
 struct TWizardCoverSet
@@ -49,6 +51,17 @@ struct TWizardCoverSet
 // takes pixels back into true size, so the window shows each text exactly where the
 // placement put it and a save stores that.
 TWizardCoverSet BuildWizardCover(const TWizardCoverInputs &inputs);
+
+// With fields.onDiscLabel, the CD label as well: the title along the top of the ring and
+// the author along the bottom, each in its style, centred, just inside the outer edge
+// (DiscWizardRadius), and the front picture fitted to the whole label when one was
+// chosen and can be used.
+//
+// The radius of a wizard text along the ring: the title's baseline so far inside the
+// outer edge that its capitals keep 3 mm clear of it, the author's (its glyphs hanging
+// inwards) 3 mm inside the edge plus its descent; never closer to the hole than the
+// text's size.
+float DiscWizardRadius(RingSide side, int pointSize, const DiscSize &disc);
 
 // The text slot of one wizard text at a pixel place, its values as the text panel gives
 // a new element of that style.

@@ -307,6 +307,9 @@ TfrmWizard3::TfrmWizard3(QWidget *parent)
     grid->addWidget(lblCDInfos, 1, 0);
     grid->addWidget(chkInfoInsideCOver, 1, 1);
     grid->addWidget(chkInfoBackCover, 1, 2);
+    chkDiscLabel = new QCheckBox(QStringLiteral("Place the title and author on the CD label"), grpImage);
+    chkDiscLabel->setObjectName(QStringLiteral("chkDiscLabel"));
+    grid->addWidget(chkDiscLabel, 2, 0, 1, 3);
 
     lblWizard = NavyBoldLabel(QStringLiteral("We have finished, now you can adjust  the cover that "
                                              "you've just created by clicking and dragging on the "

@@ -102,6 +102,7 @@ public:
     QLabel *lblCDInfos;
     QCheckBox *chkInfoInsideCOver;
     QCheckBox *chkInfoBackCover;
+    QCheckBox *chkDiscLabel;
     QLabel *lblWizard;
     QPushButton *btnCancel;
     QPushButton *Button1;

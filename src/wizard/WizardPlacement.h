@@ -56,6 +56,7 @@ struct TWizardFields
     bool tracksOnBack = true;
     bool infoOnInside = true;
     bool infoOnBack = true;
+    bool onDiscLabel = false; // the title and author along the CD label's ring as well
 };
 
 struct TWizardAction

@@ -451,6 +451,9 @@ private slots:
         act("btnBottom")->trigger();
         if (bytes() != states.last())
             step(QStringLiteral("Align Bottom"));
+        // The command state follows the selection on its timer, which may have run while a
+        // picture was read above.
+        QTRY_VERIFY(act("mnuAlign")->isEnabled());
         act("mnuAlign")->trigger();
         auto *dialog = w->findChild<TfrmAlignment *>();
         QVERIFY(dialog);

@@ -54,8 +54,8 @@ struct Editor
         mnuCopy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
         for (QAction *a : {mnuCopy, mnuCut, mnuPaste})
             window.addAction(a);
-        QObject::connect(mnuCopy, &QAction::triggered, mnuCopy, [this] { clip.mnuCopyClick(mnuCopy); });
-        QObject::connect(mnuCut, &QAction::triggered, mnuCut, [this] { clip.mnuCopyClick(mnuCut); });
+        QObject::connect(mnuCopy, &QAction::triggered, mnuCopy, [this] { clip.copySelection(false); });
+        QObject::connect(mnuCut, &QAction::triggered, mnuCut, [this] { clip.copySelection(true); });
         QObject::connect(mnuPaste, &QAction::triggered, mnuPaste, [this] { clip.mnuPasteClick(); });
         window.resize(700, 600);
         window.show();
@@ -324,9 +324,7 @@ private slots:
         e.txtText->setText(QStringLiteral("box"));
         e.txtText->selectAll();
         e.txtText->setFocus();
-        QAction popCopy;
-        popCopy.setObjectName(QStringLiteral("mnuPopCopy"));
-        e.clip.mnuCopyClick(&popCopy);
+        e.clip.copySelection(false, true); // as the element menu's Copy
         QCOMPARE(clipboardBlock().TextCount, 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Element"));
     }

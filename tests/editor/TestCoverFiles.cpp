@@ -7,7 +7,10 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "CoverWindow.h"
+#include "HostilePictures.h"
 #include "ImageFixture.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
@@ -17,6 +20,8 @@
 #include "document/CoverFile.h"
 #include "editor/CoverFiles.h"
 #include "editor/ElementRecords.h"
+#include "elements/ElementDrawing.h"
+#include "elements/VyxImageElement.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
@@ -98,6 +103,43 @@ private slots:
     {
         w.reset();
         PreferenceStore::setFileOverride(QString());
+    }
+
+    // The window has no label tab yet: a labelled file opened and saved keeps its label
+    // byte for byte, unchanged until something changes; New leaves no label behind.
+    void labelSurvivesOpenAndSave()
+    {
+        ScriptedDialogs dialogs;
+        CoverDocument d;
+        d.TextSlots[0].Text = QStringLiteral("Case");
+        d.TextSlots[0].FontName = QStringLiteral("Liberation Sans");
+        d.TextSlots[0].RealFontSize = 12;
+        d.TextSlots[0].zoom = DefaultCoverZoom;
+        DiscText title;
+        title.text = d.TextSlots[0];
+        title.text.Text = QStringLiteral("On the label");
+        title.ring = {RingSide::Top, 46, true, 0};
+        d.Disc.texts = {title};
+        const QString name = path(QStringLiteral("label.mvf"));
+        WriteCoverFile(d, name);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        dialogs.fileNames << name;
+        QVERIFY(files->openWithDialog());
+        QCOMPARE(w->editor.model().document().Disc, d.Disc);
+        store().CheckChanged();
+        QVERIFY(!store().isChanged());
+        QVERIFY(files->save());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(ReadCoverBytes(file.readAll()).document.Disc, d.Disc);
+        file.close();
+        QCOMPARE(EncodeCoverFile(w->editor.model().document()), before);
+
+        QVERIFY(files->btnNewClick());
+        QVERIFY(w->editor.model().document().Disc.isEmpty());
     }
 
     // Save asks for a name in "FileSaveDir", names the window; New asks nothing after
@@ -351,6 +393,73 @@ private slots:
         const CoverReadResult read = ReadCoverFile(cover);
         QCOMPARE(read.document.ImageSlots[2], d.ImageSlots[2]);
         QCOMPARE(read.document.ImageSlots[9], d.ImageSlots[9]);
+    }
+
+    // A picture that is there but refused is named with the loader's reason, in the one
+    // message and on its placeholder; "could not be found" is kept for a file not there.
+    void refusedPicturesSayWhyAndOnlyMissingOnesAreNotFound()
+    {
+        const QString fifo = path(QStringLiteral("pipe.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString huge = path(QStringLiteral("huge.bmp"));
+        {
+            QFile out(huge);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(HostilePictures::RleBomb(20000, 20000));
+        }
+        const QString damaged = path(QStringLiteral("damaged.jpg"));
+        {
+            QFile out(damaged);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("\xff\xd8\xff\xe0 not really a JPEG");
+        }
+        // Cheap on screen, over the drawing budget at its size on paper.
+        const QString pen = path(QStringLiteral("pen.emf"));
+        {
+            QFile out(pen);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(HostilePictures::EmfWidePen(4, 50, 100));
+        }
+        const QStringList files_ = {QStringLiteral("/gone/picture.jpg"), fifo, huge, damaged, pen};
+        CoverDocument d = oneText(QStringLiteral("Cover"));
+        for (int j = 0; j < files_.size(); ++j) {
+            ImageSlotRecord &s = d.ImageSlots[std::size_t(j)];
+            s.ImageFileName = files_.at(j);
+            s.ImageType = itJpg;
+            s.WidthCm = 3.0f;
+            s.WidthInches = CmToInches(3.0f);
+            s.HeightCm = 2.0f;
+            s.HeightInches = CmToInches(2.0f);
+            s.Order = j + 1;
+            s.zoom = 0.75f;
+            s.ArrayIndex = j;
+        }
+        ImageSlotRecord &wide = d.ImageSlots[4];
+        wide.ImageType = 3;
+        wide.WidthInches = wide.HeightInches = 4.5f;
+        wide.WidthCm = wide.HeightCm = InchesToCm(4.5f);
+        const QString cover = path(QStringLiteral("refused.mvf"));
+        WriteCoverFile(d, cover);
+        ScriptedDialogs dialogs;
+        QVERIFY(files->open(cover));
+        QCOMPARE(dialogs.calls.size(), 1);
+        const QString told = dialogs.calls.first();
+        QVERIFY2(told.startsWith(QStringLiteral("choose: These images could not be found:\n/gone/picture.jpg\n\n"
+                                                "These images cannot be shown:\n")),
+                 qPrintable(told));
+        QCOMPARE(told.count(QStringLiteral("could not be found")), 1);
+        QVERIFY2(told.contains(QStringLiteral("not a regular file")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("megapixels")), qPrintable(told));
+        QVERIFY2(told.contains(damaged), qPrintable(told));
+        QVERIFY2(told.contains(pen) && told.contains(QStringLiteral("million pixel operations")), qPrintable(told));
+        QVERIFY(store().ImageElement(0)->LoadError().isEmpty());
+        for (int j = 1; j < files_.size() - 1; ++j) {
+            const QString why = store().ImageElement(j)->LoadError();
+            QVERIFY2(why.contains(files_.at(j)) && told.contains(why), qPrintable(why));
+        }
+        QVERIFY(MissingPictureText(fifo, store().ImageElement(1)->LoadError())
+                    .startsWith(QStringLiteral("Picture not shown\npipe.png\nCannot open file pipe.png: it is not a "
+                                               "regular file")));
     }
 
     // "Locate...": the folder chosen is searched for the missing pictures by name; those

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "HostilePictures.h"
 #include "ImageFixture.h"
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
@@ -13,6 +14,7 @@
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "elements/HandleGeometry.h"
+#include "ui/CommandGuard.h"
 
 namespace {
 bool near(float a, double b, double tolerance = 0.005)
@@ -124,6 +126,50 @@ private slots:
         QVERIFY(near(r.XPosCm, 0.6, 2e-3));
         QVERIFY(near(r.YPosCm, (11.8 - 13.85 / 2) / 2, 2e-3));
         QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
+    }
+
+    // A file whose header reads but whose pixels do not is refused at Insert with the
+    // decoder's reason; nothing is inserted.
+    void insertingAPictureThatCannotBeDrawnSaysWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray jpeg = PictureFixtures::EncodeJpeg(PictureFixtures::TwoHalves(300, 150),
+                                                            PictureFixtures::JpegKind::Baseline);
+        // Every code of the first Huffman table made one bit long: no row decodes.
+        QByteArray broken = jpeg;
+        const qsizetype table = broken.indexOf(QByteArray("\xFF\xC4", 2)) + 5;
+        int codes = 0;
+        for (int i = 0; i < 16; ++i)
+            codes += quint8(broken[table + i]);
+        broken[table] = char(codes);
+        for (int i = 1; i < 16; ++i)
+            broken[table + i] = 0;
+        QTest::newRow("jpeg that does not decode") << "broken.jpg" << broken << "cannot be read";
+        QTest::newRow("metafile too costly to draw")
+            << "costly.wmf" << HostilePictures::WmfWidePolyline(32000, 200) << "million pixel operations";
+        // Cheap enough on screen, over the drawing budget at its size on paper.
+        QTest::newRow("metafile too costly to print")
+            << "pen.emf" << HostilePictures::EmfWidePen(4, 50, 100) << "million pixel operations";
+    }
+    void insertingAPictureThatCannotBeDrawnSaysWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        ImageEditor t;
+        const QString file = t.path(name);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        t.dialogs.fileNames << file;
+        RunGuarded(nullptr, [&] { t.page->btnImageClick(); });
+        const QString last = t.dialogs.calls.last();
+        QVERIFY2(last.startsWith(QStringLiteral("error: The picture file %1").arg(file)) && last.contains(reason),
+                 qPrintable(last));
+        QVERIFY(!t.image(0));
+        QVERIFY(!t.editor.elements().isChanged());
     }
 
     void insertsAtTheTypedPlaceInEitherUnit()

@@ -5,6 +5,10 @@
 
 #include "EditorFixture.h"
 #include "TestRegistry.h"
+#include "elements/HandleGeometry.h"
+#include "editor/ElementRecords.h"
+#include "common/Units.h"
+#include "common/ScreenMetrics.h"
 
 namespace {
 QList<QWidget *> targets(const TVyxStretchHandle *sh)
@@ -254,6 +258,156 @@ private slots:
             QVERIFY(a->x() > 10);
         }
         QVERIFY(f->changed());
+    }
+
+    // A move or resize in pixels (an arrow key, the handle's drag or sizing) is in the
+    // model as soon as the handle places it: each changed axis from its pixels once, the
+    // others exactly as opened, with nothing left for a paint to take back.
+    void aMoveInPixelsWritesTheModelAtOnce_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QPoint>("moved");
+        QTest::addColumn<QSize>("grown");
+        QTest::newRow("arrow key, text") << "key" << false << QPoint(1, 0) << QSize(0, 0);
+        QTest::newRow("arrow key, picture") << "key" << true << QPoint(0, 1) << QSize(0, 0);
+        QTest::newRow("drag, text") << "drag" << false << QPoint(7, 3) << QSize(0, 0);
+        QTest::newRow("sizing, picture") << "drag" << true << QPoint(0, 0) << QSize(9, 0);
+    }
+    void aMoveInPixelsWritesTheModelAtOnce()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, picture);
+        QFETCH(QPoint, moved);
+        QFETCH(QSize, grown);
+        CoverDocument d;
+        TextSlotRecord &t = d.TextSlots[2];
+        t.Text = QStringLiteral("Kept");
+        t.FontName = QStringLiteral("Liberation Sans");
+        t.RealFontSize = t.FontSize = 12;
+        t.XPosCm = 1.3f; // neither on the pixel grid nor the inches times 2.54
+        t.XPosInches = 0.51f;
+        t.YPosCm = 2.0f;
+        t.YPosInches = 0.79f;
+        t.zoom = 0.75f;
+        t.ArrayIndex = 2;
+        ImageSlotRecord &p = d.ImageSlots[0];
+        p.ImageFileName = QStringLiteral("/nowhere/picture.jpg");
+        p.ImageType = itJpg;
+        p.XPosCm = 0.8f;
+        p.XPosInches = 0.31f;
+        p.YPosCm = 1.9f;
+        p.YPosInches = 0.75f;
+        p.WidthCm = 2.6f;
+        p.WidthInches = 1.01f;
+        p.HeightCm = 2.5f;
+        p.HeightInches = 0.99f;
+        p.Order = 1;
+        p.zoom = 0.75f;
+        p.ArrayIndex = 0;
+        LoadDocument(f->ctx, d, QString());
+        const CoverModel &model = f->ctx.model();
+        QWidget *e = picture ? static_cast<QWidget *>(f->ctx.elements().ImageElement(0))
+                             : static_cast<QWidget *>(f->ctx.elements().TextElement(2));
+        QVERIFY(e);
+        f->selection->VyxRotateLabelMouseDown(e, {});
+        TVyxStretchHandle *sh = f->sh();
+        QVERIFY(sh->HasTargets());
+        const QRect was = e->geometry();
+        if (how == QLatin1String("key"))
+            QTest::keyClick(sh, moved.x() ? Qt::Key_Right : Qt::Key_Down);
+        else
+            sh->SetBounds(sh->x() + moved.x(), sh->y() + moved.y(), sh->width() + grown.width(),
+                          sh->height() + grown.height());
+        const QRect want(was.topLeft() + moved, was.size() + grown);
+        QCOMPARE(e->geometry(), want);
+        QVERIFY(!qobject_cast<TVyxElement *>(e)->geometryPending());
+
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const auto inches = [ppi](int pixels) { return ScreenPixelsToInches(pixels, ppi, 0.75f); };
+        const auto check = [&](int pixels, bool changed, float storedInches, float storedCm, float gotInches,
+                               float gotCm) {
+            QCOMPARE(gotInches, changed ? inches(pixels) : storedInches);
+            QCOMPARE(gotCm, changed ? InchesToCm(inches(pixels)) : storedCm);
+        };
+        if (picture) {
+            const ImageSlotRecord &r = model.image(0);
+            check(want.x(), moved.x() != 0, p.XPosInches, p.XPosCm, r.XPosInches, r.XPosCm);
+            check(want.y(), moved.y() != 0, p.YPosInches, p.YPosCm, r.YPosInches, r.YPosCm);
+            check(want.width(), grown.width() != 0, p.WidthInches, p.WidthCm, r.WidthInches, r.WidthCm);
+            check(want.height(), grown.height() != 0, p.HeightInches, p.HeightCm, r.HeightInches, r.HeightCm);
+        } else {
+            const TextSlotRecord &r = model.text(2);
+            check(want.x(), moved.x() != 0, t.XPosInches, t.XPosCm, r.XPosInches, r.XPosCm);
+            check(want.y(), moved.y() != 0, t.YPosInches, t.YPosCm, r.YPosInches, r.YPosCm);
+        }
+        // A paint and a command's end take nothing more from the pixels.
+        const CoverDocument placed = model.document();
+        f->window->repaint();
+        f->ctx.elements().setChanged(true);
+        QCOMPARE(model.document(), placed);
+    }
+
+    // A picture stored with no width or height is kept so, and saved back as stored,
+    // but shows as a marked box of the handle's minimum that a click selects; a zoom
+    // change, a paint and a move keep the stored size.
+    void aPictureSizedToNothingStaysSelectable_data()
+    {
+        QTest::addColumn<float>("width");
+        QTest::addColumn<float>("height");
+        QTest::newRow("no width") << 0.0f << 1.0f;
+        QTest::newRow("no height") << 1.0f << 0.0f;
+        QTest::newRow("neither") << 0.0f << 0.0f;
+    }
+    void aPictureSizedToNothingStaysSelectable()
+    {
+        QFETCH(float, width);
+        QFETCH(float, height);
+        CoverDocument d;
+        ImageSlotRecord &p = d.ImageSlots[3];
+        p.ImageFileName = QStringLiteral("/nowhere/picture.jpg");
+        p.ImageType = itJpg;
+        p.XPosCm = 2.54f;
+        p.XPosInches = 1.0f;
+        p.YPosCm = 2.54f;
+        p.YPosInches = 1.0f;
+        p.WidthInches = width;
+        p.WidthCm = InchesToCm(width);
+        p.HeightInches = height;
+        p.HeightCm = InchesToCm(height);
+        p.Order = 1;
+        p.zoom = 0.75f;
+        p.ArrayIndex = 3;
+        LoadDocument(f->ctx, d, QString());
+        TVyxImageElement *e = f->ctx.elements().ImageElement(3);
+        QVERIFY(e);
+        QVERIFY(e->SizedToNothing());
+        QVERIFY(e->width() >= HandleGeometry::MinimumTargetSize);
+        QVERIFY(e->height() >= HandleGeometry::MinimumTargetSize);
+        QCOMPARE(e->width() > HandleGeometry::MinimumTargetSize, width > 0);
+        QCOMPARE(e->height() > HandleGeometry::MinimumTargetSize, height > 0);
+        // Marked in red where the picture would be.
+        const QImage shown = e->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(0, 0)).red() > 150 && QColor(shown.pixel(0, 0)).green() < 60, true);
+
+        e->setZoom(1.5f);
+        e->setZoom(0.75f);
+        f->window->repaint();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(f->sh()->TargetCount(), 1);
+        QCOMPARE(f->sh()->TargetAt(0), e);
+        QTest::keyClick(f->sh(), Qt::Key_Right);
+        f->ctx.elements().setChanged(true);
+        const ImageSlotRecord &r = f->ctx.model().image(3);
+        QCOMPARE(r.WidthInches, width);
+        QCOMPARE(r.HeightInches, height);
+        QCOMPARE(r.WidthCm, p.WidthCm);
+        QCOMPARE(r.HeightCm, p.HeightCm);
+        QVERIFY(r.XPosInches > 1.0f);
+        CoverDocument moved = d;
+        moved.ImageSlots[3].XPosInches = r.XPosInches;
+        moved.ImageSlots[3].XPosCm = r.XPosCm;
+        QCOMPARE(EncodeCoverDocument(f->ctx.model().document()), EncodeCoverDocument(moved));
     }
 
     void typingAPositionIsNotRewrittenWhileTheElementFollows()

@@ -69,15 +69,15 @@ private slots:
         f.reset();
     }
 
-    // The first text paints first; its move report runs a command, whose step must hold
-    // what stands above it too, moved at the same time and not painted yet.
-    void stepTakenDuringAPaintHoldsEveryMove_data()
+    // A drag of several targets is one step holding every target's move, and painting
+    // afterwards changes nothing of it.
+    void dragStepHoldsEveryMove_data()
     {
         QTest::addColumn<bool>("picture");
         QTest::newRow("two texts") << false;
         QTest::newRow("text under a picture, both widened") << true;
     }
-    void stepTakenDuringAPaintHoldsEveryMove()
+    void dragStepHoldsEveryMove()
     {
         QFETCH(bool, picture);
         TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
@@ -95,11 +95,14 @@ private slots:
         g_warnings.clear();
         const QList<Place> before = places();
 
-        // Both selected and moved by the handle, as a drag ends.
+        // Both selected and moved by the handle, as a drag ends: in one command, the
+        // mouse release, though each target writes the model on its own.
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
         TVyxStretchHandle *sh = f->sh();
-        sh->SetBounds(sh->x() + 20, sh->y() + 8, sh->width() + (picture ? 16 : 0), sh->height());
+        RunGuarded(f->window.get(), [&] {
+            sh->SetBounds(sh->x() + 20, sh->y() + 8, sh->width() + (picture ? 16 : 0), sh->height());
+        });
         f->window->repaint();
         QVERIFY2(g_warnings.filter(QStringLiteral("Recursive repaint")).isEmpty(), qPrintable(g_warnings.join('\n')));
         const QList<Place> seen = places();

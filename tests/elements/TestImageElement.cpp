@@ -264,6 +264,43 @@ private slots:
         element->grab(); // paints without a picture
     }
 
+    // The screen shows a picture only when the print-out can draw it at its size on
+    // paper: a metafile cheap enough at screen size but over the drawing budget at 600 dpi
+    // is not shown, with the print-out's reason; smaller on paper, it is shown.
+    void screenShowsWhatPaperCanDraw_data()
+    {
+        QTest::addColumn<float>("inches");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a front cover wide") << 4.8f << false;
+        QTest::newRow("half an inch wide") << 0.5f << true;
+    }
+    void screenShowsWhatPaperCanDraw()
+    {
+        QFETCH(float, inches);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("pen.emf");
+        QVERIFY(WriteFile(file, HostilePictures::EmfWidePen(4, 50, 100)));
+        QWidget panel;
+        panel.resize(400, 400);
+        auto *element = new TVyxImageElement(&panel);
+        element->setImageFileName(file);
+        element->Picture()->LoadFromFile(file);
+        element->setStretch(true);
+        element->setWidthInches(inches);
+        element->setHeightInches(inches);
+        panel.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!element->PicturePending(), 20000);
+        if (shown) {
+            QVERIFY2(element->PictureError().isEmpty(), qPrintable(element->PictureError()));
+            QVERIFY(!element->Picture()->shownPixmap().isNull());
+        } else {
+            QVERIFY2(element->PictureError().contains("million pixel operations")
+                         && element->PictureError().contains("2880 x 2880 pixels"),
+                     qPrintable(element->PictureError()));
+        }
+    }
+
     void pictureDamagedOnDiskIsReportedNotThrownAtShow()
     {
         QTemporaryDir dir;

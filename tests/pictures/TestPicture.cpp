@@ -173,6 +173,31 @@ private slots:
         QCOMPARE(picture.FullResolution().size(), natural);
     }
 
+    // A file loaded again is read again once it changed, in place and with the same
+    // name: a picture saved over by another program, or a file put there in its stead.
+    void aFileChangedInPlaceIsReadAgain()
+    {
+        const QString file = path(QStringLiteral("changing.jpg"));
+        QVERIFY(QImage(QSize(40, 30), QImage::Format_RGB32).save(file, "JPEG"));
+        TPicture first(96);
+        first.LoadFromFile(file);
+        QCOMPARE(first.naturalSize(), QSize(40, 30));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QImage(QSize(64, 16), QImage::Format_RGB32).save(file, "JPEG"));
+        TPicture second(96);
+        second.LoadFromFile(file);
+        QCOMPARE(second.naturalSize(), QSize(64, 16));
+        // Now not a picture at all: refused as before, not taken from an earlier load.
+        QVERIFY(QFile::remove(file));
+        {
+            QFile junk(file);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write("not a picture, only some text");
+        }
+        TPicture third(96);
+        QVERIFY_THROWS_EXCEPTION(MivoraError, third.LoadFromFile(file));
+    }
+
     // The screen keeps the smallest DCT scale that covers the shown size and decodes
     // again only when that scale changes; a size within it is only re-scaled.
     void jpegScreenCacheDecodesOnlyWhenTheScaleChanges()

@@ -65,6 +65,52 @@ private slots:
         QVERIFY(changed.shownPixmap().toImage() != first.shownPixmap().toImage());
     }
 
+    // Pixels decoded for a picture that went before they came (its element deleted by
+    // New, say) are kept for the next one of that file (the undo of that New).
+    void aDecodeOutlivingItsPictureIsKept()
+    {
+        const QString path = write(QStringLiteral("gone.jpg"), Qt::green, "JPEG");
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
+        auto *gone = new TPicture(96);
+        gone->LoadFromFile(path);
+        gone->prepareAsync(QSize(40, 30));
+        QVERIFY(gone->isPending());
+        delete gone;
+        QTRY_VERIFY(cache.bytes() > 0);
+
+        TPicture again(96);
+        again.LoadFromFile(path);
+        again.prepareAsync(QSize(40, 30));
+        QVERIFY(!again.isPending());
+        QCOMPARE(cache.hits(), 1);
+        QCOMPARE(cache.misses(), 1);
+    }
+
+    // The scaled pixels a panel shows are kept too, but only for their own file, decode
+    // and size: a file written anew, or another size, is scaled afresh.
+    void theShownPixelsFollowTheFileAndTheSize()
+    {
+        const QString path = write(QStringLiteral("shown.jpg"), Qt::red, "JPEG");
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
+        const auto shown = [&path](QSize size) {
+            TPicture picture(96);
+            picture.LoadFromFile(path);
+            picture.prepare(size); // decoded at 1/2 (40 x 30), then scaled
+            return picture.shownPixmap().toImage();
+        };
+        const QImage first = shown(QSize(30, 20));
+        const qsizetype held = cache.bytes();
+        QCOMPARE(shown(QSize(30, 20)), first);
+        QCOMPARE(cache.bytes(), held);
+        QCOMPARE(shown(QSize(34, 26)).size(), QSize(34, 26));
+
+        QTest::qWait(5);
+        write(QStringLiteral("shown.jpg"), Qt::blue, "JPEG");
+        const QImage rewritten = shown(QSize(30, 20));
+        QCOMPARE(rewritten.size(), QSize(30, 20));
+        QVERIFY(QColor(rewritten.pixel(15, 10)).blue() > 200);
+    }
+
     void bytesStayWithinTheLimit()
     {
         DecodedPictureCache &cache = DecodedPictureCache::instance();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QString>
+
+#include <cstring>
 
 #include "common/CoverGeometry.h"
 #include "document/CoverDocument.h"
@@ -15,6 +18,36 @@ namespace PrintTest {
 inline RasterPrintDevice A4At600()
 {
     return RasterPrintDevice(600, QSize(7016, 4961), QPoint(150, 150), {}, QImage::Format_Grayscale8);
+}
+
+// pdftoppm's grey pages, read straight into 8-bit grey (Qt's reader would widen them
+// to 32 bits a pixel, beyond its allocation limit at 600 dpi).
+inline QImage ReadPgm(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll();
+    QList<QByteArray> fields;
+    qsizetype pos = 0;
+    while (fields.size() < 4 && pos < all.size()) {
+        while (pos < all.size() && QChar(all[pos]).isSpace())
+            ++pos;
+        const qsizetype start = pos;
+        while (pos < all.size() && !QChar(all[pos]).isSpace())
+            ++pos;
+        fields << all.mid(start, pos - start);
+    }
+    ++pos;
+    if (fields.size() < 4 || fields[0] != "P5" || fields[3] != "255")
+        return {};
+    const int w = fields[1].toInt(), h = fields[2].toInt();
+    if (all.size() - pos < qsizetype(w) * h)
+        return {};
+    QImage image(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.scanLine(y), all.constData() + pos + qsizetype(y) * w, size_t(w));
+    return image;
 }
 
 inline bool IsDark(QRgb c) { return qGray(c) < 128; }

@@ -331,6 +331,20 @@ private slots:
                                              "which is not installed: %1 prints in its place.").arg(standIn));
     }
 
+    void aPictureIsReadByWhatItIsNotByItsName()
+    {
+        // A PNG saved under a JPEG's name prints, so the check reads it as a PNG too.
+        QTemporaryDir dir;
+        QImage png(300, 300, QImage::Format_RGB32);
+        png.fill(Qt::blue);
+        QVERIFY(png.save(dir.filePath("photo.jpg"), "PNG"));
+        ImageSlotRecord picture = FreePicture(dir.filePath("photo.jpg"), CoverKind::Front, 1, 1, 1, 1);
+        picture.ImageType = 4;
+        const TPictureFacts facts = ReadPictureFacts(picture);
+        QVERIFY2(facts.status == TPictureFacts::Readable, qPrintable(facts.error));
+        QCOMPARE(facts.pixels, QSize(300, 300));
+    }
+
     void aFamilyOfSeveralFoundriesIsInstalled()
     {
         if (QFontDatabase::families().filter(QStringLiteral("Nimbus Sans [")).isEmpty())

@@ -49,6 +49,7 @@ private:
 struct Fixture
 {
     TPrintSettings settings;
+    CoverDocument covers;
     bool cm = true;
     QWidget window;
     // 100 dpi with 0.25 inch edges: A4 landscape, or Letter when asked.
@@ -61,7 +62,7 @@ struct Fixture
     {
         settings.UseInches = false;
         PrintingHooks hooks;
-        hooks.currentCovers = [] { return CoverDocument(); };
+        hooks.currentCovers = [this] { return covers; };
         hooks.currentFileName = [] { return QStringLiteral("/covers/Rock.mvf"); };
         hooks.unitIsCm = [this] { return cm; };
         hooks.settings = &settings;
@@ -92,8 +93,9 @@ private slots:
         const auto S = [k](QRect r) {
             return QRect(qRound(r.x() * k), qRound(r.y() * k), qRound(r.width() * k), qRound(r.height() * k));
         };
-        // One row more than first drawn, for the crop marks and the bleed.
-        QCOMPARE(d.size(), S(QRect(0, 0, 409, 273)).size());
+        // A row more than first drawn below, for the crop marks and the bleed, and a box
+        // on the right for the CD label.
+        QCOMPARE(d.size(), S(QRect(0, 0, 590, 273)).size());
         QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!d.isModal());
         QCOMPARE(d.rbPrintAll->text(), QStringLiteral("Print the front/inside and the back covers"));
@@ -168,6 +170,53 @@ private slots:
         QVERIFY(!d.isVisible());
         QCOMPARE(int(f.page.pages().size()), 2);
         QCOMPARE(f.page.title(), QStringLiteral("Rock.mvf"));
+    }
+
+    // "CD label" prints the label alone, its centre where the boxes say, or at the
+    // paper's centre while they read "page centre".
+    void labelGoesWhereTheDialogSays_data()
+    {
+        QTest::addColumn<double>("acrossCm");
+        QTest::addColumn<double>("downCm");
+        QTest::addColumn<QPointF>("centre"); // pixels of the 100 dpi sheet
+        QTest::newRow("page centre") << 0.0 << 0.0 << QPointF(1169 / 2.0, 827 / 2.0);
+        QTest::newRow("chosen") << 10.0 << 8.0 << QPointF(10 / 2.54 * 100, 8 / 2.54 * 100);
+        QTest::newRow("across only") << 7.0 << 0.0 << QPointF(7 / 2.54 * 100, 827 / 2.0);
+    }
+    void labelGoesWhereTheDialogSays()
+    {
+        QFETCH(double, acrossCm);
+        QFETCH(double, downCm);
+        QFETCH(QPointF, centre);
+        Fixture f;
+        DiscText title;
+        title.text = Text(QStringLiteral("Title"), CoverKind::Front, 0, 0, 360);
+        title.ring = {RingSide::Top, 45, true, 0};
+        f.covers.Disc.texts = {title};
+        TfrmPrinting &d = *f.dialog;
+        d.showDialog();
+        QCOMPARE(d.SpinDiscX->text(), QStringLiteral("page centre"));
+        QCOMPARE(d.rbPrintDisc->text(), QStringLiteral("CD label"));
+        d.rbPrintDisc->setChecked(true);
+        d.SpinDiscX->setValue(acrossCm);
+        d.SpinDiscY->setValue(downCm);
+        d.btnPrintClick();
+        QCOMPARE(int(f.page.pages().size()), 1);
+        const QImage &page = f.page.pages().front();
+        const double r = 117 / 25.4 * 100 / 2;
+        const auto inkNear = [&](double x, double y) {
+            for (int dx = -2; dx <= 2; ++dx)
+                if (qGray(page.pixel(int(x) + dx, int(y))) < 200)
+                    return true;
+            return false;
+        };
+        QVERIFY(inkNear(centre.x() - r, centre.y()));
+        QVERIFY(inkNear(centre.x() + r, centre.y()));
+        QVERIFY(!inkNear(centre.x() - r - 6, centre.y()));
+        // Shown again, the boxes keep the centre chosen.
+        d.showDialog();
+        QCOMPARE(d.SpinDiscX->value(), acrossCm);
+        QCOMPARE(f.settings.DiscCentreYInches < 0, downCm == 0);
     }
 
     void marginsAreStoredInBothUnits_data()

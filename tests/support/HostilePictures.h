@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <vector>
+#include <zlib.h>
+
 namespace HostilePictures {
 
 inline void Put16(QByteArray &out, int v)
@@ -164,17 +167,68 @@ inline QByteArray SvgDeepNesting(int depth)
     return svg + "</svg>";
 }
 
-// An SVG of 100 x 100 with one polyline of count points zigzagging across it and a pen
-// width wide (20000 points at 40 take Qt's rasteriser over a minute).
-inline QByteArray SvgWidePolyline(int count, int width)
+// An SVG of 100 x 100 (or side x side, its user units still 100 across) with one
+// polyline of count points zigzagging across it and a pen width wide (20000 points at 40
+// take Qt's rasteriser over a minute).
+inline QByteArray SvgWidePolyline(int count, int width, int side = 100)
 {
-    QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 "
-                   "100 100'><polyline "
-                   "fill='none' stroke='black' stroke-width='");
+    QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='" + QByteArray::number(side) + "' height='"
+                   + QByteArray::number(side)
+                   + "' viewBox='0 0 100 100'><polyline fill='none' stroke='black' stroke-width='");
     svg += QByteArray::number(width) + "' points='";
     for (int i = 0; i < count; ++i)
         svg += QByteArray::number(qint64(i) * 7919 % 100) + ',' + QByteArray::number((i % 2) * 100) + ' ';
     return svg + "'/></svg>";
+}
+
+// A PNG of width x height pixels of one grey (8-bit grey) or one colour (16-bit RGB),
+// every row filtered the same, so that it compresses about a thousand to one: 14000 x
+// 14000 grey pixels take about 190 KB. Written a row at a time, never held whole.
+inline QByteArray PngBomb(int width, int height, bool sixteenBitRgb = false)
+{
+    const auto put32be = [](QByteArray &out, quint32 v) {
+        for (int i = 3; i >= 0; --i)
+            out.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto chunk = [&](QByteArray &out, const char *type, const QByteArray &data) {
+        put32be(out, quint32(data.size()));
+        const QByteArray typed = QByteArray(type, 4) + data;
+        out += typed;
+        put32be(out, quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
+    };
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    put32be(header, quint32(width));
+    put32be(header, quint32(height));
+    header.append(char(sixteenBitRgb ? 16 : 8)).append(char(sixteenBitRgb ? 2 : 0));
+    header.append(char(0)).append(char(0)).append(char(0));
+    chunk(out, "IHDR", header);
+    const qint64 rowBytes = 1 + qint64(width) * (sixteenBitRgb ? 6 : 1);
+    std::vector<unsigned char> row(std::size_t(rowBytes), 0);
+    // The first row carries the colour, the others repeat it ("up" filter of zeros).
+    std::vector<unsigned char> first(std::size_t(rowBytes), 0x80);
+    first[0] = 0;
+    row[0] = 2;
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray compressed;
+    std::vector<unsigned char> buffer(1 << 16);
+    for (int y = 0; y < height; ++y) {
+        std::vector<unsigned char> &line = y == 0 ? first : row;
+        z.next_in = line.data();
+        z.avail_in = uInt(line.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, flush);
+            compressed.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk(out, "IDAT", compressed);
+    chunk(out, "IEND", QByteArray());
+    return out;
 }
 
 } // namespace HostilePictures

@@ -16,7 +16,8 @@
 
 namespace PictureFixtures {
 
-enum class JpegKind { Baseline, Progressive, Grey, Cmyk, ManyScans, ManyScansLateDc };
+// ManyScansColour: the many-scans kind in colour (1891 scans), which a PDF would embed.
+enum class JpegKind { Baseline, Progressive, Grey, Cmyk, ManyScans, ManyScansLateDc, ManyScansColour };
 
 // An image of two halves: left red, right blue (grey: dark and light).
 inline QImage TwoHalves(int width, int height)
@@ -61,6 +62,17 @@ inline QByteArray EncodeJpeg(const QImage &source, JpegKind kind)
         }
         if (lateDc)
             scans.push_back({1, {0}, 0, 0, 1, 0});
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = int(scans.size());
+    }
+    if (kind == JpegKind::ManyScansColour) {
+        scans.push_back({3, {0, 1, 2}, 0, 0, 0, 0});
+        for (int c = 0; c < 3; ++c)
+            for (int k = 1; k <= 63; ++k) {
+                scans.push_back({1, {c}, k, k, 0, 9});
+                for (int al = 8; al >= 0; --al)
+                    scans.push_back({1, {c}, k, k, al + 1, al});
+            }
         cinfo.scan_info = scans.data();
         cinfo.num_scans = int(scans.size());
     }

@@ -4,6 +4,7 @@
 #include "common/CoverGeometry.h"
 #include "common/Units.h"
 #include "elements/ElementData.h"
+#include "printing/Preflight.h"
 #include "render/CoverText.h"
 #include "wizard/WizardCover.h"
 
@@ -213,6 +214,71 @@ private slots:
         // The next picture takes the first slot; every text is still built.
         QCOMPARE(set.document.ImageSlots[0].ImageFileName, QStringLiteral("/p/inside.jpg"));
         QVERIFY(!set.document.TextSlots[11].isEmpty());
+    }
+
+    // The tick puts the title along the top and the author along the bottom of the
+    // label, each in its style and inside the ring on every stock offered, and the
+    // front picture over the whole label; the case's covers stay as without it.
+    void titleAndAuthorGoOnTheLabel_data()
+    {
+        QTest::addColumn<int>("preset");
+        for (int i = 0; i < int(DiscPresets().size()); ++i)
+            QTest::newRow(qPrintable(DiscPresets()[size_t(i)].name)) << i;
+    }
+    void titleAndAuthorGoOnTheLabel()
+    {
+        QFETCH(int, preset);
+        TWizardCoverInputs in = Inputs(false);
+        in.fields.imageFront = QStringLiteral("/p/front.jpg");
+        in.disc = DiscPresets()[size_t(preset)].size;
+        const TWizardCoverSet without = BuildWizardCover(in);
+        QVERIFY(without.document.Disc.isEmpty());
+        in.fields.onDiscLabel = true;
+        const TWizardCoverSet set = BuildWizardCover(in);
+        QCOMPARE(set.document.TextSlots, without.document.TextSlots);
+        QCOMPARE(set.document.ImageSlots, without.document.ImageSlots);
+
+        const DiscLabel &disc = set.document.Disc;
+        QCOMPARE(int(disc.texts.size()), 2);
+        QCOMPARE(disc.texts[0].text.Text, QStringLiteral("Greatest Hits"));
+        QCOMPARE(disc.texts[0].ring.side, RingSide::Top);
+        // In the styles of the title and author on the front cover.
+        const auto front = TextsOn(set.document, CoverKind::Front);
+        QCOMPARE(disc.texts[0].text.RealFontSize, front[0]->RealFontSize);
+        QCOMPARE(disc.texts[0].text.FontName, front[0]->FontName);
+        QCOMPARE(disc.texts[1].text.Text, QStringLiteral("The Band"));
+        QCOMPARE(disc.texts[1].ring.side, RingSide::Bottom);
+        QCOMPARE(disc.texts[1].text.RealFontSize, front[1]->RealFontSize);
+        QCOMPARE(disc.texts[1].text.FontColor, front[1]->FontColor);
+        QVERIFY(disc.texts[0].ring.centred && disc.texts[1].ring.centred);
+        QCOMPARE(int(disc.pictures.size()), 1);
+        QCOMPARE(disc.pictures[0].picture.ImageFileName, QStringLiteral("/p/front.jpg"));
+        QVERIFY(disc.pictures[0].fitLabel);
+
+        // Nothing of it crosses the label's edges.
+        TPreflightOptions check;
+        check.kind = cpDisc;
+        check.disc = in.disc;
+        check.fontInstalled = [](const QString &) { return true; };
+        check.pictureFacts = [](const ImageSlotRecord &) {
+            TPictureFacts f;
+            f.pixels = QSize(3000, 3000);
+            return f;
+        };
+        const auto problems = CheckCover(set.document, check);
+        QVERIFY2(problems.empty(), problems.empty() ? "" : qPrintable(problems.front().message));
+    }
+
+    void anUnusableFrontPictureIsToldOnce()
+    {
+        TWizardCoverInputs in = Inputs(false);
+        in.fields.onDiscLabel = true;
+        in.fields.imageFront = QStringLiteral("/p/broken.jpg");
+        in.pictureProblem = [](const QString &file) { return QStringLiteral("%1 is damaged.").arg(file); };
+        const TWizardCoverSet set = BuildWizardCover(in);
+        QCOMPARE(set.unreadable, QStringList{QStringLiteral("/p/broken.jpg is damaged.")});
+        QVERIFY(set.document.Disc.pictures.empty());
+        QCOMPARE(int(set.document.Disc.texts.size()), 2);
     }
 
     void nothingGivenBuildsNothing()
