@@ -332,38 +332,35 @@ void ImagePage::keepInsideCover(TVyxImageElement *e, std::optional<QPointF> plac
     const int kind = m_editor.covers().CoverKindOfPanel(e->parentWidget());
     if (kind == CoverView::NoKind)
         return;
-    const auto fit = [&](float &x, float &y, float &w, float &h) {
-        const QRectF inside = ShrinkIntoCover(QSizeF(w, h), placeInches.value_or(QPointF(x, y)), CoverSizeInches(kind));
-        x = float(inside.x());
-        y = float(inside.y());
-        w = float(inside.width());
-        h = float(inside.height());
-    };
+    const QSizeF size(e->WidthInches(), e->HeightInches());
+    const QPointF place(e->XPosInches(), e->YPosInches());
+    const QRectF inside = ShrinkIntoCover(size, placeInches.value_or(place), CoverSizeInches(kind));
+    const bool moved = inside.topLeft() != place;
+    const bool sized = inside.size() != size;
+    if (!moved && !sized)
+        return; // a picture that fits stays exactly as placed
     // Into the model, which places the picture; on the element when the model cannot.
+    // The values kept are taken first: the edit takes the pixel place into the record.
+    const float xCm = e->XPosCm(), yCm = e->YPosCm(), wCm = e->WidthCm(), hCm = e->HeightCm();
     const bool inModel = EditImageInModel(m_editor, e, [&](ImageSlotRecord &r) {
-        const ImageSlotRecord before = r;
-        fit(r.XPosInches, r.YPosInches, r.WidthInches, r.HeightInches);
-        if (r.XPosInches != before.XPosInches || r.YPosInches != before.YPosInches) {
-            r.XPosCm = InchesToCm(r.XPosInches);
-            r.YPosCm = InchesToCm(r.YPosInches);
-        }
-        if (r.WidthInches != before.WidthInches || r.HeightInches != before.HeightInches) {
-            r.WidthCm = InchesToCm(r.WidthInches);
-            r.HeightCm = InchesToCm(r.HeightInches);
-        }
+        r.XPosInches = float(inside.x());
+        r.YPosInches = float(inside.y());
+        r.WidthInches = float(inside.width());
+        r.HeightInches = float(inside.height());
+        r.XPosCm = moved ? InchesToCm(r.XPosInches) : xCm;
+        r.YPosCm = moved ? InchesToCm(r.YPosInches) : yCm;
+        r.WidthCm = sized ? InchesToCm(r.WidthInches) : wCm;
+        r.HeightCm = sized ? InchesToCm(r.HeightInches) : hCm;
     });
     if (inModel)
         return;
-    float x = e->XPosInches(), y = e->YPosInches(), w = e->WidthInches(), h = e->HeightInches();
-    const float x0 = x, y0 = y, w0 = w, h0 = h;
-    fit(x, y, w, h);
-    if (x != x0 || y != y0) {
-        e->setXPosInches(x);
-        e->setYPosInches(y);
+    if (moved) {
+        e->setXPosInches(float(inside.x()));
+        e->setYPosInches(float(inside.y()));
     }
-    if (w != w0 || h != h0) {
-        e->setWidthInches(w);
-        e->setHeightInches(h);
+    if (sized) {
+        e->setWidthInches(float(inside.width()));
+        e->setHeightInches(float(inside.height()));
     }
 }
 
