@@ -81,7 +81,7 @@ struct Editor
         registry = std::make_unique<CommandRegistry>(&window);
         auto *popup = new QMenu(&window);
         for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1",
-                               "mnuDelete", "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents"})
+                               "mnuDelete", "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents", "mnuSelectAll"})
             registry->add(QLatin1String(id), new QAction(&window));
         for (const char *id : {"mnuPopDelete", "mnuPopBringtoFront", "mnuPopSendtoBack"})
             registry->add(QLatin1String(id), popup->addAction(QLatin1String(id)));

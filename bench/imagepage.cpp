@@ -207,7 +207,7 @@ struct Editor
         editor.selection().attach(sh, new QWidget(panels[0]));
         registry = std::make_unique<CommandRegistry>(&window);
         for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1", "mnuDelete",
-                               "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents", "mnuPopDelete",
+                               "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents", "mnuSelectAll", "mnuPopDelete",
                                "mnuPopBringtoFront", "mnuPopSendtoBack"})
             registry->add(QLatin1String(id), new QAction(&window));
         selection = ConnectCoverEditingCommands(editor, *registry).selection;
@@ -221,6 +221,16 @@ struct Editor
     TVyxImageElement *insert(const QString &file)
     {
         return editor.elements().ImageElement(page->AddImageElement(file));
+    }
+    // Inserted, then back to its natural size (a photo comes in fitted inside its cover).
+    TVyxImageElement *insertAtNaturalSize(const QString &file)
+    {
+        TVyxImageElement *e = insert(file);
+        editor.selection().Clear();
+        editor.selection().Add(e);
+        page->btnBackToOriginalSizeClick();
+        editor.selection().SelectNone();
+        return e;
     }
     void fit(TVyxImageElement *e, int item)
     {
@@ -288,7 +298,7 @@ int main(int argc, char **argv)
         QByteArray f0 = files[0].toLocal8Bit(), f1 = files[1].toLocal8Bit(), f2 = files[2].toLocal8Bit();
         TVyxImageElement *a = nullptr;
         natural.push_back(timeMs([&] {
-            a = ed.insert(files[0]);
+            a = ed.insertAtNaturalSize(files[0]);
             ed.panels[0]->repaint();
             shownAll &= settle(a, ed.panels[0]);
         }));
@@ -391,7 +401,7 @@ int main(int argc, char **argv)
     resetPeak();
     TVyxImageElement *p = nullptr;
     const double shown = timeMs([&] {
-        p = ed.insert(progressive);
+        p = ed.insertAtNaturalSize(progressive);
         ed.panels[0]->repaint();
         settle(p, ed.panels[0]);
     });

@@ -120,6 +120,10 @@
         <translation>Bilder und Texte &amp;sperren</translation>
     </message>
     <message>
+        <source>Select &amp;All</source>
+        <translation>Alles &amp;markieren</translation>
+    </message>
+    <message>
         <source>&amp;Select none</source>
         <translation>&amp;Nichts auswählen</translation>
     </message>

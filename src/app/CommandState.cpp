@@ -6,6 +6,7 @@ TCommandState ComputeCommandState(const TCommandStateInput &in)
     s.selectionCommands = in.hasTargets;
     s.paste = in.clipboardHasText || in.clipboardHasElements;
     s.cutCopy = in.textBoxFocused ? in.textBoxSelectionLength > 0 : in.hasTargets;
+    s.copy = s.cutCopy || in.hasTargets;
     s.lockHandle = in.hasTargets && in.imageTabShown && in.fitToIndex > 0;
     s.imageSizeReadOnly = s.lockHandle;
     return s;

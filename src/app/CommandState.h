@@ -20,9 +20,12 @@ struct TCommandState
 {
     bool selectionCommands = false; // align, delete, bring to front, send to back
     bool paste = false;
-    bool cutCopy = false;
+    bool cutCopy = false;           // cut (and copy, see below)
     bool lockHandle = false;        // set the handle's Locked (never cleared here)
     bool imageSizeReadOnly = false; // SpinImgWidth and SpinImgHeight
+    // Copy alone: also with nothing marked in the focused text box while elements are
+    // selected (Ctrl+C there copies them; a cut of nothing marked stays off).
+    bool copy = false;
 
     bool operator==(const TCommandState &) const = default;
 };

@@ -67,6 +67,7 @@ CommandTable::CommandTable(QMainWindow *window)
     add(edit, "mnuSendtoBack", tr("Send to &Back"));
     add(edit, "mnuAlign", tr("&Align..."));
     add(edit, "mnuLockcomponents", tr("&Lock images and text"));
+    add(edit, "mnuSelectAll", tr("Select &All"), std(QKeySequence::SelectAll));
     add(edit, "Selectnone1", tr("&Select none"));
     edit->addSeparator();
     add(edit, "mnuCheckCover", tr("Chec&k cover..."));
@@ -95,6 +96,10 @@ CommandTable::CommandTable(QMainWindow *window)
 
     txtMenu = new QMenu(window);
     txtMenu->setObjectName(QStringLiteral("txtMenu"));
+    add(txtMenu, "mnuPopCut", tr("Cu&t"));
+    add(txtMenu, "mnuPopCopy", tr("&Copy"));
+    add(txtMenu, "mnuPopPaste", tr("&Paste"));
+    txtMenu->addSeparator();
     add(txtMenu, "mnuPopDelete", tr("&Delete"));
     add(txtMenu, "mnuPopAlign", tr("&Align..."));
     add(txtMenu, "mnuPopBringtoFront", tr("Bring to &Front"));

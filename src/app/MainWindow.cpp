@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,8 @@
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
 #include "editor/EditorContext.h"
+#include "editor/ImagePage.h"
+#include "pictures/Picture.h"
 #include "editor/UserTabs.h"
 #include "editor/WinSpinEdit.h"
 #include "elements/VyxHandles.h"
@@ -80,11 +83,27 @@ int selectionLength(const QWidget *w)
     return 0;
 }
 
+// A dropped file that is a picture rather than a cover: not named as a cover file, and
+// a picture by its first bytes or its extension.
+bool IsDroppedPicture(const QString &path)
+{
+    const QString extension = FileNameExtension(path).toLower();
+    if (extension == QLatin1String(".mvf") || extension == QLatin1String(".mvt"))
+        return false;
+    try {
+        return PictureKindForFile(path, QImageReader::supportedImageFormats()) != PictureKind::None;
+    } catch (const MivoraError &) {
+        return false; // unreadable: opening it says why
+    }
+}
+
 const char *const SelectionCommands[] = {"btnLeft", "btnCenter", "btnRight", "btnTop",
                                          "btnMiddle", "btnBottom", "mnuAlignment", "mnuDelete",
-                                         "mnuBringtofront", "mnuSendtoBack", "mnuAlign"};
-const char *const PasteCommands[] = {"btnPaste", "mnuPaste"};
-const char *const CutCopyCommands[] = {"btnCopy", "btnCut", "mnuCopy", "mnuCut"};
+                                         "mnuBringtofront", "mnuSendtoBack", "mnuAlign",
+                                         "mnuPopCut", "mnuPopCopy"};
+const char *const PasteCommands[] = {"btnPaste", "mnuPaste", "mnuPopPaste"};
+const char *const CutCommands[] = {"btnCut", "mnuCut"};
+const char *const CopyCommands[] = {"btnCopy", "mnuCopy"};
 
 } // namespace
 
@@ -502,8 +521,10 @@ void TfrmMivora::tmrDisableTimer()
         c.setWanted(QLatin1String(name), state.selectionCommands);
     for (const char *name : PasteCommands)
         c.setWanted(QLatin1String(name), state.paste);
-    for (const char *name : CutCopyCommands)
+    for (const char *name : CutCommands)
         c.setWanted(QLatin1String(name), state.cutCopy);
+    for (const char *name : CopyCommands)
+        c.setWanted(QLatin1String(name), state.copy);
 
     EditorContext &ed = *m_editor;
     if (state.lockHandle && ed.selection().SH())
@@ -579,6 +600,20 @@ void TfrmMivora::dropEvent(QDropEvent *event)
             files << url.toLocalFile();
     }
     event->acceptProposedAction();
+    // Pictures dropped onto the covers are inserted where they were dropped; any other
+    // file is opened as a cover.
+    if (!files.isEmpty() && IsDroppedPicture(files.first())) {
+        QWidget *panel = m_editor->covers().ActiveCoverPanel();
+        ImagePage *images = ImagePage::of(*m_editor);
+        if (panel && images) {
+            const QPoint at = panel->mapFrom(this, event->position().toPoint());
+            for (const QString &file : std::as_const(files)) {
+                if (IsDroppedPicture(file))
+                    RunGuarded(this, [&] { images->insertPictureAt(file, at); });
+            }
+            return;
+        }
+    }
     RunGuarded(this, [&] { DragDropFilesDropped(files); });
 }
 

@@ -30,6 +30,15 @@ namespace {
 // are full.
 constexpr int FirstSlotsForNew = 50;
 
+template<typename Record>
+void shiftRecord(Record &r, float cm)
+{
+    r.XPosCm += cm;
+    r.YPosCm += cm;
+    r.XPosInches += cm / 2.54f;
+    r.YPosInches += cm / 2.54f;
+}
+
 // --- stand-ins ------------------------------------------------------------------------
 // Plain versions of what the editing code provides, used until it sets its own on the
 // clipboard (replace them there, not here).
@@ -177,9 +186,13 @@ QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
 
 // --- commands -------------------------------------------------------------------------
 
-void ElementClipboard::copySelection(bool cut)
+void ElementClipboard::copySelection(bool cut, bool elementsOnly)
 {
-    if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText()); box && box->hasFocus()) {
+    // In the text box, its marked text; a copy with nothing marked there copies the
+    // selected elements (a cut does not: it would take away more than the user sees).
+    if (auto *box = qobject_cast<QLineEdit *>(m_editor.pages().txtText());
+        box && box->hasFocus() && !elementsOnly
+        && (cut || box->hasSelectedText() || !m_editor.selection().HasSelection())) {
         if (cut)
             box->cut();
         else
@@ -211,6 +224,10 @@ void ElementClipboard::copySelection(bool cut)
     if (copied.isEmpty())
         return;
     PutElementBlock(block, ElementsPicture(copied), texts.join(QLatin1Char('\n')));
+    // A copy pasted back onto its own cover is moved aside, so that it is seen.
+    m_copiedBlock = EncodeMivoraData(block);
+    m_copiedFrom = cut ? CoverView::NoKind : m_editor.covers().CoverKindOfPanel(copied.front()->parentWidget());
+    m_pastesOnSource = 0;
 
     if (cut) {
         for (QWidget *w : copied)
@@ -234,7 +251,7 @@ void ElementClipboard::copySelection(bool cut)
     }
 }
 
-void ElementClipboard::mnuPasteClick()
+void ElementClipboard::mnuPasteClick(bool elementsOnly)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (HoldsElementBlock(data)) {
@@ -247,6 +264,12 @@ void ElementClipboard::mnuPasteClick()
         if (!target)
             return; // no covers to paste onto yet
         const int shownTab = covers.pagCover() ? covers.pagCover()->currentIndex() : -1;
+        // Onto the cover it came from, each paste of a copy lies 0.5 cm further right and
+        // down; onto another cover it keeps its place.
+        float shiftCm = 0;
+        if (block && m_copiedFrom != CoverView::NoKind && covers.CoverKindOfPanel(target) == m_copiedFrom
+            && EncodeMivoraData(*block) == m_copiedBlock)
+            shiftCm = PasteShiftCm * float(++m_pastesOnSource);
 
         QList<QWidget *> created;
         QStringList missing;
@@ -254,9 +277,10 @@ void ElementClipboard::mnuPasteClick()
         for (const BlockEntry &entry : block ? BlockEntries(*block) : std::vector<BlockEntry>{}) {
             selection.SelectNone();
             if (entry.kind == BlockKindText) {
-                const TextSlotRecord slot = Sanitized(block->TextSlots[entry.position]);
+                TextSlotRecord slot = Sanitized(block->TextSlots[entry.position]);
                 if (slot.isEmpty())
                     continue;
+                shiftRecord(slot, shiftCm);
                 const int d = FindFreeTextSlot();
                 if (d < 0) {
                     ++noRoom;
@@ -273,9 +297,10 @@ void ElementClipboard::mnuPasteClick()
                 if (TVyxRotateLabel *e = store.TextElement(d))
                     created << e;
             } else {
-                const ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
+                ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
                 if (slot.isEmpty())
                     continue;
+                shiftRecord(slot, shiftCm);
                 const int d = FindFreeImageSlot();
                 if (d < 0) {
                     ++noRoom;
@@ -336,7 +361,7 @@ void ElementClipboard::mnuPasteClick()
     }
     // Text from any program goes into a one-line text box that has the focus; the text
     // that comes with copied elements is for other programs only.
-    if (data && data->hasText() && !HoldsElementBlock(data)) {
+    if (data && data->hasText() && !HoldsElementBlock(data) && !elementsOnly) {
         if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
             box->paste();
     }
@@ -346,10 +371,15 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
 {
     editor.setElementMimeType(ElementMimeType);
     ElementClipboard &clipboard = ElementClipboard::of(editor);
-    // Cut and copy differ by the command, never by the name of what sent it.
+    // Cut and copy differ by the command, never by the name of what sent it. The
+    // element pop-up menu's commands work on the elements, even while the text box
+    // (which a click on a text focuses) has the focus.
     const auto cut = [&clipboard](QObject *) { clipboard.copySelection(true); };
     const auto copy = [&clipboard](QObject *) { clipboard.copySelection(false); };
     const auto paste = [&clipboard](QObject *) { clipboard.mnuPasteClick(); };
+    commands.connect(QStringLiteral("mnuPopCut"), [&clipboard](QObject *) { clipboard.copySelection(true, true); });
+    commands.connect(QStringLiteral("mnuPopCopy"), [&clipboard](QObject *) { clipboard.copySelection(false, true); });
+    commands.connect(QStringLiteral("mnuPopPaste"), [&clipboard](QObject *) { clipboard.mnuPasteClick(true); });
     for (const char *id : {"mnuCut", "btnCut"})
         commands.connect(QLatin1String(id), cut);
     for (const char *id : {"mnuCopy", "btnCopy"})

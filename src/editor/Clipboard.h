@@ -59,10 +59,15 @@ public:
     static bool HoldsElementBlock(const QMimeData *data);
 
     // --- commands ---------------------------------------------------------------------
-    // Copies the selection (or the text box's selected text when it has the focus);
-    // with cut, also takes it away.
-    void copySelection(bool cut);
-    void mnuPasteClick();
+    // Copies the selection (or the text box's selected text when it has the focus,
+    // except for a copy with nothing marked there while elements are selected); with
+    // cut, also takes it away. elementsOnly: the elements even while the box has the focus.
+    void copySelection(bool cut, bool elementsOnly = false);
+    // elementsOnly: plain text on the clipboard is not pasted into a focused box.
+    void mnuPasteClick(bool elementsOnly = false);
+
+    // How far each further paste of a copy onto its own cover moves it, right and down.
+    static constexpr float PasteShiftCm = 0.5f;
 
     // The picture a copy of these elements puts on the clipboard (they lie on one panel):
     // drawn as shown, at screen scale, in stacking order, on white.
@@ -73,6 +78,11 @@ private:
     QWidget *messageParent() const;
 
     EditorContext &m_editor;
+    // The last block copied here, the cover kind it came from (none after a cut) and
+    // how many times it was pasted back onto that cover.
+    QByteArray m_copiedBlock;
+    int m_copiedFrom = -1;
+    int m_pastesOnSource = 0;
 };
 
 // Connects Cut, Copy and Paste (menu and toolbar) and sets the editor's element MIME type.

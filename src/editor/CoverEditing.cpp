@@ -42,8 +42,9 @@ CoverEditing ConnectCoverEditingCommands(EditorContext &editor, CommandRegistry 
         for (const char *id : ids)
             commands.connect(QLatin1String(id), handler);
     };
-    each({"btnInsertText", "mnuInsertText"}, [text](QObject *) { text->btnInsertTextClick(); });
+    each({"btnInsertText", "mnuInsertText"}, [text](QObject *) { text->insertTextCommand(); });
     each({"bntSelectNone", "Selectnone1"}, [selection](QObject *) { selection->pnlFrontCoverClick(); });
+    each({"mnuSelectAll"}, [selection](QObject *) { selection->mnuSelectAllClick(); });
     each({"mnuDelete", "mnuPopDelete"}, [selection](QObject *) { selection->mnuPopDeleteClick(); });
     each({"mnuBringtofront", "mnuPopBringtoFront"},
          [selection](QObject *) { selection->mnuPopBringtoFrontClick(); });

@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "common/MivoraError.h"
 #include "common/PreferenceStore.h"
@@ -247,9 +250,90 @@ bool CoverFiles::openFile(const QString &path)
     const QString cut = DescribeCoverReadNotice(path, read);
     if (!cut.isEmpty())
         Dialogs::current().tell(window(), ApplicationTitle(), cut, QMessageBox::Warning);
-    if (const QString text = UnshownPicturesMessage(missing, refused); !text.isEmpty())
-        Dialogs::current().tell(window(), ApplicationTitle(), text, QMessageBox::Critical);
+    if (const QString text = UnshownPicturesMessage(missing, refused); !text.isEmpty()) {
+        // Missing pictures may lie elsewhere: "Locate..." searches a folder for them.
+        const int locate = 1;
+        if (missing.isEmpty()) {
+            Dialogs::current().tell(window(), ApplicationTitle(), text, QMessageBox::Critical);
+        } else if (Dialogs::current().choose(window(), ApplicationTitle(), text,
+                                             {QStringLiteral("OK"), QStringLiteral("Locate...")},
+                                             QMessageBox::Critical) == locate) {
+            const QString folder = Dialogs::current().openFolder(window(), QStringLiteral("Locate the missing pictures"),
+                                                                 QFileInfo(absolute).absolutePath());
+            const QHash<QString, QString> found = folder.isEmpty() ? QHash<QString, QString>() : FindMissingPictures(missing, folder);
+            // After the open, as a change of its own: undo takes back the new paths only.
+            if (!found.isEmpty())
+                QTimer::singleShot(0, this, Guarded(window(), [this, found] { takeLocatedPictures(found); }));
+        }
+    }
     return true;
+}
+
+void CoverFiles::takeLocatedPictures(const QHash<QString, QString> &found)
+{
+    CoverModel &model = m_editor.model();
+    bool changed = false;
+    for (int j = 0; j < ElementStore::ImageSlots; ++j) {
+        const SlotRef ref{SlotRef::Image, j};
+        if (!model.isFilled(ref))
+            continue;
+        ImageSlotRecord r = model.image(j);
+        const auto path = found.constFind(r.ImageFileName);
+        if (path == found.constEnd())
+            continue;
+        r.ImageFileName = *path;
+        model.setImage(j, r); // the binding builds the picture anew from the file found
+        changed = true;
+    }
+    if (!changed)
+        return;
+    m_editor.RefitFrontInside();
+    RestackCovers(m_editor);
+    m_editor.elements().setChanged(true);
+}
+
+QHash<QString, QString> FindMissingPictures(const QStringList &missing, const QString &folder, int maxFiles)
+{
+    // Stored paths may come from another system: the name is what follows the last
+    // slash or backslash.
+    const auto nameOf = [](const QString &path) {
+        return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+    };
+    QHash<QString, QString> wanted; // name -> a stored path
+    for (const QString &path : missing)
+        if (!nameOf(path).isEmpty())
+            wanted.insert(nameOf(path), path);
+    QHash<QString, QString> exact, folded; // name (folded: lower case) -> file found
+    QHash<QString, int> exactDepth, foldedDepth;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const int rootDepth = int(QDir::cleanPath(folder).count(u'/'));
+    for (int seen = 0; it.hasNext() && seen < maxFiles; ++seen) {
+        const QString file = it.next();
+        const QString name = it.fileName();
+        const int depth = int(file.count(u'/')) - rootDepth;
+        if (wanted.contains(name) && (!exact.contains(name) || depth < exactDepth[name]
+                                      || (depth == exactDepth[name] && file < exact[name]))) {
+            exact[name] = file;
+            exactDepth[name] = depth;
+        }
+        const QString lower = name.toLower();
+        if (!foldedDepth.contains(lower) || depth < foldedDepth[lower]
+            || (depth == foldedDepth[lower] && file < folded[lower])) {
+            folded[lower] = file;
+            foldedDepth[lower] = depth;
+        }
+    }
+    QHash<QString, QString> found;
+    for (const QString &path : missing) {
+        const QString name = nameOf(path);
+        if (name.isEmpty())
+            continue;
+        if (const auto e = exact.constFind(name); e != exact.constEnd())
+            found.insert(path, *e);
+        else if (const auto f = folded.constFind(name.toLower()); f != folded.constEnd())
+            found.insert(path, *f);
+    }
+    return found;
 }
 
 // --- save ------------------------------------------------------------------------------

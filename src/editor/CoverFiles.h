@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,8 @@ signals:
 
 private:
     bool openFile(const QString &path);
+    // Puts the pictures found for missing ones at their new paths (one change).
+    void takeLocatedPictures(const QHash<QString, QString> &found);
     bool saveTo(const QString &path);
     bool saveUnder(bool askForName);
     QString askSaveName(const QString &caption, const QString &start, const QString &filter,
@@ -80,6 +83,13 @@ CoverFiles *CoverFilesOf(EditorContext &editor);
 // Connects New, Open, Save, Save As, "Save as template" and the recent files, and
 // serves the editor's save and open requests (close question, command line, drop).
 void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands);
+
+// The missing pictures (their stored paths) found by file name in a folder or the
+// folders below it: the stored path to the one found. A name found at several places
+// takes the one nearest the folder; a name in another case is taken only when no file
+// has the name exactly. At most maxFiles files are looked at.
+QHash<QString, QString> FindMissingPictures(const QStringList &missing, const QString &folder,
+                                            int maxFiles = 100000);
 
 // Whether a file name names a template: it ends in ".mvt" (any case).
 bool IsTemplateFileName(const QString &path);

@@ -1,5 +1,7 @@
 #include "editor/FitGeometry.h"
 
+#include <algorithm>
+
 #include "common/Units.h"
 #include "document/CoverDocument.h"
 
@@ -112,4 +114,86 @@ TFrontInsideSpread FrontInsideSpread(int side, int ppi, float zoom, const TCover
     const int h = s.spread.height();
     s.half = side == 2 ? QRect(0, 0, w / 2, h) : QRect(w / 2, 0, w - w / 2, h);
     return s;
+}
+
+TFitGeometry ProportionalFitGeometry(TFitStyle area, bool fill, QSizeF natural, int ppi, float zoom,
+                                     const TCoverDimensions &dims)
+{
+    TFitGeometry g;
+    g.FitStyle = fsNone;
+    g.setsPixels = false;
+    // The area in inches from the cover's own dimensions, not from rounded pixels.
+    QRectF a;
+    switch (area) {
+    case fsFront: g.Cover = CoverKind::Front; a = QRectF(0, 0, dims.FrontCoverWidth, dims.FrontCoverHeight); break;
+    case fsInside: g.Cover = CoverKind::Inside; a = QRectF(0, 0, dims.InsideCoverWidth, dims.InsideCoverHeight); break;
+    case fsBack:
+        g.Cover = CoverKind::Back;
+        a = QRectF(dims.LeftSpineWidth, 0,
+                   double(dims.BackCoverWidth) - dims.LeftSpineWidth - dims.RightSpineWidth, dims.BackCoverHeight);
+        break;
+    case fsAllBack: g.Cover = CoverKind::Back; a = QRectF(0, 0, dims.BackCoverWidth, dims.BackCoverHeight); break;
+    default: return g;
+    }
+    if (natural.width() <= 0 || natural.height() <= 0)
+        return g;
+    const double sx = a.width() / natural.width();
+    const double sy = a.height() / natural.height();
+    const double scale = fill ? std::max(sx, sy) : std::min(sx, sy);
+    const double w = natural.width() * scale;
+    const double h = natural.height() * scale;
+    g.WidthInches = float(w);
+    g.HeightInches = float(h);
+    g.XPosInches = float(a.x() + (a.width() - w) / 2);
+    g.YPosInches = float(a.y() + (a.height() - h) / 2);
+    g.XPosCm = InchesToCm(g.XPosInches);
+    g.YPosCm = InchesToCm(g.YPosInches);
+    g.WidthCm = InchesToCm(g.WidthInches);
+    g.HeightCm = InchesToCm(g.HeightInches);
+    g.pixels = QRect(InchesToScreenPixels(g.XPosInches, ppi, zoom), InchesToScreenPixels(g.YPosInches, ppi, zoom),
+                     InchesToScreenPixels(g.WidthInches, ppi, zoom), InchesToScreenPixels(g.HeightInches, ppi, zoom));
+    return g;
+}
+
+namespace {
+constexpr int FirstProportionalItem = 6;
+constexpr TFitStyle ProportionalAreas[] = {fsFront, fsInside, fsBack, fsAllBack};
+} // namespace
+
+TProportionalFitItem ProportionalFitItem(int itemIndex)
+{
+    const int i = itemIndex - FirstProportionalItem;
+    if (i < 0 || i >= 8)
+        return {};
+    return {true, ProportionalAreas[i % 4], i < 4};
+}
+
+QStringList ProportionalFitCaptions()
+{
+    QStringList captions;
+    for (const char *how : {"Fill the %1, keep proportions", "Inside the %1, keep proportions"})
+        for (const char *area : {"front cover", "inside cover", "back cover", "back cover with spines"})
+            captions << QString::fromLatin1(how).arg(QLatin1String(area));
+    return captions;
+}
+
+QRectF ShrinkIntoCover(QSizeF size, QPointF place, QSizeF coverSize)
+{
+    if (size.width() <= coverSize.width() && size.height() <= coverSize.height())
+        return QRectF(place, size);
+    const double scale = std::min(coverSize.width() / size.width(), coverSize.height() / size.height());
+    const QSizeF shrunk = size * scale;
+    const double x = std::clamp(place.x(), 0.0, std::max(0.0, coverSize.width() - shrunk.width()));
+    const double y = std::clamp(place.y(), 0.0, std::max(0.0, coverSize.height() - shrunk.height()));
+    return QRectF(QPointF(x, y), shrunk);
+}
+
+QSizeF CoverSizeInches(int coverKind, const TCoverDimensions &dims)
+{
+    switch (coverKind) {
+    case CoverKind::Front: return QSizeF(dims.FrontCoverWidth, dims.FrontCoverHeight);
+    case CoverKind::Inside: return QSizeF(dims.InsideCoverWidth, dims.InsideCoverHeight);
+    case CoverKind::Back: return QSizeF(dims.BackCoverWidth, dims.BackCoverHeight);
+    default: return QSizeF();
+    }
 }

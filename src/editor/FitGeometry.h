@@ -2,7 +2,10 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
+#include <QSizeF>
+#include <QStringList>
 #include <QtGlobal>
 
 #include "common/CoverGeometry.h"
@@ -43,6 +46,36 @@ TFitGeometry FitGeometry(TFitStyle style, int pixelsPerInch, float zoom,
 // its natural pixel size and the true size that follows from it.
 TFitGeometry FitToNoneGeometry(const TFitGeometry &current, QSize naturalPixels,
                                int pixelsPerInch, float zoom);
+
+// The fits that keep a picture's proportions, after the five stretching ones in the fit
+// box: "fill" covers the whole area (its edges cut the picture), "inside" shows all of
+// the picture within it; either way centred on the area. The area is the front, the
+// inside, the back or the whole back with its spines (fsFront, fsInside, fsBack,
+// fsAllBack). The picture is stored as a plain one (fsNone) at that place and size, so
+// every reader of the cover prints the same. natural is the picture's size in any unit.
+TFitGeometry ProportionalFitGeometry(TFitStyle area, bool fill, QSizeF natural, int pixelsPerInch, float zoom,
+                                     const TCoverDimensions &dims = CoverDimensions());
+
+// The fit box items of the proportional fits: the area and fill or inside of an item
+// index, and whether the index is one of them (6 to 13).
+struct TProportionalFitItem
+{
+    bool valid = false;
+    TFitStyle area = fsNone;
+    bool fill = false;
+};
+TProportionalFitItem ProportionalFitItem(int itemIndex);
+// Their captions, in item order.
+QStringList ProportionalFitCaptions();
+
+// A new picture of size (inches) at place (inches) on a cover of coverSize (inches): a
+// picture larger than the cover is scaled down with its proportions to fit inside it
+// and moved so that it lies within it; a smaller one is kept as it is. Returns the
+// rectangle in inches.
+QRectF ShrinkIntoCover(QSizeF size, QPointF place, QSizeF coverSize);
+
+// The size of a cover kind's panel in inches (the back with its spines).
+QSizeF CoverSizeInches(int coverKind, const TCoverDimensions &dims = CoverDimensions());
 
 // The picture spread over front and inside covers: drawn stretched onto a bitmap of
 // spread pixels, of which one half is shown. half is the source rectangle of the side:

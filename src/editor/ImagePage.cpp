@@ -118,6 +118,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     m_fit->addItems({QStringLiteral("none"), QStringLiteral("front cover"), QStringLiteral("inside cover"),
                      QStringLiteral("front & inside cover"), QStringLiteral("back cover"),
                      QStringLiteral("back cover with spines")});
+    m_fit->addItems(ProportionalFitCaptions());
     m_fit->setCurrentIndex(0);
     fitLabel->setBuddy(m_fit);
     column->addWidget(fitLabel);
@@ -319,7 +320,48 @@ int ImagePage::placeImageElement(TVyxImageElement *element)
 
 int ImagePage::AddImageElement(const QString &fileName)
 {
-    return placeImageElement(newImageElement(fileName));
+    const int slot = placeImageElement(newImageElement(fileName));
+    keepInsideCover(m_editor.elements().ImageElement(slot), std::nullopt);
+    return slot;
+}
+
+void ImagePage::keepInsideCover(TVyxImageElement *e, std::optional<QPointF> placeInches)
+{
+    // A photo at its natural size would reach far beyond the cover, with its handles
+    // off the screen: larger than the cover, it comes in scaled down to fit inside it.
+    const int kind = m_editor.covers().CoverKindOfPanel(e->parentWidget());
+    if (kind == CoverView::NoKind)
+        return;
+    const QSizeF size(e->WidthInches(), e->HeightInches());
+    const QPointF place(e->XPosInches(), e->YPosInches());
+    const QRectF inside = ShrinkIntoCover(size, placeInches.value_or(place), CoverSizeInches(kind));
+    const bool moved = inside.topLeft() != place;
+    const bool sized = inside.size() != size;
+    if (!moved && !sized)
+        return; // a picture that fits stays exactly as placed
+    // Into the model, which places the picture; on the element when the model cannot.
+    // The values kept are taken first: the edit takes the pixel place into the record.
+    const float xCm = e->XPosCm(), yCm = e->YPosCm(), wCm = e->WidthCm(), hCm = e->HeightCm();
+    const bool inModel = EditImageInModel(m_editor, e, [&](ImageSlotRecord &r) {
+        r.XPosInches = float(inside.x());
+        r.YPosInches = float(inside.y());
+        r.WidthInches = float(inside.width());
+        r.HeightInches = float(inside.height());
+        r.XPosCm = moved ? InchesToCm(r.XPosInches) : xCm;
+        r.YPosCm = moved ? InchesToCm(r.YPosInches) : yCm;
+        r.WidthCm = sized ? InchesToCm(r.WidthInches) : wCm;
+        r.HeightCm = sized ? InchesToCm(r.HeightInches) : hCm;
+    });
+    if (inModel)
+        return;
+    if (moved) {
+        e->setXPosInches(float(inside.x()));
+        e->setYPosInches(float(inside.y()));
+    }
+    if (sized) {
+        e->setWidthInches(float(inside.width()));
+        e->setHeightInches(float(inside.height()));
+    }
 }
 
 int ImagePage::FindFreeImageSlot() const
@@ -365,10 +407,37 @@ void ImagePage::btnImageClick()
     if (fileName.isEmpty())
         return;
     WritePreference(pvImageOpenDir, QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
-    AddImageElement(fileName);
+    const int slot = AddImageElement(fileName);
     // Under the texts of its cover, as the paper prints it; the spine lines stay on top.
     RestackCovers(m_editor);
-    markChanged(); // the new picture is not selected
+    // Selected, so that the Image tab shows it.
+    if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
+        m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
+    markChanged();
+}
+
+void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixels)
+{
+    CoverView &covers = m_editor.covers();
+    QWidget *panel = covers.ActiveCoverPanel();
+    if (!panel)
+        return;
+    PropertyPages &pages = m_editor.pages();
+    if (pages.pagEdit() && pages.TabImage())
+        pages.pagEdit()->setCurrentWidget(pages.TabImage());
+    if (m_editor.selection().HasSelection())
+        m_selection->pnlFrontCoverClick();
+    // Its corner where it was dropped (within the cover).
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = covers.CoverZoom();
+    const float x = ScreenPixelsToInches(std::max(0, panelPixels.x()), ppi, zoom);
+    const float y = ScreenPixelsToInches(std::max(0, panelPixels.y()), ppi, zoom);
+    const int slot = placeImageElement(newImageElement(fileName));
+    keepInsideCover(m_editor.elements().ImageElement(slot), QPointF(x, y));
+    RestackCovers(m_editor);
+    if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
+        m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
+    markChanged();
 }
 
 void ImagePage::btnChangeImageClick()
@@ -436,6 +505,15 @@ void ImagePage::cmbFitToClick()
             picture->setAutoSize(false);
         }
         const int item = m_fit->currentIndex();
+        if (const TProportionalFitItem keep = ProportionalFitItem(item); keep.valid) {
+            fitKeepingProportions(picture, keep.area, keep.fill);
+            picture->setOrder(FitOrder(fsNone, NextImgOrder(picture->parentWidget())));
+            m_selection->pnlFrontCoverClick();
+            m_selection->VyxRotateLabelMouseDown(picture, Qt::NoModifier);
+            RestackCovers(m_editor);
+            markChanged();
+            return;
+        }
         switch (item) {
         case 0: FitToNone(picture); break;
         case 1: FitToFront(picture); break;
@@ -494,6 +572,25 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     // Keep the exact cover values: the pixels they round to must not overwrite them.
     picture->TakeBoundsAsFollowed();
     picture->setOrder(0);
+}
+
+void ImagePage::fitKeepingProportions(TVyxImageElement *picture, TFitStyle area, bool fill)
+{
+    const QSize natural = picture->Picture()->naturalSize();
+    const TFitGeometry g = ProportionalFitGeometry(area, fill, QSizeF(natural), ScreenMetrics::pixelsPerInch(),
+                                                   m_editor.covers().CoverZoom());
+    if (g.WidthInches <= 0 || g.HeightInches <= 0)
+        return; // a picture not found has no proportions to keep
+    QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
+    showCoverOf(panel);
+    moveToPanel(picture, panel);
+    picture->setFitStyle(fsNone);
+    picture->setAutoSize(false);
+    picture->setStretch(true);
+    picture->setXPosInches(g.XPosInches);
+    picture->setYPosInches(g.YPosInches);
+    picture->setWidthInches(g.WidthInches);
+    picture->setHeightInches(g.HeightInches);
 }
 
 void ImagePage::FitToNone(TVyxImageElement *picture)

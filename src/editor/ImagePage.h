@@ -3,8 +3,12 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QPointF>
 #include <QString>
+
+#include <optional>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -49,6 +53,9 @@ public:
 
     // --- operations ----------------------------------------------------------------
     void btnImageClick();
+    // A picture file dropped onto the shown cover: inserted with its corner at the place
+    // (the cover's pixels) and selected. Raises MivoraError as inserting does.
+    void insertPictureAt(const QString &fileName, const QPoint &panelPixels);
     void btnChangeImageClick();
     void ChangeImage();
     // Makes a picture element of the file at the X/Y boxes' place, at its natural size,
@@ -65,6 +72,9 @@ public:
     void cmbFitToClick();
 
     void FitToNone(TVyxImageElement *picture);
+    // A plain picture (fsNone) sized with its proportions to fill the area or to lie
+    // inside it, centred on it.
+    void fitKeepingProportions(TVyxImageElement *picture, TFitStyle area, bool fill);
     void FitToFront(TVyxImageElement *picture);
     void FitToInside(TVyxImageElement *picture);
     void FitToBack(TVyxImageElement *picture);
@@ -93,6 +103,9 @@ private:
     void showCoverOf(QWidget *panel);
     void moveToPanel(TVyxImageElement *picture, QWidget *panel);
     void fitToPanel(TVyxImageElement *picture, TFitStyle style);
+    // Scales a picture larger than its cover down to fit inside it, and keeps it there
+    // (at place, in inches, when given).
+    void keepInsideCover(TVyxImageElement *picture, std::optional<QPointF> placeInches);
     void reloadPicture(TVyxImageElement *picture);
     void naturalSize(TVyxImageElement *picture);
     QImage spreadOf(TVyxImageElement *picture);

@@ -1,5 +1,6 @@
 #include "editor/SelectionEditor.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -49,8 +50,12 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
             return SetPixelBoundsInModel(m_ctx, target, bounds);
         });
     }
-    for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover()})
+    for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover()}) {
         watchPanel(panel);
+        // The sheet around a cover: a click there selects none, and a band may start there.
+        if (panel)
+            watchPanel(panel->parentWidget());
+    }
     // Whoever selects none (this editor, the unit switch, a tab change, the files code),
     // the panel is reset the same way.
     connect(&m_ctx.selection(), &Selection::aboutToSelectNone, this,
@@ -140,21 +145,25 @@ bool SelectionEditor::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    auto *panel = qobject_cast<QWidget *>(watched);
-    if (!panel || (panel != m_ctx.covers().pnlFrontCover() && panel != m_ctx.covers().pnlInsideCover()
-                   && panel != m_ctx.covers().pnlBackCover()))
+    auto *widget = qobject_cast<QWidget *>(watched);
+    QWidget *panel = panelOf(widget);
+    if (!panel)
         return QObject::eventFilter(watched, event);
+    // Places on the sheet around a cover are taken in the cover's own coordinates.
+    const auto at = [&] {
+        return panel->mapFrom(widget, static_cast<QMouseEvent *>(event)->position().toPoint());
+    };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        RunGuarded(panel, [&] { pnlFrontCoverMouseDown(panel, at); });
+        const QPoint point = at();
+        RunGuarded(panel, [&] { pnlFrontCoverMouseDown(panel, point); });
         return true;
     }
     case QEvent::MouseMove:
         if (m_bandActive) {
-            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            RunGuarded(panel, [&] { pnlFrontCoverMouseMove(at); });
+            const QPoint point = at();
+            RunGuarded(panel, [&] { pnlFrontCoverMouseMove(point); });
         }
         return true;
     case QEvent::MouseButtonRelease:
@@ -169,6 +178,18 @@ bool SelectionEditor::eventFilter(QObject *watched, QEvent *event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+QWidget *SelectionEditor::panelOf(QWidget *widget) const
+{
+    if (!widget)
+        return nullptr;
+    const CoverView &c = m_ctx.covers();
+    for (QWidget *panel : {c.pnlFrontCover(), c.pnlInsideCover(), c.pnlBackCover()}) {
+        if (panel && (widget == panel || widget == panel->parentWidget()))
+            return panel;
+    }
+    return nullptr;
 }
 
 // --- selecting ---------------------------------------------------------------------
@@ -334,16 +355,48 @@ void SelectionEditor::pnlFrontCoverMouseUp()
     QWidget *panel = band ? band->parentWidget() : m_ctx.covers().ActiveCoverPanel();
     if (!panel)
         return;
+    selectOnPanel(panel, [&edges](const QWidget *e) { return BandTakes(edges, e->geometry()); });
+    // A click (not a drag) on an empty place may be where an inserted text goes.
+    if (!m_ctx.selection().HasSelection()
+        && (m_bandEnd - m_bandStart).manhattanLength() < QApplication::startDragDistance()
+        && panel == m_ctx.covers().ActiveCoverPanel())
+        m_text.placeInsertedText(m_bandStart);
+}
+
+void SelectionEditor::selectOnPanel(QWidget *panel, const std::function<bool(const QWidget *)> &takes)
+{
     QList<QWidget *> texts;
     QList<QWidget *> pictures;
     for (QObject *child : panel->children()) {
         auto *e = qobject_cast<TVyxElement *>(child);
-        if (!e || e->isHidden() || !BandTakes(edges, e->geometry()))
+        if (!e || e->isHidden() || !takes(e))
             continue;
         (qobject_cast<TVyxRotateLabel *>(e) ? texts : pictures).append(e);
     }
     for (QWidget *e : std::as_const(texts) + pictures)
         VyxRotateLabelMouseDown(e, Qt::ShiftModifier);
+}
+
+void SelectionEditor::mnuSelectAllClick()
+{
+    // In a text or number box, the box's own text (an empty one has none).
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(focus); line && !line->text().isEmpty()) {
+        line->selectAll();
+        return;
+    }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus)) {
+        spin->selectAll();
+        return;
+    }
+    pnlFrontCoverClick();
+    if (QWidget *panel = m_ctx.covers().ActiveCoverPanel())
+        selectOnPanel(panel, [](const QWidget *) { return true; });
+    // The keys go to the selection then (Delete deletes it), not to the text box that
+    // the first text selected gave the focus.
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (sh && sh->HasTargets() && sh->isVisible())
+        sh->setFocus(Qt::OtherFocusReason);
 }
 
 // --- commands on the selection -----------------------------------------------------

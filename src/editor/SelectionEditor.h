@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+
+#include <functional>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -56,6 +58,8 @@ public:
     void pnlFrontCoverMouseDown(QWidget *panel, const QPoint &point);
     void pnlFrontCoverMouseMove(const QPoint &point);
     void pnlFrontCoverMouseUp();
+    // Every element of the cover shown (in a text box that has the focus, its text).
+    void mnuSelectAllClick();
     // Shows the place of the first selected element in the position boxes when ref is its
     // slot.
     void showPlace(SlotRef ref);
@@ -84,6 +88,10 @@ protected:
 
 private:
     QWidget *restackableFirst() const;
+    // The cover panel of a watched widget (the panel or the sheet around it), or null.
+    QWidget *panelOf(QWidget *widget) const;
+    // Selects the shown elements of the panel that takes accepts, texts first.
+    void selectOnPanel(QWidget *panel, const std::function<bool(const QWidget *)> &takes);
     void hookNewElements();
     // The rest of select none, once the handle is emptied: the pages and boxes reset.
     void selectedNone();

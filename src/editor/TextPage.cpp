@@ -26,6 +26,8 @@
 #include <algorithm>
 
 #include "common/Colors.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 #include "common/MivoraError.h"
@@ -269,6 +271,19 @@ bool TextPage::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
+        // Ctrl+A in the empty text box (after Enter ended a text) selects the cover's
+        // elements: the box has nothing to select.
+        if (watched == txtText && static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll)
+            && txtText->text().isEmpty()) {
+            event->ignore();
+            return true;
+        }
+        // Ctrl+C with nothing marked in the text box copies the selected text element.
+        if (watched == txtText && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)
+            && !txtText->hasSelectedText() && selected()) {
+            event->ignore();
+            return true;
+        }
     }
     if (watched == txtText && event->type() == QEvent::ContextMenu) {
         showTextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
@@ -387,6 +402,32 @@ void TextPage::btnInsertTextClick()
     markChanged();
 }
 
+void TextPage::insertTextCommand()
+{
+    btnInsertTextClick();
+    // Until a text is made, a click on an empty place of the cover places it.
+    m_placing = !selected();
+}
+
+bool TextPage::placeInsertedText(const QPoint &panelPixels)
+{
+    if (!m_placing || selected())
+        return false;
+    // The text typed next is made there.
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = m_ctx.covers().CoverZoom();
+    showPlaceInches(ScreenPixelsToInches(panelPixels.x(), ppi, zoom), ScreenPixelsToInches(panelPixels.y(), ppi, zoom));
+    txtText->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TextPage::showPlaceInches(float xInches, float yInches)
+{
+    const bool cm = m_ctx.units().unitIsCm();
+    SpinX->setValue(cm ? xInches * 2.54f : xInches);
+    SpinY->setValue(cm ? yInches * 2.54f : yInches);
+}
+
 void TextPage::txtTextChange()
 {
     if (m_ctx.elements().isUpdatingPanel())
@@ -422,8 +463,24 @@ bool TextPage::txtTextKeyPress(int key)
 
 void TextPage::txtTextKeyUp(int key)
 {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected() && m_selection)
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected() && m_selection) {
+        // The next text goes one line under the one ended (its height below, same X),
+        // so that texts typed line by line make a list.
+        TVyxStretchHandle *sh = m_ctx.selection().SH();
+        auto *ended = sh->TargetCount() == 1 ? qobject_cast<TVyxRotateLabel *>(sh->TargetAt(0)) : nullptr;
+        const bool cm = m_ctx.units().unitIsCm();
+        float x = 0, y = 0;
+        if (ended) {
+            const float below = ScreenPixelsToInches(ended->height(), ScreenMetrics::pixelsPerInch(), ended->zoom());
+            x = cm ? ended->XPosCm() : ended->XPosInches();
+            y = cm ? ended->YPosCm() + below * 2.54f : ended->YPosInches() + below;
+        }
         m_selection->pnlFrontCoverClick();
+        if (ended) {
+            SpinX->setValue(x);
+            SpinY->setValue(y);
+        }
+    }
 }
 
 TVyxRotateLabel *TextPage::NewTextElement()
@@ -485,6 +542,7 @@ void TextPage::AddTextElement(TVyxRotateLabel *element)
     element->show();
     m_ctx.selection().Clear();
     m_ctx.selection().Add(element);
+    m_placing = false;
     emit textElementAdded(element);
 }
 
@@ -674,6 +732,11 @@ void TextPage::ShowTxtInfos(TVyxRotateLabel *element)
     ShowAngleInfo(element->Angle());
     chkTransparent->setChecked(element->Transparent());
     shBackColor->setColor(element->Color());
+    // The style box names the text's style only when the text looks exactly like it;
+    // the last style picked would make a text seem to be of a style it is not.
+    const int style = MatchingStyle(m_styles, {element->font(), element->RealFontSize(), element->FontColor(),
+                                               element->Angle(), element->Transparent(), element->Color()});
+    cmbStyle->setCurrentIndex(style < 0 ? -1 : cmbStyle->findText(m_styles[size_t(style)].Name));
     if (m_ctx.units().unitIsCm()) {
         SpinX->setValue(element->XPosCm());
         SpinY->setValue(element->YPosCm());

@@ -83,11 +83,16 @@ public:
 
     // --- handlers ------------------------------------------------------------------
     void btnInsertTextClick();
+    // "Insert text" given by the user (menu, toolbar).
+    void insertTextCommand();
     void txtTextChange();
     // Enter ends the editing of the selected element; returns whether the key was the
     // Enter key (which the one-line box then swallows).
     bool txtTextKeyPress(int key);
     void txtTextKeyUp(int key);
+    // A click on an empty place of the shown cover (its pixels) after "Insert text": the
+    // text typed next is made there. Returns whether it was.
+    bool placeInsertedText(const QPoint &panelPixels);
     // A new text element made from the panel values, not yet in the table. Raises
     // MivoraError for a size that is not a drawable whole number (no element is made).
     TVyxRotateLabel *NewTextElement();
@@ -146,7 +151,12 @@ private:
     void writeProperty(TVyxRotateLabel *element, QObject *sender, int size);
     void guarded(const std::function<void()> &handler);
 
+    // Sets the position boxes, in the unit shown, from a place in inches.
+    void showPlaceInches(float xInches, float yInches);
+
     EditorContext &m_ctx;
     QPointer<SelectionEditor> m_selection;
     DefaultStyleTable m_styles;
+    // "Insert text" was given and no text made since.
+    bool m_placing = false;
 };

@@ -1,5 +1,7 @@
 #include "editor/TextPanelOps.h"
 
+#include "common/Colors.h"
+
 #include <QWidget>
 
 #include "common/MivoraError.h"
@@ -47,4 +49,22 @@ void EnableTabSheet(QWidget *sheet, bool enabled)
     sheet->setEnabled(enabled);
     for (QWidget *child : sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->setEnabled(enabled);
+}
+
+int MatchingStyle(const DefaultStyleTable &table, const TTextLook &text)
+{
+    const auto upright = [](int angle) { return angle % 360; };
+    for (size_t i = 0; i < table.size(); ++i) {
+        const DefaultStyleRecord &s = table[i];
+        if (s.Name.isEmpty())
+            continue;
+        const QFont &f = s.Font;
+        if (f.family() == text.font.family() && f.pointSize() == text.size && f.bold() == text.font.bold()
+            && f.italic() == text.font.italic() && f.underline() == text.font.underline()
+            && f.strikeOut() == text.font.strikeOut() && ColorToQColor(s.FontColor).rgb() == text.color.rgb()
+            && upright(s.Angle) == upright(text.angle) && s.Transparent == text.transparent
+            && (text.transparent || ColorToQColor(s.BackColor).rgb() == text.backColor.rgb()))
+            return int(i);
+    }
+    return -1;
 }

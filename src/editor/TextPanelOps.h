@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
+
+#include "styles/DefaultStyles.h"
 
 class QWidget;
 
@@ -27,3 +31,18 @@ int ButtonOfAngle(int angle);
 // Enables or disables a property page and each of its direct child widgets (not
 // theirs).
 void EnableTabSheet(QWidget *sheet, bool enabled);
+
+// What a text looks like, as a style sets it.
+struct TTextLook
+{
+    QFont font; // face and the four flags
+    int size = 0;
+    QColor color;
+    int angle = 360;
+    bool transparent = true;
+    QColor backColor;
+};
+
+// The index of the first named style whose values all equal the text's, or -1. Upright
+// counts as one angle (0 or 360); the background colour counts only on an opaque text.
+int MatchingStyle(const DefaultStyleTable &table, const TTextLook &text);

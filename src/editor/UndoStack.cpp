@@ -96,6 +96,8 @@ QString commandStepName(const QString &id)
         {QStringLiteral("mnuCut"), QStringLiteral("Cut")},
         {QStringLiteral("btnCut"), QStringLiteral("Cut")},
         {QStringLiteral("mnuPaste"), QStringLiteral("Paste")},
+        {QStringLiteral("mnuPopCut"), QStringLiteral("Cut")},
+        {QStringLiteral("mnuPopPaste"), QStringLiteral("Paste")},
         {QStringLiteral("btnPaste"), QStringLiteral("Paste")},
         {QStringLiteral("mnuDelete"), QStringLiteral("Delete")},
         {QStringLiteral("mnuPopDelete"), QStringLiteral("Delete")},

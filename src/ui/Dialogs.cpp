@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <QPushButton>
+
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -101,6 +103,22 @@ QStringList QtDialogs::openFileNames(QWidget *parent, const QString &caption, co
                                      const QString &filter)
 {
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+int QtDialogs::choose(QWidget *parent, const QString &caption, const QString &text, const QStringList &buttons,
+                      QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton *> made;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        made << box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::ActionRole);
+    if (!made.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(made.first()));
+        box.setEscapeButton(made.first());
+    }
+    box.exec();
+    const qsizetype chosen = made.indexOf(box.clickedButton());
+    return chosen < 0 ? 0 : int(chosen);
 }
 
 QString QtDialogs::openFolder(QWidget *parent, const QString &caption, const QString &folder)
@@ -229,6 +247,13 @@ QStringList ScriptedDialogs::openFileNames(QWidget *, const QString &, const QSt
 {
     calls << QStringLiteral("open files: ") + folder;
     return std::exchange(fileNames, QStringList());
+}
+
+int ScriptedDialogs::choose(QWidget *, const QString &, const QString &text, const QStringList &buttons,
+                            QMessageBox::Icon)
+{
+    calls << QStringLiteral("choose: ") + text + QStringLiteral(" [") + buttons.join(QStringLiteral(" | ")) + u']';
+    return choices.isEmpty() ? 0 : choices.takeFirst();
 }
 
 QString ScriptedDialogs::openFolder(QWidget *, const QString &, const QString &folder)

@@ -58,6 +58,10 @@ public:
     // A notice with an OK button.
     virtual void tell(QWidget *parent, const QString &caption, const QString &text,
                       QMessageBox::Icon icon) = 0;
+    // A notice with buttons of the given captions, the first being OK; returns the index
+    // of the one chosen (0 when the box is closed).
+    virtual int choose(QWidget *parent, const QString &caption, const QString &text,
+                       const QStringList &buttons, QMessageBox::Icon icon) = 0;
     // The application's error box: caption the application title, stop icon.
     virtual void showError(QWidget *parent, const QString &message) = 0;
 
@@ -92,6 +96,8 @@ public:
                                     QMessageBox::Icon icon) override;
     void tell(QWidget *parent, const QString &caption, const QString &text,
               QMessageBox::Icon icon) override;
+    int choose(QWidget *parent, const QString &caption, const QString &text, const QStringList &buttons,
+               QMessageBox::Icon icon) override;
     void showError(QWidget *parent, const QString &message) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
@@ -123,12 +129,15 @@ public:
 
     QStringList calls;
     QStringList errors;
+    QList<int> choices; // for choose; 0 when empty
 
     QMessageBox::StandardButton ask(QWidget *parent, const QString &caption,
                                     const QString &text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::Icon icon) override;
     void tell(QWidget *parent, const QString &caption, const QString &text,
               QMessageBox::Icon icon) override;
+    int choose(QWidget *parent, const QString &caption, const QString &text, const QStringList &buttons,
+               QMessageBox::Icon icon) override;
     void showError(QWidget *parent, const QString &message) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;

@@ -23,6 +23,7 @@
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
 #include "pictures/Picture.h"
+#include "wizard/TextTrackList.h"
 #include "wizard/TrackImport.h"
 #include "wizard/WizardPages.h"
 
@@ -70,6 +71,13 @@ TCoverWizard::TCoverWizard(EditorContext &editor, QWidget *mainWindow)
     connect(p1->btnTracksFont, &QToolButton::clicked, this,
             guarded(p1, [p1](TCoverWizard *w) { w->chooseStyleFont(WizardStyle::TrackLine, p1); }));
     auto *importMenu = new QMenu(p1->btnImport);
+    // "Number" numbers the lines of the box, typed ones too.
+    connect(p1->chkNumberTracks, &QCheckBox::toggled, this, [p1](bool on) {
+        const QString text = p1->txtCDTracks->toPlainText();
+        const QString numbered = NumberTrackLines(text, on);
+        if (numbered != text)
+            p1->txtCDTracks->setPlainText(numbered);
+    });
     importMenu->addAction(QStringLiteral("From a &file (CUE sheet, playlist, audio file)..."), this,
                           guarded(p1, [](TCoverWizard *w) { w->btnImportFileClick(); }));
     importMenu->addAction(QStringLiteral("From &audio files..."), this,
@@ -137,15 +145,8 @@ void TCoverWizard::btnWizardClick()
     // Cancel in the save question leaves the covers and the wizard's fields alone.
     if (!m_ops.newCover())
         return;
-    m_page1->txtCDTitle->clear();
-    m_page1->txtCDAuthor->clear();
-    m_page1->txtCDTracks->clear();
-    m_page2->txtLeftSpine->clear();
-    m_page2->txtRightSpine->clear();
-    m_page2->txtInfo->clear();
-    m_page2->txtImageFront->clear();
-    m_page2->txtImageInside->clear();
-    m_page2->txtImageBack->clear();
+    // The fields keep the last run's values: a second cover of a series, or a cover made
+    // again, starts from them.
     hideAllPages();
     m_page1->showCentred();
     m_page1->txtCDTitle->setFocus(Qt::OtherFocusReason);
@@ -224,7 +225,11 @@ void TCoverWizard::importTracks(const QStringList &paths)
     options.numberTracks = m_page1->chkNumberTracks->isChecked();
     options.appendLengths = m_page1->chkAppendLengths->isChecked();
     // Reads everything first: a failure leaves every field as it was.
-    const TTrackImportResult result = ImportTracks(paths, options);
+    TTrackImportResult result;
+    if (paths.size() == 1 && IsTextTrackList(paths.first()))
+        result.lines = TrackLinesOf(ReadTextTrackList(paths.first()), options);
+    else
+        result = ImportTracks(paths, options);
     m_page1->txtCDTracks->setPlainText(result.lines.join(QLatin1Char('\n')));
     if (m_page1->txtCDTitle->text().isEmpty())
         m_page1->txtCDTitle->setText(result.title);
@@ -235,7 +240,7 @@ void TCoverWizard::importTracks(const QStringList &paths)
 void TCoverWizard::btnImportFileClick()
 {
     const QString file = Dialogs::current().openFileName(m_page1.get(), QStringLiteral("Import the track list"),
-                                                         QString(), TrackImportFileFilter());
+                                                         QString(), TrackImportFileFilterWithText());
     if (!file.isEmpty())
         importTracks({file});
 }
@@ -260,6 +265,9 @@ TWizardFields TCoverWizard::fields() const
     f.title = m_page1->txtCDTitle->text();
     f.author = m_page1->txtCDAuthor->text();
     f.tracks = m_page1->txtCDTracks->toPlainText();
+    // Lines typed after "Number" was ticked are numbered too.
+    if (m_page1->chkNumberTracks->isChecked())
+        f.tracks = NumberTrackLines(f.tracks, true);
     f.leftSpine = m_page2->txtLeftSpine->text();
     f.rightSpine = m_page2->txtRightSpine->text();
     f.information = m_page2->txtInfo->text();

@@ -37,8 +37,8 @@ public:
     TfrmWizard3 *frmWizard3() const { return m_page3.get(); }
 
     // --- handlers ------------------------------------------------------------------
-    // New (stopping here when its save question was cancelled), the fields emptied,
-    // page 1 shown, the main window disabled.
+    // New (stopping here when its save question was cancelled), page 1 shown with the
+    // last run's fields, the main window disabled.
     void btnWizardClick();
     void showPage(int page);     // 1..3: shows that page, then hides the one shown
     void btnCancelClick();       // also the close box: enables the main window

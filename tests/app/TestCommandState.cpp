@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <optional>
+
 #include "TestRegistry.h"
 #include "app/CommandState.h"
 
@@ -26,13 +28,13 @@ private slots:
             i.fitToIndex = fit;
             return i;
         };
-        const auto out = [](bool sel, bool paste, bool cut, bool lock) {
-            return TCommandState{sel, paste, cut, lock, lock};
+        const auto out = [](bool sel, bool paste, bool cut, bool lock, std::optional<bool> copy = {}) {
+            return TCommandState{sel, paste, cut, lock, lock, copy.value_or(cut)};
         };
         QTest::newRow("nothing") << in(false, false, 0, false, false, false, 0) << out(false, false, false, false);
         QTest::newRow("selection") << in(true, false, 0, false, false, false, 0) << out(true, false, true, false);
         QTest::newRow("text box focused, no text selected, elements selected")
-            << in(true, true, 0, false, false, false, 0) << out(true, false, false, false);
+            << in(true, true, 0, false, false, false, 0) << out(true, false, false, false, true);
         QTest::newRow("text box focused with selected text, nothing on covers")
             << in(false, true, 3, false, false, false, 0) << out(false, false, true, false);
         QTest::newRow("selected text but the box has no focus")
@@ -52,6 +54,7 @@ private slots:
         QCOMPARE(got.selectionCommands, out.selectionCommands);
         QCOMPARE(got.paste, out.paste);
         QCOMPARE(got.cutCopy, out.cutCopy);
+        QCOMPARE(got.copy, out.copy);
         QCOMPARE(got.lockHandle, out.lockHandle);
         QCOMPARE(got.imageSizeReadOnly, out.imageSizeReadOnly);
     }

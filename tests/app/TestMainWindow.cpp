@@ -100,6 +100,7 @@ private slots:
         QTest::newRow("mnuDelete") << "mnuDelete" << "&Delete" << QKeySequence(QStringLiteral("Ctrl+Del"));
         QTest::newRow("mnuUseMivoraWizard") << "mnuUseMivoraWizard" << "Use Mivora &Wizard" << QKeySequence(QStringLiteral("Ctrl+W"));
         QTest::newRow("mnuReassociate") << "mnuReassociate" << "&Reassociate file types" << QKeySequence();
+        QTest::newRow("mnuSelectAll") << "mnuSelectAll" << "Select &All" << QKeySequence(QKeySequence::SelectAll);
         QTest::newRow("Selectnone1") << "Selectnone1" << "&Select none" << QKeySequence();
         QTest::newRow("mnuCheckCover") << "mnuCheckCover" << "Chec&k cover..." << QKeySequence();
         QTest::newRow("mnuPopAlign") << "mnuPopAlign" << "&Align..." << QKeySequence();
@@ -114,6 +115,17 @@ private slots:
         QVERIFY(a);
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->shortcut(), shortcut);
+    }
+
+    void theElementMenuOffersCutCopyAndPaste()
+    {
+        QStringList items;
+        for (QAction *a : w->commands().txtMenu->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(items, (QStringList{"mnuPopCut", "mnuPopCopy", "mnuPopPaste", "-", "mnuPopDelete", "mnuPopAlign",
+                                     "mnuPopBringtoFront", "mnuPopSendtoBack"}));
+        for (const char *id : {"mnuPopCut", "mnuPopCopy", "mnuPopPaste", "mnuSelectAll"})
+            QVERIFY2(w->commandRegistry().isConnected(QLatin1String(id)), id);
     }
 
     void menuBarAndToolbarAreInTheirOrder()
@@ -325,7 +337,8 @@ private slots:
         txtText->setText(QStringLiteral("hello"));
         txtText->deselect();
         w->tmrDisableTimer();
-        QCOMPARE(enabled({"btnCut", "mnuCopy"}), QStringList());
+        // Nothing marked in the box: Copy copies the selected elements, Cut stays off.
+        QCOMPARE(enabled({"btnCut", "mnuCopy"}), QStringList{"mnuCopy"});
         txtText->setSelection(0, 2);
         w->tmrDisableTimer();
         QCOMPARE(enabled({"btnCut", "mnuCopy"}), (QStringList{"btnCut", "mnuCopy"}));
@@ -522,6 +535,62 @@ private slots:
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.get(), &drop);
         QCOMPARE(opened, (QList<QPair<QString, QString>>{{"DragDrop", "/tmp/first.txt"}}));
+    }
+
+    void aPictureDroppedOntoACoverIsInsertedThere()
+    {
+        QStringList opened;
+        ed().setOpenHandler([&](QObject *, const QString &file) { opened << file; });
+        const QString photo = m_dir.filePath(QStringLiteral("dropped.bmp"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(photo, "BMP"));
+        w->resize(900, 700);
+        w->show();
+        ed().covers().pagCover()->setCurrentIndex(2);
+        QWidget *back = ed().covers().pnlBackCover();
+        const QPoint onBack = back->mapTo(w.get(), QPoint(60, 45));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(photo)});
+        QDragEnterEvent enter(onBack, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &enter);
+        QDropEvent drop(QPointF(onBack), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &drop);
+        QVERIFY(opened.isEmpty());
+        auto *e = qobject_cast<TVyxImageElement *>(ed().elements().ImageElement(0));
+        QVERIFY(e);
+        QCOMPARE(e->parentWidget(), back);
+        QVERIFY2((e->pos() - QPoint(60, 45)).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(e->x()).arg(e->y())));
+        QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{e});
+        QCOMPARE(ed().model().image(0).ImageFileName, photo);
+        // A cover file dropped still opens.
+        data.setUrls({QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("cover.mvf")))});
+        QDragEnterEvent coverEnter(onBack, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &coverEnter);
+        QDropEvent coverDrop(QPointF(onBack), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &coverDrop);
+        QCOMPARE(opened, QStringList{m_dir.filePath(QStringLiteral("cover.mvf"))});
+    }
+
+    void ctrlAInTheEmptyTextBoxSelectsTheShownCover()
+    {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *txtText = qobject_cast<QLineEdit *>(ed().pages().txtText());
+        QVERIFY(txtText);
+        txtText->setFocus();
+        QTest::keyClicks(txtText, QStringLiteral("One"));
+        QTest::keyClick(txtText, Qt::Key_Return);
+        QTest::keyClicks(txtText, QStringLiteral("Two"));
+        QTest::keyClick(txtText, Qt::Key_Return);
+        QCOMPARE(ed().elements().TextCount(), 2);
+        QVERIFY(txtText->hasFocus() && txtText->text().isEmpty());
+        QTest::keyClick(txtText, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(ed().selection().SelectedElements().size(), 2);
+        // The keys are the selection's then: Delete empties the cover.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(ed().elements().TextCount(), 0);
     }
 
     void failingCommandShowsTheErrorBox()

@@ -30,6 +30,7 @@
 #include "wizard/WizardPages.h"
 #include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
+#include "editor/CoverFiles.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "ui/CommandGuard.h"
@@ -556,6 +557,38 @@ private slots:
         // Opening another cover file starts its own history.
         open(doc, m_dir.filePath(QStringLiteral("other.mvf")));
         QVERIFY(!history().canUndo());
+    }
+
+    // The pictures "Locate..." found are one step after the open: undo gives the missing
+    // paths back, redo the ones found.
+    void locatedPicturesAreAStepOfTheirOwn()
+    {
+        CoverDocument doc;
+        doc.TextSlots[0] = textSlot(QStringLiteral("Title"), 1, 1);
+        doc.ImageSlots[0] = imageSlot(QStringLiteral("/gone/found.png"), 1, 1, 1);
+        doc.ImageSlots[0].ImageType = 0;
+        const QString file = m_dir.filePath(QStringLiteral("locate.mvf"));
+        WriteCoverFile(doc, file);
+        QDir(m_dir.path()).mkpath(QStringLiteral("pics"));
+        const QString found = picture(QStringLiteral("pics/found.png"), Qt::blue);
+        ScriptedDialogs dialogs;
+        dialogs.choices << 1;
+        dialogs.fileNames << m_dir.filePath(QStringLiteral("pics"));
+        CoverFiles *files = CoverFilesOf(ed());
+        QVERIFY(files);
+        RunGuarded(w.get(), [&] {
+            CommandEvents::nameCommand(QStringLiteral("mnuOpen"));
+            QVERIFY(files->open(file));
+        });
+        const int afterOpen = history().undoCount();
+        QTRY_COMPARE(ed().model().image(0).ImageFileName, found);
+        QCOMPARE(history().undoCount(), afterOpen + 1);
+        QVERIFY(ed().elements().isChanged());
+        act("btnUndo")->trigger();
+        QCOMPARE(ed().model().image(0).ImageFileName, QStringLiteral("/gone/found.png"));
+        QVERIFY(!ed().elements().isChanged());
+        act("btnRedo")->trigger();
+        QCOMPARE(ed().model().image(0).ImageFileName, found);
     }
 
     // Undoing New gives the cover back under its name, and the title says so even where

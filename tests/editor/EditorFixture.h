@@ -85,7 +85,8 @@ struct EditorFixture
         registry = std::make_unique<CommandRegistry>(window.get());
         popup = new QMenu(window.get());
         for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1",
-                               "mnuDelete", "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents"})
+                               "mnuDelete", "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents",
+                               "mnuSelectAll"})
             registry->add(QLatin1String(id), new QAction(window.get()));
         for (const char *id : {"mnuPopDelete", "mnuPopBringtoFront", "mnuPopSendtoBack"})
             registry->add(QLatin1String(id), popup->addAction(QLatin1String(id)));

@@ -81,7 +81,7 @@ struct ImageEditor
         });
         registry = std::make_unique<CommandRegistry>(&window);
         for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1", "mnuDelete",
-                               "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents", "mnuPopDelete",
+                               "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents", "mnuSelectAll", "mnuPopDelete",
                                "mnuPopBringtoFront", "mnuPopSendtoBack"})
             registry->add(QLatin1String(id), new QAction(&window));
         selection = ConnectCoverEditingCommands(editor, *registry).selection;

@@ -279,6 +279,56 @@ private slots:
         QVERIFY(e.ed.elements().isChanged());
     }
 
+    void eachPasteOntoItsOwnCoverLiesHalfACentimetreFurther()
+    {
+        Editor e;
+        auto *a = e.text(QStringLiteral("One"), 1.5f, 2.5f);
+        e.select({a});
+        e.mnuCopy->trigger();
+        QList<QWidget *> before{a};
+        const auto pasteOnce = [&] {
+            e.mnuPaste->trigger();
+            const QList<QWidget *> made = e.pasted(before);
+            before += made;
+            return made.size() == 1 ? qobject_cast<TVyxRotateLabel *>(made.front()) : nullptr;
+        };
+        const TVyxRotateLabel *first = pasteOnce();
+        QVERIFY(first);
+        QCOMPARE(first->XPosCm(), 2.0f);
+        QCOMPARE(first->YPosCm(), 3.0f);
+        QVERIFY(qAbs(first->XPosInches() - 2.0f / 2.54f) < 1e-5f);
+        const TVyxRotateLabel *second = pasteOnce();
+        QVERIFY(second);
+        QCOMPARE(second->XPosCm(), 2.5f);
+        QCOMPARE(second->YPosCm(), 3.5f);
+        e.tabs->setCurrentIndex(2);
+        const TVyxRotateLabel *onBack = pasteOnce();
+        QVERIFY(onBack);
+        QCOMPARE(onBack->XPosCm(), 1.5f);
+        QCOMPARE(onBack->YPosCm(), 2.5f);
+        // What was cut goes back where it was.
+        e.tabs->setCurrentIndex(0);
+        e.select({a});
+        e.mnuCut->trigger();
+        e.mnuPaste->trigger();
+        const QList<QWidget *> put = e.ed.selection().SelectedElements();
+        QCOMPARE(put.size(), 1);
+        QCOMPARE(qobject_cast<TVyxRotateLabel *>(put.front())->XPosCm(), 1.5f);
+    }
+
+    void theElementMenuCopiesTheElementWhileTheTextBoxHasTheFocus()
+    {
+        Editor e;
+        auto *a = e.text(QStringLiteral("Element"), 1, 1);
+        e.select({a});
+        e.txtText->setText(QStringLiteral("box"));
+        e.txtText->selectAll();
+        e.txtText->setFocus();
+        e.clip.copySelection(false, true); // as the element menu's Copy
+        QCOMPARE(clipboardBlock().TextCount, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Element"));
+    }
+
     void oneElementPastedIsClickedAndLockedAsTheMenuSays()
     {
         Editor e;
@@ -539,7 +589,8 @@ private slots:
     {
         ScriptedDialogs dialogs;
         EditorFixture fx;
-        for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste"}) {
+        for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste", "mnuPopCut",
+                               "mnuPopCopy", "mnuPopPaste"}) {
             auto *a = new QAction(fx.window.get());
             a->setObjectName(QLatin1String(id));
             fx.registry->add(QLatin1String(id), a);
@@ -562,7 +613,9 @@ private slots:
         QWidget *pasted = fx.sh()->TargetAt(0);
         QVERIFY(pasted != typed);
         QCOMPARE(fx.text->txtText->text(), QStringLiteral("Hello"));
-        QCOMPARE(pasted->pos(), typed->pos());
+        // Pasted onto the cover it was copied from, it lies beside the copied text.
+        QCOMPARE(qobject_cast<TVyxRotateLabel *>(pasted)->XPosCm(), typed->XPosCm() + ElementClipboard::PasteShiftCm);
+        QVERIFY(pasted->pos().x() > typed->pos().x());
         QVERIFY(fx.changed());
         QVERIFY(dialogs.calls.isEmpty());
     }
@@ -573,7 +626,8 @@ private slots:
     {
         ScriptedDialogs dialogs;
         EditorFixture fx;
-        for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste"}) {
+        for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste", "mnuPopCut",
+                               "mnuPopCopy", "mnuPopPaste"}) {
             auto *a = new QAction(fx.window.get());
             a->setObjectName(QLatin1String(id));
             fx.registry->add(QLatin1String(id), a);
@@ -616,6 +670,44 @@ private slots:
         QTest::keyClick(fx.text->txtText, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(fx.textCount(), 4);
         QCOMPARE(fx.text->txtText->text(), QStringLiteral("Words"));
+    }
+
+    void ctrlCAndCtrlVOnASelectedTextMakeASecondOneBesideIt()
+    {
+        ScriptedDialogs dialogs;
+        EditorFixture fx;
+        for (const char *id : {"mnuCut", "btnCut", "mnuCopy", "btnCopy", "mnuPaste", "btnPaste", "mnuPopCut",
+                               "mnuPopCopy", "mnuPopPaste"}) {
+            auto *a = new QAction(fx.window.get());
+            a->setObjectName(QLatin1String(id));
+            if (QLatin1String(id) == QLatin1String("mnuCopy"))
+                a->setShortcut(QKeySequence::Copy);
+            if (QLatin1String(id) == QLatin1String("mnuPaste"))
+                a->setShortcut(QKeySequence::Paste);
+            fx.window->addAction(a);
+            fx.registry->add(QLatin1String(id), a);
+        }
+        ConnectClipboardCommands(fx.ctx, *fx.registry);
+        TVyxRotateLabel *typed = fx.typeText(QStringLiteral("Track"));
+        fx.pressEnter();
+        // A click on the text: it is selected, the text box has the focus, nothing marked.
+        fx.selection->VyxRotateLabelMouseDown(typed, Qt::NoModifier);
+        fx.text->txtText->setFocus();
+        fx.text->txtText->deselect();
+        QTest::keyClick(fx.text->txtText, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(ElementClipboard::GetElementBlock());
+        QTest::keyClick(fx.text->txtText, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fx.textCount(), 2);
+        auto *pasted = qobject_cast<TVyxRotateLabel *>(fx.sh()->TargetAt(0));
+        QVERIFY(pasted && pasted != typed);
+        QCOMPARE(pasted->XPosCm(), typed->XPosCm() + 0.5f);
+        QCOMPARE(pasted->YPosCm(), typed->YPosCm() + 0.5f);
+        // Marked text is still copied as text only.
+        fx.text->txtText->setSelection(0, 2);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(fx.text->txtText, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Tr"));
+        QVERIFY(!ElementClipboard::GetElementBlock());
     }
 };
 

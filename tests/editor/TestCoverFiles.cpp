@@ -443,7 +443,8 @@ private slots:
         ScriptedDialogs dialogs;
         QVERIFY(files->open(cover));
         QCOMPARE(dialogs.calls.size(), 1);
-        QVERIFY(dialogs.calls.first().startsWith(QStringLiteral("tell: ")));
+        QVERIFY(dialogs.calls.first().startsWith(QStringLiteral("choose: ")));
+        QVERIFY(dialogs.calls.first().endsWith(QStringLiteral("[OK | Locate...]")));
         QVERIFY(dialogs.calls.first().contains(QStringLiteral("/gone/picture2.jpg")));
         QVERIFY(dialogs.calls.first().contains(QStringLiteral("/gone/picture9.jpg")));
         QVERIFY(!store().isChanged());
@@ -503,7 +504,7 @@ private slots:
         QVERIFY(files->open(cover));
         QCOMPARE(dialogs.calls.size(), 1);
         const QString told = dialogs.calls.first();
-        QVERIFY2(told.startsWith(QStringLiteral("tell: These images could not be found:\n/gone/picture.jpg\n\n"
+        QVERIFY2(told.startsWith(QStringLiteral("choose: These images could not be found:\n/gone/picture.jpg\n\n"
                                                 "These images cannot be shown:\n")),
                  qPrintable(told));
         QCOMPARE(told.count(QStringLiteral("could not be found")), 1);
@@ -519,6 +520,83 @@ private slots:
         QVERIFY(MissingPictureText(fifo, store().ImageElement(1)->LoadError())
                     .startsWith(QStringLiteral("Picture not shown\npipe.png\nCannot open file pipe.png: it is not a "
                                                "regular file")));
+    }
+
+    // "Locate...": the folder chosen is searched for the missing pictures by name; those
+    // found take their new path, as a change after the open.
+    void locateFindsMissingPicturesByName()
+    {
+        CoverDocument d = oneText(QStringLiteral("Cover"));
+        const QStringList stored{QStringLiteral("/gone/red.bmp"), QStringLiteral("C:\\Photos\\Blue.BMP"),
+                                 QStringLiteral("/gone/nowhere.bmp")};
+        for (int j = 0; j < 3; ++j) {
+            ImageSlotRecord &s = d.ImageSlots[std::size_t(j)];
+            s.ImageFileName = stored[j];
+            s.ImageType = itBmp;
+            s.WidthCm = 3.0f;
+            s.WidthInches = CmToInches(3.0f);
+            s.HeightCm = 2.0f;
+            s.HeightInches = CmToInches(2.0f);
+            s.Order = j + 1;
+            s.zoom = 0.75f;
+            s.ArrayIndex = j;
+        }
+        const QString cover = path(QStringLiteral("pictures.mvf"));
+        WriteCoverFile(d, cover);
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("found/deeper")));
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString red = path(QStringLiteral("found/red.bmp"));
+        QVERIFY(image.save(red, "BMP"));
+        QVERIFY(image.save(path(QStringLiteral("found/deeper/red.bmp")), "BMP"));
+        const QString blue = path(QStringLiteral("found/deeper/blue.bmp")); // another case
+        QVERIFY(image.save(blue, "BMP"));
+
+        ScriptedDialogs dialogs;
+        dialogs.choices << 1;
+        dialogs.fileNames << path(QStringLiteral("found"));
+        QVERIFY(files->open(cover));
+        QCOMPARE(dialogs.calls.size(), 2);
+        QCOMPARE(dialogs.calls[1], QStringLiteral("folder: ") + m_dir->path());
+        QVERIFY(!store().isChanged());
+        QTRY_COMPARE(w->editor.model().image(0).ImageFileName, red);
+        QCOMPARE(w->editor.model().image(1).ImageFileName, blue);
+        QCOMPARE(w->editor.model().image(2).ImageFileName, stored[2]);
+        QVERIFY(store().isChanged());
+        TVyxImageElement *e = store().ImageElement(0);
+        QVERIFY(e && !e->Picture()->isEmpty());
+        QCOMPARE(e->ImageFileName(), red);
+
+        // Cancelled, or nothing found there: nothing changes.
+        ScriptedDialogs again;
+        again.choices << 1;
+        again.fileNames << path(QStringLiteral("found/deeper"));
+        store().setChanged(false);
+        d.ImageSlots[0].ImageFileName = QStringLiteral("/gone/elsewhere.bmp");
+        d.ImageSlots[1] = ImageSlotRecord();
+        WriteCoverFile(d, cover);
+        QVERIFY(files->open(cover));
+        QTest::qWait(10);
+        QCOMPARE(w->editor.model().image(0).ImageFileName, QStringLiteral("/gone/elsewhere.bmp"));
+        QVERIFY(!store().isChanged());
+    }
+
+    void findMissingPicturesNearestFirst()
+    {
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("a/b")));
+        for (const char *name : {"a/b/x.jpg", "a/x.jpg", "a/b/y.jpg", "a/Z.JPG", "a/b/z.jpg"}) {
+            QFile f(path(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QHash<QString, QString> found = FindMissingPictures(
+            {QStringLiteral("/old/x.jpg"), QStringLiteral("D:\\y.jpg"), QStringLiteral("/old/Z.jpg"),
+             QStringLiteral("/old/none.jpg"), QStringLiteral("/old/dir/")},
+            m_dir->path());
+        QCOMPARE(found.size(), 3);
+        QCOMPARE(found.value(QStringLiteral("/old/x.jpg")), path(QStringLiteral("a/x.jpg")));
+        QCOMPARE(found.value(QStringLiteral("D:\\y.jpg")), path(QStringLiteral("a/b/y.jpg")));
+        // No file has the name exactly: the one in another case, the nearest.
+        QCOMPARE(found.value(QStringLiteral("/old/Z.jpg")), path(QStringLiteral("a/Z.JPG")));
     }
 
     // A picture spread over front and inside is fitted again to the tab shown, at every
@@ -599,7 +677,7 @@ private slots:
         WriteCoverFile(d, cover);
         QVERIFY(spreadFiles->open(cover));
         QCOMPARE(t.dialogs.calls.size(), 1);
-        QVERIFY(t.dialogs.calls.first().startsWith(QStringLiteral("tell: The Image /gone/spread.jpg")));
+        QVERIFY(t.dialogs.calls.first().startsWith(QStringLiteral("choose: The Image /gone/spread.jpg")));
         for (int tab : {1, 0}) {
             t.pagCover->setCurrentIndex(tab);
             t.editor.RefitFrontInside();

@@ -156,6 +156,82 @@ private slots:
         for (TFitStyle s : {fsFront, fsInside, fsBack, fsAllBack})
             QCOMPARE(FitOrder(s, 4), 0);
     }
+
+    // The fits that keep proportions, in cm of the covers (front and inside 12.2 x 12.1,
+    // back 15.05 x 11.8 with 0.6 spines): centred, cut by the edges or inside them.
+    void proportionalFits_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QSizeF>("natural");
+        QTest::addColumn<int>("cover");
+        QTest::addColumn<QRectF>("cm");
+        QTest::newRow("fill front, landscape") << 6 << QSizeF(3000, 2000) << int(CoverKind::Front)
+                                              << QRectF(-2.975, 0, 18.15, 12.1);
+        QTest::newRow("inside front, landscape") << 10 << QSizeF(3000, 2000) << int(CoverKind::Front)
+                                                << QRectF(0, 1.98333, 12.2, 8.13333);
+        QTest::newRow("inside the inside, square") << 11 << QSizeF(500, 500) << int(CoverKind::Inside)
+                                                  << QRectF(0.05, 0, 12.1, 12.1);
+        QTest::newRow("fill back between the spines, portrait") << 8 << QSizeF(1000, 2000) << int(CoverKind::Back)
+                                                               << QRectF(0.6, -7.95, 13.85, 27.7);
+        QTest::newRow("inside back with spines, portrait") << 13 << QSizeF(1000, 2000) << int(CoverKind::Back)
+                                                          << QRectF(4.575, 0, 5.9, 11.8);
+        QTest::newRow("fill back with spines, wide") << 9 << QSizeF(4000, 1000) << int(CoverKind::Back)
+                                                    << QRectF(-16.075, 0, 47.2, 11.8);
+    }
+    void proportionalFits()
+    {
+        QFETCH(int, item);
+        QFETCH(QSizeF, natural);
+        QFETCH(int, cover);
+        QFETCH(QRectF, cm);
+        const TProportionalFitItem fit = ProportionalFitItem(item);
+        QVERIFY(fit.valid);
+        const TFitGeometry g = ProportionalFitGeometry(fit.area, fit.fill, natural, 96, 0.75f);
+        QCOMPARE(g.FitStyle, fsNone); // stored as a plain picture
+        QCOMPARE(int(g.Cover), cover);
+        QCOMPARE(g.setsPixels, false);
+        const float got[] = {g.XPosCm, g.YPosCm, g.WidthCm, g.HeightCm};
+        const double want[] = {cm.x(), cm.y(), cm.width(), cm.height()};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(std::abs(got[i] - want[i]) < 2e-3, qPrintable(QStringLiteral("%1: %2").arg(i).arg(got[i])));
+        QVERIFY(std::abs(g.WidthInches * 2.54 - cm.width()) < 2e-3);
+        QVERIFY(std::abs(g.XPosInches * 2.54 - cm.x()) < 2e-3);
+        // The proportions are the picture's.
+        QVERIFY(std::abs(g.WidthCm / g.HeightCm - natural.width() / natural.height()) < 1e-3);
+    }
+
+    void proportionalFitItemsFollowTheStretchingOnes()
+    {
+        QCOMPARE(ProportionalFitCaptions().size(), 8);
+        QCOMPARE(ProportionalFitCaptions().first(), QStringLiteral("Fill the front cover, keep proportions"));
+        QCOMPARE(ProportionalFitCaptions().last(), QStringLiteral("Inside the back cover with spines, keep proportions"));
+        for (int item : {-1, 0, 5, 14})
+            QVERIFY(!ProportionalFitItem(item).valid);
+        // No picture size (a picture not found): no geometry.
+        QCOMPARE(ProportionalFitGeometry(fsFront, true, QSizeF(), 96, 0.75f).WidthInches, 0.0f);
+    }
+
+    void newPicturesShrinkIntoTheCover_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QPointF>("place");
+        QTest::addColumn<QRectF>("result");
+        QTest::newRow("fits: kept as it is") << QSizeF(2, 1) << QPointF(4, 4) << QRectF(4, 4, 2, 1);
+        QTest::newRow("photo at 72 dpi") << QSizeF(3000.0 / 72, 2000.0 / 72) << QPointF(0, 0)
+                                         << QRectF(0, 0, 4.8, 3.2);
+        QTest::newRow("too tall, moved in") << QSizeF(2, 10) << QPointF(3, 2) << QRectF(3, 0, 0.96, 4.8);
+        QTest::newRow("too wide, moved in") << QSizeF(10, 2) << QPointF(3, 2) << QRectF(0, 2, 4.8, 0.96);
+    }
+    void newPicturesShrinkIntoTheCover()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(QPointF, place);
+        QFETCH(QRectF, result);
+        const QRectF r = ShrinkIntoCover(size, place, QSizeF(4.8, 4.8));
+        QVERIFY2(std::abs(r.x() - result.x()) < 1e-6 && std::abs(r.y() - result.y()) < 1e-6
+                     && std::abs(r.width() - result.width()) < 1e-6 && std::abs(r.height() - result.height()) < 1e-6,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
 };
 
 MIVORA_TEST(TestFitGeometry)

@@ -67,12 +67,65 @@ private slots:
         QVERIFY(e->Stretch());
         QVERIFY(!e->AutoSize());
         QVERIFY(e->Visible());
-        QVERIFY(!t.editor.selection().HasSelection());
+        // Selected, so that the Image tab shows it.
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
+        QCOMPARE(t.page->txtImageName()->text(), QStringLiteral("p.bmp"));
         QVERIFY(t.editor.elements().isChanged());
         QCOMPARE(ReadPreference(pvImageOpenDir), t.dir.path() + QLatin1Char('/'));
         // The next insert opens there, with no file name preset.
         t.page->btnImageClick();
         QCOMPARE(t.dialogs.calls.last(), QStringLiteral("picture: %1/ | ").arg(t.dir.path()));
+    }
+
+    void aPictureLargerThanTheCoverComesInsideIt_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QPointF>("placeCm");
+        QTest::addColumn<QRect>("bounds");
+        // At 72 pixels per inch of cover; the front is 346 x 343.
+        QTest::newRow("landscape photo") << QSize(3000, 2000) << QPointF(0, 0) << QRect(0, 0, 346, 231);
+        QTest::newRow("portrait, typed place kept inside") << QSize(1000, 3000) << QPointF(5, 3)
+                                                           << QRect(142, 0, 114, 343);
+    }
+    void aPictureLargerThanTheCoverComesInsideIt()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(QPointF, placeCm);
+        QFETCH(QRect, bounds);
+        ImageEditor t;
+        t.spinX->setValue(placeCm.x());
+        t.spinY->setValue(placeCm.y());
+        t.dialogs.fileNames << t.picture(QStringLiteral("photo.bmp"), pixels.width(), pixels.height());
+        t.page->btnImageClick();
+        TVyxImageElement *e = t.image(0);
+        QVERIFY(e);
+        QVERIFY2((e->geometry().topLeft() - bounds.topLeft()).manhattanLength() <= 1
+                     && std::abs(e->width() - bounds.width()) <= 1 && std::abs(e->height() - bounds.height()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(e->x()).arg(e->y()).arg(e->width()).arg(e->height())));
+        QVERIFY(near(e->WidthInches() / e->HeightInches(), double(pixels.width()) / pixels.height(), 1e-3));
+        QCOMPARE(t.editor.model().image(0).WidthInches, e->WidthInches());
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
+        t.page->btnBackToOriginalSizeClick();
+        QCOMPARE(e->size(), pixels);
+    }
+
+    void fitsThatKeepProportionsStoreAPlainPicture()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 300, 150)));
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(12); // inside the back cover, between the spines
+        t.page->cmbFitToClick();
+        QCOMPARE(e->parentWidget(), t.back);
+        QCOMPARE(e->FitStyle(), fsNone);
+        QCOMPARE(t.page->cmbFitTo()->currentIndex(), 0);
+        const ImageSlotRecord &r = t.editor.model().image(e->ArrayIndex());
+        QCOMPARE(r.FitStyle, quint8(fsNone));
+        QCOMPARE(int(r.Cover), int(CoverKind::Back));
+        QVERIFY(near(r.HeightCm, 13.85 / 2, 2e-3));
+        QVERIFY(near(r.XPosCm, 0.6, 2e-3));
+        QVERIFY(near(r.YPosCm, (11.8 - 13.85 / 2) / 2, 2e-3));
+        QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
     }
 
     // A file whose header reads but whose pixels do not is refused at Insert with the
@@ -566,6 +619,10 @@ private slots:
         t.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("big.jpg"), 2400, 1600)));
+        // It comes in inside its cover; back to the original size it is the photo's own.
+        QVERIFY(e->width() <= t.front->width() && e->height() <= t.front->height());
+        t.select(e);
+        t.page->btnBackToOriginalSizeClick();
         QCOMPARE(e->size(), QSize(2400, 1600));
         QTRY_VERIFY(!e->PicturePending()); // decoded on a worker thread
         QCOMPARE(e->Picture()->shownRect(), QRect(0, 0, 346 + 32, 343 + 32));

@@ -79,6 +79,45 @@ private slots:
         Q_UNUSED(e);
     }
 
+    void selectAllTakesTheShownCoverOnly()
+    {
+        TVyxRotateLabel *a = f->textAt(QRect(0, 0, 50, 30));
+        TVyxImageElement *p = f->pictureAt(QRect(100, 100, 20, 20), 1);
+        auto *other = new TVyxRotateLabel(f->ctx.covers().pnlBackCover());
+        other->setCaption(QStringLiteral("elsewhere"));
+        other->show();
+        f->ctx.elements().AddText(other);
+        // In a text box it is the box's text.
+        f->selection->VyxRotateLabelMouseDown(a, Qt::NoModifier);
+        f->text->txtText->setFocus();
+        f->text->txtText->deselect();
+        f->run("mnuSelectAll");
+        QCOMPARE(f->text->txtText->selectedText(), QStringLiteral("T"));
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{a});
+        // In the empty box (as after Enter) Ctrl+A is the cover's.
+        f->pressEnter();
+        f->text->txtText->setFocus();
+        QVERIFY(f->text->txtText->text().isEmpty());
+        f->run("mnuSelectAll");
+        QCOMPARE(targets(f->sh()), (QList<QWidget *>{a, p}));
+        // Then Delete empties the cover shown.
+        QVERIFY(f->sh()->hasFocus());
+        QTest::keyClick(f->sh(), Qt::Key_Delete);
+        QCOMPARE(f->ctx.elements().TextCount(), 1); // the one on the back stays
+        QVERIFY(!f->ctx.elements().ImageElement(0));
+    }
+
+    void theSheetAroundTheCoverSelectsNoneAndStartsABand()
+    {
+        QWidget *sheet = f->front()->parentWidget();
+        // A text at 0, 0 can only be enclosed by a band that starts outside the cover.
+        TVyxRotateLabel *corner = f->textAt(QRect(0, 0, 50, 30));
+        drag(sheet, QPoint(2, 2), QPoint(100, 80));
+        QCOMPARE(targets(f->sh()), QList<QWidget *>{corner});
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(!f->sh()->HasTargets());
+    }
+
     void bandTakesTextsFirstAndAMixDisablesBothPages()
     {
         TVyxImageElement *p = f->pictureAt(QRect(15, 15, 20, 20), 1);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "EditorFixture.h"
+#include "editor/TextPanelOps.h"
 #include "TestRegistry.h"
 #include "common/Units.h"
 #include "elements/HandleGeometry.h"
@@ -35,6 +36,72 @@ private slots:
         QVERIFY(!f->changed());
     }
 
+    void theStyleBoxNamesOnlyAStyleTheTextHas()
+    {
+        TextPage &t = *f->text;
+        TVyxRotateLabel *title = f->typeText(QStringLiteral("Title"));
+        f->pressEnter();
+        // Another style picked for the next text; the first text still is a "CD Title".
+        const int second = 1;
+        t.cmbStyle->setCurrentIndex(second);
+        t.cmbStyleClick();
+        const QString secondName = t.cmbStyle->currentText();
+        QVERIFY(secondName != QStringLiteral("CD Title"));
+        f->selection->VyxRotateLabelMouseDown(title, Qt::NoModifier);
+        QCOMPARE(t.cmbStyle->currentText(), QStringLiteral("CD Title"));
+        // Made bold no more, it is of no style.
+        t.btnBold->click();
+        QVERIFY(!title->font().bold());
+        f->pressEnter();
+        f->selection->VyxRotateLabelMouseDown(title, Qt::NoModifier);
+        QCOMPARE(t.cmbStyle->currentIndex(), -1);
+        QVERIFY(t.cmbStyle->currentText().isEmpty());
+        // Given a style, it shows that one.
+        t.cmbStyle->setCurrentIndex(second);
+        t.cmbStyleClick();
+        f->pressEnter();
+        f->selection->VyxRotateLabelMouseDown(title, Qt::NoModifier);
+        QCOMPARE(t.cmbStyle->currentText(), secondName);
+    }
+
+    void stylesMatchOnEveryValue_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("as the style") << 0 << 0;
+        QTest::newRow("upright stored as 360") << 1 << 0;
+        QTest::newRow("other size") << 2 << -1;
+        QTest::newRow("other colour") << 3 << -1;
+        QTest::newRow("transparent, back colour ignored") << 4 << 0;
+        QTest::newRow("opaque, back colour counts") << 5 << -1;
+        QTest::newRow("italic") << 6 << -1;
+    }
+    void stylesMatchOnEveryValue()
+    {
+        QFETCH(int, change);
+        QFETCH(int, expected);
+        DefaultStyleTable table;
+        table[0].Name = QStringLiteral("Plain");
+        table[0].Font = QFont(QStringLiteral("Arial"), 12);
+        table[0].FontColor = clBlack;
+        table[0].Angle = 0;
+        table[0].Transparent = true;
+        table[0].BackColor = clWhite;
+        table[1] = table[0]; // a free entry with the same values never matches
+        table[1].Name.clear();
+        TTextLook look{QFont(QStringLiteral("Arial")), 12, QColor(Qt::black), 0, true, QColor(Qt::white)};
+        switch (change) {
+        case 1: look.angle = 360; break;
+        case 2: look.size = 13; break;
+        case 3: look.color = Qt::red; break;
+        case 4: look.backColor = Qt::blue; break;
+        case 5: look.transparent = false; look.backColor = Qt::blue; table[0].Transparent = false; break;
+        case 6: look.font.setItalic(true); break;
+        default: break;
+        }
+        QCOMPARE(MatchingStyle(table, look), expected);
+    }
+
     void typingMakesOneElementAtThePositionBoxes()
     {
         TextPage &t = *f->text;
@@ -59,18 +126,55 @@ private slots:
         QVERIFY(t.txtText->hasFocus());
         QVERIFY(f->changed());
 
-        // Enter ends it; the next text starts at 0, 0.
+        // Enter ends it; the next text starts one line under it, so lines make a list.
         QTest::keyClick(t.txtText, Qt::Key_Return);
         QVERIFY(!f->sh()->HasTargets());
         QCOMPARE(e->Caption(), QStringLiteral("Hello"));
         QVERIFY(t.txtText->text().isEmpty());
-        QCOMPARE(f->spinX->value(), 0.0);
+        QCOMPARE(f->spinX->value(), 2.5);
+        QVERIFY(f->spinY->value() > 1.0);
+        QList<TVyxRotateLabel *> lines{e};
+        for (const char *line : {"Two", "Three", "Four"}) {
+            QTest::keyClicks(t.txtText, QLatin1String(line));
+            QTest::keyClick(t.txtText, Qt::Key_Return);
+            lines << f->ctx.elements().TextElement(int(lines.size()));
+        }
+        QCOMPARE(f->textCount(), 4);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QVERIFY(lines[i]);
+            QCOMPARE(lines[i]->XPosCm(), 2.5f);
+            QCOMPARE(lines[i]->x(), e->x());
+            // Right under the line before: touching, not overlapping, not far below.
+            QVERIFY2(qAbs(lines[i]->y() - (lines[i - 1]->y() + lines[i - 1]->height())) <= 1,
+                     qPrintable(QStringLiteral("line %1 at %2").arg(i).arg(lines[i]->y())));
+        }
+        // The boxes may still be given other values for the next one.
+        f->spinX->setValue(0);
+        f->spinY->setValue(0);
         QTest::keyClicks(t.txtText, QStringLiteral("W"));
-        QCOMPARE(f->textCount(), 2);
-        TVyxRotateLabel *second = f->ctx.elements().TextElement(1);
-        QCOMPARE(second->Caption(), QStringLiteral("W"));
-        QCOMPARE(second->XPosCm(), 0.0f);
-        QCOMPARE(second->pos(), QPoint(0, 0));
+        QCOMPARE(f->ctx.elements().TextElement(4)->pos(), QPoint(0, 0));
+    }
+
+    void aClickAfterInsertTextPlacesTheText()
+    {
+        TextPage &t = *f->text;
+        TVyxRotateLabel *other = f->textAt(QRect(200, 200, 40, 20));
+        // A click without "Insert text" only selects none.
+        QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(30, 30));
+        QCOMPARE(f->spinX->value(), 0.0);
+        f->run("btnInsertText");
+        QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(75, 45));
+        QVERIFY(t.txtText->hasFocus());
+        QVERIFY(f->spinX->value() > 0);
+        QTest::keyClicks(t.txtText, QStringLiteral("Here"));
+        auto *e = qobject_cast<TVyxRotateLabel *>(f->sh()->TargetAt(0));
+        QVERIFY(e && e != other);
+        QVERIFY2((e->pos() - QPoint(75, 45)).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(e->x()).arg(e->y())));
+        // Once made, the next click selects none again.
+        QTest::keyClick(t.txtText, Qt::Key_Return);
+        f->spinX->setValue(0);
+        QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(150, 150));
+        QCOMPARE(f->spinX->value(), 0.0);
     }
 
     void erasingTheTextDeletesTheElement()

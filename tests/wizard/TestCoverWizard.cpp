@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "TestRegistry.h"
+#include "wizard/TextTrackList.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
@@ -200,11 +201,12 @@ private slots:
         QVERIFY(e.window.isEnabled());
         QCOMPARE(e.p1()->txtCDTitle->text(), QStringLiteral("Kept"));
 
+        // A second run starts with the last run's fields.
         e.newAnswer = true;
         e.p3()->chkInfoBackCover->setChecked(false);
         e.wizard->btnWizardClick();
-        QVERIFY(e.p1()->txtCDTitle->text().isEmpty());
-        QVERIFY(e.p2()->txtImageFront->text().isEmpty());
+        QCOMPARE(e.p1()->txtCDTitle->text(), QStringLiteral("Kept"));
+        QCOMPARE(e.p2()->txtImageFront->text(), QStringLiteral("/tmp/kept.jpg"));
         QVERIFY2(!e.p3()->chkInfoBackCover->isChecked(), "the check boxes keep their state");
     }
 
@@ -499,6 +501,56 @@ private slots:
         QCOMPARE(dialogs.calls.filter(QStringLiteral("folder: ")).size(), 1);
         QCOMPARE(dialogs.errors.size(), 2);
         QCOMPARE(e.p1()->txtCDTracks->toPlainText().split(QLatin1Char('\n')), lines);
+    }
+
+    void numberNumbersTypedTracksToo()
+    {
+        Editor e;
+        e.wizard->btnWizardClick();
+        e.p1()->txtCDTracks->setPlainText(QStringLiteral("Intro\n\nSecond song"));
+        e.p1()->chkNumberTracks->setChecked(true);
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText(), QStringLiteral("01. Intro\n\n02. Second song"));
+        // A line typed afterwards is numbered when the cover is made.
+        e.p1()->txtCDTracks->appendPlainText(QStringLiteral("Third"));
+        QCOMPARE(e.wizard->fields().tracks, QStringLiteral("01. Intro\n\n02. Second song\n03. Third"));
+        e.p1()->chkNumberTracks->setChecked(false);
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText(), QStringLiteral("Intro\n\nSecond song\nThird"));
+        QCOMPARE(e.wizard->fields().tracks, QStringLiteral("Intro\n\nSecond song\nThird"));
+    }
+
+    void aPlainTextFileImportsLikeAPlaylist_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8 with a mark, CR LF") << QByteArray("\xEF\xBB\xBF  Caf\xC3\xA9 \r\n\r\nNight\r\n");
+        QTest::newRow("Windows-1252") << QByteArray("Caf\xE9\nNight");
+    }
+    void aPlainTextFileImportsLikeAPlaylist()
+    {
+        QFETCH(QByteArray, bytes);
+        Editor e;
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("tracks.TXT"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        e.wizard->btnWizardClick();
+        e.p1()->chkNumberTracks->setChecked(true);
+        dialogs.fileNames << file;
+        e.p1()->btnImport->menu()->actions().at(0)->trigger();
+        QVERIFY(dialogs.errors.isEmpty());
+        QVERIFY(TrackImportFileFilterWithText().section(QStringLiteral(";;"), 0, 0).contains(QStringLiteral(" *.txt)")));
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText(), QString::fromUtf8("01. Café\n02. Night"));
+        // An empty one is refused and changes nothing.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\r\n  \n");
+        f.close();
+        dialogs.fileNames << file;
+        e.p1()->btnImport->menu()->actions().at(0)->trigger();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().contains(QStringLiteral("lists no tracks")));
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText(), QString::fromUtf8("01. Café\n02. Night"));
     }
 
     void theCommandsStartTheWizard()
