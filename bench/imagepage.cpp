@@ -35,6 +35,7 @@
 #include <sys/resource.h>
 
 #include "common/ChildMode.h"
+#include "common/MivoraError.h"
 #include "common/CoverGeometry.h"
 #include "common/PreferenceStore.h"
 #include "common/ScreenMetrics.h"
@@ -400,11 +401,25 @@ int main(int argc, char **argv)
     const long beforeKb = statusKb("VmRSS");
     resetPeak();
     TVyxImageElement *p = nullptr;
+    QString refused;
     const double shown = timeMs([&] {
-        p = ed.insertAtNaturalSize(progressive);
+        try {
+            p = ed.insertAtNaturalSize(progressive);
+        } catch (const MivoraError &e) {
+            // Over one picture's memory budget (its whole coefficients and the part shown):
+            // the insert says so, as the window does.
+            refused = e.message();
+            return;
+        }
         ed.panels[0]->repaint();
         settle(p, ed.panels[0]);
     });
+    if (!p) {
+        std::printf("(5) progressive at natural size: refused in %.1f ms: %s\n", shown, qPrintable(refused));
+        editor.reset();
+        PreferenceStore::setFileOverride(QString());
+        return 0;
+    }
     std::printf("(5) progressive at natural size: shown in %.1f ms, pixmap %d x %d, editor peak %.1f MB above "
                 "before, decoder child peak %.1f MB\n",
                 shown, p->Picture()->pixmapSize().width(), p->Picture()->pixmapSize().height(),
