@@ -11,6 +11,7 @@
 #include "common/MivoraError.h"
 #include "elements/FontList.h"
 #include "pictures/JpegDecoder.h"
+#include "pictures/PictureVerdict.h"
 #include "pictures/Metafile.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
@@ -249,6 +250,10 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
             const JpegInfo jpeg = ReadJpegInfo(path);
             CheckPicturePixels(path, jpeg.width, jpeg.height);
             facts.pixels = QSize(jpeg.width, jpeg.height);
+            // Drawn as far as it decodes, the rest grey: said, so that it is not a surprise
+            // on paper.
+            if (!JpegFileIsComplete(path))
+                facts.damage = QStringLiteral("the file is cut short, and the part missing prints grey");
         } else {
             TPicture loaded(96);
             loaded.LoadFromFile(path);
@@ -358,9 +363,9 @@ void CheckDiscLabel(Collector &out, const DiscLabel &disc, const TPreflightOptio
             known = fonts.insert(family.toCaseFolded(), fontInstalled(family));
         if (!*known)
             out.add(TPreflightKind::MissingFont, TPreflightElement::Text, i, label,
-                    QStringLiteral("%1 on the CD label uses the font \"%2\", which is not installed: another font "
+                    QStringLiteral("%1 on the CD label uses the font \"%2\", which is not installed: %3 "
                                    "prints in its place.")
-                        .arg(what, family));
+                        .arg(what, family, FaceDrawnFor(family)));
     }
     for (int j = 0; j < int(disc.pictures.size()); ++j) {
         const DiscPicture &p = disc.pictures[size_t(j)];
@@ -470,6 +475,9 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
                         .arg(what, CoverName(p.Cover), Sentence(f->error), options.leftOutOf));
             break;
         case TPictureFacts::Readable: {
+            if (!f->damage.isEmpty())
+                out.add(TPreflightKind::DamagedPicture, TPreflightElement::Picture, j, p.Cover,
+                        QStringLiteral("%1 on the %2 is damaged: %3.").arg(what, CoverName(p.Cover), f->damage));
             if (f->vector || f->pixels.isEmpty())
                 break;
             // Sizes are stored as floats: 80 pixels over float(80 / 72.0) inches is 71.99999 dpi,

@@ -28,6 +28,7 @@ enum class TPreflightKind {
     TextHidden,         // a text the screen shows under a fitted picture (it prints above it)
     OutsideCovers,      // an element on no cover at all
     TextCrossesDisc,    // a text on the CD label over its outer edge or into its hole
+    DamagedPicture,     // a picture that prints only in part (a file cut short)
 };
 
 enum class TPreflightElement { Text, Picture };
@@ -58,6 +59,7 @@ struct TPictureFacts
     QString error;       // why it cannot be read
     QSize pixels;        // its own size
     bool vector = false; // a metafile: printed as drawing at any resolution
+    QString damage;      // readable, but drawn only in part: what is wrong
 };
 
 // Reads the facts of a picture the way the print-out loads it (the stored kind decides

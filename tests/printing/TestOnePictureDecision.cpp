@@ -115,9 +115,14 @@ private slots:
         const bool prints = reason.isEmpty();
 
         QStringList listed;
-        for (const TPreflightProblem &p : CheckCover(doc))
+        bool damaged = false;
+        for (const TPreflightProblem &p : CheckCover(doc)) {
             if (p.kind == TPreflightKind::MissingPicture)
                 listed << p.message;
+            damaged = damaged || p.kind == TPreflightKind::DamagedPicture;
+        }
+        // A file cut short prints in part, and the check says so.
+        QCOMPARE(damaged, name == QLatin1String("cut.jpg"));
         QCOMPARE(listed.isEmpty(), prints);
         if (!prints)
             QVERIFY2(listed.first().contains(reason), qPrintable(listed.first()));
