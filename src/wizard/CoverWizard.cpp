@@ -224,8 +224,11 @@ void TCoverWizard::importTracks(const QStringList &paths)
     TTrackImportOptions options;
     options.numberTracks = m_page1->chkNumberTracks->isChecked();
     options.appendLengths = m_page1->chkAppendLengths->isChecked();
-    // Reads everything first: a failure leaves every field as it was.
-    const TTrackImportResult result = ImportTracks(paths, options);
+    // Reads everything first, on a worker: a failure or Cancel leaves every field as it was.
+    const std::optional<TTrackImportResult> read = ImportTracksWithNote(m_page1.get(), paths, options);
+    if (!read)
+        return;
+    const TTrackImportResult &result = *read;
     m_page1->txtCDTracks->setPlainText(result.lines.join(QLatin1Char('\n')));
     if (m_page1->txtCDTitle->text().isEmpty())
         m_page1->txtCDTitle->setText(result.title);

@@ -1,16 +1,23 @@
 #include "wizard/TrackImport.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QMutex>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -68,11 +75,26 @@ public:
     void printMessage(const TagLib::String &) override {}
 };
 
+thread_local const std::atomic_bool *cancelFlag = nullptr;
+
+void CheckCancelled()
+{
+    if (cancelFlag && cancelFlag->load())
+        throw TrackImportCancelled();
+}
+
+// A null reference for a file whose bytes are not those of its extension's format.
 TagLib::FileRef OpenAudio(const QString &path)
 {
     static SilentTagLib silent;
     static const bool silenced = (TagLib::setDebugListener(&silent), true);
     Q_UNUSED(silenced);
+    CheckCancelled();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !HasAudioSignature(file, Extension(path)))
+            return {};
+    }
     const QByteArray encoded = QFile::encodeName(path);
     return TagLib::FileRef(encoded.constData(), true, TagLib::AudioProperties::Average);
 }
@@ -335,6 +357,216 @@ QString TwoOrMoreDigits(int value, int width)
 }
 } // namespace
 
+namespace {
+// How far into a file (after its ID3v2 tag) and back from its end (before its trailing
+// tags) the audio must begin and end: real files have no more junk than that.
+constexpr qint64 SignatureWindow = 64 * 1024;
+
+enum class AudioFormat { Unknown, Mpeg, Flac, Ogg, Wav, Aiff, Mp4, Ape, WavPack, Musepack, Asf, TrueAudio, Mod, S3m, It, Xm };
+
+// TagLib picks its reader by the extension alone.
+AudioFormat FormatOfExtension(const QString &extension)
+{
+    static const QHash<QString, AudioFormat> formats{
+        {"mp3", AudioFormat::Mpeg},      {"flac", AudioFormat::Flac},     {"ogg", AudioFormat::Ogg},
+        {"oga", AudioFormat::Ogg},       {"opus", AudioFormat::Ogg},      {"spx", AudioFormat::Ogg},
+        {"wav", AudioFormat::Wav},       {"aif", AudioFormat::Aiff},      {"aiff", AudioFormat::Aiff},
+        {"afc", AudioFormat::Aiff},      {"aifc", AudioFormat::Aiff},     {"m4a", AudioFormat::Mp4},
+        {"m4r", AudioFormat::Mp4},       {"m4b", AudioFormat::Mp4},       {"m4p", AudioFormat::Mp4},
+        {"3g2", AudioFormat::Mp4},       {"mp4", AudioFormat::Mp4},       {"m4v", AudioFormat::Mp4},
+        {"ape", AudioFormat::Ape},       {"wv", AudioFormat::WavPack},    {"mpc", AudioFormat::Musepack},
+        {"wma", AudioFormat::Asf},       {"asf", AudioFormat::Asf},       {"tta", AudioFormat::TrueAudio},
+        {"mod", AudioFormat::Mod},       {"module", AudioFormat::Mod},    {"nst", AudioFormat::Mod},
+        {"wow", AudioFormat::Mod},       {"s3m", AudioFormat::S3m},       {"it", AudioFormat::It},
+        {"xm", AudioFormat::Xm},
+    };
+    return formats.value(extension.toLower(), AudioFormat::Unknown);
+}
+
+QByteArray ReadAt(QIODevice &file, qint64 offset, qint64 length)
+{
+    if (offset < 0 || length <= 0 || !file.seek(offset))
+        return {};
+    return file.read(length);
+}
+
+quint32 BigEndian32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8
+        | quint32(quint8(b[at + 3]));
+}
+
+quint32 LittleEndian32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+        | quint32(quint8(b[at + 3])) << 24;
+}
+
+// Where the audio starts: after an ID3v2 tag at the start, or 0; -1 for a damaged tag.
+qint64 AfterId3v2(QIODevice &file)
+{
+    const QByteArray h = ReadAt(file, 0, 10);
+    if (h.size() < 10 || !h.startsWith("ID3"))
+        return 0;
+    quint32 size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (quint8(h[i]) & 0x80)
+            return -1;
+        size = size << 7 | quint8(h[i]);
+    }
+    const bool footer = quint8(h[5]) & 0x10;
+    return 10 + qint64(size) + (footer ? 10 : 0);
+}
+
+// The length of the MPEG audio frame whose header this is, as TagLib reckons it, or 0
+// when it is no header.
+int MpegFrameLength(quint32 h)
+{
+    if ((h & 0xFFE00000u) != 0xFFE00000u)
+        return 0;
+    const int version = (h >> 19) & 3; // 0 MPEG 2.5, 1 reserved, 2 MPEG 2, 3 MPEG 1
+    const int layer = (h >> 17) & 3;   // 1 III, 2 II, 3 I
+    const int rateIndex = (h >> 12) & 15;
+    const int sampleIndex = (h >> 10) & 3;
+    if (version == 1 || layer == 0 || rateIndex == 0 || rateIndex == 15 || sampleIndex == 3)
+        return 0;
+    static const int rates[2][3][14] = {
+        {{32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+         {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+         {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+        {{32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+         {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+         {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static const int sampleRates[3][3] = {{11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    const bool mpeg1 = version == 3;
+    const int layerRow = 3 - layer; // 0 I, 1 II, 2 III
+    const int kbps = rates[mpeg1 ? 0 : 1][layerRow][rateIndex - 1];
+    const int sampleRate = sampleRates[version == 0 ? 0 : version - 1][sampleIndex];
+    const int samples = layerRow == 0 ? 384 : (layerRow == 2 && !mpeg1 ? 576 : 1152);
+    const bool padded = (h >> 9) & 1;
+    return samples * kbps * 125 / sampleRate + (padded ? (layerRow == 0 ? 4 : 1) : 0);
+}
+
+// A frame header at 'at' followed by one of the same stream: what TagLib takes for a
+// frame when it looks for the first and the last one.
+bool MpegFramePairAt(const QByteArray &b, qsizetype at)
+{
+    if (at + 4 > b.size())
+        return false;
+    const quint32 h = BigEndian32(b, at);
+    const int length = MpegFrameLength(h);
+    if (length <= 0 || at + length + 4 > b.size())
+        return false;
+    const quint32 next = BigEndian32(b, at + length);
+    constexpr quint32 sameStream = 0xFFFE0C00u;
+    return MpegFrameLength(next) > 0 && (h & sameStream) == (next & sameStream);
+}
+
+// The end of the audio: before an ID3v1 tag and an APE tag at the end of the file.
+qint64 BeforeTrailingTags(QIODevice &file)
+{
+    qint64 end = file.size();
+    if (ReadAt(file, end - 128, 3) == "TAG")
+        end -= 128;
+    const QByteArray ape = ReadAt(file, end - 32, 32);
+    if (ape.size() == 32 && ape.startsWith("APETAGEX")) {
+        const quint32 size = LittleEndian32(ape, 12);
+        const bool header = LittleEndian32(ape, 20) & 0x80000000u;
+        end -= qint64(size) + (header ? 32 : 0);
+    }
+    return end;
+}
+
+// Frames near the start, and near the end: TagLib searches both ways for them.
+bool LooksLikeMpeg(QIODevice &file, qint64 start)
+{
+    constexpr qint64 longestFrame = 2881 + 4;
+    const QByteArray head = ReadAt(file, start, SignatureWindow + longestFrame);
+    bool first = false;
+    for (qsizetype i = head.indexOf('\xFF'); i >= 0 && i < SignatureWindow; i = head.indexOf('\xFF', i + 1)) {
+        if (MpegFramePairAt(head, i)) {
+            first = true;
+            break;
+        }
+    }
+    if (!first)
+        return false;
+    const qint64 end = BeforeTrailingTags(file);
+    const qint64 from = std::max(start, end - SignatureWindow - longestFrame);
+    const QByteArray tail = ReadAt(file, from, end - from);
+    for (qsizetype i = tail.lastIndexOf('\xFF'); i >= 0; i = i > 0 ? tail.lastIndexOf('\xFF', i - 1) : -1) {
+        if (MpegFramePairAt(tail, i))
+            return true;
+    }
+    return false;
+}
+
+bool IsModSignature(const QByteArray &tag)
+{
+    static const QList<QByteArray> known{"M.K.", "M!K!", "M&K!", "N.T.", "FLT4", "FLT8", "CD81", "OKTA", "OCTA"};
+    if (tag.size() != 4)
+        return false;
+    if (known.contains(tag))
+        return true;
+    const auto digit = [&](int i) { return tag[i] >= '0' && tag[i] <= '9'; };
+    return (digit(0) && tag.mid(1) == "CHN") || (digit(0) && digit(1) && (tag.mid(2) == "CH" || tag.mid(2) == "CN"))
+        || (tag.startsWith("TDZ") && digit(3));
+}
+} // namespace
+
+bool HasAudioSignature(QIODevice &file, const QString &extension)
+{
+    const AudioFormat format = FormatOfExtension(extension);
+    if (format == AudioFormat::Unknown || file.size() < 4)
+        return false;
+    const QByteArray head = ReadAt(file, 0, 64);
+    switch (format) {
+    case AudioFormat::Mpeg:
+    case AudioFormat::Flac:
+    case AudioFormat::Ape:
+    case AudioFormat::Musepack:
+    case AudioFormat::TrueAudio: {
+        // These readers skip an ID3v2 tag at the start.
+        const qint64 start = AfterId3v2(file);
+        if (start < 0 || start >= file.size())
+            return false;
+        if (format == AudioFormat::Mpeg)
+            return LooksLikeMpeg(file, start);
+        const QByteArray at = ReadAt(file, start, 8);
+        switch (format) {
+        case AudioFormat::Flac: return at.startsWith("fLaC");
+        case AudioFormat::Ape: return at.startsWith("MAC ");
+        case AudioFormat::TrueAudio: return at.startsWith("TTA1");
+        default: // Musepack: SV8 ("MPCK" and a packet key) or SV7
+            return (at.startsWith("MPCK") && at.size() >= 6 && std::isupper(quint8(at[4])) && std::isupper(quint8(at[5])))
+                || (at.startsWith("MP+") && at.size() >= 4 && ((quint8(at[3]) & 0x0F) == 7 || (quint8(at[3]) & 0x0F) == 8));
+        }
+    }
+    case AudioFormat::Ogg: {
+        if (!head.startsWith(QByteArray("OggS\0", 5)))
+            return false;
+        // The length comes from the last page, which TagLib searches for from the end.
+        const qint64 from = std::max<qint64>(0, file.size() - SignatureWindow);
+        return ReadAt(file, from, file.size() - from).contains("OggS");
+    }
+    case AudioFormat::Wav: return head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    case AudioFormat::Aiff:
+        return head.size() >= 12 && head.startsWith("FORM") && (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC");
+    case AudioFormat::Mp4: {
+        static const QList<QByteArray> atoms{"ftyp", "moov", "mdat", "free", "skip", "wide"};
+        return head.size() >= 8 && atoms.contains(head.mid(4, 4));
+    }
+    case AudioFormat::WavPack: return head.startsWith("wvpk");
+    case AudioFormat::Asf: return head.startsWith(QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C"));
+    case AudioFormat::It: return head.startsWith("IMPM");
+    case AudioFormat::Xm: return head.startsWith("Extended Module: ");
+    case AudioFormat::S3m: return head.size() >= 48 && head.mid(44, 4) == "SCRM";
+    case AudioFormat::Mod: return IsModSignature(ReadAt(file, 1080, 4));
+    case AudioFormat::Unknown: break;
+    }
+    return false;
+}
+
 QString DecodePlainText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -593,6 +825,7 @@ TImportedList ReadTrackSource(const QString &path)
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         const auto audioIn = [&](const QDir &d) {
+            CheckCancelled();
             QStringList names;
             for (const QString &n : d.entryList(QDir::Files | QDir::Readable))
                 if (IsAudio(n))
@@ -743,4 +976,149 @@ bool runTrackImportCommandLine(int argc, char **argv, int &exitCode)
         arguments << QFile::decodeName(argv[i]);
     exitCode = runTrackImportCommand(arguments, stdout, stderr);
     return true;
+}
+
+TrackImportCancelScope::TrackImportCancelScope(const std::atomic_bool *flag)
+{
+    cancelFlag = flag;
+}
+
+TrackImportCancelScope::~TrackImportCancelScope()
+{
+    cancelFlag = nullptr;
+}
+
+namespace {
+// Its own pool: a cancelled job may still finish its last file while the next one runs.
+QThreadPool &ImportPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(4);
+        return p;
+    }();
+    return *pool;
+}
+} // namespace
+
+struct TTrackImportJob::Shared
+{
+    std::atomic_bool cancelled = false;
+    QMutex mutex; // guards job, which the job's destructor clears
+    TTrackImportJob *job = nullptr;
+    bool ok = false;
+    TTrackImportResult result;
+    QString error;
+};
+
+TTrackImportJob::TTrackImportJob(QObject *parent) : QObject(parent) {}
+
+TTrackImportJob::~TTrackImportJob()
+{
+    if (m_shared) {
+        m_shared->cancelled = true;
+        const QMutexLocker lock(&m_shared->mutex);
+        m_shared->job = nullptr;
+    }
+}
+
+void TTrackImportJob::start(const QStringList &paths, const TTrackImportOptions &options)
+{
+    cancel();
+    m_shared = std::make_shared<Shared>();
+    m_shared->job = this;
+    m_state = State::Running;
+    m_result = {};
+    m_error.clear();
+    std::shared_ptr<Shared> shared = m_shared;
+    ImportPool().start([shared, paths, options] {
+        bool cancelled = false;
+        try {
+            const TrackImportCancelScope scope(&shared->cancelled);
+            shared->result = ImportTracks(paths, options);
+            shared->ok = true;
+        } catch (const MivoraError &e) {
+            shared->error = e.message();
+        } catch (const TrackImportCancelled &) {
+            cancelled = true;
+        } catch (const std::exception &e) {
+            shared->error = QString::fromLocal8Bit(e.what());
+        }
+        if (cancelled)
+            return;
+        const QMutexLocker lock(&shared->mutex);
+        if (shared->job)
+            QMetaObject::invokeMethod(shared->job, &TTrackImportJob::deliver, Qt::QueuedConnection);
+    });
+}
+
+void TTrackImportJob::cancel()
+{
+    if (!m_shared || m_state != State::Running)
+        return;
+    m_shared->cancelled = true;
+    {
+        const QMutexLocker lock(&m_shared->mutex);
+        m_shared->job = nullptr;
+    }
+    m_shared.reset();
+    m_state = State::Cancelled;
+    emit finished();
+}
+
+void TTrackImportJob::deliver()
+{
+    // A call posted by a job that was cancelled or replaced since.
+    if (m_state != State::Running || !m_shared)
+        return;
+    const std::shared_ptr<Shared> shared = std::move(m_shared);
+    if (shared->ok) {
+        m_result = shared->result;
+        m_state = State::Done;
+    } else {
+        m_error = shared->error;
+        m_state = State::Failed;
+    }
+    emit finished();
+}
+
+namespace {
+// Shorter imports end before the note could be read.
+constexpr int NoteAfterMs = 250;
+} // namespace
+
+std::optional<TTrackImportResult> ImportTracksWithNote(QWidget *parent, const QStringList &paths,
+                                                       const TTrackImportOptions &options)
+{
+    TTrackImportJob job;
+    QEventLoop loop;
+    QObject::connect(&job, &TTrackImportJob::finished, &loop, &QEventLoop::quit);
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);
+    job.start(paths, options);
+    later.start(NoteAfterMs);
+    // Painting and timers go on; clicks and keys wait for the moment before the note.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (job.state() == TTrackImportJob::State::Running) {
+        QProgressDialog note(QStringLiteral("Reading the tracks..."), QStringLiteral("Cancel"), 0, 0, parent);
+        note.setWindowTitle(QStringLiteral("Import"));
+        note.setAccessibleName(QStringLiteral("Reading the tracks"));
+        note.setWindowModality(Qt::ApplicationModal);
+        // Over the wizard's pages, which stay on top.
+        note.setWindowFlag(Qt::WindowStaysOnTopHint);
+        note.setAutoClose(false);
+        note.setAutoReset(false);
+        note.setMinimumDuration(0);
+        QObject::connect(&note, &QProgressDialog::canceled, &job, &TTrackImportJob::cancel);
+        note.show();
+        if (job.state() == TTrackImportJob::State::Running)
+            loop.exec();
+        note.hide();
+    }
+    switch (job.state()) {
+    case TTrackImportJob::State::Done: return job.result();
+    case TTrackImportJob::State::Failed: throw MivoraError(job.error());
+    default: return std::nullopt;
+    }
 }

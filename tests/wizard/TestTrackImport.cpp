@@ -1,5 +1,7 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +118,33 @@ QString ImportError(const QStringList &paths)
         return e.message();
     }
     return QStringLiteral("(no error)");
+}
+
+// An ID3v2.3 tag with nothing in it but padding.
+QByteArray Id3v2(int padding)
+{
+    QByteArray b("ID3\x03\x00\x00", 6);
+    for (int shift = 21; shift >= 0; shift -= 7)
+        b.append(char((padding >> shift) & 0x7f));
+    return b + QByteArray(padding, '\0');
+}
+
+QByteArray At(int offset, const QByteArray &bytes, int size = 0)
+{
+    QByteArray b(offset, '\0');
+    b += bytes;
+    if (b.size() < size)
+        b += QByteArray(size - b.size(), '\0');
+    return b;
+}
+
+// A file of nothing but a hole, as large as a film.
+QString SparseFile(const QTemporaryDir &dir, const QString &name, qint64 size)
+{
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(size))
+        return {};
+    return f.fileName();
 }
 
 const QStringList AlbumLines{
@@ -261,6 +290,119 @@ private slots:
             WriteText(dir.filePath(name), bytes);
         const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
         QCOMPARE(ImportError({path}), QDir::toNativeSeparators(dir.path()) + (name.isEmpty() ? "" : "/") + message);
+    }
+
+    void audioSignatures_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("audio");
+        const QByteArray nothing(200 * 1024, '\0');
+        const QByteArray ogg = QByteArray("OggS\0\x02", 6) + QByteArray(22, '\0');
+        QTest::newRow("MP3 frames") << "mp3" << Mp3(20) << true;
+        QTest::newRow("MP3 after an ID3v2 tag") << "MP3" << Id3v2(100000) + Mp3(20) << true;
+        QTest::newRow("MP3 before ID3v1 and APE tags")
+            << "mp3" << Mp3(20) + QByteArray("APETAGEX\xd0\x07\0\0\x20\0\0\0", 16) + QByteArray(16, '\0') + "TAG"
+                   + QByteArray(125, ' ')
+            << true;
+        QTest::newRow("MP3 after junk") << "mp3" << QByteArray(3000, 'x') + Mp3(20) << true;
+        QTest::newRow("one MP3 frame header") << "mp3" << At(0, Mp3(1).left(4), 4096) << false;
+        QTest::newRow("MP3 frames, then nothing") << "mp3" << Mp3(20) + nothing << false;
+        QTest::newRow("nothing, then MP3 frames") << "mp3" << nothing + Mp3(20) << false;
+        QTest::newRow("ID3v2 tag, then nothing") << "mp3" << Id3v2(16) + nothing << false;
+        QTest::newRow("ID3v2 tag with a bad size") << "mp3" << QByteArray("ID3\x03\0\0\0\0\x80\0", 10) + Mp3(20)
+                                                   << false;
+        QTest::newRow("FLAC named MP3") << "mp3" << Flac(44100) << false;
+        QTest::newRow("FLAC") << "flac" << Flac(44100) << true;
+        QTest::newRow("FLAC after an ID3v2 tag") << "flac" << Id3v2(64) + Flac(44100) << true;
+        QTest::newRow("Ogg") << "opus" << ogg + QByteArray(100, '\0') + ogg << true;
+        QTest::newRow("Ogg without a last page") << "ogg" << ogg + nothing << false;
+        QTest::newRow("WAV") << "wav" << Wav(100, 1) << true;
+        QTest::newRow("RIFF that is a film") << "wav" << QByteArray("RIFF\0\0\0\0AVI LIST") << false;
+        QTest::newRow("AIFF") << "aif" << At(0, QByteArray("FORM\0\0\0 AIFC", 12), 64) << true;
+        QTest::newRow("MP4") << "m4a" << At(0, QByteArray("\0\0\0\x18" "ftypM4A ", 12), 64) << true;
+        QTest::newRow("Monkey's Audio") << "ape" << At(0, "MAC \x96\x0f", 64) << true;
+        QTest::newRow("WavPack") << "wv" << At(0, "wvpk", 64) << true;
+        QTest::newRow("Musepack 8") << "mpc" << At(0, "MPCKSH\x0a", 64) << true;
+        QTest::newRow("Musepack 7") << "mpc" << At(0, "MP+\x17", 64) << true;
+        QTest::newRow("Musepack, then nothing") << "mpc" << At(0, "MPCK", 64) << false;
+        QTest::newRow("ASF") << "wma" << At(0, QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C"), 64) << true;
+        QTest::newRow("TrueAudio") << "tta" << At(0, "TTA1", 64) << true;
+        QTest::newRow("Impulse Tracker") << "it" << At(0, "IMPM", 64) << true;
+        QTest::newRow("FastTracker 2") << "xm" << At(0, "Extended Module: ", 64) << true;
+        QTest::newRow("Scream Tracker 3") << "s3m" << At(44, "SCRM", 64) << true;
+        QTest::newRow("ProTracker") << "mod" << At(1080, "M.K.", 2000) << true;
+        QTest::newRow("ProTracker, 8 channels") << "mod" << At(1080, "8CHN", 2000) << true;
+        QTest::newRow("text named MOD") << "mod" << QByteArray(2000, 'a') << false;
+        QTest::newRow("an extension TagLib does not read") << "txt" << Mp3(20) << false;
+        QTest::newRow("empty") << "mp3" << QByteArray() << false;
+    }
+    void audioSignatures()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, audio);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(HasAudioSignature(buffer, extension), audio);
+    }
+
+    void hugeFileThatIsNotAudioIsRefusedUnread()
+    {
+        QTemporaryDir dir;
+        const QString path = SparseFile(dir, "film.mp3", 1ll << 30);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(ImportError({path}), QDir::toNativeSeparators(path) + " is not an audio file that Mivora can read.");
+        // Also as a CUE sheet's file: no length, and no wait for one.
+        WriteText(dir.filePath("film.cue"), "FILE \"film.mp3\" MP3\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+        QCOMPARE(ImportTracks({dir.filePath("film.cue")}, {false, true}).lines, QStringList{"Track 01"});
+    }
+
+    void jobGivesTheResultOrTheError()
+    {
+        TTrackImportJob job;
+        QSignalSpy finished(&job, &TTrackImportJob::finished);
+        job.start({Fixture("mixtape.pls")}, {false, true});
+        QCOMPARE(job.state(), TTrackImportJob::State::Running);
+        QVERIFY(finished.wait());
+        QCOMPARE(job.state(), TTrackImportJob::State::Done);
+        QCOMPARE(job.result().lines, (QStringList{"First Song (1:05)", "Second Song (3:12)", "Third Song"}));
+
+        QTemporaryDir dir;
+        const QString film = SparseFile(dir, "film.flac", 1ll << 30);
+        job.start({film}, {});
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(job.state(), TTrackImportJob::State::Failed);
+        QCOMPARE(job.error(), QDir::toNativeSeparators(film) + " is not an audio file that Mivora can read.");
+        QVERIFY(job.result().lines.isEmpty());
+    }
+
+    void cancelledJobGivesNothing()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 200; ++i)
+            WriteAudio(dir.filePath(QStringLiteral("%1.wav").arg(i, 3, 10, QLatin1Char('0'))), Wav(100, 1), {});
+        TTrackImportJob job;
+        QSignalSpy finished(&job, &TTrackImportJob::finished);
+        job.start({dir.path()}, {});
+        job.cancel();
+        QCOMPARE(job.state(), TTrackImportJob::State::Cancelled);
+        QCOMPARE(finished.size(), 1);
+        // The next import on the same job gets its own result, never the cancelled one.
+        job.start({Fixture("mixtape.pls")}, {});
+        QVERIFY(finished.wait());
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(job.state(), TTrackImportJob::State::Done);
+        QCOMPARE(job.result().lines.size(), 3);
+
+        // The readers stop at the next file once the flag is set.
+        std::atomic_bool cancel = true;
+        const TrackImportCancelScope scope(&cancel);
+        QVERIFY_THROWS_EXCEPTION(TrackImportCancelled, ImportTracks({dir.path()}, {}));
+        cancel = false;
+        QCOMPARE(ImportTracks({dir.path()}, {}).lines.size(), 200);
     }
 
     void oneBadFileFailsTheWholeImport()
