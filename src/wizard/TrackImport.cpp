@@ -10,7 +10,6 @@
 #include <QMap>
 #include <QMutex>
 #include <QProgressDialog>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <QTimer>
@@ -127,10 +126,40 @@ void CheckTrackCount(const TImportedList &list, const QString &name)
         throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
 }
 
-QStringList SplitLines(const QString &text)
+// The lines of a text without their ends (CR LF, LF or CR), as views into it.
+QList<QStringView> SplitLines(QStringView text)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    return text.split(lineEnd);
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Up to six digits at the start, after blanks; 0 when there are none.
+int LeadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    int value = 0;
+    for (int digits = 0; i < text.size() && IsDigit(text[i]) && digits < 6; ++i, ++digits)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
 }
 
 QByteArray ReadTextList(const QString &path)
@@ -154,13 +183,6 @@ struct AudioTags
     QString album;
     QString albumArtist;
 };
-
-int LeadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,6})"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
 
 AudioTags ReadAudioTags(const QString &path)
 {
@@ -253,20 +275,34 @@ QString LocalEntryPath(const QString &entry, const QString &folder)
     return QDir(folder).absoluteFilePath(path);
 }
 
-// The name of an entry without folders and extension, for a track without tags.
+// The name of an entry without folders and extension, for a track without tags. An
+// address gives the last part of its path, decoded and without the query, or its host.
 QString EntryBaseName(const QString &entry)
 {
-    QString name = entry;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.contains(QLatin1String("://")))
-        name = QUrl::fromPercentEncoding(name.toUtf8());
-    while (name.endsWith(QLatin1Char('/')))
-        name.chop(1);
-    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    return OneLine(name);
+    QString name;
+    if (entry.contains(QLatin1String("://"))) {
+        const QUrl url(entry);
+        QString path = url.path(QUrl::FullyEncoded);
+        while (path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        // Split before decoding: an encoded "/" belongs to the name.
+        name = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toUtf8());
+        if (OneLine(name).isEmpty())
+            name = url.host();
+        else if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+            name.truncate(dot);
+    } else {
+        name = entry;
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        while (name.endsWith(QLatin1Char('/')))
+            name.chop(1);
+        name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+        if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+            name.truncate(dot);
+    }
+    name = OneLine(name);
+    // Never an empty line, which the wizard would drop: the entry as it stands.
+    return name.isEmpty() ? OneLine(entry) : name;
 }
 
 // A playlist entry without a title of its own: its tags when the file is there and
@@ -315,45 +351,88 @@ void SplitSharedArtist(TImportedList &list, const QList<int> &fromExtinf)
     list.author = artist;
 }
 
-// The words of a CUE sheet line: bare words and quoted strings.
-QStringList CueTokens(const QString &line)
+// A CUE sheet line: its keyword and the rest, without the blanks around them.
+struct CueLine
 {
-    QStringList tokens;
-    int i = 0;
-    const int n = int(line.size());
-    while (i < n) {
-        while (i < n && line[i].isSpace())
-            ++i;
-        if (i >= n)
-            break;
-        QString token;
-        if (line[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n && line[i] != QLatin1Char('"'))
-                token += line[i++];
-            ++i; // the closing quote, when there is one
-        } else {
-            while (i < n && !line[i].isSpace())
-                token += line[i++];
-        }
-        tokens << token;
-    }
-    return tokens;
+    QStringView keyword;
+    QStringView rest;
+};
+
+CueLine SplitCueLine(QStringView line)
+{
+    line = line.trimmed();
+    qsizetype i = 0;
+    while (i < line.size() && !line[i].isSpace())
+        ++i;
+    return {line.left(i), line.mid(i).trimmed()};
 }
 
-// mm:ss:ff, 75 frames a second; -1 when malformed.
-qint64 CueFrames(const QString &time)
+bool Is(QStringView word, const char *keyword)
 {
-    static const QRegularExpression msf(QStringLiteral("^(\\d{1,6}):(\\d{1,2}):(\\d{1,2})$"));
-    const QRegularExpressionMatch m = msf.match(time);
-    if (!m.hasMatch())
+    return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// A value: a quoted one runs from the first quote to the line's last one, so that quotes
+// inside it stay; what follows is left in *after. An unquoted one is the whole rest.
+QStringView CueValue(QStringView rest, QStringView *after = nullptr)
+{
+    if (after)
+        *after = {};
+    if (!rest.startsWith(u'"'))
+        return rest;
+    const qsizetype last = rest.lastIndexOf(u'"');
+    if (last <= 0)
+        return rest.mid(1); // no closing quote
+    if (after)
+        *after = rest.mid(last + 1).trimmed();
+    return rest.mid(1, last - 1);
+}
+
+// The blank-separated words of the rest of a line.
+QStringView Word(QStringView rest, int index)
+{
+    qsizetype i = 0;
+    for (int w = 0;; ++w) {
+        while (i < rest.size() && rest[i].isSpace())
+            ++i;
+        const qsizetype from = i;
+        while (i < rest.size() && !rest[i].isSpace())
+            ++i;
+        if (from == i)
+            return {};
+        if (w == index)
+            return rest.mid(from, i - from);
+    }
+}
+
+// mm:ss:ff, 75 frames a second; -1 when malformed or out of range.
+qint64 CueFrames(QStringView time)
+{
+    qint64 parts[3] = {0, 0, 0};
+    int part = 0, digits = 0;
+    for (const QChar c : time) {
+        if (c == u':') {
+            if (digits == 0 || ++part > 2)
+                return -1;
+            digits = 0;
+        } else if (IsDigit(c) && digits < (part == 0 ? 6 : 2)) {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            ++digits;
+        } else {
+            return -1;
+        }
+    }
+    if (part != 2 || digits == 0 || parts[1] >= 60 || parts[2] >= 75)
         return -1;
-    return (m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 75 + m.captured(3).toLongLong();
+    return (parts[0] * 60 + parts[1]) * 75 + parts[2];
 }
 
 QString TwoOrMoreDigits(int value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    QString digits = QString::number(value);
+    if (digits.size() < width)
+        digits.prepend(QString(width - digits.size(), QLatin1Char('0')));
+    return digits;
 }
 } // namespace
 
@@ -587,46 +666,79 @@ TImportedList ParseCueSheet(const QByteArray &bytes, const QString &name, const 
     struct CueTrack
     {
         TImportedTrack track;
-        int file = -1;
-        qint64 start = -1;
+        int file = -1;        // the file in force at its start
+        qint64 start = -1;    // in frames; -1 for a malformed time
+        bool indexed = false; // an INDEX 01, or else an INDEX 00, was given
+        bool atIndex01 = false;
         bool audio = true;
     };
     TImportedList list;
     QList<CueTrack> tracks;
     QStringList files;
     int disc = 0;
-    for (const QString &line : SplitLines(DecodePlainText(bytes))) {
-        const QStringList tokens = CueTokens(line);
-        if (tokens.isEmpty())
+    // After a FILE line and before the next TRACK, TITLE and PERFORMER head that file, not
+    // the track before it.
+    bool fileHeading = false;
+    const QString text = DecodePlainText(bytes);
+    for (const QStringView line : SplitLines(text)) {
+        const CueLine cue = SplitCueLine(line);
+        if (cue.keyword.isEmpty())
             continue;
-        const QString command = tokens[0].toUpper();
-        const QString argument = tokens.value(1);
         CueTrack *current = tracks.isEmpty() ? nullptr : &tracks.last();
-        if (command == QLatin1String("TITLE")) {
-            (current ? current->track.title : list.title) = OneLine(argument);
-        } else if (command == QLatin1String("PERFORMER")) {
-            (current ? current->track.performer : list.author) = OneLine(argument);
-        } else if (command == QLatin1String("FILE")) {
-            files << argument;
-        } else if (command == QLatin1String("TRACK")) {
+        const bool title = Is(cue.keyword, "TITLE");
+        if (title || Is(cue.keyword, "PERFORMER")) {
+            const QString value = OneLine(CueValue(cue.rest).toString());
+            if (!current) {
+                // The first heading is the album's.
+                QString &field = title ? list.title : list.author;
+                if (field.isEmpty())
+                    field = value;
+            } else if (!fileHeading) {
+                (title ? current->track.title : current->track.performer) = value;
+            }
+        } else if (Is(cue.keyword, "FILE")) {
+            QStringView type;
+            QStringView file = CueValue(cue.rest, &type);
+            // Unquoted, the name is all but the last word, the file's type.
+            if (!cue.rest.startsWith(u'"')) {
+                const qsizetype blank = file.lastIndexOf(u' ');
+                if (blank > 0)
+                    file = file.left(blank).trimmed();
+            }
+            files << file.toString();
+            fileHeading = true;
+        } else if (Is(cue.keyword, "TRACK")) {
             CueTrack t;
-            t.track.number = LeadingNumber(argument);
-            t.file = int(files.size()) - 1;
-            t.audio = tokens.value(2).toUpper() == QLatin1String("AUDIO");
+            t.track.number = LeadingNumber(Word(cue.rest, 0));
+            t.audio = Is(Word(cue.rest, 1), "AUDIO");
             tracks.append(t);
+            fileHeading = false;
             if (tracks.size() > MaxTracks)
                 throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
-        } else if (command == QLatin1String("INDEX") && current && LeadingNumber(argument) == 1) {
-            current->start = CueFrames(tokens.value(2));
-        } else if (command == QLatin1String("REM") && tokens.value(1).toUpper() == QLatin1String("DISCNUMBER")) {
-            disc = LeadingNumber(tokens.value(2));
+        } else if (Is(cue.keyword, "INDEX") && current) {
+            const QStringView number = Word(cue.rest, 0);
+            const bool one = !number.isEmpty() && LeadingNumber(number) == 1;
+            const bool zero = !number.isEmpty() && LeadingNumber(number) == 0 && IsDigit(number[0]);
+            // A track starts at its INDEX 01, in the file in force there; without one, at
+            // its INDEX 00.
+            if (one || (zero && !current->atIndex01)) {
+                current->indexed = true;
+                current->atIndex01 = one;
+                current->file = int(files.size()) - 1;
+                current->start = CueFrames(Word(cue.rest, 1));
+            }
+        } else if (Is(cue.keyword, "REM") && Is(Word(cue.rest, 0), "DISCNUMBER")) {
+            disc = LeadingNumber(Word(cue.rest, 1));
         }
     }
     if (tracks.isEmpty())
         throw MivoraError(QStringLiteral("%1 is not a CUE sheet: it lists no tracks.").arg(name));
+    // A track without any index has no place on the disc.
+    tracks.removeIf([](const CueTrack &t) { return !t.indexed; });
 
-    // A track lasts until the next one of the same file starts; the last one of a file
-    // until the file ends, when the file is at hand.
+    // A track lasts until the next one starts in the same file (the gap before a track
+    // counts with the track before it), else until its file ends, when the file is at
+    // hand. A malformed start leaves both tracks around it without a length.
     QHash<int, int> fileLengthMs;
     for (int i = 0; i < tracks.size(); ++i) {
         CueTrack &t = tracks[i];
@@ -663,32 +775,43 @@ TImportedList ParseM3u(const QByteArray &bytes, const QString &name, const QStri
     QList<int> fromExtinf;
     bool pending = false;
     TImportedTrack extinf;
-    for (const QString &raw : SplitLines(DecodePlainText(bytes))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
+    const QString text = DecodePlainText(bytes);
+    for (const QStringView raw : SplitLines(text)) {
+        const QStringView view = raw.trimmed();
+        if (view.isEmpty())
             continue;
-        if (line.startsWith(QLatin1Char('#'))) {
-            if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
-                // "#EXTINF:seconds[ attributes],title"
-                const QString rest = line.mid(8);
-                const int comma = rest.indexOf(QLatin1Char(','));
+        if (view.startsWith(u'#')) {
+            if (view.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
+                // "#EXTINF:seconds[ attributes],title"; an attribute's quoted value may
+                // hold a comma.
+                const QStringView rest = view.mid(8);
+                qsizetype comma = -1;
+                bool quoted = false;
+                for (qsizetype i = 0; i < rest.size() && comma < 0; ++i) {
+                    if (rest[i] == u'"')
+                        quoted = !quoted;
+                    else if (rest[i] == u',' && !quoted)
+                        comma = i;
+                }
                 extinf = TImportedTrack();
+                const QStringView head = comma < 0 ? rest : rest.left(comma);
                 bool ok = false;
-                const double seconds = (comma < 0 ? rest : rest.left(comma)).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+                const double seconds = Word(head, 0).toDouble(&ok);
                 if (ok && seconds > 0 && seconds < INT_MAX)
                     extinf.seconds = int(seconds + 0.5);
-                extinf.title = comma < 0 ? QString() : OneLine(rest.mid(comma + 1));
+                extinf.title = comma < 0 ? QString() : OneLine(rest.mid(comma + 1).toString());
                 pending = !extinf.title.isEmpty() || extinf.seconds > 0;
-            } else if (line.startsWith(QLatin1String("#PLAYLIST:"), Qt::CaseInsensitive)) {
-                list.title = OneLine(line.mid(10));
-            } else if (line.startsWith(QLatin1String("#EXTALB:"), Qt::CaseInsensitive)) {
+            } else if (view.startsWith(QLatin1String("#PLAYLIST:"), Qt::CaseInsensitive)) {
+                list.title = OneLine(view.mid(10).toString());
+            } else if (view.startsWith(QLatin1String("#EXTALB:"), Qt::CaseInsensitive)) {
                 if (list.title.isEmpty())
-                    list.title = OneLine(line.mid(8));
-            } else if (line.startsWith(QLatin1String("#EXTART:"), Qt::CaseInsensitive)) {
-                list.author = OneLine(line.mid(8));
+                    list.title = OneLine(view.mid(8).toString());
+            } else if (view.startsWith(QLatin1String("#EXTART:"), Qt::CaseInsensitive)) {
+                list.author = OneLine(view.mid(8).toString());
             }
             continue;
         }
+        const QString line = view.toString();
         TImportedTrack track;
         if (pending && !extinf.title.isEmpty()) {
             track = extinf;
@@ -725,33 +848,37 @@ TImportedList ParsePls(const QByteArray &bytes, const QString &name, const QStri
     QMap<int, Entry> entries;
     bool inPlaylist = false;
     bool sawSection = false;
-    static const QRegularExpression key(QStringLiteral("^(File|Title|Length)(\\d{1,6})$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    for (const QString &raw : SplitLines(DecodePlainText(bytes))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+    const QString text = DecodePlainText(bytes);
+    for (const QStringView raw : SplitLines(text)) {
+        const QStringView line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
+        if (line.startsWith(u'[')) {
+            inPlaylist = Is(line, "[playlist]");
             sawSection = sawSection || inPlaylist;
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(u'=');
         if (!inPlaylist || eq <= 0)
             continue;
-        const QRegularExpressionMatch m = key.match(line.left(eq).trimmed());
-        if (!m.hasMatch())
+        // "File1", "Title1", "Length1": the key and one to six digits.
+        const QStringView key = line.left(eq).trimmed();
+        qsizetype digitsAt = key.size();
+        while (digitsAt > 0 && IsDigit(key[digitsAt - 1]))
+            --digitsAt;
+        const QStringView which = key.left(digitsAt);
+        const qsizetype digits = key.size() - digitsAt;
+        if (digits < 1 || digits > 6 || !(Is(which, "File") || Is(which, "Title") || Is(which, "Length")))
             continue;
-        const QString value = line.mid(eq + 1).trimmed();
-        const int index = m.captured(2).toInt();
+        const QStringView value = line.mid(eq + 1).trimmed();
+        const int index = LeadingNumber(key.mid(digitsAt));
         if (!entries.contains(index) && entries.size() >= MaxTracks)
             throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
         Entry &e = entries[index];
-        const QString which = m.captured(1).toLower();
-        if (which == QLatin1String("file")) {
-            e.file = value;
-        } else if (which == QLatin1String("title")) {
-            e.title = OneLine(value);
+        if (Is(which, "File")) {
+            e.file = value.toString();
+        } else if (Is(which, "Title")) {
+            e.title = OneLine(value.toString());
         } else {
             bool ok = false;
             const int seconds = value.toInt(&ok);

@@ -196,6 +196,107 @@ private slots:
         QCOMPARE(ImportTracks({dir.path()}, {}).lines, (QStringList{"Track 01", "Second"}));
     }
 
+    // Layouts of other programs' sheets and playlists. Lengths: a track lasts until the
+    // next track's INDEX 01 in the same file (the gap before a track counts with the
+    // track before it), else until its file ends.
+    void listLayouts_data()
+    {
+        QTest::addColumn<QString>("list");       // its file name
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("audio");  // silent WAV files, "name=seconds"
+        QTest::addColumn<bool>("byFolder");      // import the folder rather than the list
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QStringList>("lines");  // with lengths
+        const QByteArray gapsAppended = "TITLE \"Rip\"\nPERFORMER \"Band\"\nFILE \"01 One.wav\" WAVE\n"
+                                        "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+                                        "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 00 03:00:00\n"
+                                        "FILE \"02 Two.wav\" WAVE\n    INDEX 01 00:00:00\n"
+                                        "  TRACK 03 AUDIO\n    TITLE \"Three\"\n    INDEX 00 02:30:00\n"
+                                        "FILE \"03 Three.wav\" WAVE\n    INDEX 01 00:00:00\n";
+        const QStringList gapFiles{"01 One.wav=182", "02 Two.wav=152", "03 Three.wav=60"};
+        const QStringList gapLines{"One (3:02)", "Two (2:32)", "Three (1:00)"};
+        QTest::newRow("FILE between a track's INDEX 00 and 01")
+            << "rip.cue" << gapsAppended << gapFiles << false << "Rip" << "Band" << gapLines;
+        QTest::newRow("the same rip's folder") << "rip.cue" << gapsAppended << gapFiles << true << "Rip" << "Band"
+                                               << gapLines;
+        QTest::newRow("each file with its own gap")
+            << "rip.cue"
+            << QByteArray("FILE \"a.wav\" WAVE\n TRACK 01 AUDIO\n  TITLE \"One\"\n  INDEX 00 00:00:00\n"
+                          "  INDEX 01 00:02:00\nFILE \"b.wav\" WAVE\n TRACK 02 AUDIO\n  TITLE \"Two\"\n"
+                          "  INDEX 00 00:00:00\n  INDEX 01 00:02:00\n")
+            << QStringList{"a.wav=62", "b.wav=92"} << false << "" << "" << QStringList{"One (1:00)", "Two (1:30)"};
+        QTest::newRow("unquoted values of several words")
+            << "disc.cue"
+            << QByteArray("PERFORMER Guns N' Roses\r\nTITLE Le fleuve\r\nFILE my song.wav WAVE\r\n"
+                          "  TRACK 01 AUDIO\r\n    TITLE Le fleuve bleu\r\n    PERFORMER Guns N' Roses\r\n"
+                          "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE Deux mots\r\n"
+                          "    PERFORMER Autre Groupe\r\n    INDEX 01 01:00:00\r\n")
+            << QStringList{"my song.wav=90"} << false << "Le fleuve" << "Guns N' Roses"
+            << QStringList{"Le fleuve bleu (1:00)", "Autre Groupe - Deux mots (0:30)"};
+        QTest::newRow("quotes inside a quoted value")
+            << "disc.cue"
+            << QByteArray("FILE \"disc.wav\" WAVE\n  TRACK 01 AUDIO\n"
+                          "    TITLE \"Impromptu op. 66 \"Fantaisie-Impromptu\"\"\n    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n    TITLE \"12\" Single\"\n    INDEX 01 04:00:00\n")
+            << QStringList{"disc.wav=300"} << false << "" << ""
+            << QStringList{"Impromptu op. 66 \"Fantaisie-Impromptu\" (4:00)", "12\" Single (1:00)"};
+        QTest::newRow("a heading for each file")
+            << "two.cue"
+            << QByteArray("FILE \"a.wav\" WAVE\nTITLE \"Album One\"\nPERFORMER \"Artist One\"\n"
+                          "  TRACK 01 AUDIO\n    TITLE \"Song A\"\n    PERFORMER \"Artist One\"\n    INDEX 01 00:00:00\n"
+                          "FILE \"b.wav\" WAVE\nTITLE \"Artist Two Album\"\nPERFORMER \"Artist Two\"\n"
+                          "  TRACK 02 AUDIO\n    TITLE \"Song B\"\n    PERFORMER \"Artist Two\"\n    INDEX 01 00:00:00\n")
+            << QStringList{"a.wav=61", "b.wav=62"} << false << "Album One" << "Artist One"
+            << QStringList{"Song A (1:01)", "Artist Two - Song B (1:02)"};
+        QTest::newRow("tracks without INDEX 01")
+            << "x.cue"
+            << QByteArray("FILE \"x.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"A\"\n    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n    TITLE \"No index\"\n"
+                          "  TRACK 03 AUDIO\n    TITLE \"B\"\n    INDEX 01 01:00:00\n"
+                          "FILE \"y.wav\" WAVE\n  TRACK 04 AUDIO\n    TITLE \"Only a gap\"\n    INDEX 00 00:00:00\n")
+            << QStringList{"x.wav=100", "y.wav=45"} << false << "" << ""
+            << QStringList{"A (1:00)", "B (0:40)", "Only a gap (0:45)"};
+        QTest::newRow("invalid times")
+            << "t.cue"
+            << QByteArray("FILE \"t.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"A\"\n    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n    TITLE \"Bad seconds\"\n    INDEX 01 00:61:00\n"
+                          "  TRACK 03 AUDIO\n    TITLE \"Bad frames\"\n    INDEX 01 01:00:75\n"
+                          "  TRACK 04 AUDIO\n    TITLE \"C\"\n    INDEX 01 02:00:00\n")
+            << QStringList{"t.wav=300"} << false << "" << ""
+            << QStringList{"A", "Bad seconds", "Bad frames", "C (3:00)"};
+        QTest::newRow("M3U: a comma in an attribute, addresses")
+            << "radio.m3u"
+            << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-name=\"News, Weather\" group-title=\"Radio\",Morning Show\n"
+                          "http://host.invalid/live\nhttp://host.invalid/listen.mp3?sid=1&x=2\n"
+                          "http://host.invalid/a%20b%2Fc.mp3\nhttp://radio.host.invalid/\n"
+                          "https://radio.host.invalid/?station=5#top\n")
+            << QStringList{} << false << "" << ""
+            << QStringList{"Morning Show", "listen", "a b/c", "radio.host.invalid", "radio.host.invalid"};
+        QTest::newRow("PLS: an address without a title")
+            << "radio.pls"
+            << QByteArray("[playlist]\nFile1=http://host.invalid/path/stream%201.ogg?token=a.b\nNumberOfEntries=1\n")
+            << QStringList{} << false << "" << "" << QStringList{"stream 1"};
+    }
+    void listLayouts()
+    {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, audio);
+        QFETCH(bool, byFolder);
+        QFETCH(QString, title);
+        QFETCH(QString, author);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        WriteText(dir.filePath(list), text);
+        for (const QString &file : audio)
+            WriteText(dir.filePath(file.section('=', 0, 0)), Wav(100, file.section('=', 1).toInt()));
+        const TTrackImportResult r = ImportTracks({byFolder ? dir.path() : dir.filePath(list)}, {false, true});
+        QCOMPARE(r.lines, lines);
+        QCOMPARE(r.title, title);
+        QCOMPARE(r.author, author);
+    }
+
     void m3u8WithExtinf()
     {
         const TTrackImportResult r = ImportTracks({Fixture("roadtrip.m3u8")}, {true, true});
