@@ -8,6 +8,17 @@
 #include "common/MivoraError.h"
 #include "wizard/TrackImport.h"
 
+// Qt is built without frame pointers, so past its first frame ASan's fast unwinder reads
+// stale stack words as callers: nearly every allocation stack looked new, and ASan's
+// store of them, which never shrinks, grew for the whole run (and slowed it). The first
+// two frames (the allocating call and its caller) are true and repeat. A finding still
+// shows its whole stack; ASAN_OPTIONS=malloc_context_size=30 gives long allocation stacks
+// when reproducing one.
+extern "C" const char *__asan_default_options()
+{
+    return "malloc_context_size=2";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
