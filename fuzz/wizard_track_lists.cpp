@@ -1,5 +1,7 @@
 // CUE sheets and playlists from anywhere: every input gives a whole track list or the
-// user's message, never a crash, and every line is one line.
+// user's message, never a crash, and every line is one line. The same bytes are also
+// looked at as an audio file of one of the kinds whose check reads far into a file.
+#include <QBuffer>
 #include <QByteArray>
 
 #include <cstdint>
@@ -23,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     using Parser = TImportedList (*)(const QByteArray &, const QString &, const QString &);
+    {
+        static const char *const extensions[] = {"mp3", "flac", "ogg", "mpc", "mod", "s3m", "wav", "m4a"};
+        QByteArray bytes = input;
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        const QString extension = QLatin1String(extensions[size ? data[0] % 8 : 0]);
+        const bool audio = HasAudioSignature(file, extension);
+        Check(HasAudioSignature(file, extension) == audio); // nothing depends on where the file was left
+    }
     for (Parser parse : {Parser(ParseCueSheet), Parser(ParseM3u), Parser(ParsePls)}) {
         try {
             // No folder: the entries are named, never opened.

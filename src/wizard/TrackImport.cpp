@@ -464,6 +464,7 @@ AudioFormat FormatOfExtension(const QString &extension)
 
 QByteArray ReadAt(QIODevice &file, qint64 offset, qint64 length)
 {
+    length = std::min(length, file.size() - offset);
     if (offset < 0 || length <= 0 || !file.seek(offset))
         return {};
     return file.read(length);
