@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/ChildMode.h"
 #include "wizard/TrackImport.h"
 
 namespace {
@@ -28,15 +29,19 @@ QByteArray Mp3Frames(int count)
     return frame.repeated(count);
 }
 
-bool WriteSparse(const QString &path, const QByteArray &head, qint64 size)
+bool WriteSparse(const QString &path, const QByteArray &head, const QByteArray &tail, qint64 size)
 {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(size);
+    return f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(size)
+        && f.seek(size - tail.size()) && f.write(tail) == tail.size();
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
+    int childExit = 0;
+    if (runChildModeIfRequested(argc, argv, childExit))
+        return childExit;
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
@@ -45,6 +50,7 @@ int main(int argc, char **argv)
     {
         const char *name;
         QByteArray head;
+        QByteArray tail = {};
     };
     const QByteArray ogg = QByteArray("OggS\0\x02", 6) + QByteArray(22, '\0') + "\x01\x1e\x01vorbis";
     const QList<Case> cases{
@@ -52,6 +58,9 @@ int main(int argc, char **argv)
         {"hole.flac", {}},
         {"hole.ogg", {}},
         {"frames.mp3", Mp3Frames(2)},
+        // Audio at both ends passes the check: TagLib reads it without searching the hole.
+        {"both ends.mp3", Mp3Frames(2), Mp3Frames(2)},
+        {"both ends.ogg", ogg, ogg},
         {"id3.mp3", QByteArray("ID3\x03\0\0\0\0\0\x10", 10) + QByteArray(16, '\0') + Mp3Frames(2)},
         {"streaminfo.flac", QByteArray("fLaC\x00\x00\x00\x22\x10\x00\x10\x00", 12)},
         {"page.ogg", ogg},
@@ -72,7 +81,7 @@ int main(int argc, char **argv)
     for (const qint64 size : {1ll << 30, 4ll << 30}) {
         for (const Case &c : cases) {
             const QString path = folder + QLatin1Char('/') + QLatin1String(c.name);
-            if (!WriteSparse(path, c.head, size)) {
+            if (!WriteSparse(path, c.head, c.tail, size)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
             }
