@@ -1116,9 +1116,8 @@ TrackImportCancelScope::~TrackImportCancelScope()
     cancelFlag = nullptr;
 }
 
-namespace {
 // Its own pool: a cancelled job may still finish its last file while the next one runs.
-QThreadPool &ImportPool()
+QThreadPool &TrackImportPool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool(QCoreApplication::instance());
@@ -1127,7 +1126,6 @@ QThreadPool &ImportPool()
     }();
     return *pool;
 }
-} // namespace
 
 struct TTrackImportJob::Shared
 {
@@ -1159,7 +1157,7 @@ void TTrackImportJob::start(const QStringList &paths, const TTrackImportOptions 
     m_result = {};
     m_error.clear();
     std::shared_ptr<Shared> shared = m_shared;
-    ImportPool().start([shared, paths, options] {
+    TrackImportPool().start([shared, paths, options] {
         bool cancelled = false;
         try {
             const TrackImportCancelScope scope(&shared->cancelled);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QIODevice;
+class QThreadPool;
 class QWidget;
 
 // Track lists for the wizard from what already lies on disk: a CUE sheet, an M3U/M3U8
@@ -129,6 +130,9 @@ private:
     TTrackImportResult m_result;
     QString m_error;
 };
+
+// The threads the jobs run on; a cancelled job may still be finishing its file there.
+QThreadPool &TrackImportPool();
 
 // The wizard's import: the job with the window painting; after a moment a note with
 // Cancel comes up. Empty when the user cancelled; throws MivoraError for a failure.
