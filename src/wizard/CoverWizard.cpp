@@ -224,12 +224,17 @@ void TCoverWizard::importTracks(const QStringList &paths)
     TTrackImportOptions options;
     options.numberTracks = m_page1->chkNumberTracks->isChecked();
     options.appendLengths = m_page1->chkAppendLengths->isChecked();
-    // Reads everything first: a failure leaves every field as it was.
+    // Reads everything first (a track list on a worker): a failure or Cancel leaves every
+    // field as it was.
     TTrackImportResult result;
-    if (paths.size() == 1 && IsTextTrackList(paths.first()))
+    if (paths.size() == 1 && IsTextTrackList(paths.first())) {
         result.lines = TrackLinesOf(ReadTextTrackList(paths.first()), options);
-    else
-        result = ImportTracks(paths, options);
+    } else {
+        const std::optional<TTrackImportResult> read = ImportTracksWithNote(m_page1.get(), paths, options);
+        if (!read)
+            return;
+        result = *read;
+    }
     m_page1->txtCDTracks->setPlainText(result.lines.join(QLatin1Char('\n')));
     if (m_page1->txtCDTitle->text().isEmpty())
         m_page1->txtCDTitle->setText(result.title);

@@ -1,16 +1,22 @@
 #include "wizard/TrackImport.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-#include <QRegularExpression>
+#include <QMutex>
+#include <QProgressDialog>
 #include <QStringDecoder>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -68,11 +74,26 @@ public:
     void printMessage(const TagLib::String &) override {}
 };
 
+thread_local const std::atomic_bool *cancelFlag = nullptr;
+
+void CheckCancelled()
+{
+    if (cancelFlag && cancelFlag->load())
+        throw TrackImportCancelled();
+}
+
+// A null reference for a file whose bytes are not those of its extension's format.
 TagLib::FileRef OpenAudio(const QString &path)
 {
     static SilentTagLib silent;
     static const bool silenced = (TagLib::setDebugListener(&silent), true);
     Q_UNUSED(silenced);
+    CheckCancelled();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !HasAudioSignature(file, Extension(path)))
+            return {};
+    }
     const QByteArray encoded = QFile::encodeName(path);
     return TagLib::FileRef(encoded.constData(), true, TagLib::AudioProperties::Average);
 }
@@ -105,10 +126,40 @@ void CheckTrackCount(const TImportedList &list, const QString &name)
         throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
 }
 
-QStringList SplitLines(const QString &text)
+// The lines of a text without their ends (CR LF, LF or CR), as views into it.
+QList<QStringView> SplitLines(QStringView text)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    return text.split(lineEnd);
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Up to six digits at the start, after blanks; 0 when there are none.
+int LeadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    int value = 0;
+    for (int digits = 0; i < text.size() && IsDigit(text[i]) && digits < 6; ++i, ++digits)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
 }
 
 QByteArray ReadTextList(const QString &path)
@@ -132,13 +183,6 @@ struct AudioTags
     QString album;
     QString albumArtist;
 };
-
-int LeadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,6})"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
 
 AudioTags ReadAudioTags(const QString &path)
 {
@@ -231,20 +275,34 @@ QString LocalEntryPath(const QString &entry, const QString &folder)
     return QDir(folder).absoluteFilePath(path);
 }
 
-// The name of an entry without folders and extension, for a track without tags.
+// The name of an entry without folders and extension, for a track without tags. An
+// address gives the last part of its path, decoded and without the query, or its host.
 QString EntryBaseName(const QString &entry)
 {
-    QString name = entry;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.contains(QLatin1String("://")))
-        name = QUrl::fromPercentEncoding(name.toUtf8());
-    while (name.endsWith(QLatin1Char('/')))
-        name.chop(1);
-    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    return OneLine(name);
+    QString name;
+    if (entry.contains(QLatin1String("://"))) {
+        const QUrl url(entry);
+        QString path = url.path(QUrl::FullyEncoded);
+        while (path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        // Split before decoding: an encoded "/" belongs to the name.
+        name = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toUtf8());
+        if (OneLine(name).isEmpty())
+            name = url.host();
+        else if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+            name.truncate(dot);
+    } else {
+        name = entry;
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        while (name.endsWith(QLatin1Char('/')))
+            name.chop(1);
+        name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+        if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+            name.truncate(dot);
+    }
+    name = OneLine(name);
+    // Never an empty line, which the wizard would drop: the entry as it stands.
+    return name.isEmpty() ? OneLine(entry) : name;
 }
 
 // A playlist entry without a title of its own: its tags when the file is there and
@@ -293,47 +351,301 @@ void SplitSharedArtist(TImportedList &list, const QList<int> &fromExtinf)
     list.author = artist;
 }
 
-// The words of a CUE sheet line: bare words and quoted strings.
-QStringList CueTokens(const QString &line)
+// A CUE sheet line: its keyword and the rest, without the blanks around them.
+struct CueLine
 {
-    QStringList tokens;
-    int i = 0;
-    const int n = int(line.size());
-    while (i < n) {
-        while (i < n && line[i].isSpace())
-            ++i;
-        if (i >= n)
-            break;
-        QString token;
-        if (line[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n && line[i] != QLatin1Char('"'))
-                token += line[i++];
-            ++i; // the closing quote, when there is one
-        } else {
-            while (i < n && !line[i].isSpace())
-                token += line[i++];
-        }
-        tokens << token;
-    }
-    return tokens;
+    QStringView keyword;
+    QStringView rest;
+};
+
+CueLine SplitCueLine(QStringView line)
+{
+    line = line.trimmed();
+    qsizetype i = 0;
+    while (i < line.size() && !line[i].isSpace())
+        ++i;
+    return {line.left(i), line.mid(i).trimmed()};
 }
 
-// mm:ss:ff, 75 frames a second; -1 when malformed.
-qint64 CueFrames(const QString &time)
+bool Is(QStringView word, const char *keyword)
 {
-    static const QRegularExpression msf(QStringLiteral("^(\\d{1,6}):(\\d{1,2}):(\\d{1,2})$"));
-    const QRegularExpressionMatch m = msf.match(time);
-    if (!m.hasMatch())
+    return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// A value: a quoted one runs from the first quote to the line's last one, so that quotes
+// inside it stay; what follows is left in *after. An unquoted one is the whole rest.
+QStringView CueValue(QStringView rest, QStringView *after = nullptr)
+{
+    if (after)
+        *after = {};
+    if (!rest.startsWith(u'"'))
+        return rest;
+    const qsizetype last = rest.lastIndexOf(u'"');
+    if (last <= 0)
+        return rest.mid(1); // no closing quote
+    if (after)
+        *after = rest.mid(last + 1).trimmed();
+    return rest.mid(1, last - 1);
+}
+
+// The blank-separated words of the rest of a line.
+QStringView Word(QStringView rest, int index)
+{
+    qsizetype i = 0;
+    for (int w = 0;; ++w) {
+        while (i < rest.size() && rest[i].isSpace())
+            ++i;
+        const qsizetype from = i;
+        while (i < rest.size() && !rest[i].isSpace())
+            ++i;
+        if (from == i)
+            return {};
+        if (w == index)
+            return rest.mid(from, i - from);
+    }
+}
+
+// mm:ss:ff, 75 frames a second; -1 when malformed or out of range.
+qint64 CueFrames(QStringView time)
+{
+    qint64 parts[3] = {0, 0, 0};
+    int part = 0, digits = 0;
+    for (const QChar c : time) {
+        if (c == u':') {
+            if (digits == 0 || ++part > 2)
+                return -1;
+            digits = 0;
+        } else if (IsDigit(c) && digits < (part == 0 ? 6 : 2)) {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            ++digits;
+        } else {
+            return -1;
+        }
+    }
+    if (part != 2 || digits == 0 || parts[1] >= 60 || parts[2] >= 75)
         return -1;
-    return (m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 75 + m.captured(3).toLongLong();
+    return (parts[0] * 60 + parts[1]) * 75 + parts[2];
 }
 
 QString TwoOrMoreDigits(int value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    QString digits = QString::number(value);
+    if (digits.size() < width)
+        digits.prepend(QString(width - digits.size(), QLatin1Char('0')));
+    return digits;
 }
 } // namespace
+
+namespace {
+// How far into a file (after its ID3v2 tag) and back from its end (before its trailing
+// tags) the audio must begin and end: real files have no more junk than that.
+constexpr qint64 SignatureWindow = 64 * 1024;
+
+enum class AudioFormat { Unknown, Mpeg, Flac, Ogg, Wav, Aiff, Mp4, Ape, WavPack, Musepack, Asf, TrueAudio, Mod, S3m, It, Xm };
+
+// TagLib picks its reader by the extension alone.
+AudioFormat FormatOfExtension(const QString &extension)
+{
+    static const QHash<QString, AudioFormat> formats{
+        {"mp3", AudioFormat::Mpeg},      {"flac", AudioFormat::Flac},     {"ogg", AudioFormat::Ogg},
+        {"oga", AudioFormat::Ogg},       {"opus", AudioFormat::Ogg},      {"spx", AudioFormat::Ogg},
+        {"wav", AudioFormat::Wav},       {"aif", AudioFormat::Aiff},      {"aiff", AudioFormat::Aiff},
+        {"afc", AudioFormat::Aiff},      {"aifc", AudioFormat::Aiff},     {"m4a", AudioFormat::Mp4},
+        {"m4r", AudioFormat::Mp4},       {"m4b", AudioFormat::Mp4},       {"m4p", AudioFormat::Mp4},
+        {"3g2", AudioFormat::Mp4},       {"mp4", AudioFormat::Mp4},       {"m4v", AudioFormat::Mp4},
+        {"ape", AudioFormat::Ape},       {"wv", AudioFormat::WavPack},    {"mpc", AudioFormat::Musepack},
+        {"wma", AudioFormat::Asf},       {"asf", AudioFormat::Asf},       {"tta", AudioFormat::TrueAudio},
+        {"mod", AudioFormat::Mod},       {"module", AudioFormat::Mod},    {"nst", AudioFormat::Mod},
+        {"wow", AudioFormat::Mod},       {"s3m", AudioFormat::S3m},       {"it", AudioFormat::It},
+        {"xm", AudioFormat::Xm},
+    };
+    return formats.value(extension.toLower(), AudioFormat::Unknown);
+}
+
+QByteArray ReadAt(QIODevice &file, qint64 offset, qint64 length)
+{
+    length = std::min(length, file.size() - offset);
+    if (offset < 0 || length <= 0 || !file.seek(offset))
+        return {};
+    return file.read(length);
+}
+
+quint32 BigEndian32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8
+        | quint32(quint8(b[at + 3]));
+}
+
+quint32 LittleEndian32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+        | quint32(quint8(b[at + 3])) << 24;
+}
+
+// Where the audio starts: after an ID3v2 tag at the start, or 0; -1 for a damaged tag.
+qint64 AfterId3v2(QIODevice &file)
+{
+    const QByteArray h = ReadAt(file, 0, 10);
+    if (h.size() < 10 || !h.startsWith("ID3"))
+        return 0;
+    quint32 size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (quint8(h[i]) & 0x80)
+            return -1;
+        size = size << 7 | quint8(h[i]);
+    }
+    const bool footer = quint8(h[5]) & 0x10;
+    return 10 + qint64(size) + (footer ? 10 : 0);
+}
+
+// The length of the MPEG audio frame whose header this is, as TagLib reckons it, or 0
+// when it is no header.
+int MpegFrameLength(quint32 h)
+{
+    if ((h & 0xFFE00000u) != 0xFFE00000u)
+        return 0;
+    const int version = (h >> 19) & 3; // 0 MPEG 2.5, 1 reserved, 2 MPEG 2, 3 MPEG 1
+    const int layer = (h >> 17) & 3;   // 1 III, 2 II, 3 I
+    const int rateIndex = (h >> 12) & 15;
+    const int sampleIndex = (h >> 10) & 3;
+    if (version == 1 || layer == 0 || rateIndex == 0 || rateIndex == 15 || sampleIndex == 3)
+        return 0;
+    static const int rates[2][3][14] = {
+        {{32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+         {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+         {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+        {{32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+         {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+         {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static const int sampleRates[3][3] = {{11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    const bool mpeg1 = version == 3;
+    const int layerRow = 3 - layer; // 0 I, 1 II, 2 III
+    const int kbps = rates[mpeg1 ? 0 : 1][layerRow][rateIndex - 1];
+    const int sampleRate = sampleRates[version == 0 ? 0 : version - 1][sampleIndex];
+    const int samples = layerRow == 0 ? 384 : (layerRow == 2 && !mpeg1 ? 576 : 1152);
+    const bool padded = (h >> 9) & 1;
+    return samples * kbps * 125 / sampleRate + (padded ? (layerRow == 0 ? 4 : 1) : 0);
+}
+
+// A frame header at 'at' followed by one of the same stream: what TagLib takes for a
+// frame when it looks for the first and the last one.
+bool MpegFramePairAt(const QByteArray &b, qsizetype at)
+{
+    if (at + 4 > b.size())
+        return false;
+    const quint32 h = BigEndian32(b, at);
+    const int length = MpegFrameLength(h);
+    if (length <= 0 || at + length + 4 > b.size())
+        return false;
+    const quint32 next = BigEndian32(b, at + length);
+    constexpr quint32 sameStream = 0xFFFE0C00u;
+    return MpegFrameLength(next) > 0 && (h & sameStream) == (next & sameStream);
+}
+
+// The end of the audio: before an ID3v1 tag and an APE tag at the end of the file.
+qint64 BeforeTrailingTags(QIODevice &file)
+{
+    qint64 end = file.size();
+    if (ReadAt(file, end - 128, 3) == "TAG")
+        end -= 128;
+    const QByteArray ape = ReadAt(file, end - 32, 32);
+    if (ape.size() == 32 && ape.startsWith("APETAGEX")) {
+        const quint32 size = LittleEndian32(ape, 12);
+        const bool header = LittleEndian32(ape, 20) & 0x80000000u;
+        end -= qint64(size) + (header ? 32 : 0);
+    }
+    return end;
+}
+
+// Frames near the start, and near the end: TagLib searches both ways for them.
+bool LooksLikeMpeg(QIODevice &file, qint64 start)
+{
+    constexpr qint64 longestFrame = 2881 + 4;
+    const QByteArray head = ReadAt(file, start, SignatureWindow + longestFrame);
+    bool first = false;
+    for (qsizetype i = head.indexOf('\xFF'); i >= 0 && i < SignatureWindow; i = head.indexOf('\xFF', i + 1)) {
+        if (MpegFramePairAt(head, i)) {
+            first = true;
+            break;
+        }
+    }
+    if (!first)
+        return false;
+    const qint64 end = BeforeTrailingTags(file);
+    const qint64 from = std::max(start, end - SignatureWindow - longestFrame);
+    const QByteArray tail = ReadAt(file, from, end - from);
+    for (qsizetype i = tail.lastIndexOf('\xFF'); i >= 0; i = i > 0 ? tail.lastIndexOf('\xFF', i - 1) : -1) {
+        if (MpegFramePairAt(tail, i))
+            return true;
+    }
+    return false;
+}
+
+bool IsModSignature(const QByteArray &tag)
+{
+    static const QList<QByteArray> known{"M.K.", "M!K!", "M&K!", "N.T.", "FLT4", "FLT8", "CD81", "OKTA", "OCTA"};
+    if (tag.size() != 4)
+        return false;
+    if (known.contains(tag))
+        return true;
+    const auto digit = [&](int i) { return tag[i] >= '0' && tag[i] <= '9'; };
+    return (digit(0) && tag.mid(1) == "CHN") || (digit(0) && digit(1) && (tag.mid(2) == "CH" || tag.mid(2) == "CN"))
+        || (tag.startsWith("TDZ") && digit(3));
+}
+} // namespace
+
+bool HasAudioSignature(QIODevice &file, const QString &extension)
+{
+    const AudioFormat format = FormatOfExtension(extension);
+    if (format == AudioFormat::Unknown || file.size() < 4)
+        return false;
+    const QByteArray head = ReadAt(file, 0, 64);
+    switch (format) {
+    case AudioFormat::Mpeg:
+    case AudioFormat::Flac:
+    case AudioFormat::Ape:
+    case AudioFormat::Musepack:
+    case AudioFormat::TrueAudio: {
+        // These readers skip an ID3v2 tag at the start.
+        const qint64 start = AfterId3v2(file);
+        if (start < 0 || start >= file.size())
+            return false;
+        if (format == AudioFormat::Mpeg)
+            return LooksLikeMpeg(file, start);
+        const QByteArray at = ReadAt(file, start, 8);
+        switch (format) {
+        case AudioFormat::Flac: return at.startsWith("fLaC");
+        case AudioFormat::Ape: return at.startsWith("MAC ");
+        case AudioFormat::TrueAudio: return at.startsWith("TTA1");
+        default: // Musepack: SV8 ("MPCK" and a packet key) or SV7
+            return (at.startsWith("MPCK") && at.size() >= 6 && std::isupper(quint8(at[4])) && std::isupper(quint8(at[5])))
+                || (at.startsWith("MP+") && at.size() >= 4 && ((quint8(at[3]) & 0x0F) == 7 || (quint8(at[3]) & 0x0F) == 8));
+        }
+    }
+    case AudioFormat::Ogg: {
+        if (!head.startsWith(QByteArray("OggS\0", 5)))
+            return false;
+        // The length comes from the last page, which TagLib searches for from the end.
+        const qint64 from = std::max<qint64>(0, file.size() - SignatureWindow);
+        return ReadAt(file, from, file.size() - from).contains("OggS");
+    }
+    case AudioFormat::Wav: return head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    case AudioFormat::Aiff:
+        return head.size() >= 12 && head.startsWith("FORM") && (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC");
+    case AudioFormat::Mp4: {
+        static const QList<QByteArray> atoms{"ftyp", "moov", "mdat", "free", "skip", "wide"};
+        return head.size() >= 8 && atoms.contains(head.mid(4, 4));
+    }
+    case AudioFormat::WavPack: return head.startsWith("wvpk");
+    case AudioFormat::Asf: return head.startsWith(QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C"));
+    case AudioFormat::It: return head.startsWith("IMPM");
+    case AudioFormat::Xm: return head.startsWith("Extended Module: ");
+    case AudioFormat::S3m: return head.size() >= 48 && head.mid(44, 4) == "SCRM";
+    case AudioFormat::Mod: return IsModSignature(ReadAt(file, 1080, 4));
+    case AudioFormat::Unknown: break;
+    }
+    return false;
+}
 
 QString DecodePlainText(const QByteArray &bytes)
 {
@@ -355,46 +667,79 @@ TImportedList ParseCueSheet(const QByteArray &bytes, const QString &name, const 
     struct CueTrack
     {
         TImportedTrack track;
-        int file = -1;
-        qint64 start = -1;
+        int file = -1;        // the file in force at its start
+        qint64 start = -1;    // in frames; -1 for a malformed time
+        bool indexed = false; // an INDEX 01, or else an INDEX 00, was given
+        bool atIndex01 = false;
         bool audio = true;
     };
     TImportedList list;
     QList<CueTrack> tracks;
     QStringList files;
     int disc = 0;
-    for (const QString &line : SplitLines(DecodePlainText(bytes))) {
-        const QStringList tokens = CueTokens(line);
-        if (tokens.isEmpty())
+    // After a FILE line and before the next TRACK, TITLE and PERFORMER head that file, not
+    // the track before it.
+    bool fileHeading = false;
+    const QString text = DecodePlainText(bytes);
+    for (const QStringView line : SplitLines(text)) {
+        const CueLine cue = SplitCueLine(line);
+        if (cue.keyword.isEmpty())
             continue;
-        const QString command = tokens[0].toUpper();
-        const QString argument = tokens.value(1);
         CueTrack *current = tracks.isEmpty() ? nullptr : &tracks.last();
-        if (command == QLatin1String("TITLE")) {
-            (current ? current->track.title : list.title) = OneLine(argument);
-        } else if (command == QLatin1String("PERFORMER")) {
-            (current ? current->track.performer : list.author) = OneLine(argument);
-        } else if (command == QLatin1String("FILE")) {
-            files << argument;
-        } else if (command == QLatin1String("TRACK")) {
+        const bool title = Is(cue.keyword, "TITLE");
+        if (title || Is(cue.keyword, "PERFORMER")) {
+            const QString value = OneLine(CueValue(cue.rest).toString());
+            if (!current) {
+                // The first heading is the album's.
+                QString &field = title ? list.title : list.author;
+                if (field.isEmpty())
+                    field = value;
+            } else if (!fileHeading) {
+                (title ? current->track.title : current->track.performer) = value;
+            }
+        } else if (Is(cue.keyword, "FILE")) {
+            QStringView type;
+            QStringView file = CueValue(cue.rest, &type);
+            // Unquoted, the name is all but the last word, the file's type.
+            if (!cue.rest.startsWith(u'"')) {
+                const qsizetype blank = file.lastIndexOf(u' ');
+                if (blank > 0)
+                    file = file.left(blank).trimmed();
+            }
+            files << file.toString();
+            fileHeading = true;
+        } else if (Is(cue.keyword, "TRACK")) {
             CueTrack t;
-            t.track.number = LeadingNumber(argument);
-            t.file = int(files.size()) - 1;
-            t.audio = tokens.value(2).toUpper() == QLatin1String("AUDIO");
+            t.track.number = LeadingNumber(Word(cue.rest, 0));
+            t.audio = Is(Word(cue.rest, 1), "AUDIO");
             tracks.append(t);
+            fileHeading = false;
             if (tracks.size() > MaxTracks)
                 throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
-        } else if (command == QLatin1String("INDEX") && current && LeadingNumber(argument) == 1) {
-            current->start = CueFrames(tokens.value(2));
-        } else if (command == QLatin1String("REM") && tokens.value(1).toUpper() == QLatin1String("DISCNUMBER")) {
-            disc = LeadingNumber(tokens.value(2));
+        } else if (Is(cue.keyword, "INDEX") && current) {
+            const QStringView number = Word(cue.rest, 0);
+            const bool one = !number.isEmpty() && LeadingNumber(number) == 1;
+            const bool zero = !number.isEmpty() && LeadingNumber(number) == 0 && IsDigit(number[0]);
+            // A track starts at its INDEX 01, in the file in force there; without one, at
+            // its INDEX 00.
+            if (one || (zero && !current->atIndex01)) {
+                current->indexed = true;
+                current->atIndex01 = one;
+                current->file = int(files.size()) - 1;
+                current->start = CueFrames(Word(cue.rest, 1));
+            }
+        } else if (Is(cue.keyword, "REM") && Is(Word(cue.rest, 0), "DISCNUMBER")) {
+            disc = LeadingNumber(Word(cue.rest, 1));
         }
     }
     if (tracks.isEmpty())
         throw MivoraError(QStringLiteral("%1 is not a CUE sheet: it lists no tracks.").arg(name));
+    // A track without any index has no place on the disc.
+    tracks.removeIf([](const CueTrack &t) { return !t.indexed; });
 
-    // A track lasts until the next one of the same file starts; the last one of a file
-    // until the file ends, when the file is at hand.
+    // A track lasts until the next one starts in the same file (the gap before a track
+    // counts with the track before it), else until its file ends, when the file is at
+    // hand. A malformed start leaves both tracks around it without a length.
     QHash<int, int> fileLengthMs;
     for (int i = 0; i < tracks.size(); ++i) {
         CueTrack &t = tracks[i];
@@ -431,32 +776,43 @@ TImportedList ParseM3u(const QByteArray &bytes, const QString &name, const QStri
     QList<int> fromExtinf;
     bool pending = false;
     TImportedTrack extinf;
-    for (const QString &raw : SplitLines(DecodePlainText(bytes))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
+    const QString text = DecodePlainText(bytes);
+    for (const QStringView raw : SplitLines(text)) {
+        const QStringView view = raw.trimmed();
+        if (view.isEmpty())
             continue;
-        if (line.startsWith(QLatin1Char('#'))) {
-            if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
-                // "#EXTINF:seconds[ attributes],title"
-                const QString rest = line.mid(8);
-                const int comma = rest.indexOf(QLatin1Char(','));
+        if (view.startsWith(u'#')) {
+            if (view.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
+                // "#EXTINF:seconds[ attributes],title"; an attribute's quoted value may
+                // hold a comma.
+                const QStringView rest = view.mid(8);
+                qsizetype comma = -1;
+                bool quoted = false;
+                for (qsizetype i = 0; i < rest.size() && comma < 0; ++i) {
+                    if (rest[i] == u'"')
+                        quoted = !quoted;
+                    else if (rest[i] == u',' && !quoted)
+                        comma = i;
+                }
                 extinf = TImportedTrack();
+                const QStringView head = comma < 0 ? rest : rest.left(comma);
                 bool ok = false;
-                const double seconds = (comma < 0 ? rest : rest.left(comma)).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+                const double seconds = Word(head, 0).toDouble(&ok);
                 if (ok && seconds > 0 && seconds < INT_MAX)
                     extinf.seconds = int(seconds + 0.5);
-                extinf.title = comma < 0 ? QString() : OneLine(rest.mid(comma + 1));
+                extinf.title = comma < 0 ? QString() : OneLine(rest.mid(comma + 1).toString());
                 pending = !extinf.title.isEmpty() || extinf.seconds > 0;
-            } else if (line.startsWith(QLatin1String("#PLAYLIST:"), Qt::CaseInsensitive)) {
-                list.title = OneLine(line.mid(10));
-            } else if (line.startsWith(QLatin1String("#EXTALB:"), Qt::CaseInsensitive)) {
+            } else if (view.startsWith(QLatin1String("#PLAYLIST:"), Qt::CaseInsensitive)) {
+                list.title = OneLine(view.mid(10).toString());
+            } else if (view.startsWith(QLatin1String("#EXTALB:"), Qt::CaseInsensitive)) {
                 if (list.title.isEmpty())
-                    list.title = OneLine(line.mid(8));
-            } else if (line.startsWith(QLatin1String("#EXTART:"), Qt::CaseInsensitive)) {
-                list.author = OneLine(line.mid(8));
+                    list.title = OneLine(view.mid(8).toString());
+            } else if (view.startsWith(QLatin1String("#EXTART:"), Qt::CaseInsensitive)) {
+                list.author = OneLine(view.mid(8).toString());
             }
             continue;
         }
+        const QString line = view.toString();
         TImportedTrack track;
         if (pending && !extinf.title.isEmpty()) {
             track = extinf;
@@ -493,33 +849,37 @@ TImportedList ParsePls(const QByteArray &bytes, const QString &name, const QStri
     QMap<int, Entry> entries;
     bool inPlaylist = false;
     bool sawSection = false;
-    static const QRegularExpression key(QStringLiteral("^(File|Title|Length)(\\d{1,6})$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    for (const QString &raw : SplitLines(DecodePlainText(bytes))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+    const QString text = DecodePlainText(bytes);
+    for (const QStringView raw : SplitLines(text)) {
+        const QStringView line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
+        if (line.startsWith(u'[')) {
+            inPlaylist = Is(line, "[playlist]");
             sawSection = sawSection || inPlaylist;
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(u'=');
         if (!inPlaylist || eq <= 0)
             continue;
-        const QRegularExpressionMatch m = key.match(line.left(eq).trimmed());
-        if (!m.hasMatch())
+        // "File1", "Title1", "Length1": the key and one to six digits.
+        const QStringView key = line.left(eq).trimmed();
+        qsizetype digitsAt = key.size();
+        while (digitsAt > 0 && IsDigit(key[digitsAt - 1]))
+            --digitsAt;
+        const QStringView which = key.left(digitsAt);
+        const qsizetype digits = key.size() - digitsAt;
+        if (digits < 1 || digits > 6 || !(Is(which, "File") || Is(which, "Title") || Is(which, "Length")))
             continue;
-        const QString value = line.mid(eq + 1).trimmed();
-        const int index = m.captured(2).toInt();
+        const QStringView value = line.mid(eq + 1).trimmed();
+        const int index = LeadingNumber(key.mid(digitsAt));
         if (!entries.contains(index) && entries.size() >= MaxTracks)
             throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
         Entry &e = entries[index];
-        const QString which = m.captured(1).toLower();
-        if (which == QLatin1String("file")) {
-            e.file = value;
-        } else if (which == QLatin1String("title")) {
-            e.title = OneLine(value);
+        if (Is(which, "File")) {
+            e.file = value.toString();
+        } else if (Is(which, "Title")) {
+            e.title = OneLine(value.toString());
         } else {
             bool ok = false;
             const int seconds = value.toInt(&ok);
@@ -593,6 +953,7 @@ TImportedList ReadTrackSource(const QString &path)
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         const auto audioIn = [&](const QDir &d) {
+            CheckCancelled();
             QStringList names;
             for (const QString &n : d.entryList(QDir::Files | QDir::Readable))
                 if (IsAudio(n))
@@ -743,4 +1104,147 @@ bool runTrackImportCommandLine(int argc, char **argv, int &exitCode)
         arguments << QFile::decodeName(argv[i]);
     exitCode = runTrackImportCommand(arguments, stdout, stderr);
     return true;
+}
+
+TrackImportCancelScope::TrackImportCancelScope(const std::atomic_bool *flag)
+{
+    cancelFlag = flag;
+}
+
+TrackImportCancelScope::~TrackImportCancelScope()
+{
+    cancelFlag = nullptr;
+}
+
+// Its own pool: a cancelled job may still finish its last file while the next one runs.
+QThreadPool &TrackImportPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(4);
+        return p;
+    }();
+    return *pool;
+}
+
+struct TTrackImportJob::Shared
+{
+    std::atomic_bool cancelled = false;
+    QMutex mutex; // guards job, which the job's destructor clears
+    TTrackImportJob *job = nullptr;
+    bool ok = false;
+    TTrackImportResult result;
+    QString error;
+};
+
+TTrackImportJob::TTrackImportJob(QObject *parent) : QObject(parent) {}
+
+TTrackImportJob::~TTrackImportJob()
+{
+    if (m_shared) {
+        m_shared->cancelled = true;
+        const QMutexLocker lock(&m_shared->mutex);
+        m_shared->job = nullptr;
+    }
+}
+
+void TTrackImportJob::start(const QStringList &paths, const TTrackImportOptions &options)
+{
+    cancel();
+    m_shared = std::make_shared<Shared>();
+    m_shared->job = this;
+    m_state = State::Running;
+    m_result = {};
+    m_error.clear();
+    std::shared_ptr<Shared> shared = m_shared;
+    TrackImportPool().start([shared, paths, options] {
+        bool cancelled = false;
+        try {
+            const TrackImportCancelScope scope(&shared->cancelled);
+            shared->result = ImportTracks(paths, options);
+            shared->ok = true;
+        } catch (const MivoraError &e) {
+            shared->error = e.message();
+        } catch (const TrackImportCancelled &) {
+            cancelled = true;
+        } catch (const std::exception &e) {
+            shared->error = QString::fromLocal8Bit(e.what());
+        }
+        if (cancelled)
+            return;
+        const QMutexLocker lock(&shared->mutex);
+        if (shared->job)
+            QMetaObject::invokeMethod(shared->job, &TTrackImportJob::deliver, Qt::QueuedConnection);
+    });
+}
+
+void TTrackImportJob::cancel()
+{
+    if (!m_shared || m_state != State::Running)
+        return;
+    m_shared->cancelled = true;
+    {
+        const QMutexLocker lock(&m_shared->mutex);
+        m_shared->job = nullptr;
+    }
+    m_shared.reset();
+    m_state = State::Cancelled;
+    emit finished();
+}
+
+void TTrackImportJob::deliver()
+{
+    // A call posted by a job that was cancelled or replaced since.
+    if (m_state != State::Running || !m_shared)
+        return;
+    const std::shared_ptr<Shared> shared = std::move(m_shared);
+    if (shared->ok) {
+        m_result = shared->result;
+        m_state = State::Done;
+    } else {
+        m_error = shared->error;
+        m_state = State::Failed;
+    }
+    emit finished();
+}
+
+namespace {
+// Shorter imports end before the note could be read.
+constexpr int NoteAfterMs = 250;
+} // namespace
+
+std::optional<TTrackImportResult> ImportTracksWithNote(QWidget *parent, const QStringList &paths,
+                                                       const TTrackImportOptions &options)
+{
+    TTrackImportJob job;
+    QEventLoop loop;
+    QObject::connect(&job, &TTrackImportJob::finished, &loop, &QEventLoop::quit);
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);
+    job.start(paths, options);
+    later.start(NoteAfterMs);
+    // Painting and timers go on; clicks and keys wait for the moment before the note.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (job.state() == TTrackImportJob::State::Running) {
+        QProgressDialog note(QStringLiteral("Reading the tracks..."), QStringLiteral("Cancel"), 0, 0, parent);
+        note.setWindowTitle(QStringLiteral("Import"));
+        note.setAccessibleName(QStringLiteral("Reading the tracks"));
+        note.setWindowModality(Qt::ApplicationModal);
+        // Over the wizard's pages, which stay on top.
+        note.setWindowFlag(Qt::WindowStaysOnTopHint);
+        note.setAutoClose(false);
+        note.setAutoReset(false);
+        note.setMinimumDuration(0);
+        QObject::connect(&note, &QProgressDialog::canceled, &job, &TTrackImportJob::cancel);
+        note.show();
+        if (job.state() == TTrackImportJob::State::Running)
+            loop.exec();
+        note.hide();
+    }
+    switch (job.state()) {
+    case TTrackImportJob::State::Done: return job.result();
+    case TTrackImportJob::State::Failed: throw MivoraError(job.error());
+    default: return std::nullopt;
+    }
 }

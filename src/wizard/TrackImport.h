@@ -2,10 +2,18 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+class QThreadPool;
+class QWidget;
 
 // Track lists for the wizard from what already lies on disk: a CUE sheet, an M3U/M3U8
 // or PLS playlist, a folder of audio files or a selection of them (tags read with
@@ -61,6 +69,26 @@ TImportedList ParsePls(const QByteArray &bytes, const QString &name, const QStri
 // is taken as UTF-8 and anything else as Windows-1252.
 QString DecodePlainText(const QByteArray &bytes);
 
+// Whether a file's first and last bytes are those of the audio format that TagLib reads
+// for the extension (after an ID3v2 tag where the format allows one). TagLib would
+// search the whole of a file that is not, a gigabyte in a minute, so nothing else
+// reaches it.
+bool HasAudioSignature(QIODevice &file, const QString &extension);
+
+// Stops the readers on this thread, between two files, once *flag is set: they then
+// throw TrackImportCancelled. One scope a thread at a time.
+struct TrackImportCancelled
+{
+};
+class TrackImportCancelScope
+{
+public:
+    explicit TrackImportCancelScope(const std::atomic_bool *flag);
+    ~TrackImportCancelScope();
+    TrackImportCancelScope(const TrackImportCancelScope &) = delete;
+    TrackImportCancelScope &operator=(const TrackImportCancelScope &) = delete;
+};
+
 // --- lines -------------------------------------------------------------------------
 
 // "3:45", "1:02:03"; empty for an unknown length.
@@ -73,6 +101,43 @@ QStringList TrackLinesOf(const TImportedList &list, const TTrackImportOptions &o
 // A reader and the lines in one go: one path is read as ReadTrackSource does, several
 // as audio files.
 TTrackImportResult ImportTracks(const QStringList &paths, const TTrackImportOptions &options);
+
+// ImportTracks on a worker thread. finished() comes on the thread that called start(),
+// once, after the result, the error or the cancel. After cancel() no result is given,
+// whatever the worker still does; the worker stops at the next file.
+class TTrackImportJob : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Idle, Running, Done, Failed, Cancelled };
+    explicit TTrackImportJob(QObject *parent = nullptr);
+    ~TTrackImportJob() override;
+
+    void start(const QStringList &paths, const TTrackImportOptions &options);
+    void cancel();
+    State state() const { return m_state; }
+    const TTrackImportResult &result() const { return m_result; }
+    const QString &error() const { return m_error; }
+
+signals:
+    void finished();
+
+private:
+    struct Shared;
+    void deliver();
+    std::shared_ptr<Shared> m_shared;
+    State m_state = State::Idle;
+    TTrackImportResult m_result;
+    QString m_error;
+};
+
+// The threads the jobs run on; a cancelled job may still be finishing its file there.
+QThreadPool &TrackImportPool();
+
+// The wizard's import: the job with the window painting; after a moment a note with
+// Cancel comes up. Empty when the user cancelled; throws MivoraError for a failure.
+std::optional<TTrackImportResult> ImportTracksWithNote(QWidget *parent, const QStringList &paths,
+                                                       const TTrackImportOptions &options);
 
 // The file name filter of the import dialog.
 QString TrackImportFileFilter();

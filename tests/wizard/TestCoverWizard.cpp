@@ -1,12 +1,17 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 
 #include "TestRegistry.h"
@@ -22,6 +27,7 @@
 #include "elements/VyxRotateLabel.h"
 #include "ui/Dialogs.h"
 #include "wizard/CoverWizard.h"
+#include "wizard/TrackImport.h"
 #include "wizard/WizardPages.h"
 
 namespace {
@@ -551,6 +557,43 @@ private slots:
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY(dialogs.errors.first().contains(QStringLiteral("lists no tracks")));
         QCOMPARE(e.p1()->txtCDTracks->toPlainText(), QString::fromUtf8("01. Café\n02. Night"));
+    void aSlowImportShowsANoteAndCancelKeepsTheFields()
+    {
+        Editor e;
+        ScriptedDialogs dialogs;
+        e.wizard->btnWizardClick();
+        e.p1()->txtCDTracks->setPlainText(QStringLiteral("Typed track"));
+        // Every import thread busy: the import waits, as on a slow disk.
+        QThreadPool &pool = TrackImportPool();
+        QSemaphore gate;
+        const int threads = pool.maxThreadCount();
+        for (int i = 0; i < threads; ++i)
+            pool.start([&gate] { gate.acquire(); });
+        QString noteText;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *note = qobject_cast<QProgressDialog *>(w);
+                if (!note || !note->isVisible())
+                    continue;
+                noteText = note->labelText();
+                for (QPushButton *b : note->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("Cancel"))
+                        b->click();
+                poll.stop();
+            }
+        });
+        poll.start(20);
+        // Should the note never come, the import goes on and the checks below fail.
+        QTimer::singleShot(10000, &poll, [&] { gate.release(threads); });
+        dialogs.fileNames << qEnvironmentVariable("MIVORA_FIXTURES") + QStringLiteral("/wizard/mixtape.pls");
+        e.p1()->btnImport->menu()->actions().at(0)->trigger();
+        poll.stop();
+        gate.release(threads);
+        pool.waitForDone();
+        QCOMPARE(noteText, QStringLiteral("Reading the tracks..."));
+        QCOMPARE(e.p1()->txtCDTracks->toPlainText(), QStringLiteral("Typed track"));
+        QVERIFY(dialogs.errors.isEmpty());
     }
 
     void theCommandsStartTheWizard()

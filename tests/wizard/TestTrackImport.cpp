@@ -1,5 +1,7 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +120,33 @@ QString ImportError(const QStringList &paths)
     return QStringLiteral("(no error)");
 }
 
+// An ID3v2.3 tag with nothing in it but padding.
+QByteArray Id3v2(int padding)
+{
+    QByteArray b("ID3\x03\x00\x00", 6);
+    for (int shift = 21; shift >= 0; shift -= 7)
+        b.append(char((padding >> shift) & 0x7f));
+    return b + QByteArray(padding, '\0');
+}
+
+QByteArray At(int offset, const QByteArray &bytes, int size = 0)
+{
+    QByteArray b(offset, '\0');
+    b += bytes;
+    if (b.size() < size)
+        b += QByteArray(size - b.size(), '\0');
+    return b;
+}
+
+// A file of nothing but a hole, as large as a film.
+QString SparseFile(const QTemporaryDir &dir, const QString &name, qint64 size)
+{
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(size))
+        return {};
+    return f.fileName();
+}
+
 const QStringList AlbumLines{
     "01. Morning Café (3:45)", "02. Señor Blue (3:12)", "03. Guest Ñandú - Über den Wolken (5:01)",
     "04. Déjà vu (0:59)", "05. Night Train (4:08)", "06. Façade (3:03)", "07. Rain (Reprise) (1:17)",
@@ -165,6 +194,107 @@ private slots:
         QCOMPARE(TrackLinesOf(list, {false, true}), (QStringList{"Track 01 (1:00)", "Second (2:45)"}));
         // A folder with one CUE sheet in it is read through the sheet.
         QCOMPARE(ImportTracks({dir.path()}, {}).lines, (QStringList{"Track 01", "Second"}));
+    }
+
+    // Layouts of other programs' sheets and playlists. Lengths: a track lasts until the
+    // next track's INDEX 01 in the same file (the gap before a track counts with the
+    // track before it), else until its file ends.
+    void listLayouts_data()
+    {
+        QTest::addColumn<QString>("list");       // its file name
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("audio");  // silent WAV files, "name=seconds"
+        QTest::addColumn<bool>("byFolder");      // import the folder rather than the list
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QStringList>("lines");  // with lengths
+        const QByteArray gapsAppended = "TITLE \"Rip\"\nPERFORMER \"Band\"\nFILE \"01 One.wav\" WAVE\n"
+                                        "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+                                        "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 00 03:00:00\n"
+                                        "FILE \"02 Two.wav\" WAVE\n    INDEX 01 00:00:00\n"
+                                        "  TRACK 03 AUDIO\n    TITLE \"Three\"\n    INDEX 00 02:30:00\n"
+                                        "FILE \"03 Three.wav\" WAVE\n    INDEX 01 00:00:00\n";
+        const QStringList gapFiles{"01 One.wav=182", "02 Two.wav=152", "03 Three.wav=60"};
+        const QStringList gapLines{"One (3:02)", "Two (2:32)", "Three (1:00)"};
+        QTest::newRow("FILE between a track's INDEX 00 and 01")
+            << "rip.cue" << gapsAppended << gapFiles << false << "Rip" << "Band" << gapLines;
+        QTest::newRow("the same rip's folder") << "rip.cue" << gapsAppended << gapFiles << true << "Rip" << "Band"
+                                               << gapLines;
+        QTest::newRow("each file with its own gap")
+            << "rip.cue"
+            << QByteArray("FILE \"a.wav\" WAVE\n TRACK 01 AUDIO\n  TITLE \"One\"\n  INDEX 00 00:00:00\n"
+                          "  INDEX 01 00:02:00\nFILE \"b.wav\" WAVE\n TRACK 02 AUDIO\n  TITLE \"Two\"\n"
+                          "  INDEX 00 00:00:00\n  INDEX 01 00:02:00\n")
+            << QStringList{"a.wav=62", "b.wav=92"} << false << "" << "" << QStringList{"One (1:00)", "Two (1:30)"};
+        QTest::newRow("unquoted values of several words")
+            << "disc.cue"
+            << QByteArray("PERFORMER Guns N' Roses\r\nTITLE Le fleuve\r\nFILE my song.wav WAVE\r\n"
+                          "  TRACK 01 AUDIO\r\n    TITLE Le fleuve bleu\r\n    PERFORMER Guns N' Roses\r\n"
+                          "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE Deux mots\r\n"
+                          "    PERFORMER Autre Groupe\r\n    INDEX 01 01:00:00\r\n")
+            << QStringList{"my song.wav=90"} << false << "Le fleuve" << "Guns N' Roses"
+            << QStringList{"Le fleuve bleu (1:00)", "Autre Groupe - Deux mots (0:30)"};
+        QTest::newRow("quotes inside a quoted value")
+            << "disc.cue"
+            << QByteArray("FILE \"disc.wav\" WAVE\n  TRACK 01 AUDIO\n"
+                          "    TITLE \"Impromptu op. 66 \"Fantaisie-Impromptu\"\"\n    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n    TITLE \"12\" Single\"\n    INDEX 01 04:00:00\n")
+            << QStringList{"disc.wav=300"} << false << "" << ""
+            << QStringList{"Impromptu op. 66 \"Fantaisie-Impromptu\" (4:00)", "12\" Single (1:00)"};
+        QTest::newRow("a heading for each file")
+            << "two.cue"
+            << QByteArray("FILE \"a.wav\" WAVE\nTITLE \"Album One\"\nPERFORMER \"Artist One\"\n"
+                          "  TRACK 01 AUDIO\n    TITLE \"Song A\"\n    PERFORMER \"Artist One\"\n    INDEX 01 00:00:00\n"
+                          "FILE \"b.wav\" WAVE\nTITLE \"Artist Two Album\"\nPERFORMER \"Artist Two\"\n"
+                          "  TRACK 02 AUDIO\n    TITLE \"Song B\"\n    PERFORMER \"Artist Two\"\n    INDEX 01 00:00:00\n")
+            << QStringList{"a.wav=61", "b.wav=62"} << false << "Album One" << "Artist One"
+            << QStringList{"Song A (1:01)", "Artist Two - Song B (1:02)"};
+        QTest::newRow("tracks without INDEX 01")
+            << "x.cue"
+            << QByteArray("FILE \"x.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"A\"\n    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n    TITLE \"No index\"\n"
+                          "  TRACK 03 AUDIO\n    TITLE \"B\"\n    INDEX 01 01:00:00\n"
+                          "FILE \"y.wav\" WAVE\n  TRACK 04 AUDIO\n    TITLE \"Only a gap\"\n    INDEX 00 00:00:00\n")
+            << QStringList{"x.wav=100", "y.wav=45"} << false << "" << ""
+            << QStringList{"A (1:00)", "B (0:40)", "Only a gap (0:45)"};
+        QTest::newRow("invalid times")
+            << "t.cue"
+            << QByteArray("FILE \"t.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"A\"\n    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n    TITLE \"Bad seconds\"\n    INDEX 01 00:61:00\n"
+                          "  TRACK 03 AUDIO\n    TITLE \"Bad frames\"\n    INDEX 01 01:00:75\n"
+                          "  TRACK 04 AUDIO\n    TITLE \"C\"\n    INDEX 01 02:00:00\n")
+            << QStringList{"t.wav=300"} << false << "" << ""
+            << QStringList{"A", "Bad seconds", "Bad frames", "C (3:00)"};
+        QTest::newRow("M3U: a comma in an attribute, addresses")
+            << "radio.m3u"
+            << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-name=\"News, Weather\" group-title=\"Radio\",Morning Show\n"
+                          "http://host.invalid/live\nhttp://host.invalid/listen.mp3?sid=1&x=2\n"
+                          "http://host.invalid/a%20b%2Fc.mp3\nhttp://radio.host.invalid/\n"
+                          "https://radio.host.invalid/?station=5#top\n")
+            << QStringList{} << false << "" << ""
+            << QStringList{"Morning Show", "listen", "a b/c", "radio.host.invalid", "radio.host.invalid"};
+        QTest::newRow("PLS: an address without a title")
+            << "radio.pls"
+            << QByteArray("[playlist]\nFile1=http://host.invalid/path/stream%201.ogg?token=a.b\nNumberOfEntries=1\n")
+            << QStringList{} << false << "" << "" << QStringList{"stream 1"};
+    }
+    void listLayouts()
+    {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, audio);
+        QFETCH(bool, byFolder);
+        QFETCH(QString, title);
+        QFETCH(QString, author);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        WriteText(dir.filePath(list), text);
+        for (const QString &file : audio)
+            WriteText(dir.filePath(file.section('=', 0, 0)), Wav(100, file.section('=', 1).toInt()));
+        const TTrackImportResult r = ImportTracks({byFolder ? dir.path() : dir.filePath(list)}, {false, true});
+        QCOMPARE(r.lines, lines);
+        QCOMPARE(r.title, title);
+        QCOMPARE(r.author, author);
     }
 
     void m3u8WithExtinf()
@@ -261,6 +391,119 @@ private slots:
             WriteText(dir.filePath(name), bytes);
         const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
         QCOMPARE(ImportError({path}), QDir::toNativeSeparators(dir.path()) + (name.isEmpty() ? "" : "/") + message);
+    }
+
+    void audioSignatures_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("audio");
+        const QByteArray nothing(200 * 1024, '\0');
+        const QByteArray ogg = QByteArray("OggS\0\x02", 6) + QByteArray(22, '\0');
+        QTest::newRow("MP3 frames") << "mp3" << Mp3(20) << true;
+        QTest::newRow("MP3 after an ID3v2 tag") << "MP3" << Id3v2(100000) + Mp3(20) << true;
+        QTest::newRow("MP3 before ID3v1 and APE tags")
+            << "mp3" << Mp3(20) + QByteArray("APETAGEX\xd0\x07\0\0\x20\0\0\0", 16) + QByteArray(16, '\0') + "TAG"
+                   + QByteArray(125, ' ')
+            << true;
+        QTest::newRow("MP3 after junk") << "mp3" << QByteArray(3000, 'x') + Mp3(20) << true;
+        QTest::newRow("one MP3 frame header") << "mp3" << At(0, Mp3(1).left(4), 4096) << false;
+        QTest::newRow("MP3 frames, then nothing") << "mp3" << Mp3(20) + nothing << false;
+        QTest::newRow("nothing, then MP3 frames") << "mp3" << nothing + Mp3(20) << false;
+        QTest::newRow("ID3v2 tag, then nothing") << "mp3" << Id3v2(16) + nothing << false;
+        QTest::newRow("ID3v2 tag with a bad size") << "mp3" << QByteArray("ID3\x03\0\0\0\0\x80\0", 10) + Mp3(20)
+                                                   << false;
+        QTest::newRow("FLAC named MP3") << "mp3" << Flac(44100) << false;
+        QTest::newRow("FLAC") << "flac" << Flac(44100) << true;
+        QTest::newRow("FLAC after an ID3v2 tag") << "flac" << Id3v2(64) + Flac(44100) << true;
+        QTest::newRow("Ogg") << "opus" << ogg + QByteArray(100, '\0') + ogg << true;
+        QTest::newRow("Ogg without a last page") << "ogg" << ogg + nothing << false;
+        QTest::newRow("WAV") << "wav" << Wav(100, 1) << true;
+        QTest::newRow("RIFF that is a film") << "wav" << QByteArray("RIFF\0\0\0\0AVI LIST") << false;
+        QTest::newRow("AIFF") << "aif" << At(0, QByteArray("FORM\0\0\0 AIFC", 12), 64) << true;
+        QTest::newRow("MP4") << "m4a" << At(0, QByteArray("\0\0\0\x18" "ftypM4A ", 12), 64) << true;
+        QTest::newRow("Monkey's Audio") << "ape" << At(0, "MAC \x96\x0f", 64) << true;
+        QTest::newRow("WavPack") << "wv" << At(0, "wvpk", 64) << true;
+        QTest::newRow("Musepack 8") << "mpc" << At(0, "MPCKSH\x0a", 64) << true;
+        QTest::newRow("Musepack 7") << "mpc" << At(0, "MP+\x17", 64) << true;
+        QTest::newRow("Musepack, then nothing") << "mpc" << At(0, "MPCK", 64) << false;
+        QTest::newRow("ASF") << "wma" << At(0, QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C"), 64) << true;
+        QTest::newRow("TrueAudio") << "tta" << At(0, "TTA1", 64) << true;
+        QTest::newRow("Impulse Tracker") << "it" << At(0, "IMPM", 64) << true;
+        QTest::newRow("FastTracker 2") << "xm" << At(0, "Extended Module: ", 64) << true;
+        QTest::newRow("Scream Tracker 3") << "s3m" << At(44, "SCRM", 64) << true;
+        QTest::newRow("ProTracker") << "mod" << At(1080, "M.K.", 2000) << true;
+        QTest::newRow("ProTracker, 8 channels") << "mod" << At(1080, "8CHN", 2000) << true;
+        QTest::newRow("text named MOD") << "mod" << QByteArray(2000, 'a') << false;
+        QTest::newRow("an extension TagLib does not read") << "txt" << Mp3(20) << false;
+        QTest::newRow("empty") << "mp3" << QByteArray() << false;
+    }
+    void audioSignatures()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, audio);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(HasAudioSignature(buffer, extension), audio);
+    }
+
+    void hugeFileThatIsNotAudioIsRefusedUnread()
+    {
+        QTemporaryDir dir;
+        const QString path = SparseFile(dir, "film.mp3", 1ll << 30);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(ImportError({path}), QDir::toNativeSeparators(path) + " is not an audio file that Mivora can read.");
+        // Also as a CUE sheet's file: no length, and no wait for one.
+        WriteText(dir.filePath("film.cue"), "FILE \"film.mp3\" MP3\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+        QCOMPARE(ImportTracks({dir.filePath("film.cue")}, {false, true}).lines, QStringList{"Track 01"});
+    }
+
+    void jobGivesTheResultOrTheError()
+    {
+        TTrackImportJob job;
+        QSignalSpy finished(&job, &TTrackImportJob::finished);
+        job.start({Fixture("mixtape.pls")}, {false, true});
+        QCOMPARE(job.state(), TTrackImportJob::State::Running);
+        QVERIFY(finished.wait());
+        QCOMPARE(job.state(), TTrackImportJob::State::Done);
+        QCOMPARE(job.result().lines, (QStringList{"First Song (1:05)", "Second Song (3:12)", "Third Song"}));
+
+        QTemporaryDir dir;
+        const QString film = SparseFile(dir, "film.flac", 1ll << 30);
+        job.start({film}, {});
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(job.state(), TTrackImportJob::State::Failed);
+        QCOMPARE(job.error(), QDir::toNativeSeparators(film) + " is not an audio file that Mivora can read.");
+        QVERIFY(job.result().lines.isEmpty());
+    }
+
+    void cancelledJobGivesNothing()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 200; ++i)
+            WriteAudio(dir.filePath(QStringLiteral("%1.wav").arg(i, 3, 10, QLatin1Char('0'))), Wav(100, 1), {});
+        TTrackImportJob job;
+        QSignalSpy finished(&job, &TTrackImportJob::finished);
+        job.start({dir.path()}, {});
+        job.cancel();
+        QCOMPARE(job.state(), TTrackImportJob::State::Cancelled);
+        QCOMPARE(finished.size(), 1);
+        // The next import on the same job gets its own result, never the cancelled one.
+        job.start({Fixture("mixtape.pls")}, {});
+        QVERIFY(finished.wait());
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(job.state(), TTrackImportJob::State::Done);
+        QCOMPARE(job.result().lines.size(), 3);
+
+        // The readers stop at the next file once the flag is set.
+        std::atomic_bool cancel = true;
+        const TrackImportCancelScope scope(&cancel);
+        QVERIFY_THROWS_EXCEPTION(TrackImportCancelled, ImportTracks({dir.path()}, {}));
+        cancel = false;
+        QCOMPARE(ImportTracks({dir.path()}, {}).lines.size(), 200);
     }
 
     void oneBadFileFailsTheWholeImport()
