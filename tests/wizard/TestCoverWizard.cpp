@@ -557,6 +557,8 @@ private slots:
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY(dialogs.errors.first().contains(QStringLiteral("lists no tracks")));
         QCOMPARE(e.p1()->txtCDTracks->toPlainText(), QString::fromUtf8("01. Café\n02. Night"));
+    }
+
     void aSlowImportShowsANoteAndCancelKeepsTheFields()
     {
         Editor e;
