@@ -557,7 +557,6 @@ void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
     if (half.size() != g.pixels.size())
         half = half.scaled(g.pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture->Picture()->setImage(half);
-    picture->lower();
 }
 
 // --- size ------------------------------------------------------------------------------------

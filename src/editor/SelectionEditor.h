@@ -84,6 +84,7 @@ protected:
 
 private:
     QWidget *restackableFirst() const;
+    void raiseTargetTexts(TReorderMode mode);
     void hookNewElements();
     // The rest of select none, once the handle is emptied: the pages and boxes reset.
     void selectedNone();

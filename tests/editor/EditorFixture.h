@@ -138,8 +138,7 @@ struct EditorFixture
         p->setGeometry(bounds);
         p->setOrder(order);
         p->setFitStyle(fit);
-        if (fit != fsNone)
-            p->setImageFileName(QStringLiteral("background.jpg"));
+        p->setImageFileName(fit != fsNone ? QStringLiteral("background.jpg") : QStringLiteral("picture-%1.jpg").arg(order));
         ctx.elements().AddImage(p); // the store's change hooks it
         p->show();
         return p;
