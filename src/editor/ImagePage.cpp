@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "common/MivoraError.h"
@@ -280,46 +281,54 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
     return element;
 }
 
-int ImagePage::placeImageElement(TVyxImageElement *element)
+int ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileName)
 {
+    // The loaded element only measured the picture and checked that it draws; the
+    // record goes into the model, whose binding builds the element on the cover shown.
+    const std::unique_ptr<TVyxImageElement> measured(element);
     const int slot = FindFreeImageSlot();
     if (slot < 0) {
-        delete element;
         throw MivoraError(QStringLiteral("There is no room for another picture: a cover set holds at most %1 "
                                          "pictures. Delete one to insert a new one.")
                               .arg(ImageSlotCount));
     }
     QWidget *panel = m_editor.covers().ActiveCoverPanel();
-    const int order = NextImgOrder(panel);
-    moveToPanel(element, panel);
-    m_editor.elements().AddImage(element, slot);
-    element->setOrder(order);
-
+    const ImageElementData &d = measured->data();
+    ImageSlotRecord r;
+    r.ImageFileName = fileName; // whole: the model keeps what the record cannot
+    r.ImageType = quint8(d.ImageType);
+    r.Angle = d.Angle;
+    r.WidthCm = d.WidthCm;
+    r.HeightCm = d.HeightCm;
+    r.WidthInches = d.WidthInches;
+    r.HeightInches = d.HeightInches;
+    r.zoom = measured->zoom();
+    r.Cover = CoverOfPanel(m_editor.covers(), panel);
+    r.Order = NextImgOrder(panel);
+    r.FitStyle = quint8(PanelFitStyle()); // the value only; no fit is applied here
+    r.ArrayIndex = slot;
     PropertyPages &pages = m_editor.pages();
-    const double x = pages.SpinX() ? pages.SpinX()->value() : 0.0;
-    const double y = pages.SpinY() ? pages.SpinY()->value() : 0.0;
+    const float x = pages.SpinX() ? float(pages.SpinX()->value()) : 0.0f;
+    const float y = pages.SpinY() ? float(pages.SpinY()->value()) : 0.0f;
+    // The boxes' unit is kept as typed, the other derived from it.
     if (m_editor.units().unitIsCm()) {
-        element->setXPosCm(float(x));
-        element->setYPosCm(float(y));
+        r.XPosCm = x;
+        r.YPosCm = y;
+        r.XPosInches = CmToInches(x);
+        r.YPosInches = CmToInches(y);
     } else {
-        element->setXPosInches(float(x));
-        element->setYPosInches(float(y));
+        r.XPosInches = x;
+        r.YPosInches = y;
+        r.XPosCm = InchesToCm(x);
+        r.YPosCm = InchesToCm(y);
     }
-    element->setFitStyle(PanelFitStyle()); // the value only; no fit is applied here
-
-    // The selection editor hooks it as it joins the store; the page follows it through
-    // the model.
-
-    element->setAutoSize(false);
-    element->setStretch(true);
-    element->setEnabled(true);
-    element->show();
+    m_editor.model().setImage(slot, r);
     return slot;
 }
 
 int ImagePage::AddImageElement(const QString &fileName)
 {
-    return placeImageElement(newImageElement(fileName));
+    return placeImageElement(newImageElement(fileName), fileName);
 }
 
 int ImagePage::FindFreeImageSlot() const
@@ -407,7 +416,7 @@ void ImagePage::ChangeImage()
     m_editor.elements().Remove(old);
     EmptyImgInfos();
     // At the X/Y boxes, which still show the old picture's place.
-    placeImageElement(replacement);
+    placeImageElement(replacement, fileName);
     RestackCovers(m_editor);
     m_selection->pnlFrontCoverClick();
     markChanged();
