@@ -600,14 +600,31 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
 
 void ImagePage::naturalSize(TVyxImageElement *picture)
 {
-    picture->setFitStyle(fsNone);
     if (picture->Picture()->kind() == PictureKind::Memory || picture->Picture()->isEmpty())
         reloadPicture(picture);
+    // The picture's own pixels at the zoom, taken into inches once; a picture that
+    // cannot be read keeps the size it shows.
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = picture->zoom();
+    const QSize pixels = picture->Picture()->isEmpty() ? picture->size() : picture->Picture()->naturalSize();
+    const float width = ScreenPixelsToInches(pixels.width(), ppi, zoom);
+    const float height = ScreenPixelsToInches(pixels.height(), ppi, zoom);
+    const bool inModel = EditImageInModel(m_editor, picture, [width, height](ImageSlotRecord &r) {
+        r.FitStyle = fsNone;
+        r.WidthInches = width;
+        r.WidthCm = InchesToCm(width);
+        r.HeightInches = height;
+        r.HeightCm = InchesToCm(height);
+    });
+    if (inModel) {
+        picture->setAutoSize(false);
+        picture->setStretch(true);
+        return;
+    }
+    picture->setFitStyle(fsNone);
     picture->setAutoSize(true);
     picture->setAutoSize(false);
     picture->setStretch(true);
-    const int ppi = ScreenMetrics::pixelsPerInch();
-    const float zoom = picture->zoom();
     picture->setWidthInches(ScreenPixelsToInches(picture->width(), ppi, zoom));
     picture->setHeightInches(ScreenPixelsToInches(picture->height(), ppi, zoom));
 }

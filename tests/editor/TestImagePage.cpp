@@ -12,6 +12,8 @@
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "elements/HandleGeometry.h"
@@ -484,6 +486,13 @@ private slots:
         t.page->btnBackToOriginalSizeClick();
         QCOMPARE(e->FitStyle(), fsNone);
         QCOMPARE(e->size(), QSize(120, 60));
+        // Into the model at once, the pixels taken into inches once; nothing waits for a
+        // paint to take them.
+        const ImageSlotRecord &r = t.editor.model().image(e->ArrayIndex());
+        QCOMPARE(r.FitStyle, quint8(fsNone));
+        QCOMPARE(r.WidthInches, ScreenPixelsToInches(120, ScreenMetrics::pixelsPerInch(), e->zoom()));
+        QCOMPARE(r.HeightCm, InchesToCm(ScreenPixelsToInches(60, ScreenMetrics::pixelsPerInch(), e->zoom())));
+        QVERIFY(!e->geometryPending());
         QCOMPARE(e->parentWidget(), t.back);
         QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
     }
