@@ -350,12 +350,10 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
     const auto cut = [&clipboard](QObject *) { clipboard.copySelection(true); };
     const auto copy = [&clipboard](QObject *) { clipboard.copySelection(false); };
     const auto paste = [&clipboard](QObject *) { clipboard.mnuPasteClick(); };
-    for (const char *id : {"mnuCut", "btnCut"})
-        commands.connect(QLatin1String(id), cut);
-    for (const char *id : {"mnuCopy", "btnCopy"})
-        commands.connect(QLatin1String(id), copy);
-    for (const char *id : {"mnuPaste", "btnPaste"})
-        commands.connect(QLatin1String(id), paste);
+    // One action each, shared by the menu and the toolbar.
+    commands.connect(QStringLiteral("mnuCut"), cut);
+    commands.connect(QStringLiteral("mnuCopy"), copy);
+    commands.connect(QStringLiteral("mnuPaste"), paste);
     if (QAction *lock = commands.action(QStringLiteral("mnuLockcomponents")))
         clipboard.LockChecked = [lock = QPointer<QAction>(lock)] { return lock && lock->isChecked(); };
     // Paste finds slots and makes a single pasted element the current one as typing

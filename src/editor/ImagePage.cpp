@@ -719,5 +719,4 @@ void ConnectImageCommands(EditorContext &editor, CommandRegistry &commands)
     auto *page = new ImagePage(editor, &editor);
     const auto insert = [page](QObject *) { page->btnImageClick(); };
     commands.connect(QStringLiteral("mnuInsertImage"), insert);
-    commands.connect(QStringLiteral("btnImage"), insert);
 }

@@ -556,9 +556,7 @@ void ConnectUndoCommands(EditorContext &editor, CommandRegistry &commands)
     const auto undo = [history](QObject *) { history->undo(); };
     const auto redo = [history](QObject *) { history->redo(); };
     commands.connect(QStringLiteral("mnuUndo"), undo);
-    commands.connect(QStringLiteral("btnUndo"), undo);
     commands.connect(QStringLiteral("mnuRedo"), redo);
-    commands.connect(QStringLiteral("btnRedo"), redo);
 
     const QPointer<QAction> actions[] = {commands.action(QStringLiteral("mnuUndo")),
                                          commands.action(QStringLiteral("btnUndo")),
