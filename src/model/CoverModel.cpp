@@ -4,6 +4,7 @@
 #include "document/PrintRank.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 template <typename T>
@@ -20,6 +21,10 @@ void put(QByteArray &out, const QString &text)
 
 const TextSlotRecord kEmptyText{};
 const ImageSlotRecord kEmptyImage{};
+
+// What places a slot in its panel's stacking.
+std::tuple<int, int, int> stackingKey(const TextSlotRecord &t) { return {t.Cover, 0, 0}; }
+std::tuple<int, int, int> stackingKey(const ImageSlotRecord &i) { return {i.Cover, i.FitStyle, i.Order}; }
 } // namespace
 
 QByteArray StoredForm(const CoverDocument &d)
@@ -95,6 +100,7 @@ void CoverModel::write(Record &stored, const Record &record, SlotRef ref)
     if (stored == next)
         return;
     const bool was = !stored.isEmpty();
+    const bool moves = stackingKey(stored) != stackingKey(next);
     stored = next;
     if (!was && !next.isEmpty()) {
         emit slotAdded(ref);
@@ -110,7 +116,8 @@ void CoverModel::write(Record &stored, const Record &record, SlotRef ref)
     } else if (!next.isEmpty()) {
         emit slotChanged(ref);
         // A new cover, fit or rank moves it.
-        restackAll();
+        if (moves)
+            restackAll();
     }
 }
 
