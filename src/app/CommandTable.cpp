@@ -96,14 +96,16 @@ CommandTable::CommandTable(QMainWindow *window)
 
     txtMenu = new QMenu(window);
     txtMenu->setObjectName(QStringLiteral("txtMenu"));
+    // The pop-up's clipboard items act on the elements even while the text box has the
+    // focus: commands of their own.
     add(txtMenu, "mnuPopCut", tr("Cu&t"));
     add(txtMenu, "mnuPopCopy", tr("&Copy"));
     add(txtMenu, "mnuPopPaste", tr("&Paste"));
     txtMenu->addSeparator();
-    add(txtMenu, "mnuPopDelete", tr("&Delete"));
-    add(txtMenu, "mnuPopAlign", tr("&Align..."));
-    add(txtMenu, "mnuPopBringtoFront", tr("Bring to &Front"));
-    add(txtMenu, "mnuPopSendtoBack", tr("Send to &Back"));
+    addPopup("mnuPopDelete", "mnuDelete");
+    addPopup("mnuPopAlign", "mnuAlign");
+    addPopup("mnuPopBringtoFront", "mnuBringtofront");
+    addPopup("mnuPopSendtoBack", "mnuSendtoBack");
 
     Toolbar971 = new QToolBar(tr("Toolbar"), window);
     Toolbar971->setObjectName(QStringLiteral("Toolbar971"));
@@ -111,39 +113,39 @@ CommandTable::CommandTable(QMainWindow *window)
     Toolbar971->setIconSize(QSize(16, 16));
     Toolbar971->setFloatable(false);
     window->addToolBar(Qt::TopToolBarArea, Toolbar971);
-    addButton("btnNew", tr("New"));
-    addButton("btnOpen", tr("Open"));
-    addButton("btnSave", tr("Save"));
-    addButton("btnPrint", tr("Print"));
+    addButton("btnNew", tr("New"), "mnuNew");
+    addButton("btnOpen", tr("Open"), "mnuOpen");
+    addButton("btnSave", tr("Save"), "mnuSave");
+    addButton("btnPrint", tr("Print"), "mnuPrint");
     Toolbar971->addSeparator();
-    addButton("btnUndo", tr("Undo"));
-    addButton("btnRedo", tr("Redo"));
+    addButton("btnUndo", tr("Undo"), "mnuUndo");
+    addButton("btnRedo", tr("Redo"), "mnuRedo");
     Toolbar971->addSeparator();
-    addButton("btnInsertText", tr("Insert text"));
-    addButton("btnImage", tr("Insert a new image"));
+    addButton("btnInsertText", tr("Insert text"), "mnuInsertText");
+    addButton("btnImage", tr("Insert a new image"), "mnuInsertImage");
     // Hidden for the whole run; kept so that the component exists under its name.
     QAction *sepShadow = Toolbar971->addSeparator();
     sepShadow->setObjectName(QStringLiteral("sepShadow"));
     sepShadow->setVisible(false);
     addButton("btnShadow", tr("Shadow"))->setVisible(false);
     Toolbar971->addSeparator();
-    addButton("btnCut", tr("Cut"));
-    addButton("btnCopy", tr("Copy"));
-    addButton("btnPaste", tr("Paste"));
+    addButton("btnCut", tr("Cut"), "mnuCut");
+    addButton("btnCopy", tr("Copy"), "mnuCopy");
+    addButton("btnPaste", tr("Paste"), "mnuPaste");
     Toolbar971->addSeparator();
-    addButton("bntSelectNone", tr("Select none"));
+    addButton("bntSelectNone", tr("Select none"), "Selectnone1");
     Toolbar971->addSeparator();
-    addButton("btnLeft", tr("Align to Left"));
-    addButton("btnCenter", tr("Center"));
-    addButton("btnRight", tr("Align to Right"));
+    addButton("btnLeft", tr("Align to Left"), "mnuLeft");
+    addButton("btnCenter", tr("Center"), "mnuCenter");
+    addButton("btnRight", tr("Align to Right"), "mnuRight");
     Toolbar971->addSeparator();
-    addButton("btnTop", tr("Align to Top"));
-    addButton("btnMiddle", tr("Align to Middle"));
-    addButton("btnBottom", tr("Align to Bottom"));
+    addButton("btnTop", tr("Align to Top"), "mnuTop");
+    addButton("btnMiddle", tr("Align to Middle"), "mnuMiddle");
+    addButton("btnBottom", tr("Align to Bottom"), "mnuBottom");
     Toolbar971->addSeparator();
-    addButton("btnWizard", tr("Create the cover using Mivora Wizard"));
+    addButton("btnWizard", tr("Create the cover using Mivora Wizard"), "mnuUseMivoraWizard");
     Toolbar971->addSeparator();
-    addButton("btnHelp", tr("Help"));
+    addButton("btnHelp", tr("Help"), "mnuInformazioni");
 }
 
 QAction *CommandTable::add(QMenu *menu, const char *name, const QString &caption,
@@ -159,16 +161,34 @@ QAction *CommandTable::add(QMenu *menu, const char *name, const QString &caption
     return action;
 }
 
-QAction *CommandTable::addButton(const char *name, const QString &hint)
+QAction *CommandTable::addButton(const char *name, const QString &hint, const char *shared)
 {
-    auto *action = new QAction(ToolbarGlyph(QLatin1String(name)), hint, m_window);
-    action->setObjectName(QLatin1String(name));
+    QAction *action = shared ? m_actions.value(QLatin1String(shared)) : nullptr;
+    if (!action) {
+        action = new QAction(hint, m_window);
+        action->setObjectName(QLatin1String(name));
+    }
+    action->setIcon(ToolbarGlyph(QLatin1String(name)));
+    action->setIconVisibleInMenu(false); // the menus show captions only
     action->setToolTip(hint);
     action->setStatusTip(hint);
     Toolbar971->addAction(action);
-    m_actions.insert(action->objectName(), action);
-    m_registry.add(action->objectName(), action);
+    // The button says what it does in its own words, as its tip does.
+    if (QWidget *button = Toolbar971->widgetForAction(action)) {
+        button->setObjectName(QLatin1String(name));
+        button->setAccessibleName(hint);
+    }
+    m_actions.insert(QLatin1String(name), action);
+    m_registry.add(QLatin1String(name), action);
     return action;
+}
+
+void CommandTable::addPopup(const char *name, const char *shared)
+{
+    QAction *action = m_actions.value(QLatin1String(shared));
+    txtMenu->addAction(action);
+    m_actions.insert(QLatin1String(name), action);
+    m_registry.add(QLatin1String(name), action);
 }
 
 QMenu *CommandTable::addMenu(QMenu *parent, const char *name, const QString &caption)

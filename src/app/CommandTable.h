@@ -16,9 +16,11 @@ class QMenuBar;
 class QToolBar;
 
 // The commands of the main window: the main menu mnuWendral, the handle's pop-up menu
-// txtMenu and the toolbar, each item a QAction named after its component (mnuSave,
-// btnSave). Every item is registered under its name in registry(), through which the
-// subsystems connect their handlers; a command stays disabled until it is connected.
+// txtMenu and the toolbar. One QAction per command, named after its menu item
+// (mnuSave); a toolbar button or pop-up item of the same command shows that action, and
+// its own component name (btnSave, mnuPopDelete) is registered in registry() as a
+// second id of it. The subsystems connect one handler per action; a command stays
+// disabled until it is connected.
 class CommandTable : public QObject
 {
     Q_OBJECT
@@ -43,7 +45,10 @@ public:
 
 private:
     QAction *add(QMenu *menu, const char *name, const QString &caption, const QString &shortcut = {});
-    QAction *addButton(const char *name, const QString &hint);
+    // A toolbar button; of the menu item `shared` when given, which it then shows.
+    QAction *addButton(const char *name, const QString &hint, const char *shared = nullptr);
+    // A pop-up item showing the menu item `shared`.
+    void addPopup(const char *name, const char *shared);
     QMenu *addMenu(QMenu *parent, const char *name, const QString &caption);
 
     QMainWindow *m_window;

@@ -167,7 +167,6 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
     c.connect(QStringLiteral("mnuReassociate"), [this](QObject *) { mnuReassociateClick(); });
     c.connect(QStringLiteral("mnuEsci"), [this](QObject *) { mnuEsciClick(); });
     c.connect(QStringLiteral("mnuInformazioni"), [this](QObject *) { mnuInformazioniClick(); });
-    c.connect(QStringLiteral("btnHelp"), [this](QObject *) { mnuInformazioniClick(); });
     c.connect(QStringLiteral("mnuContents"), [this](QObject *) { mnuContentsClick(); });
     c.connect(QStringLiteral("mnuKeywordSearch"), [this](QObject *) { mnuKeywordSearchClick(); });
 }

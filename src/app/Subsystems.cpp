@@ -77,8 +77,7 @@ void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *
         [&commands, &editor](const QString &name, std::function<void(QObject *)> handler) {
             // Printing is where a driver may take the program down: keep the unsaved
             // work on disk first.
-            if (name == QLatin1String("mnuPrint") || name == QLatin1String("btnPrint")
-                || name == QLatin1String("mnuPrintPreview")) {
+            if (name == QLatin1String("mnuPrint") || name == QLatin1String("mnuPrintPreview")) {
                 handler = [&editor, run = std::move(handler)](QObject *sender) {
                     WriteRecoveryNow(editor);
                     run(sender);

@@ -64,16 +64,14 @@ void ConnectAlignmentCommands(EditorContext &editor, CommandRegistry &commands)
         {"Right", TAlignCommand::acRight}, {"Top", TAlignCommand::acTop},
         {"Middle", TAlignCommand::acMiddle}, {"Bottom", TAlignCommand::acBottom},
     };
-    // Each command knows its own direction; the button and the menu item share it.
+    // Each command knows its own direction; the button and the menu item are one action.
     for (const auto &row : direct) {
         const auto align = [&editor, command = row.command](QObject *) { btnLeftClick(editor, command); };
-        commands.connect(QLatin1String("btn") + QLatin1String(row.suffix), align);
         commands.connect(QLatin1String("mnu") + QLatin1String(row.suffix), align);
     }
 
     QWidget *mainWindow = editor.covers().pagCover() ? editor.covers().pagCover()->window() : nullptr;
     auto *dialog = new TfrmAlignment(editor, mainWindow);
     const auto open = [dialog](QObject *) { dialog->mnuPopAlignClick(); };
-    commands.connect(QStringLiteral("mnuAlign"), open);
-    commands.connect(QStringLiteral("mnuPopAlign"), open);
+    commands.connect(QStringLiteral("mnuAlign"), open); // the pop-up's item too
 }

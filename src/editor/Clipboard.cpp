@@ -380,12 +380,10 @@ void ConnectClipboardCommands(EditorContext &editor, CommandRegistry &commands)
     commands.connect(QStringLiteral("mnuPopCut"), [&clipboard](QObject *) { clipboard.copySelection(true, true); });
     commands.connect(QStringLiteral("mnuPopCopy"), [&clipboard](QObject *) { clipboard.copySelection(false, true); });
     commands.connect(QStringLiteral("mnuPopPaste"), [&clipboard](QObject *) { clipboard.mnuPasteClick(true); });
-    for (const char *id : {"mnuCut", "btnCut"})
-        commands.connect(QLatin1String(id), cut);
-    for (const char *id : {"mnuCopy", "btnCopy"})
-        commands.connect(QLatin1String(id), copy);
-    for (const char *id : {"mnuPaste", "btnPaste"})
-        commands.connect(QLatin1String(id), paste);
+    // One action each, shared by the menu and the toolbar.
+    commands.connect(QStringLiteral("mnuCut"), cut);
+    commands.connect(QStringLiteral("mnuCopy"), copy);
+    commands.connect(QStringLiteral("mnuPaste"), paste);
     if (QAction *lock = commands.action(QStringLiteral("mnuLockcomponents")))
         clipboard.LockChecked = [lock = QPointer<QAction>(lock)] { return lock && lock->isChecked(); };
     // Paste finds slots and makes a single pasted element the current one as typing

@@ -42,14 +42,13 @@ CoverEditing ConnectCoverEditingCommands(EditorContext &editor, CommandRegistry 
         for (const char *id : ids)
             commands.connect(QLatin1String(id), handler);
     };
-    each({"btnInsertText", "mnuInsertText"}, [text](QObject *) { text->insertTextCommand(); });
-    each({"bntSelectNone", "Selectnone1"}, [selection](QObject *) { selection->pnlFrontCoverClick(); });
+    // One action per command: the toolbar's button and the pop-up's item show it too.
+    each({"mnuInsertText"}, [text](QObject *) { text->insertTextCommand(); });
+    each({"Selectnone1"}, [selection](QObject *) { selection->pnlFrontCoverClick(); });
     each({"mnuSelectAll"}, [selection](QObject *) { selection->mnuSelectAllClick(); });
-    each({"mnuDelete", "mnuPopDelete"}, [selection](QObject *) { selection->mnuPopDeleteClick(); });
-    each({"mnuBringtofront", "mnuPopBringtoFront"},
-         [selection](QObject *) { selection->mnuPopBringtoFrontClick(); });
-    each({"mnuSendtoBack", "mnuPopSendtoBack"},
-         [selection](QObject *) { selection->mnuPopSendtoBackClick(); });
+    each({"mnuDelete"}, [selection](QObject *) { selection->mnuPopDeleteClick(); });
+    each({"mnuBringtofront"}, [selection](QObject *) { selection->mnuPopBringtoFrontClick(); });
+    each({"mnuSendtoBack"}, [selection](QObject *) { selection->mnuPopSendtoBackClick(); });
     each({"mnuLockcomponents"}, [selection](QObject *) { selection->mnuLockcomponentsClick(); });
     return editing;
 }

@@ -501,11 +501,8 @@ void ConnectFileCommands(EditorContext &editor, CommandRegistry &commands)
     auto *files = new CoverFiles(editor, &editor);
     const QPointer<CoverFiles> guard(files);
     commands.connect(QStringLiteral("mnuNew"), [guard](QObject *) { if (guard) guard->btnNewClick(); });
-    commands.connect(QStringLiteral("btnNew"), [guard](QObject *) { if (guard) guard->btnNewClick(); });
-    for (const char *id : {"mnuOpen", "btnOpen"})
-        commands.connect(QLatin1String(id), [guard](QObject *) { if (guard) guard->openWithDialog(); });
-    for (const char *id : {"mnuSave", "btnSave"})
-        commands.connect(QLatin1String(id), [guard](QObject *) { if (guard) guard->save(); });
+    commands.connect(QStringLiteral("mnuOpen"), [guard](QObject *) { if (guard) guard->openWithDialog(); });
+    commands.connect(QStringLiteral("mnuSave"), [guard](QObject *) { if (guard) guard->save(); });
     commands.connect(QStringLiteral("mnuSaveAs"), [guard](QObject *) { if (guard) guard->saveAs(); });
     commands.connect(QStringLiteral("mnuSaveAsTemplate"), [guard](QObject *) { if (guard) guard->SaveAsTemplate(); });
     RecentActions recent;

@@ -388,38 +388,36 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     if (!panel)
         return;
     const ElementStore &store = editor.elements();
+    const CoverView &covers = editor.covers();
+    const int kind = covers.CoverKindOfPanel(panel);
+    const int index = kind == CoverKind::Front ? 0 : kind == CoverKind::Inside ? 1 : kind == CoverKind::Back ? 2 : -1;
+    if (index < 0)
+        return;
+    const QList<SlotRef> stacking = editor.model().stacking(index);
     QList<QWidget *> current;
     for (QObject *child : panel->children()) {
         if (child->isWidgetType())
             current.append(static_cast<QWidget *>(child));
     }
-    std::vector<TVyxImageElement *> spreads, pictures;
-    QList<QWidget *> texts;
-    for (QWidget *w : std::as_const(current)) {
-        if (auto *picture = qobject_cast<TVyxImageElement *>(w))
-            (picture->FitStyle() == fsFrontInside ? spreads : pictures).push_back(picture);
-        else if (qobject_cast<TVyxRotateLabel *>(w))
-            texts.append(w);
-    }
-    // The print-out takes the pictures in slot order, then ranks them; a picture that is
-    // no element of the table (yet) comes after them as it stands.
-    const auto bySlot = [&store](TVyxImageElement *a, TVyxImageElement *b) {
-        const int sa = store.SlotOf(a), sb = store.SlotOf(b);
-        return (sa < 0 ? ElementStore::ImageSlots : sa) < (sb < 0 ? ElementStore::ImageSlots : sb);
+    // The model's order; an element it does not list (yet, or no longer) keeps its
+    // place among the others below the listed ones.
+    const auto rankOf = [&](QWidget *w) -> qsizetype {
+        if (auto *text = qobject_cast<TVyxRotateLabel *>(w); text && store.TextElement(text->ArrayIndex()) == text)
+            return stacking.indexOf(SlotRef{SlotRef::Text, text->ArrayIndex()});
+        if (auto *picture = qobject_cast<TVyxImageElement *>(w); picture && store.ImageElement(picture->ArrayIndex()) == picture)
+            return stacking.indexOf(SlotRef{SlotRef::Image, picture->ArrayIndex()});
+        return -1;
     };
-    std::stable_sort(spreads.begin(), spreads.end(), bySlot);
-    std::stable_sort(pictures.begin(), pictures.end(), bySlot);
-    SortByPrintRank(pictures, [](const TVyxImageElement *e) { return e->Order(); });
     QList<QWidget *> elements;
-    for (TVyxImageElement *e : spreads)
-        elements.append(e);
-    for (TVyxImageElement *e : pictures)
-        elements.append(e);
-    elements.append(texts);
+    for (QWidget *w : std::as_const(current)) {
+        if (qobject_cast<TVyxImageElement *>(w) || qobject_cast<TVyxRotateLabel *>(w))
+            elements.append(w);
+    }
+    std::stable_sort(elements.begin(), elements.end(),
+                     [&](QWidget *a, QWidget *b) { return rankOf(a) < rankOf(b); });
 
     // The elements take the places elements had; the rest stays, but for the widgets
     // that belong on top.
-    const CoverView &covers = editor.covers();
     QList<QWidget *> onTop;
     for (QWidget *w : {covers.LineLeft(), covers.LineRight(), static_cast<QWidget *>(editor.selection().SH())})
         if (w && w->parentWidget() == panel)

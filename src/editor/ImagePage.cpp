@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "common/MivoraError.h"
@@ -281,46 +282,54 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
     return element;
 }
 
-int ImagePage::placeImageElement(TVyxImageElement *element)
+int ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileName)
 {
+    // The loaded element only measured the picture and checked that it draws; the
+    // record goes into the model, whose binding builds the element on the cover shown.
+    const std::unique_ptr<TVyxImageElement> measured(element);
     const int slot = FindFreeImageSlot();
     if (slot < 0) {
-        delete element;
         throw MivoraError(QStringLiteral("There is no room for another picture: a cover set holds at most %1 "
                                          "pictures. Delete one to insert a new one.")
                               .arg(ImageSlotCount));
     }
     QWidget *panel = m_editor.covers().ActiveCoverPanel();
-    const int order = NextImgOrder(panel);
-    moveToPanel(element, panel);
-    m_editor.elements().AddImage(element, slot);
-    element->setOrder(order);
-
+    const ImageElementData &d = measured->data();
+    ImageSlotRecord r;
+    r.ImageFileName = fileName; // whole: the model keeps what the record cannot
+    r.ImageType = quint8(d.ImageType);
+    r.Angle = d.Angle;
+    r.WidthCm = d.WidthCm;
+    r.HeightCm = d.HeightCm;
+    r.WidthInches = d.WidthInches;
+    r.HeightInches = d.HeightInches;
+    r.zoom = measured->zoom();
+    r.Cover = CoverOfPanel(m_editor.covers(), panel);
+    r.Order = NextImgOrder(panel);
+    r.FitStyle = quint8(PanelFitStyle()); // the value only; no fit is applied here
+    r.ArrayIndex = slot;
     PropertyPages &pages = m_editor.pages();
-    const double x = pages.SpinX() ? pages.SpinX()->value() : 0.0;
-    const double y = pages.SpinY() ? pages.SpinY()->value() : 0.0;
+    const float x = pages.SpinX() ? float(pages.SpinX()->value()) : 0.0f;
+    const float y = pages.SpinY() ? float(pages.SpinY()->value()) : 0.0f;
+    // The boxes' unit is kept as typed, the other derived from it.
     if (m_editor.units().unitIsCm()) {
-        element->setXPosCm(float(x));
-        element->setYPosCm(float(y));
+        r.XPosCm = x;
+        r.YPosCm = y;
+        r.XPosInches = CmToInches(x);
+        r.YPosInches = CmToInches(y);
     } else {
-        element->setXPosInches(float(x));
-        element->setYPosInches(float(y));
+        r.XPosInches = x;
+        r.YPosInches = y;
+        r.XPosCm = InchesToCm(x);
+        r.YPosCm = InchesToCm(y);
     }
-    element->setFitStyle(PanelFitStyle()); // the value only; no fit is applied here
-
-    // The selection editor hooks it as it joins the store; the page follows it through
-    // the model.
-
-    element->setAutoSize(false);
-    element->setStretch(true);
-    element->setEnabled(true);
-    element->show();
+    m_editor.model().setImage(slot, r);
     return slot;
 }
 
 int ImagePage::AddImageElement(const QString &fileName)
 {
-    const int slot = placeImageElement(newImageElement(fileName));
+    const int slot = placeImageElement(newImageElement(fileName), fileName);
     keepInsideCover(m_editor.elements().ImageElement(slot), std::nullopt);
     return slot;
 }
@@ -432,7 +441,7 @@ void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixe
     const float zoom = covers.CoverZoom();
     const float x = ScreenPixelsToInches(std::max(0, panelPixels.x()), ppi, zoom);
     const float y = ScreenPixelsToInches(std::max(0, panelPixels.y()), ppi, zoom);
-    const int slot = placeImageElement(newImageElement(fileName));
+    const int slot = placeImageElement(newImageElement(fileName), fileName);
     keepInsideCover(m_editor.elements().ImageElement(slot), QPointF(x, y));
     RestackCovers(m_editor);
     if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
@@ -476,7 +485,7 @@ void ImagePage::ChangeImage()
     m_editor.elements().Remove(old);
     EmptyImgInfos();
     // At the X/Y boxes, which still show the old picture's place.
-    placeImageElement(replacement);
+    placeImageElement(replacement, fileName);
     RestackCovers(m_editor);
     m_selection->pnlFrontCoverClick();
     markChanged();
@@ -654,7 +663,6 @@ void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
     if (half.size() != g.pixels.size())
         half = half.scaled(g.pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture->Picture()->setImage(half);
-    picture->lower();
 }
 
 // --- size ------------------------------------------------------------------------------------
@@ -689,14 +697,31 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
 
 void ImagePage::naturalSize(TVyxImageElement *picture)
 {
-    picture->setFitStyle(fsNone);
     if (picture->Picture()->kind() == PictureKind::Memory || picture->Picture()->isEmpty())
         reloadPicture(picture);
+    // The picture's own pixels at the zoom, taken into inches once; a picture that
+    // cannot be read keeps the size it shows.
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = picture->zoom();
+    const QSize pixels = picture->Picture()->isEmpty() ? picture->size() : picture->Picture()->naturalSize();
+    const float width = ScreenPixelsToInches(pixels.width(), ppi, zoom);
+    const float height = ScreenPixelsToInches(pixels.height(), ppi, zoom);
+    const bool inModel = EditImageInModel(m_editor, picture, [width, height](ImageSlotRecord &r) {
+        r.FitStyle = fsNone;
+        r.WidthInches = width;
+        r.WidthCm = InchesToCm(width);
+        r.HeightInches = height;
+        r.HeightCm = InchesToCm(height);
+    });
+    if (inModel) {
+        picture->setAutoSize(false);
+        picture->setStretch(true);
+        return;
+    }
+    picture->setFitStyle(fsNone);
     picture->setAutoSize(true);
     picture->setAutoSize(false);
     picture->setStretch(true);
-    const int ppi = ScreenMetrics::pixelsPerInch();
-    const float zoom = picture->zoom();
     picture->setWidthInches(ScreenPixelsToInches(picture->width(), ppi, zoom));
     picture->setHeightInches(ScreenPixelsToInches(picture->height(), ppi, zoom));
 }
@@ -791,5 +816,4 @@ void ConnectImageCommands(EditorContext &editor, CommandRegistry &commands)
     auto *page = new ImagePage(editor, &editor);
     const auto insert = [page](QObject *) { page->btnImageClick(); };
     commands.connect(QStringLiteral("mnuInsertImage"), insert);
-    commands.connect(QStringLiteral("btnImage"), insert);
 }

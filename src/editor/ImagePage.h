@@ -98,7 +98,7 @@ public:
 
 private:
     TVyxImageElement *newImageElement(const QString &fileName) const;
-    int placeImageElement(TVyxImageElement *element);
+    int placeImageElement(TVyxImageElement *element, const QString &fileName);
     TVyxImageElement *singleSelectedPicture() const;
     void showCoverOf(QWidget *panel);
     void moveToPanel(TVyxImageElement *picture, QWidget *panel);

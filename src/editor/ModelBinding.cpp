@@ -20,6 +20,7 @@ ModelBinding::ModelBinding(EditorContext &editor)
     connect(model, &CoverModel::slotAdded, this, &ModelBinding::rebuild);
     connect(model, &CoverModel::slotChanged, this, &ModelBinding::rebuild);
     connect(model, &CoverModel::slotRemoved, this, &ModelBinding::drop);
+    connect(model, &CoverModel::restacked, this, &ModelBinding::showStacking);
 }
 
 namespace {
@@ -80,7 +81,6 @@ bool ModelBinding::applying(QWidget *element, const std::function<bool()> &apply
             return false;
     }
     writeElement(element);
-    writeStacking(element->parentWidget());
     return true;
 }
 
@@ -103,8 +103,6 @@ void ModelBinding::bind(QWidget *element)
     if (!e)
         return;
     connect(e, &TVyxElement::valuesChanged, this, &ModelBinding::writeElement);
-    connect(e, &TVyxElement::stackingChanged, this,
-            [this](QWidget *sender) { writeStacking(sender->parentWidget()); });
     const SlotRef ref{qobject_cast<TVyxRotateLabel *>(e) ? SlotRef::Text : SlotRef::Image, e->ArrayIndex()};
     // Its slot cannot have been given to another element while it was in it. (QWidget
     // says destroyed while the tables still point at it, as a plain QWidget by then, so
@@ -114,7 +112,8 @@ void ModelBinding::bind(QWidget *element)
         m_editor.model().clearSlot(ref);
     });
     writeElement(e);
-    writeStacking(e->parentWidget());
+    // Its record's place in the stacking is known now; the widget takes it.
+    RestackPanel(m_editor, e->parentWidget());
 }
 
 void ModelBinding::writeElement(QWidget *element)
@@ -145,35 +144,11 @@ void ModelBinding::writeElement(QWidget *element)
     }
 }
 
-void ModelBinding::writeStacking(const QWidget *panel)
-{
-    if (!panel)
-        return;
-    const CoverView &covers = m_editor.covers();
-    const int kind = covers.CoverKindOfPanel(panel);
-    const int index = kind == CoverKind::Front ? 0 : kind == CoverKind::Inside ? 1 : kind == CoverKind::Back ? 2 : -1;
-    if (index < 0)
-        return;
-    const ElementStore &store = m_editor.elements();
-    QList<SlotRef> order;
-    for (const QObject *child : panel->children()) {
-        if (auto *text = qobject_cast<const TVyxRotateLabel *>(child)) {
-            if (store.TextElement(text->ArrayIndex()) == text && !text->isHidden())
-                order.append({SlotRef::Text, text->ArrayIndex()});
-        } else if (auto *picture = qobject_cast<const TVyxImageElement *>(child)) {
-            if (store.ImageElement(picture->ArrayIndex()) == picture && !picture->isHidden())
-                order.append({SlotRef::Image, picture->ArrayIndex()});
-        }
-    }
-    m_editor.model().setStacking(index, order);
-}
-
-void ModelBinding::writeAllStacking()
+void ModelBinding::showStacking(int panel)
 {
     const CoverView &covers = m_editor.covers();
-    for (const QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()})
-        if (panel)
-            writeStacking(panel);
+    QWidget *widget = panel == 0 ? covers.pnlFrontCover() : panel == 1 ? covers.pnlInsideCover() : covers.pnlBackCover();
+    RestackPanel(m_editor, widget);
 }
 
 void ModelBinding::writeSelection()

@@ -27,9 +27,8 @@ public:
 
     // Writes one element's record (or an empty slot, for a hidden or empty element).
     void writeElement(QWidget *element);
-    // Writes the stacking of the panel an element stands on, and of all three.
-    void writeStacking(const QWidget *panel);
-    void writeAllStacking();
+    // Stacks a panel's elements as the model's list says.
+    void showStacking(int panel);
     void writeSelection();
 
 private:

@@ -265,15 +265,13 @@ void SelectionEditor::VyxRotateLabelMouseDown(QWidget *element, Qt::KeyboardModi
                 break;
             }
         } else if (auto *picture = qobject_cast<TVyxImageElement *>(element)) {
-            if (picture->FitStyle() != fsNone) {
-                sh->setLocked(true);
-                picture->lower();
-            }
+            if (picture->FitStyle() != fsNone)
+                sh->setLocked(true); // and it stays behind the others, by its rank
             emit ShowImgInfos(picture);
         } else if (auto *text = qobject_cast<TVyxRotateLabel *>(element)) {
             m_text.ShowTxtInfos(text);
             m_text.txtText->setFocus(Qt::OtherFocusReason);
-            text->raise();
+            raiseTargetTexts(roToFront);
             sh->BringTargetsToFront();
         }
     }
@@ -547,6 +545,27 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
     }
 }
 
+// The selected texts above (or below) the other texts of their panels, in the model;
+// the panels follow it.
+void SelectionEditor::raiseTargetTexts(TReorderMode mode)
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh)
+        return;
+    QList<SlotRef> texts;
+    for (int i = 0; i < sh->TargetCount(); ++i)
+        if (auto *text = qobject_cast<TVyxRotateLabel *>(sh->TargetAt(i)))
+            texts.append(m_ctx.elements().RefOf(text));
+    CoverModel &model = m_ctx.model();
+    if (mode == roToFront) {
+        for (const SlotRef &ref : std::as_const(texts))
+            model.bringToFront(ref);
+    } else {
+        for (auto it = texts.crbegin(); it != texts.crend(); ++it)
+            model.sendToBack(*it);
+    }
+}
+
 // The first selected element when the selection may be restacked: a picture fitted
 // to a cover keeps its place behind the others. nullptr otherwise.
 QWidget *SelectionEditor::restackableFirst() const
@@ -568,10 +587,10 @@ void SelectionEditor::mnuPopBringtoFrontClick()
         return;
     TVyxStretchHandle *sh = m_ctx.selection().SH();
     auto *picture = qobject_cast<TVyxImageElement *>(first);
-    sh->BringTargetsToFront();
-    first->raise();
     if (picture)
         ReorderImages(picture, roToFront);
+    raiseTargetTexts(roToFront);
+    sh->BringTargetsToFront();
     // A picture goes to the front of the pictures only, a text of the texts.
     RestackPanel(m_ctx, first->parentWidget());
     pnlFrontCoverClick();
@@ -585,10 +604,10 @@ void SelectionEditor::mnuPopSendtoBackClick()
         return;
     TVyxStretchHandle *sh = m_ctx.selection().SH();
     auto *picture = qobject_cast<TVyxImageElement *>(first);
-    sh->SendTargetsToBack();
-    first->lower();
     if (picture)
         ReorderImages(picture, roToBack);
+    raiseTargetTexts(roToBack);
+    sh->SendTargetsToBack();
     // A picture goes to the back of the pictures (by Order, the spread lowest), a text
     // to the back of the texts: never under a picture.
     RestackPanel(m_ctx, first->parentWidget());

@@ -92,6 +92,7 @@ private:
     QWidget *panelOf(QWidget *widget) const;
     // Selects the shown elements of the panel that takes accepts, texts first.
     void selectOnPanel(QWidget *panel, const std::function<bool(const QWidget *)> &takes);
+    void raiseTargetTexts(TReorderMode mode);
     void hookNewElements();
     // The rest of select none, once the handle is emptied: the pages and boxes reset.
     void selectedNone();

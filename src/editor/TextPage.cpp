@@ -28,6 +28,7 @@
 #include "common/Colors.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
+#include "editor/ElementRecords.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 #include "common/MivoraError.h"
@@ -398,7 +399,7 @@ void TextPage::btnInsertTextClick()
         txtText->setFocus(Qt::OtherFocusReason);
         return;
     }
-    AddTextElement(NewTextElement());
+    AddTextRecord(NewTextRecord());
     markChanged();
 }
 
@@ -483,35 +484,38 @@ void TextPage::txtTextKeyUp(int key)
     }
 }
 
-TVyxRotateLabel *TextPage::NewTextElement()
+TextSlotRecord TextPage::NewTextRecord() const
 {
-    // Checked before anything is made: a bad size adds no element.
+    // Checked before anything is made: a bad size adds no text.
     const int size = ParseFontSize(cmbFontSize->currentText());
-    auto *element = new TVyxRotateLabel;
-    QFont f = element->font();
-    f.setFamily(cmbFontName->FontName().isEmpty() ? QStringLiteral("Arial") : cmbFontName->FontName());
-    f.setBold(btnBold->isChecked());
-    f.setItalic(btnItalic->isChecked());
-    f.setUnderline(btnUnderline->isChecked());
-    f.setStrikeOut(btnStrikeout->isChecked());
-    element->setFont(f);
-    element->setFontColor(shColor->Color());
-    element->setZoom(m_ctx.covers().CoverZoom());
-    element->setRealFontSize(size);
-    element->setCaption(txtText->text());
+    const float zoom = m_ctx.covers().CoverZoom();
+    TextSlotRecord r;
+    r.Text = txtText->text();
+    r.FontName = cmbFontName->FontName().isEmpty() ? QStringLiteral("Arial") : cmbFontName->FontName();
+    r.FontStyle = quint8((btnBold->isChecked() ? 1 : 0) | (btnItalic->isChecked() ? 2 : 0)
+                         | (btnUnderline->isChecked() ? 4 : 0) | (btnStrikeout->isChecked() ? 8 : 0));
+    r.RealFontSize = size;
+    r.FontSize = ScreenFontSize(size, zoom);
+    r.FontColor = QColorToColor(shColor->Color());
+    r.BackColor = QColorToColor(shBackColor->Color());
+    r.Transparent = chkTransparent->isChecked();
+    r.Angle = CheckedAngle();
+    r.Cover = CoverOfPanel(m_ctx.covers(), ActiveCoverPanel());
+    r.zoom = zoom;
+    // The boxes' unit is kept as typed, the other derived from it.
+    const float x = float(SpinX->value()), y = float(SpinY->value());
     if (m_ctx.units().unitIsCm()) {
-        element->setXPosCm(float(SpinX->value()));
-        element->setYPosCm(float(SpinY->value()));
+        r.XPosCm = x;
+        r.YPosCm = y;
+        r.XPosInches = CmToInches(x);
+        r.YPosInches = CmToInches(y);
     } else {
-        element->setXPosInches(float(SpinX->value()));
-        element->setYPosInches(float(SpinY->value()));
+        r.XPosInches = x;
+        r.YPosInches = y;
+        r.XPosCm = InchesToCm(x);
+        r.YPosCm = InchesToCm(y);
     }
-    element->setParent(ActiveCoverPanel());
-    element->setAngle(CheckedAngle());
-    element->setColor(shBackColor->Color());
-    element->setTransparent(chkTransparent->isChecked());
-    element->setAutoSize(true);
-    return element;
+    return r;
 }
 
 int TextPage::FindFreeTextSlot() const
@@ -524,11 +528,10 @@ int TextPage::FindFreeTextSlot() const
     return FirstFreeSlot(taken);
 }
 
-void TextPage::AddTextElement(TVyxRotateLabel *element)
+TVyxRotateLabel *TextPage::AddTextRecord(TextSlotRecord record)
 {
     const int index = FindFreeTextSlot();
     if (index < 0) {
-        delete element;
         throw MivoraError(QStringLiteral("The covers already hold %1 texts, as many as a cover "
                                          "set can keep. Delete a text to make room for a new one.")
                               .arg(ElementStore::TextSlots));
@@ -537,13 +540,16 @@ void TextPage::AddTextElement(TVyxRotateLabel *element)
     ElementStore &store = m_ctx.elements();
     if (TVyxRotateLabel *hidden = store.TextElement(index))
         store.Remove(hidden);
-    store.AddText(element, index); // the selection editor hooks its events
-    element->setEnabled(true);
-    element->show();
+    record.ArrayIndex = index;
+    m_ctx.model().setText(index, record); // the binding builds its element
+    TVyxRotateLabel *element = store.TextElement(index);
+    if (!element)
+        return nullptr;
     m_ctx.selection().Clear();
     m_ctx.selection().Add(element);
     m_placing = false;
     emit textElementAdded(element);
+    return element;
 }
 
 // --- writing the panel into the selection ------------------------------------------

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "elements/VyxRxcombos.h"
+#include "document/CoverDocument.h"
 #include "styles/DefaultStyles.h"
 
 class QAbstractButton;
@@ -93,12 +94,12 @@ public:
     // A click on an empty place of the shown cover (its pixels) after "Insert text": the
     // text typed next is made there. Returns whether it was.
     bool placeInsertedText(const QPoint &panelPixels);
-    // A new text element made from the panel values, not yet in the table. Raises
-    // MivoraError for a size that is not a drawable whole number (no element is made).
-    TVyxRotateLabel *NewTextElement();
-    // Puts the element into a free slot, hooks its events and selects it alone. Raises
-    // MivoraError (and deletes the element) when every slot is taken.
-    void AddTextElement(TVyxRotateLabel *element);
+    // The record of a new text made from the panel values, on the cover shown. Raises
+    // MivoraError for a size that is not a drawable whole number.
+    TextSlotRecord NewTextRecord() const;
+    // Writes the record into a free slot of the model, whose binding builds the element,
+    // and selects that alone. Raises MivoraError when every slot is taken.
+    TVyxRotateLabel *AddTextRecord(TextSlotRecord record);
     // The slot for a new text element: the first one without a shown element, or -1.
     int FindFreeTextSlot() const;
     void RepaintElement(QObject *sender);

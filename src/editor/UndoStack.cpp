@@ -21,12 +21,6 @@
 
 namespace {
 
-std::array<QWidget *, 3> panelsOf(const EditorContext &editor)
-{
-    const CoverView &covers = editor.covers();
-    return {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()};
-}
-
 QWidget *widgetOf(const ElementStore &store, SlotRef ref)
 {
     return ref.table == SlotRef::Text ? static_cast<QWidget *>(store.TextElement(ref.slot))
@@ -237,35 +231,9 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
         if (alive && !editor.selection().SelectedElements().contains(w))
             editor.selection().Add(w);
     }
-    // Stacking: raise in the stored order what is still on that panel, then what came
-    // since (the handle moved here, say), so that it stays on top.
-    const std::array<QWidget *, 3> panels = panelsOf(editor);
-    for (std::size_t p = 0; p < panels.size(); ++p) {
-        QWidget *panel = panels[p];
-        if (!panel)
-            continue;
-        QList<QWidget *> current;
-        for (QObject *child : panel->children()) {
-            if (child->isWidgetType())
-                current.append(static_cast<QWidget *>(child));
-        }
-        QList<QWidget *> order;
-        for (const SlotRef &ref : state.stacking[p]) {
-            QWidget *w = widgetOf(store, ref);
-            if (w && w->parentWidget() == panel && !order.contains(w))
-                order.append(w);
-        }
-        for (QWidget *w : current) {
-            if (!order.contains(w))
-                order.append(w);
-        }
-        if (order == current)
-            continue;
-        for (QWidget *w : order)
-            w->raise();
-    }
-    // A state from before the rule (the start of the history) comes back stacked as the
-    // paper prints it too.
+    // Stacking: the texts' order comes back into the model; the panels follow it.
+    for (int p = 0; p < CoverModel::PanelCount; ++p)
+        editor.model().setStacking(p, state.stacking[std::size_t(p)]);
     RestackCovers(editor);
     if (document && store.savedSnapshot() != state.saved)
         store.restoreSavedSnapshot(state.saved);
@@ -590,9 +558,7 @@ void ConnectUndoCommands(EditorContext &editor, CommandRegistry &commands)
     const auto undo = [history](QObject *) { history->undo(); };
     const auto redo = [history](QObject *) { history->redo(); };
     commands.connect(QStringLiteral("mnuUndo"), undo);
-    commands.connect(QStringLiteral("btnUndo"), undo);
     commands.connect(QStringLiteral("mnuRedo"), redo);
-    commands.connect(QStringLiteral("btnRedo"), redo);
 
     const QPointer<QAction> actions[] = {commands.action(QStringLiteral("mnuUndo")),
                                          commands.action(QStringLiteral("btnUndo")),

@@ -127,9 +127,7 @@ bool TVyxElement::event(QEvent *event)
     case QEvent::ParentChange:
     case QEvent::ShowToParent: // shown or hidden itself, whether or not its panel shows
     case QEvent::HideToParent:
-    case QEvent::ZOrderChange:
         emit valuesChanged(this);
-        emit stackingChanged(this);
         break;
     default:
         break;

@@ -57,11 +57,9 @@ public:
 
 signals:
     // A stored value may have changed (any setter, the font, the panel it sits on,
-    // shown or hidden, its place among its siblings): the editor writes the element's
+    // shown or hidden): the editor writes the element's
     // record into the cover model at once. Also emitted for a value that stayed.
     void valuesChanged(QWidget *sender);
-    // Its panel, visibility or place among its siblings changed.
-    void stackingChanged(QWidget *sender);
     void OnChangingPos(QWidget *sender);
     void OnMouseDown(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                      const QPoint &pos);
@@ -88,7 +86,7 @@ protected:
     // Asks for a repaint, except from a setter that paint's own follow-ups call while
     // FInPaint is set.
     void invalidate();
-    // Parent, visibility and stacking changes reach valuesChanged here.
+    // Parent and visibility changes reach valuesChanged here.
     bool event(QEvent *event) override;
 
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,8 +1,10 @@
 #include "model/CoverModel.h"
 
 #include "document/DiscLabel.h"
+#include "document/PrintRank.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 template <typename T>
@@ -19,6 +21,10 @@ void put(QByteArray &out, const QString &text)
 
 const TextSlotRecord kEmptyText{};
 const ImageSlotRecord kEmptyImage{};
+
+// What places a slot in its panel's stacking.
+std::tuple<int, int, int> stackingKey(const TextSlotRecord &t) { return {t.Cover, 0, 0}; }
+std::tuple<int, int, int> stackingKey(const ImageSlotRecord &i) { return {i.Cover, i.FitStyle, i.Order}; }
 } // namespace
 
 QByteArray StoredForm(const CoverDocument &d)
@@ -94,9 +100,11 @@ void CoverModel::write(Record &stored, const Record &record, SlotRef ref)
     if (stored == next)
         return;
     const bool was = !stored.isEmpty();
+    const bool moves = stackingKey(stored) != stackingKey(next);
     stored = next;
     if (!was && !next.isEmpty()) {
         emit slotAdded(ref);
+        restackAll();
     } else if (was && next.isEmpty()) {
         if (m_selection.removeAll(ref) > 0)
             emit selectionChanged();
@@ -107,6 +115,9 @@ void CoverModel::write(Record &stored, const Record &record, SlotRef ref)
         emit slotRemoved(ref);
     } else if (!next.isEmpty()) {
         emit slotChanged(ref);
+        // A new cover, fit or rank moves it.
+        if (moves)
+            restackAll();
     }
 }
 
@@ -132,6 +143,7 @@ void CoverModel::clearSlot(SlotRef ref)
 
 void CoverModel::setDocument(const CoverDocument &document)
 {
+    m_replacing = true;
     // Pictures first: views made in this order stack the texts above them.
     for (int j = 0; j < ImageSlotCount; ++j)
         setImage(j, document.ImageSlots[std::size_t(j)]);
@@ -140,6 +152,8 @@ void CoverModel::setDocument(const CoverDocument &document)
     m_document.Version = CoverDocumentVersion;
     m_document.Reserved.clear();
     m_document.Disc = document.Disc;
+    m_replacing = false;
+    restackAll();
 }
 
 int CoverModel::textCount() const
@@ -163,10 +177,79 @@ QList<SlotRef> CoverModel::stacking(int panel) const
 
 void CoverModel::setStacking(int panel, const QList<SlotRef> &order)
 {
-    if (panel < 0 || panel >= PanelCount || m_stacking[std::size_t(panel)] == order)
+    if (panel >= 0 && panel < PanelCount)
+        restack(panel, order);
+}
+
+QList<int> CoverModel::panelsOf(SlotRef ref) const
+{
+    if (!isFilled(ref))
+        return {};
+    const quint8 cover = ref.table == SlotRef::Text ? text(ref.slot).Cover : image(ref.slot).Cover;
+    constexpr quint8 fsFrontInside = 3;
+    if (ref.table == SlotRef::Image && image(ref.slot).FitStyle == fsFrontInside)
+        return {0, 1};
+    // Any other stored number is shown on the front, as the element's panel is.
+    return {cover == CoverKind::Inside ? 1 : cover == CoverKind::Back ? 2 : 0};
+}
+
+void CoverModel::restack(int panel, const QList<SlotRef> &order)
+{
+    constexpr quint8 fsFrontInside = 3;
+    std::vector<int> spreads, pictures;
+    for (int j = 0; j < ImageSlotCount; ++j) {
+        const SlotRef ref{SlotRef::Image, j};
+        if (panelsOf(ref).contains(panel))
+            (image(j).FitStyle == fsFrontInside ? spreads : pictures).push_back(j);
+    }
+    SortByPrintRank(pictures, [this](int j) { return image(j).Order; });
+    QList<SlotRef> next;
+    for (int j : spreads)
+        next.append({SlotRef::Image, j});
+    for (int j : pictures)
+        next.append({SlotRef::Image, j});
+    for (const SlotRef &ref : order) {
+        if (ref.table == SlotRef::Text && !next.contains(ref) && panelsOf(ref).contains(panel))
+            next.append(ref);
+    }
+    for (int i = 0; i < TextSlotCount; ++i) {
+        const SlotRef ref{SlotRef::Text, i};
+        if (!next.contains(ref) && panelsOf(ref).contains(panel))
+            next.append(ref);
+    }
+    QList<SlotRef> &stored = m_stacking[std::size_t(panel)];
+    if (stored == next)
         return;
-    m_stacking[std::size_t(panel)] = order;
+    stored = next;
     emit restacked(panel);
+}
+
+void CoverModel::restackAll()
+{
+    if (m_replacing)
+        return;
+    for (int p = 0; p < PanelCount; ++p)
+        restack(p, m_stacking[std::size_t(p)]);
+}
+
+void CoverModel::bringToFront(SlotRef ref)
+{
+    for (int p : panelsOf(ref)) {
+        QList<SlotRef> order = m_stacking[std::size_t(p)];
+        order.removeAll(ref);
+        order.append(ref);
+        restack(p, order);
+    }
+}
+
+void CoverModel::sendToBack(SlotRef ref)
+{
+    for (int p : panelsOf(ref)) {
+        QList<SlotRef> order = m_stacking[std::size_t(p)];
+        order.removeAll(ref);
+        order.prepend(ref);
+        restack(p, order);
+    }
 }
 
 void CoverModel::setSelection(const QList<SlotRef> &refs)

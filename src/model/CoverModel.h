@@ -68,11 +68,22 @@ public:
     // ---------------------------------------------------------------------------------
     // Stacking and selection
     // ---------------------------------------------------------------------------------
-    // The elements of one cover panel (0 front, 1 inside, 2 back), bottom first.
+    // The elements of one cover panel (0 front, 1 inside, 2 back), bottom first, as the
+    // paper prints them: a front & inside spread lowest (on both panels), the other
+    // pictures by slot and then ranked by `Order`, then the texts in their own order.
+    // Kept so as every slot is written; the views stack as it says.
     QList<SlotRef> stacking(int panel) const;
-    // Emits restacked(panel) for a new order.
+    // Takes the texts' order from `order` (undo gives a whole state back); pictures keep
+    // the place their records give them, and slots missing from `order` come above the
+    // others. Emits restacked(panel) for a new order.
     void setStacking(int panel, const QList<SlotRef> &order);
+    // Puts a text above or below the other texts of its panel. A picture's place follows
+    // its `Order`, which its record holds.
+    void bringToFront(SlotRef ref);
+    void sendToBack(SlotRef ref);
     static constexpr int PanelCount = 3;
+    // The panels a slot lies on (none for an empty one).
+    QList<int> panelsOf(SlotRef ref) const;
 
     // The selected slots, in the order they were selected.
     QList<SlotRef> selection() const { return m_selection; }
@@ -109,6 +120,9 @@ signals:
 private:
     template <typename Record>
     void write(Record &stored, const Record &record, SlotRef ref);
+    // Puts a panel's list in the printed order, keeping the texts' order from `order`.
+    void restack(int panel, const QList<SlotRef> &order);
+    void restackAll();
 
     CoverDocument m_document;
     std::array<QList<SlotRef>, PanelCount> m_stacking;
@@ -116,6 +130,7 @@ private:
     QString m_fileName;
     QByteArray m_saved;
     bool m_changed = false;
+    bool m_replacing = false; // setDocument restacks once, at the end
 };
 
 Q_DECLARE_METATYPE(SlotRef)

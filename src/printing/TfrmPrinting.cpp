@@ -631,8 +631,7 @@ PrintJobs *ConnectPrintingCommands(const ConnectCommandFn &connectCommand, Print
     auto *frmPrinting = new TfrmPrinting(*jobs, window);
     auto *frmCalibration = new TfrmCalibration(*jobs, window);
     const auto show = [frmPrinting](QObject *) { frmPrinting->showDialog(); };
-    connectCommand(QStringLiteral("mnuPrint"), show);
-    connectCommand(QStringLiteral("btnPrint"), show);
+    connectCommand(QStringLiteral("mnuPrint"), show); // the toolbar's button too
     connectCommand(QStringLiteral("mnuPrinterSetup"), [jobs](QObject *) { jobs->mnuPrinterSetupClick(); });
     connectCommand(QStringLiteral("mnuPrintPreview"), [jobs](QObject *) { jobs->mnuPrintPreviewClick(); });
     connectCommand(QStringLiteral("mnuPrinterCalibration"), [frmCalibration](QObject *) { frmCalibration->showDialog(); });

@@ -29,6 +29,18 @@ QStringList CommandRegistry::ids() const
     return list;
 }
 
+QStringList CommandRegistry::idsOfAction(const QString &id) const
+{
+    QStringList list;
+    if (const QAction *a = m_actions.value(id)) {
+        for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+            if (it.value() == a)
+                list << it.key();
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
 void CommandRegistry::connect(const QString &id, Handler handler)
 {
     QAction *a = m_actions.value(id);
@@ -36,9 +48,9 @@ void CommandRegistry::connect(const QString &id, Handler handler)
         throw UnknownCommandError("unknown command: " + id.toStdString());
     if (!handler)
         throw std::invalid_argument("empty handler for command " + id.toStdString());
-    if (m_connected.contains(id))
-        throw std::logic_error("command connected twice: " + id.toStdString());
-    m_connected.insert(id);
+    if (const auto it = m_connected.constFind(a); it != m_connected.cend())
+        throw std::logic_error("command connected twice: " + id.toStdString() + " (as " + it->toStdString() + ")");
+    m_connected.insert(a, id);
     QObject::connect(a, &QAction::triggered, a, [guard = m_guardParent, a, handler] {
         RunGuarded(guard, [&] {
             CommandEvents::nameCommand(a->objectName());

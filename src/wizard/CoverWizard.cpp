@@ -385,5 +385,4 @@ void ConnectWizardCommands(EditorContext &editor, CommandRegistry &commands)
         wizard->btnWizardClick();
     };
     commands.connect(QStringLiteral("mnuUseMivoraWizard"), start);
-    commands.connect(QStringLiteral("btnWizard"), start);
 }

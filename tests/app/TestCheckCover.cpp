@@ -30,7 +30,7 @@ class TestCheckCover : public QObject
     QTemporaryDir m_dir;
 
 private slots:
-    void listsAHiddenTextAndSelectsIt()
+    void listsATextAndSelectsIt()
     {
         PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
         auto w = std::make_unique<TfrmMivora>();
@@ -74,10 +74,24 @@ private slots:
         QVERIFY(list && list->isVisible() && !list->isModal());
         QVERIFY2(list->lstProblems->count() == 0, qPrintable(list->lstProblems->count() ? list->lstProblems->item(0)->text() : QString()));
 
+        // The screen stacks as the model does: a widget raised by itself neither hides
+        // the text nor changes what the check reads.
         ed.elements().ImageElement(0)->raise();
         check->trigger();
-        QCOMPARE(list->lstProblems->count(), 1);
-        QVERIFY(list->lstProblems->item(0)->text().startsWith(QLatin1String("Text \"Hidden\" on the back cover is hidden")));
+        QCOMPARE(list->lstProblems->count(), 0);
+        RestackCovers(ed);
+        const QObjectList children = ed.covers().pnlBackCover()->children();
+        QVERIFY(children.indexOf(ed.elements().ImageElement(0)) < children.indexOf(ed.elements().TextElement(2)));
+
+        // A text moved off its cover is listed, and a click on the line selects it.
+        TextSlotRecord moved = ed.model().text(2);
+        moved.XPosInches = 20;
+        moved.XPosCm = 50.8f;
+        ed.model().setText(2, moved);
+        check->trigger();
+        QVERIFY(list->lstProblems->count() >= 1);
+        QVERIFY2(list->lstProblems->item(0)->text().contains(QLatin1String("\"Hidden\"")),
+                 qPrintable(list->lstProblems->item(0)->text()));
 
         ed.covers().pagCover()->setCurrentIndex(0);
         list->lstProblemsClick(list->lstProblems->item(0));
@@ -88,8 +102,6 @@ private slots:
         auto *box = qobject_cast<QLineEdit *>(ed.pages().txtText());
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("Hidden"));
-        check->trigger();
-        QCOMPARE(list->lstProblems->count(), 0);
         w.reset();
         PreferenceStore::setFileOverride(QString());
     }

@@ -22,15 +22,18 @@ const QSet<QString> StillToCome{};
 // Kept under its name but hidden for the whole run: it never gets a handler.
 const QSet<QString> HiddenForTheRun{"btnShadow"};
 
-void collect(const QList<QAction *> &actions, QSet<QString> &commands)
+// The ids of every command shown: an action shared by a menu, the toolbar and the
+// pop-up counts with each id that names it.
+void collect(const QList<QAction *> &actions, const CommandRegistry &registry, QSet<QString> &commands)
 {
     for (QAction *a : actions) {
         if (a->isSeparator())
             continue;
         if (QMenu *sub = a->menu())
-            collect(sub->actions(), commands); // a menu that opens a submenu is no command
+            collect(sub->actions(), registry, commands); // a menu that opens a submenu is no command
         else
-            commands.insert(a->objectName());
+            for (const QString &id : registry.idsOfAction(a->objectName()))
+                commands.insert(id);
     }
 }
 } // namespace
@@ -56,9 +59,9 @@ private slots:
         const CommandRegistry &registry = main.commandRegistry();
 
         QSet<QString> shown;
-        collect(main.commands().mnuWendral->actions(), shown);
-        collect(main.commands().txtMenu->actions(), shown);
-        collect(main.commands().Toolbar971->actions(), shown);
+        collect(main.commands().mnuWendral->actions(), registry, shown);
+        collect(main.commands().txtMenu->actions(), registry, shown);
+        collect(main.commands().Toolbar971->actions(), registry, shown);
         // Every item is a command of the registry, and the registry holds nothing else.
         const QStringList ids = registry.ids();
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()), shown);

@@ -154,7 +154,10 @@ private slots:
         for (QAction *a : w->commands().Toolbar971->actions()) {
             if (!a->isVisible())
                 continue;
-            tools << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'=' + a->toolTip());
+            const QWidget *button = w->commands().Toolbar971->widgetForAction(a);
+            tools << (a->isSeparator() ? QStringLiteral("-") : button->objectName() + u'=' + a->toolTip());
+            if (!a->isSeparator())
+                QCOMPARE(button->accessibleName(), a->toolTip());
         }
         QCOMPARE(tools, (QStringList{
                             "btnNew=New", "btnOpen=Open", "btnSave=Save", "btnPrint=Print", "-",
@@ -165,6 +168,13 @@ private slots:
                             "btnLeft=Align to Left", "btnCenter=Center", "btnRight=Align to Right", "-",
                             "btnTop=Align to Top", "btnMiddle=Align to Middle", "btnBottom=Align to Bottom", "-",
                             "btnWizard=Create the cover using Mivora Wizard", "-", "btnHelp=Help"}));
+        // A button or pop-up item of a menu's command is that command's one action.
+        const std::pair<const char *, const char *> shared[] = {
+            {"btnSave", "mnuSave"}, {"btnImage", "mnuInsertImage"}, {"btnHelp", "mnuInformazioni"},
+            {"bntSelectNone", "Selectnone1"}, {"mnuPopDelete", "mnuDelete"}, {"mnuPopAlign", "mnuAlign"}};
+        for (const auto &[id, of] : shared)
+            QCOMPARE(w->commands().action(QLatin1String(id)), w->commands().action(QLatin1String(of)));
+        QVERIFY(w->commands().txtMenu->actions().contains(w->commands().action(QStringLiteral("mnuBringtofront"))));
     }
 
     void commandsWithoutAHandlerAreDisabled()
@@ -491,7 +501,7 @@ private slots:
                  asked);
         QCOMPARE(saveSender != nullptr, saved);
         if (saved)
-            QCOMPARE(saveSender->objectName(), QStringLiteral("btnSave"));
+            QCOMPARE(saveSender, w->commands().action(QStringLiteral("btnSave")));
         QCOMPARE(dialogs.errors, saveResult == -1 ? QStringList{"Disk full"} : QStringList());
         // Closing removes every element and empties the tables.
         QCOMPARE(element.isNull(), closes);

@@ -113,9 +113,8 @@ private slots:
         page->cmbStyleClick();
         QVERIFY(page->btnItalic->isChecked());
         page->txtText->setText(QStringLiteral("Title"));
-        std::unique_ptr<TVyxRotateLabel> title(page->NewTextElement());
-        QVERIFY(title->font().italic());
-        QVERIFY(title->font().bold());
+        const TextSlotRecord title = page->NewTextRecord();
+        QCOMPARE(title.FontStyle & 3, 3); // bold and italic
     }
 
     void closingOrAKeyOnTheWelcomeWindowAlsoStarts_data()

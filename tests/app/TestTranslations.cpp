@@ -98,10 +98,11 @@ private slots:
         TfrmMivora &main = *run->frmMivora;
         const QHash<QString, QString> german = captions(main);
         // The same word in both languages; file names; the undo history's own captions
-        // (named after the step, written by the editor, which is not translated yet).
+        // (named after the step, written by the editor, which is not translated yet), and
+        // the toolbar's buttons of those, which show the menu item's action.
         const QSet<QString> same{"mnuInsertText", "mnuHelp", "mnuRecent1", "mnuRecent2", "mnuRecent3",
                                  "mnuRecent4", "mnuRecent5", "mnuRecent6", "mnuRecent7", "mnuRecent8",
-                                 "mnuUndo", "mnuRedo"};
+                                 "mnuUndo", "mnuRedo", "btnInsertText", "btnUndo", "btnRedo"};
         QStringList untranslated;
         for (auto it = english.cbegin(); it != english.cend(); ++it)
             if (!same.contains(it.key()) && german.value(it.key()) == it.value())

@@ -214,7 +214,7 @@ private slots:
         step(QStringLiteral("Move"));
 
         // Restacking (texts stay above the pictures: a text among the texts).
-        command("mnuBringtofront", [&] { ed().elements().TextElement(0)->raise(); });
+        command("mnuBringtofront", [&] { ed().model().bringToFront({SlotRef::Text, 0}); });
         step(QStringLiteral("Bring to Front"));
 
         // A resize of a picture by its size boxes (an unnamed guarded handler).

@@ -84,12 +84,19 @@ struct EditorFixture
 
         registry = std::make_unique<CommandRegistry>(window.get());
         popup = new QMenu(window.get());
-        for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1",
-                               "mnuDelete", "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents",
-                               "mnuSelectAll"})
+        for (const char *id : {"mnuInsertText", "Selectnone1", "mnuDelete", "mnuBringtofront", "mnuSendtoBack",
+                               "mnuLockcomponents", "mnuSelectAll"})
             registry->add(QLatin1String(id), new QAction(window.get()));
-        for (const char *id : {"mnuPopDelete", "mnuPopBringtoFront", "mnuPopSendtoBack"})
-            registry->add(QLatin1String(id), popup->addAction(QLatin1String(id)));
+        // The toolbar's buttons and the pop-up's items show the menu's actions.
+        const std::pair<const char *, const char *> shared[] = {
+            {"btnInsertText", "mnuInsertText"}, {"bntSelectNone", "Selectnone1"}, {"mnuPopDelete", "mnuDelete"},
+            {"mnuPopBringtoFront", "mnuBringtofront"}, {"mnuPopSendtoBack", "mnuSendtoBack"}};
+        for (const auto &[id, of] : shared) {
+            QAction *a = registry->action(QLatin1String(of));
+            if (QLatin1String(id).startsWith(QLatin1String("mnuPop")))
+                popup->addAction(a);
+            registry->add(QLatin1String(id), a);
+        }
         editing = ConnectCoverEditingCommands(ctx, *registry);
         text = editing.text;
         selection = editing.selection;
@@ -139,8 +146,7 @@ struct EditorFixture
         p->setGeometry(bounds);
         p->setOrder(order);
         p->setFitStyle(fit);
-        if (fit != fsNone)
-            p->setImageFileName(QStringLiteral("background.jpg"));
+        p->setImageFileName(fit != fsNone ? QStringLiteral("background.jpg") : QStringLiteral("picture-%1.jpg").arg(order));
         ctx.elements().AddImage(p); // the store's change hooks it
         p->show();
         return p;

@@ -80,10 +80,15 @@ struct ImageEditor
             return QList<EnumeratedFont>{{QStringLiteral("Liberation Sans"), TrueTypeFontType, AnsiCharset, 0}};
         });
         registry = std::make_unique<CommandRegistry>(&window);
-        for (const char *id : {"btnInsertText", "mnuInsertText", "bntSelectNone", "Selectnone1", "mnuDelete",
-                               "mnuBringtofront", "mnuSendtoBack", "mnuLockcomponents", "mnuSelectAll", "mnuPopDelete",
-                               "mnuPopBringtoFront", "mnuPopSendtoBack"})
+        for (const char *id : {"mnuInsertText", "Selectnone1", "mnuDelete", "mnuBringtofront", "mnuSendtoBack",
+                               "mnuLockcomponents", "mnuSelectAll"})
             registry->add(QLatin1String(id), new QAction(&window));
+        // The toolbar's buttons and the pop-up's items show the menu's actions.
+        const std::pair<const char *, const char *> shared[] = {
+            {"btnInsertText", "mnuInsertText"}, {"bntSelectNone", "Selectnone1"}, {"mnuPopDelete", "mnuDelete"},
+            {"mnuPopBringtoFront", "mnuBringtofront"}, {"mnuPopSendtoBack", "mnuSendtoBack"}};
+        for (const auto &[id, of] : shared)
+            registry->add(QLatin1String(id), registry->action(QLatin1String(of)));
         selection = ConnectCoverEditingCommands(editor, *registry).selection;
         page = new ImagePage(editor, &editor);
         window.resize(900, 700);

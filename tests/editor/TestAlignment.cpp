@@ -61,7 +61,9 @@ private slots:
         for (const char *id : {"btnLeft", "mnuLeft", "btnCenter", "mnuCenter", "btnRight", "mnuRight", "btnTop",
                                "mnuTop", "btnMiddle", "mnuMiddle", "btnBottom", "mnuBottom", "mnuAlign",
                                "mnuPopAlign"}) {
-            actions.push_back(std::make_unique<QAction>());
+            // Each pair of ids names one action, as in the window.
+            if (commands.ids().size() % 2 == 0)
+                actions.push_back(std::make_unique<QAction>());
             commands.add(QLatin1String(id), actions.back().get());
         }
         ConnectAlignmentCommands(t.editor, commands);
@@ -170,8 +172,10 @@ private slots:
         for (const char *id : {"btnLeft", "mnuLeft", "btnCenter", "mnuCenter", "btnRight", "mnuRight", "btnTop",
                                "mnuTop", "btnMiddle", "mnuMiddle", "btnBottom", "mnuBottom", "mnuAlign",
                                "mnuPopAlign"}) {
-            actions.push_back(std::make_unique<QAction>());
-            actions.back()->setObjectName(QLatin1String(id));
+            if (commands.ids().size() % 2 == 0) {
+                actions.push_back(std::make_unique<QAction>());
+                actions.back()->setObjectName(QLatin1String(id));
+            }
             commands.add(QLatin1String(id), actions.back().get());
         }
         ConnectAlignmentCommands(t.editor, commands);

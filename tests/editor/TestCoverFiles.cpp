@@ -774,6 +774,11 @@ private slots:
         for (int i = 1; i <= 8; ++i)
             ids << QStringLiteral("mnuRecent%1").arg(i);
         for (const QString &id : ids) {
+            // A toolbar button's id names the menu item's action.
+            if (id.startsWith(QLatin1String("btn"))) {
+                registry.add(id, registry.action(QLatin1String("mnu") + id.mid(3)));
+                continue;
+            }
             auto *a = new QAction(&window);
             a->setObjectName(id);
             registry.add(id, a);

@@ -57,12 +57,13 @@ private slots:
         for (int i = 0; i < orders.size(); ++i) {
             auto *p = new TVyxImageElement(w.front());
             p->setOrder(orders[i]);
+            p->setImageFileName(QStringLiteral("picture-%1.jpg").arg(i));
             if (i == spread)
                 p->setFitStyle(fsFrontInside);
             store.AddImage(p, i);
         }
-        t0->raise(); // text 1 lies under the pictures, text 0 over them
-        RestackPanel(w.editor, w.front());
+        t0->lower(); // a widget's own place is not read back, the model's is shown
+        w.editor.model().bringToFront({SlotRef::Text, 0});
         QStringList stacking;
         for (QObject *child : w.front()->children()) {
             const int slot = store.SlotOf(qobject_cast<QWidget *>(child));

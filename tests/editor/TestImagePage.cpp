@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "elements/HandleGeometry.h"
@@ -188,6 +191,27 @@ private slots:
         QCOMPARE(in->XPosInches(), 1.25f);
         QCOMPARE(in->YPosInches(), 0.5f);
         QCOMPARE(in->pos(), QPoint(90, 36)); // 72 pixels per inch of cover
+    }
+
+    // The record goes into the model with the path whole (the record's own field holds
+    // 255 characters), and the element built from it shows that file.
+    void insertWritesTheModelWithThePathWhole()
+    {
+        ImageEditor t;
+        const QString folder = QString(120, QChar(0x03A9)) + QLatin1Char('/') + QString(120, QChar(0x0416));
+        QVERIFY(QDir().mkpath(t.path(folder)));
+        const QString bmp = t.picture(folder + QStringLiteral("/p.bmp"), 30, 20);
+        QVERIFY(bmp.size() > 255);
+        t.spinX->setValue(1.5);
+        const int slot = t.page->AddImageElement(bmp);
+        const ImageSlotRecord &r = t.editor.model().image(slot);
+        QCOMPARE(r.ImageFileName, bmp);
+        QCOMPARE(r.XPosCm, 1.5f);
+        QCOMPARE(r.Order, 1);
+        TVyxImageElement *e = t.image(slot);
+        QVERIFY(e && e->isVisibleTo(e->parentWidget()));
+        QCOMPARE(e->ImageFileName(), bmp);
+        QVERIFY(!e->Picture()->isEmpty());
     }
 
     void insertKeepsTheFitBoxValueWithoutItsGeometry()
@@ -515,6 +539,13 @@ private slots:
         t.page->btnBackToOriginalSizeClick();
         QCOMPARE(e->FitStyle(), fsNone);
         QCOMPARE(e->size(), QSize(120, 60));
+        // Into the model at once, the pixels taken into inches once; nothing waits for a
+        // paint to take them.
+        const ImageSlotRecord &r = t.editor.model().image(e->ArrayIndex());
+        QCOMPARE(r.FitStyle, quint8(fsNone));
+        QCOMPARE(r.WidthInches, ScreenPixelsToInches(120, ScreenMetrics::pixelsPerInch(), e->zoom()));
+        QCOMPARE(r.HeightCm, InchesToCm(ScreenPixelsToInches(60, ScreenMetrics::pixelsPerInch(), e->zoom())));
+        QVERIFY(!e->geometryPending());
         QCOMPARE(e->parentWidget(), t.back);
         QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
     }

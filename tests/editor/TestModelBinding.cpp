@@ -190,8 +190,16 @@ private slots:
         TVyxRotateLabel *b = w.addText(QStringLiteral("B"), w.front(), 1);
         const QList<SlotRef> ab{{SlotRef::Text, 0}, {SlotRef::Text, 1}};
         QCOMPARE(w.editor.model().stacking(0), ab);
-        a->raise();
+        // The widgets follow the model's order, never the other way round.
+        b->lower();
+        QCOMPARE(w.editor.model().stacking(0), ab);
+        w.editor.model().bringToFront({SlotRef::Text, 0});
         QCOMPARE(w.editor.model().stacking(0), (QList<SlotRef>{{SlotRef::Text, 1}, {SlotRef::Text, 0}}));
+        const QObjectList children = w.front()->children();
+        QVERIFY(children.indexOf(b) < children.indexOf(a));
+        w.editor.model().sendToBack({SlotRef::Text, 0});
+        QCOMPARE(w.editor.model().stacking(0), ab);
+        QVERIFY(w.front()->children().indexOf(a) < w.front()->children().indexOf(b));
         w.editor.selection().Add(b);
         w.editor.selection().Add(a);
         QCOMPARE(w.editor.model().selection(), (QList<SlotRef>{{SlotRef::Text, 1}, {SlotRef::Text, 0}}));

@@ -120,6 +120,15 @@ private slots:
         QCOMPARE(e->YPosCm(), 1.0f);
         QCOMPARE(e->RealFontSize(), 22);
         QCOMPARE(e->Angle(), 360);
+        // The record went into the model first, as typed; the element was built from it.
+        const TextSlotRecord &r = f->ctx.model().text(0);
+        QCOMPARE(r.Text, QStringLiteral("Hello"));
+        QCOMPARE(r.Cover, CoverKind::Back);
+        QCOMPARE(r.XPosCm, 2.5f);
+        QCOMPARE(r.XPosInches, CmToInches(2.5f));
+        QCOMPARE(r.RealFontSize, 22);
+        QCOMPARE(r.FontStyle & 1, 1);
+        QCOMPARE(f->ctx.model().stacking(2), (QList<SlotRef>{{SlotRef::Text, 0}}));
         QCOMPARE(f->sh()->TargetCount(), 1);
         QCOMPARE(f->sh()->TargetAt(0), e);
         QCOMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));

@@ -95,6 +95,64 @@ private slots:
         QVERIFY(model.stacking(CoverModel::PanelCount).isEmpty());
     }
 
+    // Each panel stacks as the paper prints: spreads lowest and on both panels they
+    // cover, pictures by slot and rank, then the texts in their own order, which only
+    // bring to front and send to back (or a whole order given back) change.
+    void stackingFollowsTheRecords()
+    {
+        CoverModel model;
+        const auto picture = [](int order, quint8 cover = CoverKind::Front, quint8 fit = 0) {
+            ImageSlotRecord i = somePicture();
+            i.Order = order;
+            i.Cover = cover;
+            i.FitStyle = fit;
+            return i;
+        };
+        const SlotRef t0{SlotRef::Text, 0}, t1{SlotRef::Text, 1}, t2{SlotRef::Text, 2};
+        const SlotRef p0{SlotRef::Image, 0}, p1{SlotRef::Image, 1}, p2{SlotRef::Image, 2};
+        model.setText(1, someText());
+        model.setText(0, someText());
+        model.setImage(0, picture(2));
+        model.setImage(1, picture(1));
+        QCOMPARE(model.stacking(0), (QList<SlotRef>{p1, p0, t1, t0}));
+
+        QSignalSpy restacked(&model, &CoverModel::restacked);
+        ImageSlotRecord lower = model.image(0);
+        lower.Order = 0; // a new rank moves it
+        model.setImage(0, lower);
+        QCOMPARE(model.stacking(0), (QList<SlotRef>{p0, p1, t1, t0}));
+        QCOMPARE(restacked.count(), 1);
+        model.setImage(2, picture(9, CoverKind::Inside, 3)); // a spread
+        QCOMPARE(model.stacking(0).first(), p2);
+        QCOMPARE(model.stacking(1), QList<SlotRef>{p2});
+
+        model.sendToBack(t0);
+        QCOMPARE(model.stacking(0), (QList<SlotRef>{p2, p0, p1, t0, t1}));
+        model.bringToFront(t0);
+        QCOMPARE(model.stacking(0), (QList<SlotRef>{p2, p0, p1, t1, t0}));
+        model.bringToFront(p0); // a picture keeps its rank's place
+        QCOMPARE(model.stacking(0), (QList<SlotRef>{p2, p0, p1, t1, t0}));
+        // A given order puts texts back, but never a text below a picture.
+        model.setStacking(0, {t0, t1, p1});
+        QCOMPARE(model.stacking(0), (QList<SlotRef>{p2, p0, p1, t0, t1}));
+
+        // A text moved to another cover leaves this one's list; a new one comes on top.
+        TextSlotRecord back = model.text(0);
+        back.Cover = CoverKind::Back;
+        model.setText(0, back);
+        model.setText(2, someText());
+        QCOMPARE(model.stacking(0), (QList<SlotRef>{p2, p0, p1, t1, t2}));
+        QCOMPARE(model.stacking(2), QList<SlotRef>{t0});
+
+        // A whole cover set is stacked once it is in.
+        CoverDocument d;
+        d.TextSlots[5] = someText();
+        d.ImageSlots[4] = picture(1);
+        model.setDocument(d);
+        QCOMPARE(model.stacking(0), (QList<SlotRef>{{SlotRef::Image, 4}, {SlotRef::Text, 5}}));
+        QVERIFY(model.stacking(1).isEmpty() && model.stacking(2).isEmpty());
+    }
+
     // Changed means: a save would write something else than was last opened or saved.
     void changedFollowsWhatASaveWrites()
     {

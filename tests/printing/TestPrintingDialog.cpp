@@ -458,9 +458,9 @@ private slots:
         PrintJobs *jobs = ConnectPrintingCommands(
             [&](const QString &name, std::function<void(QObject *)> h) { handlers.insert(name, h); }, hooks, &window);
         QCOMPARE(QSet<QString>(handlers.keyBegin(), handlers.keyEnd()),
-                 (QSet<QString>{"mnuPrint", "btnPrint", "mnuPrinterSetup", "mnuPrintPreview", "mnuPrinterCalibration",
+                 (QSet<QString>{"mnuPrint", "mnuPrinterSetup", "mnuPrintPreview", "mnuPrinterCalibration",
                                 "mnuCheckCover"}));
-        handlers[QStringLiteral("btnPrint")](nullptr);
+        handlers[QStringLiteral("mnuPrint")](nullptr);
         auto *dialog = window.findChild<TfrmPrinting *>(QStringLiteral("frmPrinting"));
         QVERIFY(dialog && dialog->isVisible());
 

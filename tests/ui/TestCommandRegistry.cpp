@@ -13,9 +13,8 @@ namespace {
 // A subsystem's connect function, as each subsystem writes one in its own folder.
 void ConnectSampleCommands(int &saves, CommandRegistry &commands)
 {
-    const auto save = [&saves](QObject *) { ++saves; };
-    commands.connect(QStringLiteral("mnuSave"), save);
-    commands.connect(QStringLiteral("btnSave"), save);
+    // One handler for the action, whichever of its ids shows it.
+    commands.connect(QStringLiteral("mnuSave"), [&saves](QObject *) { ++saves; });
 }
 } // namespace
 
@@ -28,22 +27,27 @@ private slots:
     {
         QWidget window;
         CommandRegistry commands(&window);
-        QAction menu(QStringLiteral("&Save"));
-        menu.setObjectName(QStringLiteral("mnuSave"));
-        QAction button(QStringLiteral("Save"));
-        commands.add(QStringLiteral("mnuSave"), &menu);
-        commands.add(QStringLiteral("btnSave"), &button);
-        QVERIFY(!menu.isEnabled());
-        QVERIFY(!commands.isConnected(QStringLiteral("mnuSave")));
+        // The menu item and the toolbar button are one action with two ids.
+        QAction save(QStringLiteral("&Save"));
+        save.setObjectName(QStringLiteral("mnuSave"));
+        commands.add(QStringLiteral("mnuSave"), &save);
+        commands.add(QStringLiteral("btnSave"), &save);
+        QVERIFY(!save.isEnabled());
+        QVERIFY(!commands.isConnected(QStringLiteral("btnSave")));
 
         int saves = 0;
         ConnectSampleCommands(saves, commands);
-        QVERIFY(menu.isEnabled() && button.isEnabled());
+        QVERIFY(save.isEnabled());
         QVERIFY(commands.isConnected(QStringLiteral("btnSave")));
-        menu.trigger();
-        button.trigger();
-        QCOMPARE(saves, 2);
+        QCOMPARE(commands.action(QStringLiteral("btnSave")), &save);
+        save.trigger();
+        QCOMPARE(saves, 1); // its handler is connected once
         QCOMPARE(commands.ids(), (QStringList{"btnSave", "mnuSave"}));
+        QCOMPARE(commands.idsOfAction(QStringLiteral("btnSave")), (QStringList{"btnSave", "mnuSave"}));
+        // A second handler through the other id would run twice per click.
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, commands.connect(QStringLiteral("btnSave"), [](QObject *) {}));
+        save.trigger();
+        QCOMPARE(saves, 2);
 
         QAction failing;
         commands.add(QStringLiteral("mnuNew"), &failing);
