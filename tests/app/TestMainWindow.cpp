@@ -122,8 +122,9 @@ private slots:
         QStringList items;
         for (QAction *a : w->commands().txtMenu->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-        QCOMPARE(items, (QStringList{"mnuPopCut", "mnuPopCopy", "mnuPopPaste", "-", "mnuPopDelete", "mnuPopAlign",
-                                     "mnuPopBringtoFront", "mnuPopSendtoBack"}));
+        // Delete, Align..., Bring to Front and Send to Back are the Edit menu's own actions.
+        QCOMPARE(items, (QStringList{"mnuPopCut", "mnuPopCopy", "mnuPopPaste", "-", "mnuDelete", "mnuAlign",
+                                     "mnuBringtofront", "mnuSendtoBack"}));
         for (const char *id : {"mnuPopCut", "mnuPopCopy", "mnuPopPaste", "mnuSelectAll"})
             QVERIFY2(w->commandRegistry().isConnected(QLatin1String(id)), id);
     }
