@@ -1,5 +1,6 @@
 #include "pictures/EmfPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace metafile {
@@ -257,12 +258,7 @@ void EmfRecords::play(quint32 type, ByteSpan r)
         break;
     }
     case 15: g.setPixel(Point(r, 8), ColorFromRef(r.u32(16))); break;
-    case 17: {
-        const quint32 mode = r.u32(8);
-        if (mode >= MmText && mode <= MmAnisotropic)
-            dc.mapMode = int(mode);
-        break;
-    }
+    case 17: g.setMapMode(int(std::min<quint32>(r.u32(8), 100))); break;
     case 18: dc.bkMode = int(r.u32(8)); break;
     case 19: dc.fillRule = r.u32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
     case 22: dc.textAlign = r.u32(8); break;
@@ -418,9 +414,21 @@ EmfInfo ScanEmfHeader(ByteSpan data, qint64 fileSize)
     info.handles = data.u16(56);
     const double deviceX = data.i32(72), deviceY = data.i32(76);
     double mmX = data.i32(80), mmY = data.i32(84);
-    if (headerSize >= 108 && data.i32(100) > 0 && data.i32(104) > 0) {
-        mmX = data.i32(100) / 1000.0;
-        mmY = data.i32(104) / 1000.0;
+    // The header's optional tail (the size in micrometres) is there only when neither the
+    // description nor the pixel format starts before it: many writers give a header size
+    // that counts the description, whose text would otherwise be read as the size.
+    qint64 fields = headerSize;
+    if (data.u32(60) > 0 && data.u32(64) > 0)
+        fields = std::min<qint64>(fields, data.u32(64));
+    if (data.u32(88) > 0 && data.u32(92) > 0)
+        fields = std::min<qint64>(fields, data.u32(92));
+    if (fields >= 108 && data.has(100, 8) && data.i32(100) > 0 && data.i32(104) > 0) {
+        const double umX = data.i32(100) / 1000.0, umY = data.i32(104) / 1000.0;
+        // The finer size refines the millimetres; one that disagrees with them is junk.
+        if ((mmX <= 0 || std::abs(umX - mmX) <= 1) && (mmY <= 0 || std::abs(umY - mmY) <= 1)) {
+            mmX = umX;
+            mmY = umY;
+        }
     }
     if (deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0) {
         info.pxPerMmX = deviceX / mmX;

@@ -558,9 +558,51 @@ void GdiPlayer::restoreDc(int which)
     m_clipDirty = true;
 }
 
+namespace {
+bool Scalable(int mapMode)
+{
+    return mapMode == MmIsotropic || mapMode == MmAnisotropic;
+}
+
+bool UsableExtent(QSizeF s)
+{
+    return s.width() != 0 && s.height() != 0 && std::isfinite(s.width()) && std::isfinite(s.height());
+}
+} // namespace
+
+void GdiPlayer::setMapMode(int mode)
+{
+    if (mode < MmText || mode > MmAnisotropic || m_viewportFixed)
+        return;
+    if (mode == m_dc.mapMode && Scalable(mode))
+        return;
+    // As GDI does: a fixed mode sets both extents to its own scale, y upwards; the
+    // isotropic mode starts from the 0.1 mm scale; the anisotropic mode keeps the extents
+    // of the mode before it.
+    double unitsPerMm = 0;
+    switch (mode) {
+    case MmText:
+        m_dc.windowExt = QSizeF(1, 1);
+        m_dc.viewportExt = QSizeF(1, 1);
+        break;
+    case MmLoMetric: case MmIsotropic: unitsPerMm = 10; break;
+    case MmHiMetric: unitsPerMm = 100; break;
+    case MmLoEnglish: unitsPerMm = 100 / 25.4; break;
+    case MmHiEnglish: unitsPerMm = 1000 / 25.4; break;
+    case MmTwips: unitsPerMm = 1440 / 25.4; break;
+    default: break;
+    }
+    if (unitsPerMm > 0) {
+        m_dc.windowExt = QSizeF(1000 * unitsPerMm, 1000 * unitsPerMm);
+        m_dc.viewportExt = QSizeF(1000 * m_pxPerMmX, -1000 * m_pxPerMmY);
+    }
+    m_dc.mapMode = mode;
+}
+
 void GdiPlayer::setWindowExt(QSizeF s)
 {
-    if (s.width() != 0 && s.height() != 0 && std::isfinite(s.width()) && std::isfinite(s.height()))
+    // GDI ignores the extents outside the two scalable modes.
+    if (Scalable(m_dc.mapMode) && UsableExtent(s))
         m_dc.windowExt = s;
 }
 
@@ -572,7 +614,7 @@ void GdiPlayer::setViewportOrg(QPointF p)
 
 void GdiPlayer::setViewportExt(QSizeF s)
 {
-    if (!m_viewportFixed && s.width() != 0 && s.height() != 0)
+    if (!m_viewportFixed && Scalable(m_dc.mapMode) && UsableExtent(s))
         m_dc.viewportExt = s;
 }
 
@@ -584,24 +626,12 @@ void GdiPlayer::setWorldTransform(const QTransform &t)
 
 QTransform GdiPlayer::deviceTransform() const
 {
-    double sx = 1, sy = 1;
-    switch (m_dc.mapMode) {
-    case MmLoMetric: sx = m_pxPerMmX * 0.1; sy = -m_pxPerMmY * 0.1; break;
-    case MmHiMetric: sx = m_pxPerMmX * 0.01; sy = -m_pxPerMmY * 0.01; break;
-    case MmLoEnglish: sx = m_pxPerMmX * 0.254; sy = -m_pxPerMmY * 0.254; break;
-    case MmHiEnglish: sx = m_pxPerMmX * 0.0254; sy = -m_pxPerMmY * 0.0254; break;
-    case MmTwips: sx = m_pxPerMmX * 25.4 / 1440; sy = -m_pxPerMmY * 25.4 / 1440; break;
-    case MmIsotropic:
-    case MmAnisotropic:
-        sx = m_dc.viewportExt.width() / m_dc.windowExt.width();
-        sy = m_dc.viewportExt.height() / m_dc.windowExt.height();
-        if (m_dc.mapMode == MmIsotropic) {
-            const double m = std::min(std::abs(sx), std::abs(sy));
-            sx = std::copysign(m, sx);
-            sy = std::copysign(m, sy);
-        }
-        break;
-    default: break;
+    double sx = m_dc.viewportExt.width() / m_dc.windowExt.width();
+    double sy = m_dc.viewportExt.height() / m_dc.windowExt.height();
+    if (m_dc.mapMode == MmIsotropic) {
+        const double m = std::min(std::abs(sx), std::abs(sy));
+        sx = std::copysign(m, sx);
+        sy = std::copysign(m, sy);
     }
     const QTransform page(sx, 0, 0, sy, m_dc.viewportOrg.x() - m_dc.windowOrg.x() * sx,
                           m_dc.viewportOrg.y() - m_dc.windowOrg.y() * sy);

@@ -239,6 +239,8 @@ public:
     // --- state -----------------------------------------------------------------
     void saveDc();
     void restoreDc(int which); // negative: relative; positive: absolute
+    // SetMapMode: the extents follow the mode, as in GDI.
+    void setMapMode(int mode);
     void setWindowOrg(QPointF p) { m_dc.windowOrg = p; }
     void setWindowExt(QSizeF s);
     void setViewportOrg(QPointF p);

@@ -298,6 +298,40 @@ private slots:
         QCOMPARE(QColor(image.pixel(48, 33)), QColor(255, 0, 0));
     }
 
+    // Small files from make_cases.py, each recorded in a way a player can get wrong:
+    // drawn at the size given, the colour at each point is GDI's.
+    void casesDrawAsGdiDraws_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<QPoint>>("points");
+        QTest::addColumn<QList<QColor>>("colours");
+        const QColor white(Qt::white), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+        // A header whose size counts the description, and 1446 logical units on 55 pixels.
+        QTest::newRow("small device")
+            << "mapping-small-device.emf" << QSize(220, 236)
+            << QList<QPoint>{{11, 12}, {66, 71}, {176, 189}, {209, 224}}
+            << QList<QColor>{white, red, green, white};
+        // Extents set in MM_TEXT are ignored, and MM_ANISOTROPIC keeps them at 1 to 1.
+        QTest::newRow("extents in text mode")
+            << "mapping-text-mode-extents.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{blue, white};
+    }
+    void casesDrawAsGdiDraws()
+    {
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        QFETCH(QList<QPoint>, points);
+        QFETCH(QList<QColor>, colours);
+        const QImage image = RenderMetafile(Fixture(file), size);
+        for (qsizetype i = 0; i < points.size(); ++i)
+            QVERIFY2(Near(image.pixel(points[i]), colours[i], 24),
+                     qPrintable(QStringLiteral("at %1,%2: %3")
+                                    .arg(points[i].x())
+                                    .arg(points[i].y())
+                                    .arg(QColor(image.pixel(points[i])).name())));
+    }
+
     void clipRectsAndSavedStates()
     {
         // Red fill clipped to the left half; after RestoreDC the clip is gone and a blue
