@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace metafile {
 
@@ -454,20 +455,21 @@ EmfInfo ScanEmfHeader(ByteSpan data, qint64 fileSize)
 
 EmfInfo ScanEmf(ByteSpan data)
 {
-    const EmfInfo info = ScanEmfHeader(data, data.size());
+    EmfInfo info = ScanEmfHeader(data, data.size());
     int index = 0;
-    bool plusOnly = false;
     WalkRecords(data, info, [&](quint32 type, ByteSpan r) {
-        // The EMF+ header comment follows the header; without its dual flag there is no
-        // plain drawing to play.
-        if (++index == 2 && type == 70 && r.has(12, 8) && r.u32(12) == 0x2B464D45
-            && r.u16(16) == 0x4001 && !(r.u16(18) & 1))
-            plusOnly = true;
+        ++index;
+        if (type != 70)
+            return;
+        const ByteSpan plus = EmfPlusRecordsOf(r);
+        if (plus.size() == 0)
+            return;
+        // The EMF+ header must be the first record after the file's header.
+        if (index == 2)
+            info.plus = ReadEmfPlusHeader(plus);
+        if (!EmfPlusFramingSound(plus))
+            info.plusSound = false;
     });
-    if (plusOnly)
-        throw Failure{Failure::CannotLoad,
-                      QStringLiteral("it holds only EMF+ drawing records, which are not "
-                                     "supported.")};
     return info;
 }
 
@@ -484,9 +486,23 @@ void PlayEmf(ByteSpan data, const EmfInfo &info, QPainter &painter, const QRectF
                          QTransform(sx, 0, 0, sy, target.left() - reference.left() * sx,
                                     target.top() - reference.top() * sy));
     EmfRecords records(g);
+    // As GDI+ plays a file with EMF+ records: those, and the plain records only where a
+    // GetDC record hands over to them. A dual file whose EMF+ part is damaged falls back
+    // on its plain records, as GDI itself draws it.
+    std::unique_ptr<EmfPlusPlayer> plus;
+    if (info.plus.present && (info.plusSound || !info.plus.dual))
+        plus = std::make_unique<EmfPlusPlayer>(g, info.plus, info.pxPerMmX, info.pxPerMmY);
     WalkRecords(data, info, [&](quint32 type, ByteSpan r) {
         g.tick();
         try {
+            if (plus) {
+                const ByteSpan plusRecords = type == 70 ? EmfPlusRecordsOf(r) : ByteSpan();
+                if (plusRecords.size() > 0)
+                    plus->play(plusRecords);
+                else if (plus->plainRecordsWanted())
+                    records.play(type, r);
+                return;
+            }
             records.play(type, r);
         } catch (const RecordOverrun &) {
         }

@@ -440,6 +440,31 @@ void GdiPlayer::chargeStroke(const QPainterPath &device, double penWidth)
     charge(kSweptPixelCost * cost + 8 * CrossingCost(device, box));
 }
 
+void GdiPlayer::chargeGlyphs(qsizetype count, double pixelSize)
+{
+    const double size = std::clamp(std::isfinite(pixelSize) ? pixelSize : 1e5, 1.0, 1e5);
+    charge(double(count) * (std::min(size * size, Area(m_target) + 1) + size));
+}
+
+QPainter &GdiPlayer::painterForDrawing()
+{
+    applyClip();
+    return m_painter;
+}
+
+void GdiPlayer::setClip(const QPainterPath *device)
+{
+    if (!device) {
+        resetClip();
+        return;
+    }
+    QPainterPath whole;
+    whole.addRect(m_target);
+    m_dc.clip = device->elementCount() > MaxClipElements ? whole : device->intersected(whole);
+    m_dc.hasClip = true;
+    m_clipDirty = true;
+}
+
 // --- objects ---------------------------------------------------------------------
 
 void GdiPlayer::reserveObjects(qsizetype count)

@@ -226,6 +226,16 @@ public:
     void chargeStroke(const QPainterPath &device, double penWidth);
     void chargeArea(const QRectF &device, double times = 1);
     double paintCost() const { return m_paintCost; }
+    // Text: each glyph is rasterised as a whole, up to the size of the target.
+    void chargeGlyphs(qsizetype count, double pixelSize);
+
+    // For a second record player on the same picture (EMF+): the painter with the clip in
+    // force (draw between save and restore), and the target in painter coordinates.
+    QPainter &painterForDrawing();
+    const QRectF &target() const { return m_target; }
+    bool usableTransform(const QTransform &t) const { return usable(t); }
+    // The clip in output pixels, or none.
+    void setClip(const QPainterPath *device);
 
     // --- objects ---------------------------------------------------------------
     void reserveObjects(qsizetype count);

@@ -306,16 +306,37 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QList<QPoint>>("points");
         QTest::addColumn<QList<QColor>>("colours");
-        const QColor white(Qt::white), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+        QTest::addColumn<QRect>("ink"); // a box that must hold dark text, if not empty
+        const QColor white(Qt::white), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255),
+            black(Qt::black), yellow(255, 255, 0), cyan(0, 255, 255), magenta(255, 0, 255);
         // A header whose size counts the description, and 1446 logical units on 55 pixels.
         QTest::newRow("small device")
             << "mapping-small-device.emf" << QSize(220, 236)
             << QList<QPoint>{{11, 12}, {66, 71}, {176, 189}, {209, 224}}
-            << QList<QColor>{white, red, green, white};
+            << QList<QColor>{white, red, green, white} << QRect();
         // Extents set in MM_TEXT are ignored, and MM_ANISOTROPIC keeps them at 1 to 1.
         QTest::newRow("extents in text mode")
             << "mapping-text-mode-extents.emf" << QSize(192, 128)
-            << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{blue, white};
+            << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{blue, white} << QRect();
+        // EMF+ alone: a colour, brush objects (solid, gradient), a bitmap, a path, a pen,
+        // a transform with a clip, and text.
+        QTest::newRow("emf+ only")
+            << "emfplus-only.emf" << QSize(192, 128)
+            << QList<QPoint>{{32, 32}, {96, 32}, {66, 2}, {132, 32}, {188, 32}, {8, 70}, {56, 92},
+                             {16, 104}, {48, 104}, {16, 120}, {48, 120}, {96, 96}, {96, 84},
+                             {144, 96}, {176, 110}}
+            << QList<QColor>{red, blue, white, black, white, green, white, yellow, cyan,
+                             magenta, black, magenta, white, yellow, white}
+            << QRect(160, 64, 32, 24);
+        // Dual: the EMF+ records, and the plain ones only after a GetDC record.
+        QTest::newRow("emf+ dual")
+            << "emfplus-dual.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 32}, {144, 96}} << QList<QColor>{red, green, white}
+            << QRect();
+        QTest::newRow("emf+ dual, damaged EMF+")
+            << "emfplus-dual-damaged.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 32}, {144, 96}} << QList<QColor>{blue, green, magenta}
+            << QRect();
     }
     void casesDrawAsGdiDraws()
     {
@@ -323,6 +344,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QList<QPoint>, points);
         QFETCH(QList<QColor>, colours);
+        QFETCH(QRect, ink);
         const QImage image = RenderMetafile(Fixture(file), size);
         for (qsizetype i = 0; i < points.size(); ++i)
             QVERIFY2(Near(image.pixel(points[i]), colours[i], 24),
@@ -330,6 +352,11 @@ private slots:
                                     .arg(points[i].x())
                                     .arg(points[i].y())
                                     .arg(QColor(image.pixel(points[i])).name())));
+        int dark = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        QVERIFY2(ink.isEmpty() || dark > 20, qPrintable(QString::number(dark)));
     }
 
     void clipRectsAndSavedStates()
@@ -629,12 +656,6 @@ private slots:
             << "is damaged: its frame is empty (0 x 0 hundredths of a millimetre).";
         QTest::newRow("plain wmf without a window")
             << Wmf({}, 0, 0, false) << "cannot be loaded: it has no placeable header and sets no window";
-        QByteArray plusHeader;
-        for (qint64 v : std::initializer_list<qint64>{0x2B464D45, 0x4001, 28, 16, 0xDBC01002, 0, 96, 96})
-            Put32(plusHeader, v);
-        QTest::newRow("emf+ only")
-            << Emf({EmfRecord(70, {plusHeader.size()}, plusHeader)})
-            << "cannot be loaded: it holds only EMF+ drawing records, which are not supported.";
         QByteArray nested;
         for (int i = 0; i < 1100; ++i)
             nested += WmfRecord(0x001E, {});
