@@ -1,5 +1,6 @@
 #include "pictures/WmfPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace metafile {
@@ -359,6 +360,96 @@ WmfInfo ScanWmfHeaders(ByteSpan data)
     return info;
 }
 
+// The box of what a plain file without a window extent draws, in its logical units, and
+// its mapping mode: GDI plays such a file in its device's units, so the box is its frame.
+struct DrawingExtent
+{
+    QRectF box;
+    bool any = false;
+    int mapMode = MmText;
+
+    void add(QPointF p)
+    {
+        // By hand: QRectF treats a point's empty box as nothing.
+        if (!any)
+            box = QRectF(p, p);
+        box.setCoords(std::min(box.left(), p.x()), std::min(box.top(), p.y()),
+                      std::max(box.right(), p.x()), std::max(box.bottom(), p.y()));
+        any = true;
+    }
+    void add(const QRectF &r)
+    {
+        add(r.topLeft());
+        add(r.bottomRight());
+    }
+    void addPoints(ByteSpan p, qsizetype at, qsizetype count)
+    {
+        p.need(at, count * 4);
+        for (qsizetype i = 0; i < count; ++i)
+            add(QPointF(p.i16(at + 4 * i), p.i16(at + 4 * i + 2)));
+    }
+    void record(quint16 function, ByteSpan p);
+};
+
+void DrawingExtent::record(quint16 function, ByteSpan p)
+{
+    switch (function) {
+    case 0x0103: mapMode = std::clamp<int>(p.u16(0), MmText, MmAnisotropic); break;
+    case 0x0213: case 0x0214: add(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x0418: case 0x041B: add(Box(p, 0)); break;
+    case 0x061C: add(Box(p, 4)); break;
+    case 0x0817: case 0x081A: case 0x0830: add(Box(p, 8)); break;
+    case 0x041F: add(QPointF(p.i16(6), p.i16(4))); break;
+    case 0x0324: case 0x0325: addPoints(p, 2, p.u16(0)); break;
+    case 0x0538: {
+        const qsizetype polygons = p.u16(0);
+        p.need(2, polygons * 2);
+        qsizetype at = 2 + polygons * 2;
+        for (qsizetype i = 0; i < polygons; ++i) {
+            const qsizetype n = p.u16(2 + 2 * i);
+            addPoints(p, at, n);
+            at += n * 4;
+        }
+        break;
+    }
+    case 0x0521: {
+        const qsizetype after = 2 + ((p.u16(0) + 1) & ~qsizetype(1));
+        add(QPointF(p.i16(after + 2), p.i16(after)));
+        break;
+    }
+    case 0x0A32: add(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x061D: add(QRectF(p.i16(10), p.i16(8), p.i16(6), p.i16(4))); break;
+    case 0x0B41:
+        if (p.size() == 22)
+            add(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)));
+        else
+            add(QRectF(p.i16(18), p.i16(16), p.i16(14), p.i16(12)));
+        break;
+    case 0x0940: case 0x0922:
+        if (p.size() == 18)
+            add(QRectF(p.i16(16), p.i16(14), p.i16(12), p.i16(10)));
+        else if (function == 0x0940)
+            add(QRectF(p.i16(14), p.i16(12), p.i16(10), p.i16(8)));
+        break;
+    case 0x0F43: add(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14))); break;
+    case 0x0D33: add(QRectF(p.i16(16), p.i16(14), p.i16(12), p.i16(10))); break;
+    default: break;
+    }
+}
+
+// A frame from the drawing's box, in the units of its mapping mode (pixels of a 96 dpi
+// screen in MM_TEXT).
+bool FrameFromExtent(const DrawingExtent &extent, WmfInfo &info)
+{
+    if (!extent.any || extent.box.width() <= 0 || extent.box.height() <= 0)
+        return false;
+    static const double perInch[] = {96, 96, 254, 2540, 100, 1000, 1440, 96, 96};
+    info.frame = extent.box;
+    info.unitsPerInch = perInch[std::clamp(extent.mapMode, 0, 8)];
+    info.yUp = extent.mapMode >= MmLoMetric && extent.mapMode <= MmTwips;
+    return true;
+}
+
 Failure NoWindowExtent(const QString &where = QString())
 {
     return Failure{Failure::CannotLoad,
@@ -376,6 +467,7 @@ WmfInfo ScanWmfHead(ByteSpan head, qint64 fileSize)
     // The records of the head only, as far as they are whole in it; the framing of the
     // rest is checked when the picture is played.
     qsizetype at = info.recordsStart;
+    DrawingExtent extent;
     while (head.size() - at >= 6) {
         const quint32 words = head.u32(at);
         const quint16 function = head.u16(at + 4);
@@ -393,11 +485,17 @@ WmfInfo ScanWmfHead(ByteSpan head, qint64 fileSize)
             info.frame = QRectF(QPointF(0, 0), ext).normalized();
             return info;
         }
+        try {
+            extent.record(function, head.sub(at + 6, qsizetype(bytes) - 6));
+        } catch (const RecordOverrun &) {
+        }
         at += qsizetype(bytes);
     }
     if (head.size() < fileSize)
         throw NoWindowExtent(
             QStringLiteral(" in its first %1 KiB").arg((head.size() + 1023) / 1024));
+    if (FrameFromExtent(extent, info))
+        return info;
     throw NoWindowExtent();
 }
 
@@ -407,8 +505,15 @@ WmfInfo ScanWmf(ByteSpan data)
     bool haveOrg = false, haveExt = false;
     QPointF org;
     QSizeF ext;
+    DrawingExtent extent;
     WalkRecords(data, info, [&](quint16 function, ByteSpan p) {
-        if (info.placeable || p.size() < 4)
+        if (info.placeable)
+            return;
+        try {
+            extent.record(function, p);
+        } catch (const RecordOverrun &) {
+        }
+        if (p.size() < 4)
             return;
         if (function == 0x020B && !haveOrg) {
             org = QPointF(p.i16(2), p.i16(0));
@@ -419,7 +524,12 @@ WmfInfo ScanWmf(ByteSpan data)
         }
     });
     if (!info.placeable) {
-        if (!haveExt || ext.width() == 0 || ext.height() == 0)
+        if (!haveExt) {
+            if (!FrameFromExtent(extent, info))
+                throw NoWindowExtent();
+            return info;
+        }
+        if (ext.width() == 0 || ext.height() == 0)
             throw NoWindowExtent();
         info.frame = QRectF(org, ext).normalized();
     }
@@ -431,8 +541,13 @@ void PlayWmf(ByteSpan data, const WmfInfo &info, QPainter &painter, const QRectF
 {
     GdiPlayer g(painter, target, limits);
     g.fixViewportToTarget();
-    g.setWindowOrg(info.frame.topLeft());
-    g.setWindowExt(info.frame.size());
+    if (info.yUp) {
+        g.setWindowOrg(info.frame.bottomLeft());
+        g.setWindowExt(QSizeF(info.frame.width(), -info.frame.height()));
+    } else {
+        g.setWindowOrg(info.frame.topLeft());
+        g.setWindowExt(info.frame.size());
+    }
     WmfRecords records(g);
     WalkRecords(data, info, [&](quint16 function, ByteSpan p) {
         g.tick();

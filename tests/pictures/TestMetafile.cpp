@@ -211,6 +211,9 @@ private slots:
         const QByteArray plain = Wmf({WmfRecord(0x020B, {0, 0}), WmfRecord(0x020C, {720, 1440})},
                                      0, 0, false);
         QCOMPARE(MetafileNaturalSizeOfBytes(plain, "plain.wmf", 96), QSize(96, 48));
+        // No window at all: the box of its drawing, in pixels, at loading as well.
+        QCOMPARE(MetafileNaturalSize(Fixture("plain-without-window.wmf"), 96), QSize(192, 64));
+        QCOMPARE(MetafilePictureSize(Fixture("plain-without-window.wmf"), 120), QSize(240, 80));
         // The format is found from the content, whatever the extension says.
         QCOMPARE(MetafileNaturalSize(write("renamed.wmf", ReadAll(Fixture("picture.emf"))), 96),
                  QSize(192, 128));
@@ -318,6 +321,10 @@ private slots:
         QTest::newRow("extents in text mode")
             << "mapping-text-mode-extents.emf" << QSize(192, 128)
             << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{blue, white} << QRect();
+        QTest::newRow("wmf without a window")
+            << "plain-without-window.wmf" << QSize(192, 64)
+            << QList<QPoint>{{4, 4}, {48, 32}, {144, 32}, {188, 60}}
+            << QList<QColor>{red, red, blue, blue} << QRect();
         // EMF+ alone: a colour, brush objects (solid, gradient), a bitmap, a path, a pen,
         // a transform with a clip, and text.
         QTest::newRow("emf+ only")
