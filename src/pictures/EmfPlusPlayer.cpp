@@ -256,6 +256,11 @@ void EmfPlusPlayer::play(ByteSpan records)
     }
 }
 
+const EmfPlusPlayer::Object *EmfPlusPlayer::objectAt(quint32 id) const
+{
+    return id < m_objects.size() ? m_objects[id].get() : nullptr;
+}
+
 bool EmfPlusPlayer::brushFor(quint16 flags, quint32 id, QBrush &brush, QColor *back) const
 {
     if (back)
@@ -483,9 +488,10 @@ void EmfPlusPlayer::playRecord(quint16 type, quint16 flags, ByteSpan d)
         break;
     }
     case 0x4013: case 0x4014: { // FILLREGION, FILLPATH
-        if (!brushFor(flags, d.u32(0), brush, &back) || !m_objects[low])
+        const Object *shape = objectAt(low);
+        if (!brushFor(flags, d.u32(0), brush, &back) || !shape)
             break;
-        const Object &o = *m_objects[low];
+        const Object &o = *shape;
         if (type == 0x4014 && o.type == OtPath) {
             fill(o.path, brush, back);
         } else if (type == 0x4013 && o.type == OtRegion) {
@@ -500,8 +506,8 @@ void EmfPlusPlayer::playRecord(quint16 type, quint16 flags, ByteSpan d)
         break;
     }
     case 0x4015: // DRAWPATH
-        if (m_objects[low] && m_objects[low]->type == OtPath)
-            stroke(m_objects[low]->path, d.u32(0));
+        if (const Object *o = objectAt(low); o && o->type == OtPath)
+            stroke(o->path, d.u32(0));
         break;
     case 0x4016: { // FILLCLOSEDCURVE
         if (!brushFor(flags, d.u32(0), brush, &back))
@@ -613,7 +619,7 @@ void EmfPlusPlayer::playRecord(quint16 type, quint16 flags, ByteSpan d)
         break;
     }
     case 0x4033: case 0x4034: { // SETCLIPPATH, SETCLIPREGION
-        const Object *o = m_objects[low].get();
+        const Object *o = objectAt(low);
         if (o && (o->type == OtPath || o->type == OtRegion))
             combineClip(o->path, (flags >> 8) & 0xF, o->infinite);
         break;
@@ -1116,7 +1122,7 @@ void EmfPlusPlayer::parseObject(int id, int type, ByteSpan d)
 
 void EmfPlusPlayer::drawImage(int id, const QRectF &source, int sourceUnit, const QPointF p[3])
 {
-    const Object *o = m_objects[size_t(id)].get();
+    const Object *o = objectAt(quint32(id));
     if (!o || o->type != OtImage || o->image.isNull())
         return;
     QRectF src = source;
@@ -1158,7 +1164,7 @@ QFont FontOf(const EmfPlusPlayer::Object &o, double pixelSize)
 
 void EmfPlusPlayer::drawString(quint16 flags, ByteSpan d)
 {
-    const Object *font = m_objects[flags & 0xFF].get();
+    const Object *font = objectAt(flags & 0xFF);
     QBrush brush;
     if (!font || font->type != OtFont || !brushFor(flags, d.u32(0), brush))
         return;
@@ -1170,7 +1176,7 @@ void EmfPlusPlayer::drawString(quint16 flags, ByteSpan d)
     text.reserve(length);
     for (qint64 i = 0; i < length; ++i)
         text.append(QChar(d.u16(28 + 2 * i)));
-    const Object *format = formatId < m_objects.size() ? m_objects[formatId].get() : nullptr;
+    const Object *format = objectAt(formatId);
     if (format && format->type != OtStringFormat)
         format = nullptr;
 
@@ -1215,7 +1221,7 @@ void EmfPlusPlayer::drawString(quint16 flags, ByteSpan d)
 
 void EmfPlusPlayer::drawDriverString(quint16 flags, ByteSpan d)
 {
-    const Object *font = m_objects[flags & 0xFF].get();
+    const Object *font = objectAt(flags & 0xFF);
     QBrush brush;
     if (!font || font->type != OtFont || !brushFor(flags, d.u32(0), brush))
         return;

@@ -56,6 +56,8 @@ private:
     void playRecord(quint16 type, quint16 flags, ByteSpan data);
     void object(quint16 flags, ByteSpan data);
     void parseObject(int id, int type, ByteSpan data);
+    // The object in a slot, or null: ids come from the file, slots are 0 to 63.
+    const Object *objectAt(quint32 id) const;
 
     QTransform worldToOutput() const;
     double unitToDevicePixels(int unit, bool vertical = false) const;
