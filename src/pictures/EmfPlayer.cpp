@@ -208,13 +208,13 @@ void EmfRecords::bitmap(quint32 type, ByteSpan r)
                 true, r.u32(68));
         return;
     }
-    case 80: { // SETDIBITSTODEVICE
+    case 80: { // SETDIBITSTODEVICE: the bits may hold only a band of the scans
         const QRectF dest(r.i32(24), r.i32(28), r.i32(40), r.i32(44));
         const QRectF source(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
         if (r.u32(52) == 0)
             return;
-        DrawDib(g, Part(r, r.u32(48), r.u32(52)), Part(r, r.u32(56), r.u32(60)), dest, source,
-                true, 0x00CC0020);
+        DrawDibScans(g, Part(r, r.u32(48), r.u32(52)), Part(r, r.u32(56), r.u32(60)), dest,
+                     source, r.u32(68), r.u32(72));
         return;
     }
     default:
@@ -317,6 +317,15 @@ void EmfRecords::play(quint32 type, ByteSpan r)
                                         1 << 20);
             if (!o.brush.pattern.isNull())
                 g.countBitmapPixels(qint64(o.brush.pattern.width()) * o.brush.pattern.height());
+            // A monochrome brush is drawn in the text and background colours, not in the
+            // colours of its bitmap's table.
+            if (type == 93) {
+                const QImage mono = AsMonochromeIndices(o.brush.pattern);
+                if (!mono.isNull()) {
+                    o.brush.pattern = mono;
+                    o.brush.monochrome = true;
+                }
+            }
         }
         g.setObject(r.u32(8), o);
         break;

@@ -236,6 +236,49 @@ QImage DecodePackedDib(ByteSpan dib, qint64 maxPixels)
                      maxPixels);
 }
 
+QImage AsMonochromeIndices(const QImage &image)
+{
+    if (image.isNull() || image.depth() != 1)
+        return {};
+    QImage indices = image.convertToFormat(QImage::Format_Mono);
+    // The bit values, whatever colours the file's own table gave them.
+    const QList<QRgb> table = image.colorTable();
+    if (table.size() == 2 && qGray(table[0]) > qGray(table[1]))
+        indices.invertPixels();
+    indices.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return indices;
+}
+
+void DrawDibScans(GdiPlayer &player, ByteSpan header, ByteSpan bits, QRectF dest, QRectF source,
+                  qint64 firstScan, qint64 scanCount)
+{
+    if (!header.has(0, 12) || scanCount <= 0 || firstScan < 0)
+        return;
+    const bool core = header.u32(0) == 12;
+    const qint64 height = core ? header.u16(6) : header.i32(8);
+    if (height == 0 || scanCount >= std::abs(height)) {
+        DrawDib(player, header, bits, dest, source, true, 0x00CC0020);
+        return;
+    }
+    // A header of the band's height; the source rectangle moved into the band and cut to
+    // it, and the destination with it.
+    QByteArray band(reinterpret_cast<const char *>(header.data()), header.size());
+    const qint64 bandHeight = height < 0 ? -scanCount : scanCount;
+    for (int i = 0; i < (core ? 2 : 4); ++i)
+        band[(core ? 6 : 8) + i] = char((bandHeight >> (8 * i)) & 0xFF);
+    const double top = std::max<double>(source.top(), double(firstScan));
+    const double bottom = std::min<double>(source.bottom(), double(firstScan + scanCount));
+    if (bottom <= top || source.height() <= 0)
+        return;
+    const double scale = dest.height() / source.height();
+    // The destination's top edge matches the source's last row from the bottom.
+    const QRectF cutDest(dest.left(), dest.top() + (source.bottom() - bottom) * scale,
+                         dest.width(), (bottom - top) * scale);
+    const QRectF cutSource(source.left(), top - double(firstScan), source.width(), bottom - top);
+    DrawDib(player, ByteSpan(reinterpret_cast<const uchar *>(band.constData()), band.size()),
+            bits, cutDest, cutSource, true, 0x00CC0020);
+}
+
 QString DecodeAnsi(ByteSpan bytes, quint8 charset)
 {
     const char *codec = nullptr;
@@ -819,10 +862,16 @@ void GdiPlayer::fillDevice(const QPainterPath &device, const BrushSpec &brush)
         return;
     }
     case BrushSpec::Pattern:
-        if (brush.pattern.isNull())
+        if (brush.pattern.isNull()) {
             m_painter.fillPath(device, brush.color);
-        else
+        } else if (brush.monochrome && brush.pattern.colorCount() == 2) {
+            QImage coloured = brush.pattern;
+            coloured.setColor(0, m_dc.textColor.rgb());
+            coloured.setColor(1, m_dc.bkColor.rgb());
+            m_painter.fillPath(device, QBrush(coloured));
+        } else {
             m_painter.fillPath(device, QBrush(brush.pattern));
+        }
         return;
     }
 }

@@ -123,6 +123,14 @@ void DrawDib(GdiPlayer &player, ByteSpan header, ByteSpan bits, const QRectF &de
 void DrawPackedDib(GdiPlayer &player, ByteSpan dib, const QRectF &dest, const QRectF &source,
                    bool sourceFromBottom, quint32 rop);
 QImage DecodePackedDib(ByteSpan dib, qint64 maxPixels);
+// A 1 bit per pixel image as two colour indices (0 and 1), or a null image when it is
+// another depth.
+QImage AsMonochromeIndices(const QImage &image);
+// SetDIBitsToDevice: a DIB whose bits hold only scans first to first + count - 1 (from the
+// bottom of a bottom-up DIB) of its full height; dest and source in logical units and
+// DIB pixels from the bottom.
+void DrawDibScans(GdiPlayer &player, ByteSpan header, ByteSpan bits, QRectF dest, QRectF source,
+                  qint64 firstScan, qint64 scanCount);
 
 // Single-byte (or DBCS) text in the code page of a font's character set.
 QString DecodeAnsi(ByteSpan bytes, quint8 charset);
@@ -144,6 +152,9 @@ struct BrushSpec
     QColor color = Qt::white;
     int hatch = 0;
     QImage pattern;
+    // A monochrome pattern takes the text colour for its 0 bits and the background
+    // colour for its 1 bits where it is drawn, as in GDI.
+    bool monochrome = false;
 };
 
 struct FontSpec

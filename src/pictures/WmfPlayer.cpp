@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace metafile {
 
@@ -100,6 +101,63 @@ QPainterPath Region(GdiPlayer &g, ByteSpan p)
         at += 6 + qsizetype(pairs) * 4 + 2;
     }
     return path;
+}
+
+// A device-dependent bitmap (Bitmap16) whose bits start at bitsAt: a monochrome one as
+// colour indices 0 and 1, or one of 24 or 32 bits per pixel. Other depths need the
+// recording screen's palette: a null image.
+QImage Bitmap16(GdiPlayer &g, ByteSpan p, qsizetype at, qsizetype bitsAt)
+{
+    const qint64 width = p.i16(at + 2), height = p.i16(at + 4), widthBytes = p.i16(at + 6);
+    const int planes = p.u8(at + 8), bits = p.u8(at + 9);
+    if (width <= 0 || height <= 0 || planes != 1 || (bits != 1 && bits != 24 && bits != 32)
+        || widthBytes < (width * bits + 7) / 8)
+        return {};
+    p.need(bitsAt, widthBytes * height);
+    g.countBitmapPixels(width * height);
+    QImage image(int(width), int(height), bits == 1 ? QImage::Format_Mono : QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    for (qint64 y = 0; y < height; ++y) {
+        const uchar *row = p.data() + bitsAt + y * widthBytes;
+        if (bits == 1) {
+            std::memcpy(image.scanLine(int(y)), row, size_t((width + 7) / 8));
+            continue;
+        }
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        const int step = bits / 8;
+        for (qint64 x = 0; x < width; ++x)
+            out[x] = qRgb(row[x * step + 2], row[x * step + 1], row[x * step]);
+    }
+    if (bits == 1)
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return image;
+}
+
+GdiObject PatternBrush(const QImage &pattern)
+{
+    GdiObject o;
+    o.type = GdiObject::Brush;
+    o.brush.style = BrushSpec::Pattern;
+    o.brush.color = Qt::black;
+    o.brush.pattern = pattern;
+    o.brush.monochrome = pattern.depth() == 1;
+    return o;
+}
+
+// A monochrome bitmap copied onto a colour device takes the text colour for its 0 bits and
+// the background colour for its 1 bits.
+void DrawBitmap16(GdiPlayer &g, ByteSpan p, qsizetype at, const QRectF &dest, const QRectF &source,
+                  quint32 rop)
+{
+    QImage image = Bitmap16(g, p, at, at + 10);
+    if (image.isNull())
+        return;
+    if (image.depth() == 1) {
+        image.setColor(0, g.dc().textColor.rgb());
+        image.setColor(1, g.dc().bkColor.rgb());
+    }
+    g.drawImage(dest, source, image, rop);
 }
 
 class WmfRecords
@@ -226,7 +284,12 @@ void WmfRecords::play(quint16 function, ByteSpan p)
         o.type = GdiObject::Brush;
         o.brush.style = BrushSpec::Pattern;
         o.brush.color = Qt::black;
-        if (p.has(0, 4)) {
+        if (p.has(0, 4) && p.u16(0) == 3) { // BS_PATTERN: a device-dependent bitmap
+            try {
+                o = PatternBrush(Bitmap16(g, p, 4, 14));
+            } catch (const RecordOverrun &) {
+            }
+        } else if (p.has(0, 4)) {
             o.brush.pattern = DecodePackedDib(p.sub(4, p.size() - 4), 1 << 20);
             if (!o.brush.pattern.isNull())
                 g.countBitmapPixels(qint64(o.brush.pattern.width()) * o.brush.pattern.height());
@@ -234,7 +297,16 @@ void WmfRecords::play(quint16 function, ByteSpan p)
         add(o);
         break;
     }
-    case 0x01F9: case 0x00F7: { // old pattern brush, palette: hold their slots
+    case 0x01F9: { // CREATEPATTERNBRUSH: a bitmap header, 18 bytes unused, the bits
+        GdiObject o = PatternBrush(QImage());
+        try {
+            o = PatternBrush(Bitmap16(g, p, 0, 32));
+        } catch (const RecordOverrun &) {
+        }
+        add(o);
+        break;
+    }
+    case 0x00F7: { // palette: holds its slot
         GdiObject o;
         o.type = GdiObject::Other;
         add(o);
@@ -302,17 +374,30 @@ void WmfRecords::play(quint16 function, ByteSpan p)
         DrawPackedDib(g, p.sub(22, p.size() - 22), dest, source, true, p.u32(0));
         break;
     }
-    case 0x0D33: { // SETDIBTODEV
+    case 0x0D33: { // SETDIBTODEV: the bits may hold only a band of the scans
         const QRectF dest(p.i16(16), p.i16(14), p.i16(12), p.i16(10));
         const QRectF source(p.i16(8), p.i16(6), p.i16(12), p.i16(10));
-        DrawPackedDib(g, p.sub(18, p.size() - 18), dest, source, true, 0x00CC0020);
+        const ByteSpan dib = p.sub(18, p.size() - 18);
+        const qsizetype headerSize = PackedDibHeaderSize(dib);
+        if (headerSize < 0 || !dib.has(0, headerSize))
+            break;
+        DrawDibScans(g, dib.sub(0, headerSize), dib.sub(headerSize, dib.size() - headerSize),
+                     dest, source, p.u16(4), p.u16(2));
         break;
     }
-    case 0x0922: case 0x0B23: // BITBLT, STRETCHBLT of the old device-dependent kind
-        if (function == 0x0922 && p.size() == 18)
+    case 0x0922: // BITBLT of the old device-dependent kind
+        if (p.size() == 18)
             g.patBlt(QRectF(p.i16(16), p.i16(14), p.i16(12), p.i16(10)), p.u32(0));
-        else if (function == 0x0B23 && p.size() == 22)
+        else
+            DrawBitmap16(g, p, 16, QRectF(p.i16(14), p.i16(12), p.i16(10), p.i16(8)),
+                         QRectF(p.i16(6), p.i16(4), p.i16(10), p.i16(8)), p.u32(0));
+        break;
+    case 0x0B23: // STRETCHBLT of the old device-dependent kind
+        if (p.size() == 22)
             g.patBlt(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)), p.u32(0));
+        else
+            DrawBitmap16(g, p, 20, QRectF(p.i16(18), p.i16(16), p.i16(14), p.i16(12)),
+                         QRectF(p.i16(10), p.i16(8), p.i16(6), p.i16(4)), p.u32(0));
         break;
     default:
         // Viewport records: the window maps onto the picture's frame. Mapping mode, ROP2,

@@ -325,6 +325,17 @@ private slots:
             << "plain-without-window.wmf" << QSize(192, 64)
             << QList<QPoint>{{4, 4}, {48, 32}, {144, 32}, {188, 60}}
             << QList<QColor>{red, red, blue, blue} << QRect();
+        // SetDIBitsToDevice in bands, 32-bit DIBs without alpha, monochrome brushes in
+        // the text and background colours.
+        QTest::newRow("emf bitmaps")
+            << "bitmaps.emf" << QSize(192, 128)
+            << QList<QPoint>{{16, 4}, {16, 12}, {40, 8}, {48, 48}, {144, 48}, {1, 96}, {5, 96},
+                             {9, 96}, {13, 96}}
+            << QList<QColor>{blue, green, white, red, yellow, blue, red, blue, red} << QRect();
+        QTest::newRow("wmf device-dependent bitmaps")
+            << "bitmap16.wmf" << QSize(192, 128)
+            << QList<QPoint>{{48, 32}, {144, 32}, {1, 96}, {5, 96}, {9, 96}}
+            << QList<QColor>{blue, red, red, blue, red} << QRect();
         // EMF+ alone: a colour, brush objects (solid, gradient), a bitmap, a path, a pen,
         // a transform with a clip, and text.
         QTest::newRow("emf+ only")
