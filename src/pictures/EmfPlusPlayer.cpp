@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pictures/MetafileSymbolFonts.h"
+
 namespace metafile {
 
 namespace {
@@ -1152,6 +1154,8 @@ namespace {
 QFont FontOf(const EmfPlusPlayer::Object &o, double pixelSize)
 {
     QFont font(o.family.isEmpty() ? QStringLiteral("Arial") : o.family);
+    if (SymbolFontOf(o.family) != SymbolFont::None)
+        font.setFamilies(SymbolFamilies());
     font.setPixelSize(int(std::clamp(std::round(pixelSize), 1.0, 100000.0)));
     font.setBold(o.style & 1);
     font.setItalic(o.style & 2);
@@ -1176,6 +1180,7 @@ void EmfPlusPlayer::drawString(quint16 flags, ByteSpan d)
     text.reserve(length);
     for (qint64 i = 0; i < length; ++i)
         text.append(QChar(d.u16(28 + 2 * i)));
+    text = MapSymbolText(SymbolFontOf(font->family), text);
     const Object *format = objectAt(formatId);
     if (format && format->type != OtStringFormat)
         format = nullptr;
@@ -1256,10 +1261,11 @@ void EmfPlusPlayer::drawDriverString(quint16 flags, ByteSpan d)
     p.setFont(FontOf(*font, pixels));
     p.setPen(QPen(brush.style() == Qt::SolidPattern ? brush.color() : QColor(Qt::black)));
     if (realized) {
-        p.drawText(positions[0] * scale, text);
+        p.drawText(positions[0] * scale, MapSymbolText(SymbolFontOf(font->family), text));
     } else {
+        const SymbolFont symbols = SymbolFontOf(font->family);
         for (qsizetype i = 0; i < text.size() && i < positions.size(); ++i)
-            p.drawText(positions[i] * scale, QString(text[i]));
+            p.drawText(positions[i] * scale, MapSymbolText(symbols, QString(text[i])));
     }
     p.restore();
 }

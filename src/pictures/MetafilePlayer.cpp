@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pictures/MetafileSymbolFonts.h"
+
 namespace metafile {
 
 namespace {
@@ -1181,6 +1183,8 @@ QFont GdiPlayer::deviceFont(double &rotationDegrees) const
     const QTransform t = deviceTransform();
     const FontSpec &f = m_dc.font;
     QFont font(f.face.isEmpty() ? QStringLiteral("Arial") : f.face);
+    if (SymbolFontOf(f.face) != SymbolFont::None)
+        font.setFamilies(SymbolFamilies());
     double height = f.height == 0 ? 16 : std::abs(double(f.height)) * AxisScale(t, QPointF(0, 1));
     if (f.height > 0) {
         // A positive height is the cell (ascent + descent), not the em.
@@ -1208,14 +1212,32 @@ QFont GdiPlayer::deviceFont(double &rotationDegrees) const
     return font;
 }
 
-void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::vector<double> &dx,
+void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::vector<double> &codeDx,
                         quint32 options, const QRectF *rect)
 {
     const QTransform t = deviceTransform();
     if (m_inPath || !usable(t))
         return;
     // GDI itself draws at most 8192 characters in one call.
-    const QString text = fullText.left(8192);
+    QString text = fullText.left(8192);
+    std::vector<double> dx = codeDx;
+    if (const SymbolFont symbols = SymbolFontOf(m_dc.font.face); symbols != SymbolFont::None) {
+        // A symbol outside the basic plane takes two units; its advance stays on the first.
+        std::vector<int> units;
+        const QString mapped = MapSymbolText(symbols, text, &units);
+        if (dx.size() >= size_t(text.size())) {
+            std::vector<double> spread;
+            spread.reserve(size_t(mapped.size()));
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                spread.push_back(dx[size_t(i)]);
+                spread.insert(spread.end(), size_t(units[size_t(i)] - 1), 0.0);
+            }
+            dx = std::move(spread);
+        } else {
+            dx.clear();
+        }
+        text = mapped;
+    }
     countPoints(text.size());
     applyClip();
     const bool updateCurrent = m_dc.textAlign & 1;

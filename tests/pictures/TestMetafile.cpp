@@ -377,6 +377,26 @@ private slots:
         QVERIFY2(ink.isEmpty() || dark > 20, qPrintable(QString::number(dark)));
     }
 
+    // Symbol fonts draw their symbols, not the letters of their codes: a smiling face is
+    // about as wide as it is high (a J is narrow), and a pi stays on the baseline (a p
+    // reaches below it).
+    void symbolFontsDrawTheirSymbols()
+    {
+        const QImage image = RenderMetafile(Fixture("symbols.emf"), QSize(192, 128));
+        const auto inkIn = [&image](int left, int right) {
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = left; x < right; ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        const QRect face = inkIn(0, 110), pi = inkIn(110, 192);
+        QVERIFY2(face.height() > 30 && face.width() > 0.8 * face.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(face.width()).arg(face.height())));
+        QVERIFY2(pi.height() > 20 && pi.bottom() <= 102, qPrintable(QString::number(pi.bottom())));
+    }
+
     void clipRectsAndSavedStates()
     {
         // Red fill clipped to the left half; after RestoreDC the clip is gone and a blue
