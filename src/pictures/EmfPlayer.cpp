@@ -267,6 +267,8 @@ void EmfRecords::play(quint32 type, ByteSpan r)
     case 25: dc.bkColor = ColorFromRef(r.u32(8)); break;
     case 27: g.moveTo(Point(r, 8)); break;
     case 54: g.lineTo(Point(r, 8)); break;
+    case 26: g.offsetClip(Point(r, 8)); break; // OFFSETCLIPRGN
+    case 28: g.setMetaRegion(); break;          // SETMETARGN
     case 29: g.excludeClipRect(Rect(r, 8)); break;
     case 30: g.intersectClipRect(Rect(r, 8)); break;
     case 33: g.saveDc(); break;

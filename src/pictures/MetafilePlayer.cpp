@@ -754,6 +754,27 @@ void GdiPlayer::combineClip(const QPainterPath *device, int mode)
     m_clipDirty = true;
 }
 
+void GdiPlayer::setMetaRegion()
+{
+    if (m_dc.hasClip) {
+        m_dc.meta = m_dc.hasMeta ? m_dc.meta.intersected(m_dc.clip) : m_dc.clip;
+        m_dc.hasMeta = true;
+    }
+    resetClip();
+}
+
+void GdiPlayer::offsetClip(QPointF logical)
+{
+    const QTransform t = deviceTransform();
+    if (!m_dc.hasClip || !usable(t))
+        return;
+    const QPointF shift = t.map(logical) - t.map(QPointF(0, 0));
+    if (!std::isfinite(shift.x()) || !std::isfinite(shift.y()))
+        return;
+    m_dc.clip.translate(shift);
+    m_clipDirty = true;
+}
+
 void GdiPlayer::intersectClipRect(const QRectF &logical)
 {
     const QTransform t = deviceTransform();
@@ -781,6 +802,8 @@ void GdiPlayer::applyClip()
     m_painter.save();
     m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                              | QPainter::SmoothPixmapTransform);
+    if (m_dc.hasMeta)
+        m_painter.setClipPath(m_dc.meta, Qt::IntersectClip);
     if (m_dc.hasClip)
         m_painter.setClipPath(m_dc.clip, Qt::IntersectClip);
     else
@@ -896,6 +919,14 @@ void GdiPlayer::paintShape(const QPainterPath &logical, bool fill, bool stroke)
     if (stroke && !m_dc.pen.null) {
         const QPen pen = devicePen(t);
         chargeStroke(device, pen.widthF());
+        if (m_dc.bkMode == Opaque && pen.style() == Qt::CustomDashLine) {
+            // GDI fills the gaps of a styled line with the background colour.
+            QPen gaps(pen);
+            gaps.setStyle(Qt::SolidLine);
+            gaps.setColor(m_dc.bkColor);
+            chargeStroke(device, pen.widthF());
+            m_painter.strokePath(device, gaps);
+        }
         m_painter.strokePath(device, pen);
     }
 }

@@ -202,6 +202,9 @@ struct DcState
     bool clockwise = false;
     bool hasClip = false;
     QPainterPath clip; // output device pixels
+    // SetMetaRgn: a second clip that the clip region can no longer widen.
+    bool hasMeta = false;
+    QPainterPath meta;
 };
 
 enum class ArcKind { Arc, Chord, Pie };
@@ -275,6 +278,8 @@ public:
     // region in output pixels; mode RGN_AND 1, OR 2, XOR 3, DIFF 4, COPY 5; null: no clip
     void combineClip(const QPainterPath *devicePath, int mode);
     void resetClip();
+    void setMetaRegion();
+    void offsetClip(QPointF logical);
 
     // --- drawing ---------------------------------------------------------------
     void moveTo(QPointF p);

@@ -229,6 +229,7 @@ void WmfRecords::play(quint16 function, ByteSpan p)
     }
     case 0x0213: g.lineTo(QPointF(p.i16(2), p.i16(0))); break;
     case 0x0214: g.moveTo(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x0220: g.offsetClip(QPointF(p.i16(2), p.i16(0))); break; // OFFSETCLIPRGN
     case 0x0415: g.excludeClipRect(Box(p, 0)); break;
     case 0x0416: g.intersectClipRect(Box(p, 0)); break;
     case 0x0817: case 0x081A: case 0x0830: {

@@ -336,6 +336,11 @@ private slots:
             << "bitmap16.wmf" << QSize(192, 128)
             << QList<QPoint>{{48, 32}, {144, 32}, {1, 96}, {5, 96}, {9, 96}}
             << QList<QColor>{blue, red, red, blue, red} << QRect();
+        // A clip moved by OffsetClipRgn; a meta region that a reset clip does not widen.
+        QTest::newRow("clip regions")
+            << "clipping.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 32}, {48, 96}, {144, 32}, {144, 90}}
+            << QList<QColor>{white, red, blue, white} << QRect();
         // EMF+ alone: a colour, brush objects (solid, gradient), a bitmap, a path, a pen,
         // a transform with a clip, and text.
         QTest::newRow("emf+ only")
@@ -395,6 +400,21 @@ private slots:
         QVERIFY2(face.height() > 30 && face.width() > 0.8 * face.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(face.width()).arg(face.height())));
         QVERIFY2(pi.height() > 20 && pi.bottom() <= 102, qPrintable(QString::number(pi.bottom())));
+    }
+
+    // In the opaque mode GDI fills the gaps of a dashed line with the background colour
+    // (green here); the dashes stay black.
+    void opaqueModeFillsTheGapsOfStyledLines()
+    {
+        const QImage image = RenderMetafile(Fixture("clipping.emf"), QSize(192, 128));
+        int gaps = 0, dashes = 0;
+        for (int y = 110; y <= 114; ++y)
+            for (int x = 100; x < 190; ++x) {
+                const QRgb p = image.pixel(x, y);
+                gaps += qGreen(p) > qRed(p) + 60;
+                dashes += qGray(p) < 120;
+            }
+        QVERIFY2(gaps > 20 && dashes > 20, qPrintable(QStringLiteral("%1 %2").arg(gaps).arg(dashes)));
     }
 
     void clipRectsAndSavedStates()
