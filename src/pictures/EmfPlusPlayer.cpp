@@ -18,7 +18,7 @@ constexpr quint16 FlagS = 0x8000; // the brush is a colour
 constexpr quint16 FlagC = 0x4000; // 16-bit integer coordinates
 constexpr quint16 FlagP = 0x0800; // relative coordinates
 constexpr qint64 MaxObjectBytes = 64 * 1024 * 1024;
-constexpr int MaxRegionNodes = 4096;
+constexpr int MaxRegionNodes = 256; // each combining node is a boolean operation on paths
 constexpr int MaxRegionDepth = 64;
 
 // Objects as stored; brushes and paths are in world units.
