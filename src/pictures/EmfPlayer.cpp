@@ -502,7 +502,7 @@ void PlayEmf(ByteSpan data, const EmfInfo &info, QPainter &painter, const QRectF
     // on its plain records, as GDI itself draws it.
     std::unique_ptr<EmfPlusPlayer> plus;
     if (info.plus.present && (info.plusSound || !info.plus.dual))
-        plus = std::make_unique<EmfPlusPlayer>(g, info.plus, info.pxPerMmX, info.pxPerMmY);
+        plus = std::make_unique<EmfPlusPlayer>(g, info.plus);
     WalkRecords(data, info, [&](quint32 type, ByteSpan r) {
         g.tick();
         try {

@@ -205,15 +205,14 @@ EmfPlusHeader ReadEmfPlusHeader(ByteSpan records)
     return h;
 }
 
-EmfPlusPlayer::EmfPlusPlayer(GdiPlayer &gdi, const EmfPlusHeader &header, double pxPerMmX,
-                             double pxPerMmY)
+EmfPlusPlayer::EmfPlusPlayer(GdiPlayer &gdi, const EmfPlusHeader &header)
     : g(gdi), m_header(header)
 {
-    // EMF+ device pixels are at the header's resolution, the plain records' at the
-    // reference device's.
-    m_deviceToOutput = QTransform::fromScale(pxPerMmX * 25.4 / header.dpiX,
-                                             pxPerMmY * 25.4 / header.dpiY)
-        * g.referenceToOutput();
+    // EMF+ device pixels are the reference device's, as the plain records' are (a dual
+    // file draws the same shapes at the same numbers in both); the header's resolution,
+    // which can differ from the reference device's size in millimetres, only converts
+    // the physical units.
+    m_deviceToOutput = g.referenceToOutput();
 }
 
 EmfPlusPlayer::~EmfPlusPlayer() = default;

@@ -36,9 +36,7 @@ EmfPlusHeader ReadEmfPlusHeader(ByteSpan records);
 class EmfPlusPlayer
 {
 public:
-    // pxPerMm: the reference device of the plain records, whose pixels the EMF+ device
-    // pixels (at the header's resolution) are converted to.
-    EmfPlusPlayer(GdiPlayer &gdi, const EmfPlusHeader &header, double pxPerMmX, double pxPerMmY);
+    EmfPlusPlayer(GdiPlayer &gdi, const EmfPlusHeader &header);
     ~EmfPlusPlayer();
     EmfPlusPlayer(const EmfPlusPlayer &) = delete;
     EmfPlusPlayer &operator=(const EmfPlusPlayer &) = delete;

@@ -351,6 +351,12 @@ private slots:
             << QList<QColor>{red, blue, white, black, white, green, white, yellow, cyan,
                              magenta, black, magenta, white, yellow, white}
             << QRect(160, 64, 32, 24);
+        // EMF+ coordinates are the reference device's pixels, whatever the EMF+ header's
+        // resolution.
+        QTest::newRow("emf+ reference device")
+            << "emfplus-reference-device.emf" << QSize(192, 128)
+            << QList<QPoint>{{40, 64}, {150, 64}, {188, 124}} << QList<QColor>{white, red, red}
+            << QRect();
         // Dual: the EMF+ records, and the plain ones only after a GetDC record.
         QTest::newRow("emf+ dual")
             << "emfplus-dual.emf" << QSize(192, 128)
