@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pictures/EmfPlayer.h"
 #include "pictures/MetafileSymbolFonts.h"
+#include "pictures/WmfPlayer.h"
 
 namespace metafile {
 
@@ -147,8 +149,9 @@ struct EmfPlusPlayer::Object
     // path or region (world units)
     QPainterPath path;
     bool infinite = false;
-    // image
+    // image: a bitmap, or a whole WMF or EMF
     QImage image;
+    QByteArray metafile;
     // font
     QString family;
     double emSize = 12;
@@ -1096,7 +1099,14 @@ void EmfPlusPlayer::parseObject(int id, int type, ByteSpan d)
         o->infinite = node.infinite;
         break;
     }
-    case OtImage: o->image = ReadImage(g, d); break;
+    case OtImage:
+        if (d.u32(4) == 2) { // a metafile: its type, its size, its bytes
+            const ByteSpan bytes = d.sub(16, std::min<qsizetype>(d.u32(12), d.size() - 16));
+            o->metafile = QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        } else {
+            o->image = ReadImage(g, d);
+        }
+        break;
     case OtFont: {
         o->emSize = d.f32(4);
         o->unit = int(d.u32(8));
@@ -1124,7 +1134,7 @@ void EmfPlusPlayer::parseObject(int id, int type, ByteSpan d)
 void EmfPlusPlayer::drawImage(int id, const QRectF &source, int sourceUnit, const QPointF p[3])
 {
     const Object *o = objectAt(quint32(id));
-    if (!o || o->type != OtImage || o->image.isNull())
+    if (!o || o->type != OtImage || (o->image.isNull() && o->metafile.isEmpty()))
         return;
     QRectF src = source;
     if (sourceUnit != 2 && sourceUnit != 0) { // in another unit than the image's pixels
@@ -1141,11 +1151,54 @@ void EmfPlusPlayer::drawImage(int id, const QRectF &source, int sourceUnit, cons
     if (!g.usableTransform(whole))
         return;
     g.chargeArea(whole.mapRect(src), 4);
+    if (!o->metafile.isEmpty()) {
+        drawMetafile(o->metafile, src, whole);
+        return;
+    }
     QPainter &painter = g.painterForDrawing();
     painter.save();
     painter.setWorldTransform(whole, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
     painter.drawImage(src, o->image, src);
+    painter.restore();
+}
+
+namespace {
+// Metafiles drawn inside metafiles, on this thread; deeper ones are left out.
+thread_local int t_nesting = 0;
+constexpr int MaxNesting = 2;
+
+struct Nested
+{
+    Nested() { ++t_nesting; }
+    ~Nested() { --t_nesting; }
+    Nested(const Nested &) = delete;
+    Nested &operator=(const Nested &) = delete;
+};
+} // namespace
+
+void EmfPlusPlayer::drawMetafile(const QByteArray &bytes, const QRectF &frame,
+                                 const QTransform &frameToOutput)
+{
+    if (t_nesting >= MaxNesting)
+        return;
+    const ByteSpan data(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+    // Within what is left of this picture's time; the other limits hold for it anew.
+    Limits limits = g.limits();
+    limits.maxMilliseconds = int(std::max<qint64>(1, limits.maxMilliseconds - g.elapsedMilliseconds()));
+    QPainter &painter = g.painterForDrawing();
+    painter.save();
+    painter.setWorldTransform(frameToOutput, true);
+    const Nested nested;
+    try {
+        if (LooksLikeEmf(data))
+            PlayEmf(data, ScanEmf(data), painter, frame, limits);
+        else if (LooksLikeWmf(data))
+            PlayWmf(data, ScanWmf(data), painter, frame, limits);
+    } catch (const Failure &) {
+        // A damaged or too costly picture inside is not drawn; the rest of this one is.
+    } catch (const RecordOverrun &) {
+    }
     painter.restore();
 }
 

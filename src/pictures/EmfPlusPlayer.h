@@ -65,6 +65,8 @@ private:
     void stroke(const QPainterPath &world, quint32 penId);
     void combineClip(const QPainterPath &world, int mode, bool infinite = false);
     void drawImage(int imageId, const QRectF &source, int sourceUnit, const QPointF points[3]);
+    // A WMF or EMF held by an image object, its frame at frame drawn through frameToOutput.
+    void drawMetafile(const QByteArray &bytes, const QRectF &frame, const QTransform &frameToOutput);
     void drawString(quint16 flags, ByteSpan data);
     void drawDriverString(quint16 flags, ByteSpan data);
     void save(quint32 index, const QTransform *containerTransform);

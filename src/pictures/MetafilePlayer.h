@@ -231,6 +231,7 @@ public:
 
     // Once per record: the record limit and the time limit.
     void tick();
+    qint64 elapsedMilliseconds() const { return m_clock.elapsed(); }
     // Before a call draws or stores this many points.
     void countPoints(qint64 points);
     void countBitmapPixels(qint64 pixels);

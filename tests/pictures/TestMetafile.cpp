@@ -357,6 +357,11 @@ private slots:
             << "emfplus-reference-device.emf" << QSize(192, 128)
             << QList<QPoint>{{40, 64}, {150, 64}, {188, 124}} << QList<QColor>{white, red, red}
             << QRect();
+        // An image object that is a metafile, drawn into its destination.
+        QTest::newRow("emf+ metafile image")
+            << "emfplus-metafile-image.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {120, 64}, {170, 64}} << QList<QColor>{white, blue, white}
+            << QRect();
         // Dual: the EMF+ records, and the plain ones only after a GetDC record.
         QTest::newRow("emf+ dual")
             << "emfplus-dual.emf" << QSize(192, 128)
