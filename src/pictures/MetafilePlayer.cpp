@@ -1299,13 +1299,23 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
                                   Area(m_target) + 1);
     charge(double(text.size()) * (glyph + font.pixelSize()));
     const double scaleX = AxisScale(t, QPointF(1, 0));
+    // As GDI: a world transform (and the EMF's frame stretched onto the output, which
+    // GDI plays as one) that scales x and y apart stretches the glyphs themselves; the
+    // page mapping of the old records only places them.
+    const QTransform stretching = m_dc.world * m_toOutput;
+    double stretch = AxisScale(stretching, QPointF(1, 0)) / AxisScale(stretching, QPointF(0, 1));
+    if (!std::isfinite(stretch) || stretch <= 0 || std::abs(stretch - 1) < 1e-3)
+        stretch = 1;
+    stretch = std::clamp(stretch, 0.01, 100.0);
+    if (stretch > 1) // wider glyphs cover more pixels
+        charge(double(text.size()) * glyph * (stretch - 1));
     const bool perChar = !dx.empty() && dx.size() >= size_t(text.size());
     double total = 0;
     if (perChar) {
         for (qsizetype i = 0; i < text.size(); ++i)
             total += dx[size_t(i)] * scaleX;
     } else {
-        total = metrics.horizontalAdvance(text);
+        total = metrics.horizontalAdvance(text) * stretch;
     }
     double x0 = 0, y0 = 0;
     switch (m_dc.textAlign & 6) {
@@ -1320,8 +1330,11 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
     }
     m_painter.translate(t.map(reference));
     m_painter.rotate(-angle);
+    // From here x is in unstretched glyph units.
+    m_painter.scale(stretch, 1);
     if (m_dc.bkMode == Opaque && !(rect && (options & 2)))
-        m_painter.fillRect(QRectF(x0, y0 - metrics.ascent(), total, metrics.height()), m_dc.bkColor);
+        m_painter.fillRect(QRectF(x0 / stretch, y0 - metrics.ascent(), total / stretch, metrics.height()),
+                           m_dc.bkColor);
     m_painter.setFont(font);
     m_painter.setPen(m_dc.textColor);
     if (perChar) {
@@ -1331,13 +1344,13 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
             if (text[i].isHighSurrogate() && i + 1 < text.size())
                 n = 2;
             if (!text[i].isSpace())
-                m_painter.drawText(QPointF(x, y0), text.mid(i, n));
+                m_painter.drawText(QPointF(x / stretch, y0), text.mid(i, n));
             for (qsizetype k = 0; k < n; ++k)
                 x += dx[size_t(i + k)] * scaleX;
             i += n - 1;
         }
     } else {
-        m_painter.drawText(QPointF(x0, y0), text);
+        m_painter.drawText(QPointF(x0 / stretch, y0), text);
     }
     m_painter.restore();
     if (updateCurrent && scaleX > 0) {

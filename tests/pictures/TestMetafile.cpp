@@ -541,6 +541,38 @@ private slots:
             QVERIFY(ink.bottom() < reference.y() && ink.bottom() >= reference.y() - 14);
     }
 
+    // Drawn twice as wide: GDI plays an EMF's frame onto its target as a world transform,
+    // which stretches the glyphs; a WMF's window only places them.
+    void textStretchesWithTheEmfFrameOnly()
+    {
+        QByteArray face = QByteArray("A\0r\0i\0a\0l\0", 10);
+        face.resize(64, '\0');
+        const QByteArray emf = Emf({
+            EmfRecord(82, {1, -40, 0, 0, 0, 400}, QByteArray(8, '\0') + face),
+            EmfRecord(37, {1}), EmfRecord(18, {1}), EmfRecord(22, {24}),
+            EmfRecord(84, {0, 0, 0, 0, 1, 0, 0, 20, 60, 4, 76, 0, 0, 0, 0, 0, 0},
+                      QByteArray("H\0H\0H\0H\0", 8)),
+        });
+        const QByteArray wmf = ReadAll(Fixture("picture.wmf"));
+        const auto inkWidth = [](const QImage &image, QRect box) {
+            QRect ink;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+            return double(ink.width());
+        };
+        const double emfRatio =
+            inkWidth(RenderMetafileBytes(emf, QSize(384, 96), "t.emf"), QRect(0, 0, 384, 96))
+            / inkWidth(RenderMetafileBytes(emf, QSize(192, 96), "t.emf"), QRect(0, 0, 192, 96));
+        QVERIFY2(emfRatio > 1.8 && emfRatio < 2.2, qPrintable(QString::number(emfRatio)));
+        const double wmfRatio =
+            inkWidth(RenderMetafileBytes(wmf, QSize(384, 128), "t.wmf"), QRect(0, 85, 200, 30))
+            / inkWidth(RenderMetafileBytes(wmf, QSize(192, 128), "t.wmf"), QRect(0, 85, 100, 30));
+        // The letters keep their width; only their start moves with the frame.
+        QVERIFY2(wmfRatio > 0.85 && wmfRatio < 1.25, qPrintable(QString::number(wmfRatio)));
+    }
+
     void regionsFillOnlyTheirScans()
     {
         // A chequer of three rectangles in two bands, filled red.
