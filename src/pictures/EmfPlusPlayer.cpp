@@ -805,11 +805,19 @@ QImage ReadBitmap(GdiPlayer &g, ByteSpan d)
     const quint32 kind = d.u32(24);
     const ByteSpan data = d.sub(28, d.size() - 28);
     const qint64 limit = g.limits().maxBitmapPixels;
-    if (kind == 1) { // a PNG, JPEG, GIF, BMP or TIFF file
+    if (kind == 1) { // a file of another format; only the common ones are read
         QByteArray bytes(reinterpret_cast<const char *>(data.data()), data.size());
+        const char *format = bytes.startsWith("\x89PNG")     ? "png"
+            : bytes.startsWith("\xFF\xD8")                  ? "jpeg"
+            : bytes.startsWith("GIF8")                      ? "gif"
+            : bytes.startsWith("BM")                        ? "bmp"
+                                                            : nullptr;
+        if (!format)
+            return {};
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
+        QImageReader reader(&buffer, format);
+        reader.setDecideFormatFromContent(false);
         const QSize size = reader.size();
         if (!size.isValid() || qint64(size.width()) * size.height() > limit)
             return {};

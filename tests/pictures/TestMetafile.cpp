@@ -357,6 +357,9 @@ private slots:
             << "emfplus-reference-device.emf" << QSize(192, 128)
             << QList<QPoint>{{40, 64}, {150, 64}, {188, 124}} << QList<QColor>{white, red, red}
             << QRect();
+        QTest::newRow("emf+ png image")
+            << "emfplus-png-image.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{red, blue} << QRect();
         // An image object that is a metafile, drawn into its destination.
         QTest::newRow("emf+ metafile image")
             << "emfplus-metafile-image.emf" << QSize(192, 128)
