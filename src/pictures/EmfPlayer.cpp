@@ -93,6 +93,7 @@ private:
     void polyPoly(quint32 type, ByteSpan r, bool small);
     void text(ByteSpan r, bool wide);
     void bitmap(quint32 type, ByteSpan r);
+    void gradientFill(ByteSpan r);
     GdiPlayer &g;
 };
 
@@ -222,6 +223,42 @@ void EmfRecords::bitmap(quint32 type, ByteSpan r)
     }
 }
 
+void EmfRecords::gradientFill(ByteSpan r)
+{
+    // The vertices (x, y, then red, green, blue and alpha in 16 bits), then the
+    // rectangles (two vertex numbers) or triangles (three).
+    const qsizetype vertices = r.u32(24), shapes = r.u32(28);
+    const quint32 mode = r.u32(32);
+    if (mode > 2)
+        return;
+    g.countPoints(vertices + shapes);
+    r.need(36, vertices * 16);
+    const qsizetype corners = mode == 2 ? 3 : 2;
+    const qsizetype shapesAt = 36 + vertices * 16;
+    r.need(shapesAt, shapes * corners * 4);
+    const auto point = [&](quint32 i) { return QPointF(r.i32(36 + 16 * i), r.i32(40 + 16 * i)); };
+    const auto colour = [&](quint32 i) {
+        return QColor(r.u16(44 + 16 * i) >> 8, r.u16(46 + 16 * i) >> 8, r.u16(48 + 16 * i) >> 8);
+    };
+    for (qsizetype k = 0; k < shapes; ++k) {
+        quint32 v[3];
+        bool valid = true;
+        for (qsizetype c = 0; c < corners; ++c) {
+            v[c] = r.u32(shapesAt + (k * corners + c) * 4);
+            valid = valid && v[c] < quint64(vertices);
+        }
+        if (!valid)
+            continue;
+        if (mode == 2) {
+            const QPointF p[3] = {point(v[0]), point(v[1]), point(v[2])};
+            const QColor c[3] = {colour(v[0]), colour(v[1]), colour(v[2])};
+            g.gradientTriangle(p, c);
+        } else {
+            g.gradientRect(QRectF(point(v[0]), point(v[1])), colour(v[0]), colour(v[1]), mode == 1);
+        }
+    }
+}
+
 void EmfRecords::play(quint32 type, ByteSpan r)
 {
     DcState &dc = g.dc();
@@ -261,6 +298,7 @@ void EmfRecords::play(quint32 type, ByteSpan r)
     case 15: g.setPixel(Point(r, 8), ColorFromRef(r.u32(16))); break;
     case 17: g.setMapMode(int(std::min<quint32>(r.u32(8), 100))); break;
     case 18: dc.bkMode = int(r.u32(8)); break;
+    case 20: dc.rop2 = int(std::min<quint32>(r.u32(8), 16)); break; // SETROP2
     case 19: dc.fillRule = r.u32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
     case 22: dc.textAlign = r.u32(8); break;
     case 24: dc.textColor = ColorFromRef(r.u32(8)); break;
@@ -401,6 +439,7 @@ void EmfRecords::play(quint32 type, ByteSpan r)
     case 83: text(r, false); break;
     case 84: text(r, true); break;
     case 76: case 77: case 80: case 81: case 114: case 116: bitmap(type, r); break;
+    case 118: gradientFill(r); break;
     default:
         // Comments (EMF+ travels in them beside its plain fallback), palettes, colour
         // management, ROP2, miter limit, layout: nothing to draw.

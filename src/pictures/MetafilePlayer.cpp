@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QLineF>
+#include <QLinearGradient>
 #include <QPaintEngine>
 #include <QStringDecoder>
 
@@ -901,6 +902,31 @@ void GdiPlayer::fillDevice(const QPainterPath &device, const BrushSpec &brush)
     }
 }
 
+namespace {
+// The binary raster operations of pens and brushes (SetROP2) as Qt's, on a device that
+// has them; copying where it has not.
+bool Rop2Mode(int rop2, QPainter::CompositionMode &mode)
+{
+    switch (rop2) {
+    case 1: mode = QPainter::RasterOp_ClearDestination; return true;           // R2_BLACK
+    case 2: mode = QPainter::RasterOp_NotSourceAndNotDestination; return true; // NOTMERGEPEN
+    case 3: mode = QPainter::RasterOp_NotSourceAndDestination; return true;    // MASKNOTPEN
+    case 4: mode = QPainter::RasterOp_NotSource; return true;                  // NOTCOPYPEN
+    case 5: mode = QPainter::RasterOp_SourceAndNotDestination; return true;    // MASKPENNOT
+    case 6: mode = QPainter::RasterOp_NotDestination; return true;             // R2_NOT
+    case 7: mode = QPainter::RasterOp_SourceXorDestination; return true;       // XORPEN
+    case 8: mode = QPainter::RasterOp_NotSourceOrNotDestination; return true;  // NOTMASKPEN
+    case 9: mode = QPainter::RasterOp_SourceAndDestination; return true;       // MASKPEN
+    case 10: mode = QPainter::RasterOp_NotSourceXorDestination; return true;   // NOTXORPEN
+    case 12: mode = QPainter::RasterOp_NotSourceOrDestination; return true;    // MERGENOTPEN
+    case 14: mode = QPainter::RasterOp_SourceOrNotDestination; return true;    // MERGEPENNOT
+    case 15: mode = QPainter::RasterOp_SourceOrDestination; return true;       // MERGEPEN
+    case 16: mode = QPainter::RasterOp_SetDestination; return true;            // R2_WHITE
+    default: return false;                                                     // COPYPEN
+    }
+}
+} // namespace
+
 void GdiPlayer::paintShape(const QPainterPath &logical, bool fill, bool stroke)
 {
     if (m_inPath) {
@@ -909,9 +935,28 @@ void GdiPlayer::paintShape(const QPainterPath &logical, bool fill, bool stroke)
         return;
     }
     const QTransform t = deviceTransform();
-    if (!usable(t))
+    if (!usable(t) || m_dc.rop2 == 11) // R2_NOP leaves everything as it is
         return;
     applyClip();
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    if (Rop2Mode(m_dc.rop2, mode) && m_rasterOps) {
+        // Raster operations work on whole pixels: no antialiasing.
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setCompositionMode(mode);
+        const int rop2 = m_dc.rop2;
+        m_dc.rop2 = 13;
+        try {
+            paintShape(logical, fill, stroke);
+        } catch (...) {
+            m_dc.rop2 = rop2;
+            m_painter.restore();
+            throw;
+        }
+        m_dc.rop2 = rop2;
+        m_painter.restore();
+        return;
+    }
     QPainterPath device = t.map(logical);
     device.setFillRule(logical.fillRule());
     if (fill)
@@ -1421,6 +1466,75 @@ void GdiPlayer::patBlt(const QRectF &dest, quint32 rop)
         break;
     default: fillDevice(device, m_dc.brush); break;
     }
+}
+
+void GdiPlayer::gradientRect(const QRectF &r, const QColor &from, const QColor &to, bool vertical)
+{
+    const QTransform t = deviceTransform();
+    if (m_inPath || !usable(t) || r.width() == 0 || r.height() == 0)
+        return;
+    applyClip();
+    const QRectF n = r.normalized();
+    QLinearGradient gradient(n.topLeft(), vertical ? n.bottomLeft() : n.topRight());
+    // GDI shades from the first vertex's side whatever the order of the corners.
+    const bool flipped = vertical ? r.top() > r.bottom() : r.left() > r.right();
+    gradient.setColorAt(0, flipped ? to : from);
+    gradient.setColorAt(1, flipped ? from : to);
+    QBrush brush(gradient);
+    brush.setTransform(t);
+    const QPainterPath device = t.map(RectPath(n));
+    chargeFill(device);
+    m_painter.fillPath(device, brush);
+}
+
+void GdiPlayer::gradientTriangle(const QPointF p[3], const QColor c[3])
+{
+    const QTransform t = deviceTransform();
+    if (m_inPath || !usable(t))
+        return;
+    applyClip();
+    // Shaded as small triangles, each in the colour at its centre: Qt has no shading
+    // between three colours.
+    const QPointF d[3] = {t.map(p[0]), t.map(p[1]), t.map(p[2])};
+    QPainterPath whole;
+    whole.addPolygon(QPolygonF{d[0], d[1], d[2]});
+    chargeFill(whole);
+    // Pieces of about 8 pixels, at most 16 to a side; each piece is a call of its own.
+    const double longest = std::max({QLineF(d[0], d[1]).length(), QLineF(d[1], d[2]).length(),
+                                     QLineF(d[2], d[0]).length()});
+    const int N = std::isfinite(longest) ? std::clamp(int(std::ceil(longest / 8)), 1, 16) : 1;
+    charge(double(N) * N * 2 * 1000);
+    const auto at = [&](double a, double b) { // barycentric: a of p1, b of p2
+        return d[0] + a * (d[1] - d[0]) + b * (d[2] - d[0]);
+    };
+    const auto colour = [&](double a, double b) {
+        const double w0 = 1 - a - b;
+        const auto mix = [&](int c0, int c1, int c2) {
+            return std::clamp(int(std::lround(w0 * c0 + a * c1 + b * c2)), 0, 255);
+        };
+        return QColor(mix(c[0].red(), c[1].red(), c[2].red()),
+                      mix(c[0].green(), c[1].green(), c[2].green()),
+                      mix(c[0].blue(), c[1].blue(), c[2].blue()));
+    };
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, false); // no seams between the pieces
+    m_painter.setPen(Qt::NoPen);
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; i + j < N; ++j) {
+            const double a = double(i) / N, b = double(j) / N, s = 1.0 / N;
+            QPolygonF up;
+            up << at(a, b) << at(a + s, b) << at(a, b + s);
+            m_painter.setBrush(colour(a + s / 3, b + s / 3));
+            m_painter.drawPolygon(up);
+            if (i + j + 1 < N) {
+                QPolygonF down;
+                down << at(a + s, b) << at(a + s, b + s) << at(a, b + s);
+                m_painter.setBrush(colour(a + 2 * s / 3, b + 2 * s / 3));
+                m_painter.drawPolygon(down);
+            }
+        }
+    }
+    m_painter.restore();
 }
 
 // --- paths -----------------------------------------------------------------------

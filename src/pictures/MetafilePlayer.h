@@ -192,6 +192,7 @@ struct DcState
     QColor textColor = Qt::black;
     QColor bkColor = Qt::white;
     int bkMode = 2; // OPAQUE
+    int rop2 = 13;  // R2_COPYPEN: how pens and brushes combine with what is there
     quint32 textAlign = 0;
     Qt::FillRule fillRule = Qt::OddEvenFill;
     int mapMode = MmText;
@@ -307,6 +308,10 @@ public:
     void drawImage(const QRectF &dest, const QRectF &source, const QImage &image, quint32 rop,
                    qreal opacity = 1.0);
     void patBlt(const QRectF &dest, quint32 rop);
+    // GradientFill: a rectangle shaded from one colour to the other across (or down), or
+    // a triangle shaded between its corners' colours; in logical units.
+    void gradientRect(const QRectF &r, const QColor &from, const QColor &to, bool vertical);
+    void gradientTriangle(const QPointF p[3], const QColor c[3]);
 
     // --- paths -----------------------------------------------------------------
     void beginPath();

@@ -214,6 +214,7 @@ void WmfRecords::play(quint16 function, ByteSpan p)
     switch (function) {
     case 0x0201: dc.bkColor = ColorFromRef(p.u32(0)); break;
     case 0x0102: dc.bkMode = p.u16(0); break;
+    case 0x0104: dc.rop2 = std::min<int>(p.u16(0), 16); break; // SETROP2
     case 0x0106: dc.fillRule = p.u16(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
     case 0x0209: dc.textColor = ColorFromRef(p.u32(0)); break;
     case 0x012E: dc.textAlign = p.u16(0); break;

@@ -341,6 +341,11 @@ private slots:
             << "clipping.emf" << QSize(192, 128)
             << QList<QPoint>{{48, 32}, {48, 96}, {144, 32}, {144, 90}}
             << QList<QColor>{white, red, blue, white} << QRect();
+        // SetROP2 (NOT, XOR, NOP) and GradientFill (a rectangle, a triangle).
+        QTest::newRow("raster operations and gradients")
+            << "rop2-gradients.emf" << QSize(192, 128)
+            << QList<QPoint>{{32, 32}, {96, 32}, {160, 32}, {8, 80}, {184, 80}, {12, 97}}
+            << QList<QColor>{blue, green, yellow, black, white, red} << QRect();
         // EMF+ alone: a colour, brush objects (solid, gradient), a bitmap, a path, a pen,
         // a transform with a clip, and text.
         QTest::newRow("emf+ only")
