@@ -1109,7 +1109,10 @@ void EmfPlusPlayer::parseObject(int id, int type, ByteSpan d)
     }
     case OtImage:
         if (d.u32(4) == 2) { // a metafile: its type, its size, its bytes
-            const ByteSpan bytes = d.sub(16, std::min<qsizetype>(d.u32(12), d.size() - 16));
+            // All the bytes of the object: the size GDI+ writes for a placeable WMF leaves
+            // out the placeable header.
+            d.need(16, d.u32(12));
+            const ByteSpan bytes = d.sub(16, d.size() - 16);
             o->metafile = QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size());
         } else {
             o->image = ReadImage(g, d);

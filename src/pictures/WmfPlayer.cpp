@@ -439,6 +439,11 @@ WmfInfo ScanWmfHeaders(ByteSpan data)
         info.frame = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
         info.unitsPerInch = inch;
         at = PlaceableSize;
+        // GDI+ stores the placeable header of a WMF inside an EMF+ image padded to 24
+        // bytes.
+        if (!StandardHeaderAt(data, at) && data.has(at, 2) && data.u16(at) == 0
+            && StandardHeaderAt(data, at + 2))
+            at += 2;
     }
     if (!StandardHeaderAt(data, at))
         throw Failure{Failure::Damaged, QStringLiteral("its metafile header is not valid.")};

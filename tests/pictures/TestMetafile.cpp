@@ -370,6 +370,9 @@ private slots:
             << "emfplus-metafile-image.emf" << QSize(192, 128)
             << QList<QPoint>{{48, 64}, {120, 64}, {170, 64}} << QList<QColor>{white, blue, white}
             << QRect();
+        QTest::newRow("emf+ placeable wmf image")
+            << "emfplus-wmf-image.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{red, white} << QRect();
         // Dual: the EMF+ records, and the plain ones only after a GetDC record.
         QTest::newRow("emf+ dual")
             << "emfplus-dual.emf" << QSize(192, 128)
