@@ -1214,6 +1214,21 @@ void EmfPlusPlayer::drawMetafile(const QByteArray &bytes, const QRectF &frame,
 }
 
 namespace {
+// Whether glyphs can be drawn through t (world units scaled by 1/scale to output
+// pixels) without Qt rasterising absurd glyph images: a transform that stretches one way
+// far more than the other, or a font larger than the picture, is not drawn (the size is
+// capped as in the plain records).
+bool GlyphsDrawable(const QTransform &t, double scale, double &pixels, const QRectF &target)
+{
+    const double a = t.m11() / scale, b = t.m12() / scale, c = t.m21() / scale, d = t.m22() / scale;
+    const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    const double largest = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    if (!std::isfinite(largest) || largest > 32)
+        return false;
+    pixels = std::min(pixels, 4 * std::max(target.width(), target.height()) + 16);
+    return pixels >= 0.5;
+}
+
 QFont FontOf(const EmfPlusPlayer::Object &o, double pixelSize)
 {
     QFont font(o.family.isEmpty() ? QStringLiteral("Arial") : o.family);
@@ -1257,8 +1272,8 @@ void EmfPlusPlayer::drawString(quint16 flags, ByteSpan d)
     const double em = font->unit == 0 ? font->emSize
                                       : font->emSize * unitToDevicePixels(font->unit)
             * std::sqrt(std::abs(m_deviceToOutput.determinant())) / scale;
-    const double pixels = em * scale;
-    if (!std::isfinite(pixels))
+    double pixels = em * scale;
+    if (!std::isfinite(pixels) || !GlyphsDrawable(full, scale, pixels, g.target()))
         return;
     g.chargeGlyphs(text.size(), pixels);
     const int align = format ? format->align : 0, lineAlign = format ? format->lineAlign : 0;
@@ -1314,8 +1329,8 @@ void EmfPlusPlayer::drawDriverString(quint16 flags, ByteSpan d)
     const double em = font->unit == 0 ? font->emSize
                                       : font->emSize * unitToDevicePixels(font->unit)
             * std::sqrt(std::abs(m_deviceToOutput.determinant())) / scale;
-    const double pixels = em * scale;
-    if (!std::isfinite(pixels))
+    double pixels = em * scale;
+    if (!std::isfinite(pixels) || !GlyphsDrawable(full, scale, pixels, g.target()))
         return;
     g.chargeGlyphs(text.size(), pixels);
     QPainter &p = g.painterForDrawing();

@@ -1351,7 +1351,7 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
     double stretch = AxisScale(stretching, QPointF(1, 0)) / AxisScale(stretching, QPointF(0, 1));
     if (!std::isfinite(stretch) || stretch <= 0 || std::abs(stretch - 1) < 1e-3)
         stretch = 1;
-    stretch = std::clamp(stretch, 0.01, 100.0);
+    stretch = std::clamp(stretch, 1 / 32.0, 32.0); // Qt rasterises each stretched glyph whole
     if (stretch > 1) // wider glyphs cover more pixels
         charge(double(text.size()) * glyph * (stretch - 1));
     const bool perChar = !dx.empty() && dx.size() >= size_t(text.size());
