@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "pictures/MetafileSymbolFonts.h"
 
@@ -1319,7 +1320,14 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
     const bool updateCurrent = m_dc.textAlign & 1;
     if (updateCurrent)
         reference = m_dc.current;
-    m_painter.save();
+    // Restored however the drawing ends: a charge below can refuse the picture.
+    struct Saved
+    {
+        QPainter &p;
+        explicit Saved(QPainter &p) : p(p) { p.save(); }
+        ~Saved() { p.restore(); }
+    };
+    std::optional<Saved> saved(std::in_place, m_painter);
     if (rect && (options & 2)) { // ETO_OPAQUE
         chargeFill(t.map(RectPath(*rect)));
         m_painter.fillPath(t.map(RectPath(*rect)), m_dc.bkColor);
@@ -1397,7 +1405,7 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
     } else {
         m_painter.drawText(QPointF(x0 / stretch, y0), text);
     }
-    m_painter.restore();
+    saved.reset();
     if (updateCurrent && scaleX > 0) {
         const double advance = total / scaleX;
         const double a = angle * M_PI / 180;
@@ -1428,6 +1436,9 @@ void GdiPlayer::drawImage(const QRectF &dest, const QRectF &source, const QImage
     QImage picture = image;
     if (invert)
         picture.invertPixels();
+    // Every output pixel it covers is sampled from the bitmap; charged before the painter
+    // is saved, so that a refusal leaves its saved states as they were.
+    chargeArea(whole.mapRect(source), 4);
     m_painter.save();
     m_painter.setWorldTransform(whole * m_outer);
     // Enlarged bitmaps keep their hard pixel edges, as GDI's stretching does; reduced
@@ -1436,8 +1447,6 @@ void GdiPlayer::drawImage(const QRectF &dest, const QRectF &source, const QImage
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
     m_painter.setCompositionMode(mode);
     m_painter.setOpacity(opacity);
-    // Every output pixel it covers is sampled from the bitmap.
-    chargeArea(whole.mapRect(source), 4);
     m_painter.drawImage(source.topLeft(), picture, source);
     m_painter.restore();
 }

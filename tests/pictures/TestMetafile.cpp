@@ -726,6 +726,29 @@ private slots:
                                  DrawMetafile(painter, QRectF(0, 0, 1200, 1200), bytes, "costly.emf"));
     }
 
+    // A picture refused inside a call that saved the painter (text too costly to draw)
+    // gives the caller's painter back as it was: no clip, no saved state left behind.
+    void refusedDrawingLeavesThePainterAsItWas()
+    {
+        QByteArray face = QByteArray("A\0r\0i\0a\0l\0", 10);
+        face.resize(64, '\0');
+        QByteArray text;
+        for (int i = 0; i < 8000; ++i)
+            text += QByteArray("W\0", 2);
+        const QByteArray emf = Emf({
+            EmfRecord(82, {1, -5000, 0, 0, 0, 400}, QByteArray(8, '\0') + face),
+            EmfRecord(37, {1}),
+            EmfRecord(84, {0, 0, 0, 0, 1, 0, 0, 0, 90, 8000, 76, 0, 0, 0, 0, 0, 0}, text),
+        });
+        QImage page(1200, 1200, QImage::Format_RGB32);
+        QPainter painter(&page);
+        painter.translate(5, 7);
+        QVERIFY_THROWS_EXCEPTION(MivoraError,
+                                 DrawMetafile(painter, QRectF(0, 0, 1200, 1200), emf, "text.emf"));
+        QVERIFY(!painter.hasClipping());
+        QCOMPARE(painter.worldTransform(), QTransform::fromTranslate(5, 7));
+    }
+
     void ordinaryWidePensStillDraw()
     {
         const QImage image =
