@@ -1226,6 +1226,10 @@ bool GlyphsDrawable(const QTransform &t, double scale, double &pixels, const QRe
     if (!std::isfinite(largest) || largest > 32)
         return false;
     pixels = std::min(pixels, 4 * std::max(target.width(), target.height()) + 16);
+    // Qt's cache of transformed glyph images fails on small fonts stretched one way;
+    // such text is too small to read anyway.
+    if (largest > 1.01 && pixels / largest < 4)
+        return false;
     return pixels >= 0.5;
 }
 

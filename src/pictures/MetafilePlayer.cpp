@@ -1390,6 +1390,17 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
                            m_dc.bkColor);
     m_painter.setFont(font);
     m_painter.setPen(m_dc.textColor);
+    // Stretched glyphs as outlines: Qt's cache of transformed glyph images fails on small
+    // fonts stretched far one way.
+    const auto drawGlyphs = [&](QPointF at, const QString &glyphs) {
+        if (stretch == 1) {
+            m_painter.drawText(at, glyphs);
+            return;
+        }
+        QPainterPath outline;
+        outline.addText(at, font, glyphs);
+        m_painter.fillPath(outline, m_dc.textColor);
+    };
     if (perChar) {
         double x = x0;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -1397,13 +1408,13 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
             if (text[i].isHighSurrogate() && i + 1 < text.size())
                 n = 2;
             if (!text[i].isSpace())
-                m_painter.drawText(QPointF(x / stretch, y0), text.mid(i, n));
+                drawGlyphs(QPointF(x / stretch, y0), text.mid(i, n));
             for (qsizetype k = 0; k < n; ++k)
                 x += dx[size_t(i + k)] * scaleX;
             i += n - 1;
         }
     } else {
-        m_painter.drawText(QPointF(x0 / stretch, y0), text);
+        drawGlyphs(QPointF(x0 / stretch, y0), text);
     }
     saved.reset();
     if (updateCurrent && scaleX > 0) {
@@ -1511,7 +1522,7 @@ void GdiPlayer::gradientTriangle(const QPointF p[3], const QColor c[3])
     // Pieces of about 8 pixels, at most 16 to a side; each piece is a call of its own.
     const double longest = std::max({QLineF(d[0], d[1]).length(), QLineF(d[1], d[2]).length(),
                                      QLineF(d[2], d[0]).length()});
-    const int N = std::isfinite(longest) ? std::clamp(int(std::ceil(longest / 8)), 1, 16) : 1;
+    const int N = std::isfinite(longest) ? int(std::clamp(std::ceil(longest / 8), 1.0, 16.0)) : 1;
     charge(double(N) * N * 2 * 1000);
     const auto at = [&](double a, double b) { // barycentric: a of p1, b of p2
         return d[0] + a * (d[1] - d[0]) + b * (d[2] - d[0]);
