@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <initializer_list>
+
 namespace MetafileRecords {
 inline void Put16(QByteArray &out, int v)
 {
@@ -61,6 +63,27 @@ inline QByteArray AsEmfRecords(QByteArray records)
     for (qint64 v : {14, 20, 0, 16, 20})
         Put32(out, v);
     return out;
+}
+
+// EMF+ records after an EMF+ header (dual or not), in one comment record of an EMF.
+inline QByteArray AsEmfPlusRecords(QByteArray records, bool dual)
+{
+    while (records.size() % 4)
+        records.append('\0');
+    QByteArray header;
+    for (int v : {0x4001, dual ? 1 : 0})
+        Put16(header, v);
+    for (qint64 v : std::initializer_list<qint64>{28, 16, 0xDBC01002, 1, 96, 96})
+        Put32(header, v);
+    QByteArray out;
+    for (const QByteArray &plus : {header, records}) {
+        Put32(out, 70);
+        Put32(out, 16 + plus.size());
+        Put32(out, 4 + plus.size());
+        out += "EMF+";
+        out += plus;
+    }
+    return AsEmfRecords(out);
 }
 
 } // namespace MetafileRecords

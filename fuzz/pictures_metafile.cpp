@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     Exercise(bytes);
     if (size > 0 && data[0] < 0x80) // leave whole files to the first pass
-        Exercise((data[0] & 1) ? MetafileRecords::AsEmfRecords(bytes.mid(1))
-                               : MetafileRecords::AsWmfRecords(bytes.mid(1)));
+        Exercise((data[0] & 0x40) ? MetafileRecords::AsEmfPlusRecords(bytes.mid(1), data[0] & 2)
+                 : (data[0] & 1)  ? MetafileRecords::AsEmfRecords(bytes.mid(1))
+                                  : MetafileRecords::AsWmfRecords(bytes.mid(1)));
     return 0;
 }

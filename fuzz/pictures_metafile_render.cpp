@@ -55,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     if (size > 0 && data[0] < 0x80)
-        Render((data[0] & 1) ? MetafileRecords::AsEmfRecords(bytes.mid(1))
-                             : MetafileRecords::AsWmfRecords(bytes.mid(1)));
+        Render((data[0] & 0x40) ? MetafileRecords::AsEmfPlusRecords(bytes.mid(1), data[0] & 2)
+               : (data[0] & 1)  ? MetafileRecords::AsEmfRecords(bytes.mid(1))
+                                : MetafileRecords::AsWmfRecords(bytes.mid(1)));
     else
         Render(bytes);
     return 0;

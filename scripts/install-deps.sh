@@ -10,7 +10,7 @@ runtime=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   zlib1g-dev libjpeg-dev libpng-dev libtag1-dev
-  fonts-liberation shared-mime-info desktop-file-utils
+  fonts-liberation fonts-symbola shared-mime-info desktop-file-utils
 )
 # Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, a private
 # print queue for the printing tests (CUPS with cups-pdf), and the generator of the EMF

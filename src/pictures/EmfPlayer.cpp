@@ -1,6 +1,8 @@
 #include "pictures/EmfPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace metafile {
 
@@ -91,6 +93,7 @@ private:
     void polyPoly(quint32 type, ByteSpan r, bool small);
     void text(ByteSpan r, bool wide);
     void bitmap(quint32 type, ByteSpan r);
+    void gradientFill(ByteSpan r);
     GdiPlayer &g;
 };
 
@@ -206,17 +209,53 @@ void EmfRecords::bitmap(quint32 type, ByteSpan r)
                 true, r.u32(68));
         return;
     }
-    case 80: { // SETDIBITSTODEVICE
+    case 80: { // SETDIBITSTODEVICE: the bits may hold only a band of the scans
         const QRectF dest(r.i32(24), r.i32(28), r.i32(40), r.i32(44));
         const QRectF source(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
         if (r.u32(52) == 0)
             return;
-        DrawDib(g, Part(r, r.u32(48), r.u32(52)), Part(r, r.u32(56), r.u32(60)), dest, source,
-                true, 0x00CC0020);
+        DrawDibScans(g, Part(r, r.u32(48), r.u32(52)), Part(r, r.u32(56), r.u32(60)), dest,
+                     source, r.u32(68), r.u32(72));
         return;
     }
     default:
         return;
+    }
+}
+
+void EmfRecords::gradientFill(ByteSpan r)
+{
+    // The vertices (x, y, then red, green, blue and alpha in 16 bits), then the
+    // rectangles (two vertex numbers) or triangles (three).
+    const qsizetype vertices = r.u32(24), shapes = r.u32(28);
+    const quint32 mode = r.u32(32);
+    if (mode > 2)
+        return;
+    g.countPoints(vertices + shapes);
+    r.need(36, vertices * 16);
+    const qsizetype corners = mode == 2 ? 3 : 2;
+    const qsizetype shapesAt = 36 + vertices * 16;
+    r.need(shapesAt, shapes * corners * 4);
+    const auto point = [&](quint32 i) { return QPointF(r.i32(36 + 16 * i), r.i32(40 + 16 * i)); };
+    const auto colour = [&](quint32 i) {
+        return QColor(r.u16(44 + 16 * i) >> 8, r.u16(46 + 16 * i) >> 8, r.u16(48 + 16 * i) >> 8);
+    };
+    for (qsizetype k = 0; k < shapes; ++k) {
+        quint32 v[3];
+        bool valid = true;
+        for (qsizetype c = 0; c < corners; ++c) {
+            v[c] = r.u32(shapesAt + (k * corners + c) * 4);
+            valid = valid && v[c] < quint64(vertices);
+        }
+        if (!valid)
+            continue;
+        if (mode == 2) {
+            const QPointF p[3] = {point(v[0]), point(v[1]), point(v[2])};
+            const QColor c[3] = {colour(v[0]), colour(v[1]), colour(v[2])};
+            g.gradientTriangle(p, c);
+        } else {
+            g.gradientRect(QRectF(point(v[0]), point(v[1])), colour(v[0]), colour(v[1]), mode == 1);
+        }
     }
 }
 
@@ -257,19 +296,17 @@ void EmfRecords::play(quint32 type, ByteSpan r)
         break;
     }
     case 15: g.setPixel(Point(r, 8), ColorFromRef(r.u32(16))); break;
-    case 17: {
-        const quint32 mode = r.u32(8);
-        if (mode >= MmText && mode <= MmAnisotropic)
-            dc.mapMode = int(mode);
-        break;
-    }
+    case 17: g.setMapMode(int(std::min<quint32>(r.u32(8), 100))); break;
     case 18: dc.bkMode = int(r.u32(8)); break;
+    case 20: dc.rop2 = int(std::min<quint32>(r.u32(8), 16)); break; // SETROP2
     case 19: dc.fillRule = r.u32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
     case 22: dc.textAlign = r.u32(8); break;
     case 24: dc.textColor = ColorFromRef(r.u32(8)); break;
     case 25: dc.bkColor = ColorFromRef(r.u32(8)); break;
     case 27: g.moveTo(Point(r, 8)); break;
     case 54: g.lineTo(Point(r, 8)); break;
+    case 26: g.offsetClip(Point(r, 8)); break; // OFFSETCLIPRGN
+    case 28: g.setMetaRegion(); break;          // SETMETARGN
     case 29: g.excludeClipRect(Rect(r, 8)); break;
     case 30: g.intersectClipRect(Rect(r, 8)); break;
     case 33: g.saveDc(); break;
@@ -320,6 +357,15 @@ void EmfRecords::play(quint32 type, ByteSpan r)
                                         1 << 20);
             if (!o.brush.pattern.isNull())
                 g.countBitmapPixels(qint64(o.brush.pattern.width()) * o.brush.pattern.height());
+            // A monochrome brush is drawn in the text and background colours, not in the
+            // colours of its bitmap's table.
+            if (type == 93) {
+                const QImage mono = AsMonochromeIndices(o.brush.pattern);
+                if (!mono.isNull()) {
+                    o.brush.pattern = mono;
+                    o.brush.monochrome = true;
+                }
+            }
         }
         g.setObject(r.u32(8), o);
         break;
@@ -393,6 +439,7 @@ void EmfRecords::play(quint32 type, ByteSpan r)
     case 83: text(r, false); break;
     case 84: text(r, true); break;
     case 76: case 77: case 80: case 81: case 114: case 116: bitmap(type, r); break;
+    case 118: gradientFill(r); break;
     default:
         // Comments (EMF+ travels in them beside its plain fallback), palettes, colour
         // management, ROP2, miter limit, layout: nothing to draw.
@@ -418,9 +465,21 @@ EmfInfo ScanEmfHeader(ByteSpan data, qint64 fileSize)
     info.handles = data.u16(56);
     const double deviceX = data.i32(72), deviceY = data.i32(76);
     double mmX = data.i32(80), mmY = data.i32(84);
-    if (headerSize >= 108 && data.i32(100) > 0 && data.i32(104) > 0) {
-        mmX = data.i32(100) / 1000.0;
-        mmY = data.i32(104) / 1000.0;
+    // The header's optional tail (the size in micrometres) is there only when neither the
+    // description nor the pixel format starts before it: many writers give a header size
+    // that counts the description, whose text would otherwise be read as the size.
+    qint64 fields = headerSize;
+    if (data.u32(60) > 0 && data.u32(64) > 0)
+        fields = std::min<qint64>(fields, data.u32(64));
+    if (data.u32(88) > 0 && data.u32(92) > 0)
+        fields = std::min<qint64>(fields, data.u32(92));
+    if (fields >= 108 && data.has(100, 8) && data.i32(100) > 0 && data.i32(104) > 0) {
+        const double umX = data.i32(100) / 1000.0, umY = data.i32(104) / 1000.0;
+        // The finer size refines the millimetres; one that disagrees with them is junk.
+        if ((mmX <= 0 || std::abs(umX - mmX) <= 1) && (mmY <= 0 || std::abs(umY - mmY) <= 1)) {
+            mmX = umX;
+            mmY = umY;
+        }
     }
     if (deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0) {
         info.pxPerMmX = deviceX / mmX;
@@ -446,20 +505,21 @@ EmfInfo ScanEmfHeader(ByteSpan data, qint64 fileSize)
 
 EmfInfo ScanEmf(ByteSpan data)
 {
-    const EmfInfo info = ScanEmfHeader(data, data.size());
+    EmfInfo info = ScanEmfHeader(data, data.size());
     int index = 0;
-    bool plusOnly = false;
     WalkRecords(data, info, [&](quint32 type, ByteSpan r) {
-        // The EMF+ header comment follows the header; without its dual flag there is no
-        // plain drawing to play.
-        if (++index == 2 && type == 70 && r.has(12, 8) && r.u32(12) == 0x2B464D45
-            && r.u16(16) == 0x4001 && !(r.u16(18) & 1))
-            plusOnly = true;
+        ++index;
+        if (type != 70)
+            return;
+        const ByteSpan plus = EmfPlusRecordsOf(r);
+        if (plus.size() == 0)
+            return;
+        // The EMF+ header must be the first record after the file's header.
+        if (index == 2)
+            info.plus = ReadEmfPlusHeader(plus);
+        if (!EmfPlusFramingSound(plus))
+            info.plusSound = false;
     });
-    if (plusOnly)
-        throw Failure{Failure::CannotLoad,
-                      QStringLiteral("it holds only EMF+ drawing records, which are not "
-                                     "supported.")};
     return info;
 }
 
@@ -476,9 +536,23 @@ void PlayEmf(ByteSpan data, const EmfInfo &info, QPainter &painter, const QRectF
                          QTransform(sx, 0, 0, sy, target.left() - reference.left() * sx,
                                     target.top() - reference.top() * sy));
     EmfRecords records(g);
+    // As GDI+ plays a file with EMF+ records: those, and the plain records only where a
+    // GetDC record hands over to them. A dual file whose EMF+ part is damaged falls back
+    // on its plain records, as GDI itself draws it.
+    std::unique_ptr<EmfPlusPlayer> plus;
+    if (info.plus.present && (info.plusSound || !info.plus.dual))
+        plus = std::make_unique<EmfPlusPlayer>(g, info.plus);
     WalkRecords(data, info, [&](quint32 type, ByteSpan r) {
         g.tick();
         try {
+            if (plus) {
+                const ByteSpan plusRecords = type == 70 ? EmfPlusRecordsOf(r) : ByteSpan();
+                if (plusRecords.size() > 0)
+                    plus->play(plusRecords);
+                else if (plus->plainRecordsWanted())
+                    records.play(type, r);
+                return;
+            }
             records.play(type, r);
         } catch (const RecordOverrun &) {
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/MetafilePlayer.h"
+#include "pictures/EmfPlusPlayer.h"
 
 namespace metafile {
 
@@ -10,6 +10,8 @@ struct EmfInfo
     double pxPerMmX = 96 / 25.4, pxPerMmY = 96 / 25.4; // the recording device
     qint64 declaredBytes = 0;
     quint32 handles = 0;
+    EmfPlusHeader plus;     // an EMF+ header in the first record after the header
+    bool plusSound = true;  // every EMF+ record is framed soundly
 };
 
 bool LooksLikeEmf(ByteSpan data);

@@ -15,8 +15,9 @@ class QPainter;
 
 // Natural size in pixels, the frame converted at pixelsPerInch (the screen's for display):
 // a WMF's placeable header frame at its units per inch; a plain WMF (no placeable header)
-// takes its first window origin and extent as the frame, in twips (1440 per inch); an
-// EMF's header frame in 0.01 mm. At least 1 x 1.
+// takes its first window origin and extent as the frame, in twips (1440 per inch), and
+// without a window extent the box of its drawing records (in pixels of a 96 dpi screen,
+// or the units of its mapping mode); an EMF's header frame in 0.01 mm. At least 1 x 1.
 QSize MetafileNaturalSize(const QString &path, int pixelsPerInch);
 
 // The picture with its frame stretched to exactly size, on a white background
@@ -28,8 +29,8 @@ QSize MetafileNaturalSizeOfBytes(const QByteArray &bytes, const QString &name,
                                  int pixelsPerInch);
 // The same from the first bytes of a file of fileSize bytes (kMetafileHeadBytes, or all
 // of a smaller file): its headers only, and for a plain WMF its records as far as the
-// first window extent, which must be in the head. The framing of the rest is checked when
-// it is drawn.
+// first window extent, which must be in the head (or all of a small file's records, when
+// it has none). The framing of the rest is checked when it is drawn.
 QSize MetafileNaturalSizeOfHead(const QByteArray &head, qint64 fileSize, const QString &name,
                                 int pixelsPerInch);
 constexpr qint64 kMetafileHeadBytes = 1024 * 1024;

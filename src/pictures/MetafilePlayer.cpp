@@ -4,11 +4,15 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QLineF>
+#include <QLinearGradient>
 #include <QPaintEngine>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "pictures/MetafileSymbolFonts.h"
 
 namespace metafile {
 
@@ -236,6 +240,49 @@ QImage DecodePackedDib(ByteSpan dib, qint64 maxPixels)
                      maxPixels);
 }
 
+QImage AsMonochromeIndices(const QImage &image)
+{
+    if (image.isNull() || image.depth() != 1)
+        return {};
+    QImage indices = image.convertToFormat(QImage::Format_Mono);
+    // The bit values, whatever colours the file's own table gave them.
+    const QList<QRgb> table = image.colorTable();
+    if (table.size() == 2 && qGray(table[0]) > qGray(table[1]))
+        indices.invertPixels();
+    indices.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return indices;
+}
+
+void DrawDibScans(GdiPlayer &player, ByteSpan header, ByteSpan bits, QRectF dest, QRectF source,
+                  qint64 firstScan, qint64 scanCount)
+{
+    if (!header.has(0, 12) || scanCount <= 0 || firstScan < 0)
+        return;
+    const bool core = header.u32(0) == 12;
+    const qint64 height = core ? header.u16(6) : header.i32(8);
+    if (height == 0 || scanCount >= std::abs(height)) {
+        DrawDib(player, header, bits, dest, source, true, 0x00CC0020);
+        return;
+    }
+    // A header of the band's height; the source rectangle moved into the band and cut to
+    // it, and the destination with it.
+    QByteArray band(reinterpret_cast<const char *>(header.data()), header.size());
+    const qint64 bandHeight = height < 0 ? -scanCount : scanCount;
+    for (int i = 0; i < (core ? 2 : 4); ++i)
+        band[(core ? 6 : 8) + i] = char((bandHeight >> (8 * i)) & 0xFF);
+    const double top = std::max<double>(source.top(), double(firstScan));
+    const double bottom = std::min<double>(source.bottom(), double(firstScan + scanCount));
+    if (bottom <= top || source.height() <= 0)
+        return;
+    const double scale = dest.height() / source.height();
+    // The destination's top edge matches the source's last row from the bottom.
+    const QRectF cutDest(dest.left(), dest.top() + (source.bottom() - bottom) * scale,
+                         dest.width(), (bottom - top) * scale);
+    const QRectF cutSource(source.left(), top - double(firstScan), source.width(), bottom - top);
+    DrawDib(player, ByteSpan(reinterpret_cast<const uchar *>(band.constData()), band.size()),
+            bits, cutDest, cutSource, true, 0x00CC0020);
+}
+
 QString DecodeAnsi(ByteSpan bytes, quint8 charset)
 {
     const char *codec = nullptr;
@@ -440,6 +487,31 @@ void GdiPlayer::chargeStroke(const QPainterPath &device, double penWidth)
     charge(kSweptPixelCost * cost + 8 * CrossingCost(device, box));
 }
 
+void GdiPlayer::chargeGlyphs(qsizetype count, double pixelSize)
+{
+    const double size = std::clamp(std::isfinite(pixelSize) ? pixelSize : 1e5, 1.0, 1e5);
+    charge(double(count) * (std::min(size * size, Area(m_target) + 1) + size));
+}
+
+QPainter &GdiPlayer::painterForDrawing()
+{
+    applyClip();
+    return m_painter;
+}
+
+void GdiPlayer::setClip(const QPainterPath *device)
+{
+    if (!device) {
+        resetClip();
+        return;
+    }
+    QPainterPath whole;
+    whole.addRect(m_target);
+    m_dc.clip = device->elementCount() > MaxClipElements ? whole : device->intersected(whole);
+    m_dc.hasClip = true;
+    m_clipDirty = true;
+}
+
 // --- objects ---------------------------------------------------------------------
 
 void GdiPlayer::reserveObjects(qsizetype count)
@@ -558,9 +630,51 @@ void GdiPlayer::restoreDc(int which)
     m_clipDirty = true;
 }
 
+namespace {
+bool Scalable(int mapMode)
+{
+    return mapMode == MmIsotropic || mapMode == MmAnisotropic;
+}
+
+bool UsableExtent(QSizeF s)
+{
+    return s.width() != 0 && s.height() != 0 && std::isfinite(s.width()) && std::isfinite(s.height());
+}
+} // namespace
+
+void GdiPlayer::setMapMode(int mode)
+{
+    if (mode < MmText || mode > MmAnisotropic || m_viewportFixed)
+        return;
+    if (mode == m_dc.mapMode && Scalable(mode))
+        return;
+    // As GDI does: a fixed mode sets both extents to its own scale, y upwards; the
+    // isotropic mode starts from the 0.1 mm scale; the anisotropic mode keeps the extents
+    // of the mode before it.
+    double unitsPerMm = 0;
+    switch (mode) {
+    case MmText:
+        m_dc.windowExt = QSizeF(1, 1);
+        m_dc.viewportExt = QSizeF(1, 1);
+        break;
+    case MmLoMetric: case MmIsotropic: unitsPerMm = 10; break;
+    case MmHiMetric: unitsPerMm = 100; break;
+    case MmLoEnglish: unitsPerMm = 100 / 25.4; break;
+    case MmHiEnglish: unitsPerMm = 1000 / 25.4; break;
+    case MmTwips: unitsPerMm = 1440 / 25.4; break;
+    default: break;
+    }
+    if (unitsPerMm > 0) {
+        m_dc.windowExt = QSizeF(1000 * unitsPerMm, 1000 * unitsPerMm);
+        m_dc.viewportExt = QSizeF(1000 * m_pxPerMmX, -1000 * m_pxPerMmY);
+    }
+    m_dc.mapMode = mode;
+}
+
 void GdiPlayer::setWindowExt(QSizeF s)
 {
-    if (s.width() != 0 && s.height() != 0 && std::isfinite(s.width()) && std::isfinite(s.height()))
+    // GDI ignores the extents outside the two scalable modes.
+    if (Scalable(m_dc.mapMode) && UsableExtent(s))
         m_dc.windowExt = s;
 }
 
@@ -572,7 +686,7 @@ void GdiPlayer::setViewportOrg(QPointF p)
 
 void GdiPlayer::setViewportExt(QSizeF s)
 {
-    if (!m_viewportFixed && s.width() != 0 && s.height() != 0)
+    if (!m_viewportFixed && Scalable(m_dc.mapMode) && UsableExtent(s))
         m_dc.viewportExt = s;
 }
 
@@ -584,24 +698,12 @@ void GdiPlayer::setWorldTransform(const QTransform &t)
 
 QTransform GdiPlayer::deviceTransform() const
 {
-    double sx = 1, sy = 1;
-    switch (m_dc.mapMode) {
-    case MmLoMetric: sx = m_pxPerMmX * 0.1; sy = -m_pxPerMmY * 0.1; break;
-    case MmHiMetric: sx = m_pxPerMmX * 0.01; sy = -m_pxPerMmY * 0.01; break;
-    case MmLoEnglish: sx = m_pxPerMmX * 0.254; sy = -m_pxPerMmY * 0.254; break;
-    case MmHiEnglish: sx = m_pxPerMmX * 0.0254; sy = -m_pxPerMmY * 0.0254; break;
-    case MmTwips: sx = m_pxPerMmX * 25.4 / 1440; sy = -m_pxPerMmY * 25.4 / 1440; break;
-    case MmIsotropic:
-    case MmAnisotropic:
-        sx = m_dc.viewportExt.width() / m_dc.windowExt.width();
-        sy = m_dc.viewportExt.height() / m_dc.windowExt.height();
-        if (m_dc.mapMode == MmIsotropic) {
-            const double m = std::min(std::abs(sx), std::abs(sy));
-            sx = std::copysign(m, sx);
-            sy = std::copysign(m, sy);
-        }
-        break;
-    default: break;
+    double sx = m_dc.viewportExt.width() / m_dc.windowExt.width();
+    double sy = m_dc.viewportExt.height() / m_dc.windowExt.height();
+    if (m_dc.mapMode == MmIsotropic) {
+        const double m = std::min(std::abs(sx), std::abs(sy));
+        sx = std::copysign(m, sx);
+        sy = std::copysign(m, sy);
     }
     const QTransform page(sx, 0, 0, sy, m_dc.viewportOrg.x() - m_dc.windowOrg.x() * sx,
                           m_dc.viewportOrg.y() - m_dc.windowOrg.y() * sy);
@@ -654,6 +756,27 @@ void GdiPlayer::combineClip(const QPainterPath *device, int mode)
     m_clipDirty = true;
 }
 
+void GdiPlayer::setMetaRegion()
+{
+    if (m_dc.hasClip) {
+        m_dc.meta = m_dc.hasMeta ? m_dc.meta.intersected(m_dc.clip) : m_dc.clip;
+        m_dc.hasMeta = true;
+    }
+    resetClip();
+}
+
+void GdiPlayer::offsetClip(QPointF logical)
+{
+    const QTransform t = deviceTransform();
+    if (!m_dc.hasClip || !usable(t))
+        return;
+    const QPointF shift = t.map(logical) - t.map(QPointF(0, 0));
+    if (!std::isfinite(shift.x()) || !std::isfinite(shift.y()))
+        return;
+    m_dc.clip.translate(shift);
+    m_clipDirty = true;
+}
+
 void GdiPlayer::intersectClipRect(const QRectF &logical)
 {
     const QTransform t = deviceTransform();
@@ -681,6 +804,8 @@ void GdiPlayer::applyClip()
     m_painter.save();
     m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                              | QPainter::SmoothPixmapTransform);
+    if (m_dc.hasMeta)
+        m_painter.setClipPath(m_dc.meta, Qt::IntersectClip);
     if (m_dc.hasClip)
         m_painter.setClipPath(m_dc.clip, Qt::IntersectClip);
     else
@@ -764,13 +889,44 @@ void GdiPlayer::fillDevice(const QPainterPath &device, const BrushSpec &brush)
         return;
     }
     case BrushSpec::Pattern:
-        if (brush.pattern.isNull())
+        if (brush.pattern.isNull()) {
             m_painter.fillPath(device, brush.color);
-        else
+        } else if (brush.monochrome && brush.pattern.colorCount() == 2) {
+            QImage coloured = brush.pattern;
+            coloured.setColor(0, m_dc.textColor.rgb());
+            coloured.setColor(1, m_dc.bkColor.rgb());
+            m_painter.fillPath(device, QBrush(coloured));
+        } else {
             m_painter.fillPath(device, QBrush(brush.pattern));
+        }
         return;
     }
 }
+
+namespace {
+// The binary raster operations of pens and brushes (SetROP2) as Qt's, on a device that
+// has them; copying where it has not.
+bool Rop2Mode(int rop2, QPainter::CompositionMode &mode)
+{
+    switch (rop2) {
+    case 1: mode = QPainter::RasterOp_ClearDestination; return true;           // R2_BLACK
+    case 2: mode = QPainter::RasterOp_NotSourceAndNotDestination; return true; // NOTMERGEPEN
+    case 3: mode = QPainter::RasterOp_NotSourceAndDestination; return true;    // MASKNOTPEN
+    case 4: mode = QPainter::RasterOp_NotSource; return true;                  // NOTCOPYPEN
+    case 5: mode = QPainter::RasterOp_SourceAndNotDestination; return true;    // MASKPENNOT
+    case 6: mode = QPainter::RasterOp_NotDestination; return true;             // R2_NOT
+    case 7: mode = QPainter::RasterOp_SourceXorDestination; return true;       // XORPEN
+    case 8: mode = QPainter::RasterOp_NotSourceOrNotDestination; return true;  // NOTMASKPEN
+    case 9: mode = QPainter::RasterOp_SourceAndDestination; return true;       // MASKPEN
+    case 10: mode = QPainter::RasterOp_NotSourceXorDestination; return true;   // NOTXORPEN
+    case 12: mode = QPainter::RasterOp_NotSourceOrDestination; return true;    // MERGENOTPEN
+    case 14: mode = QPainter::RasterOp_SourceOrNotDestination; return true;    // MERGEPENNOT
+    case 15: mode = QPainter::RasterOp_SourceOrDestination; return true;       // MERGEPEN
+    case 16: mode = QPainter::RasterOp_SetDestination; return true;            // R2_WHITE
+    default: return false;                                                     // COPYPEN
+    }
+}
+} // namespace
 
 void GdiPlayer::paintShape(const QPainterPath &logical, bool fill, bool stroke)
 {
@@ -780,9 +936,28 @@ void GdiPlayer::paintShape(const QPainterPath &logical, bool fill, bool stroke)
         return;
     }
     const QTransform t = deviceTransform();
-    if (!usable(t))
+    if (!usable(t) || m_dc.rop2 == 11) // R2_NOP leaves everything as it is
         return;
     applyClip();
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    if (Rop2Mode(m_dc.rop2, mode) && m_rasterOps) {
+        // Raster operations work on whole pixels: no antialiasing.
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setCompositionMode(mode);
+        const int rop2 = m_dc.rop2;
+        m_dc.rop2 = 13;
+        try {
+            paintShape(logical, fill, stroke);
+        } catch (...) {
+            m_dc.rop2 = rop2;
+            m_painter.restore();
+            throw;
+        }
+        m_dc.rop2 = rop2;
+        m_painter.restore();
+        return;
+    }
     QPainterPath device = t.map(logical);
     device.setFillRule(logical.fillRule());
     if (fill)
@@ -790,6 +965,14 @@ void GdiPlayer::paintShape(const QPainterPath &logical, bool fill, bool stroke)
     if (stroke && !m_dc.pen.null) {
         const QPen pen = devicePen(t);
         chargeStroke(device, pen.widthF());
+        if (m_dc.bkMode == Opaque && pen.style() == Qt::CustomDashLine) {
+            // GDI fills the gaps of a styled line with the background colour.
+            QPen gaps(pen);
+            gaps.setStyle(Qt::SolidLine);
+            gaps.setColor(m_dc.bkColor);
+            chargeStroke(device, pen.widthF());
+            m_painter.strokePath(device, gaps);
+        }
         m_painter.strokePath(device, pen);
     }
 }
@@ -1077,6 +1260,8 @@ QFont GdiPlayer::deviceFont(double &rotationDegrees) const
     const QTransform t = deviceTransform();
     const FontSpec &f = m_dc.font;
     QFont font(f.face.isEmpty() ? QStringLiteral("Arial") : f.face);
+    if (SymbolFontOf(f.face) != SymbolFont::None)
+        font.setFamilies(SymbolFamilies());
     double height = f.height == 0 ? 16 : std::abs(double(f.height)) * AxisScale(t, QPointF(0, 1));
     if (f.height > 0) {
         // A positive height is the cell (ascent + descent), not the em.
@@ -1104,20 +1289,45 @@ QFont GdiPlayer::deviceFont(double &rotationDegrees) const
     return font;
 }
 
-void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::vector<double> &dx,
+void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::vector<double> &codeDx,
                         quint32 options, const QRectF *rect)
 {
     const QTransform t = deviceTransform();
     if (m_inPath || !usable(t))
         return;
     // GDI itself draws at most 8192 characters in one call.
-    const QString text = fullText.left(8192);
+    QString text = fullText.left(8192);
+    std::vector<double> dx = codeDx;
+    if (const SymbolFont symbols = SymbolFontOf(m_dc.font.face); symbols != SymbolFont::None) {
+        // A symbol outside the basic plane takes two units; its advance stays on the first.
+        std::vector<int> units;
+        const QString mapped = MapSymbolText(symbols, text, &units);
+        if (dx.size() >= size_t(text.size())) {
+            std::vector<double> spread;
+            spread.reserve(size_t(mapped.size()));
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                spread.push_back(dx[size_t(i)]);
+                spread.insert(spread.end(), size_t(units[size_t(i)] - 1), 0.0);
+            }
+            dx = std::move(spread);
+        } else {
+            dx.clear();
+        }
+        text = mapped;
+    }
     countPoints(text.size());
     applyClip();
     const bool updateCurrent = m_dc.textAlign & 1;
     if (updateCurrent)
         reference = m_dc.current;
-    m_painter.save();
+    // Restored however the drawing ends: a charge below can refuse the picture.
+    struct Saved
+    {
+        QPainter &p;
+        explicit Saved(QPainter &p) : p(p) { p.save(); }
+        ~Saved() { p.restore(); }
+    };
+    std::optional<Saved> saved(std::in_place, m_painter);
     if (rect && (options & 2)) { // ETO_OPAQUE
         chargeFill(t.map(RectPath(*rect)));
         m_painter.fillPath(t.map(RectPath(*rect)), m_dc.bkColor);
@@ -1142,13 +1352,23 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
                                   Area(m_target) + 1);
     charge(double(text.size()) * (glyph + font.pixelSize()));
     const double scaleX = AxisScale(t, QPointF(1, 0));
+    // As GDI: a world transform (and the EMF's frame stretched onto the output, which
+    // GDI plays as one) that scales x and y apart stretches the glyphs themselves; the
+    // page mapping of the old records only places them.
+    const QTransform stretching = m_dc.world * m_toOutput;
+    double stretch = AxisScale(stretching, QPointF(1, 0)) / AxisScale(stretching, QPointF(0, 1));
+    if (!std::isfinite(stretch) || stretch <= 0 || std::abs(stretch - 1) < 1e-3)
+        stretch = 1;
+    stretch = std::clamp(stretch, 1 / 32.0, 32.0); // Qt rasterises each stretched glyph whole
+    if (stretch > 1) // wider glyphs cover more pixels
+        charge(double(text.size()) * glyph * (stretch - 1));
     const bool perChar = !dx.empty() && dx.size() >= size_t(text.size());
     double total = 0;
     if (perChar) {
         for (qsizetype i = 0; i < text.size(); ++i)
             total += dx[size_t(i)] * scaleX;
     } else {
-        total = metrics.horizontalAdvance(text);
+        total = metrics.horizontalAdvance(text) * stretch;
     }
     double x0 = 0, y0 = 0;
     switch (m_dc.textAlign & 6) {
@@ -1163,10 +1383,24 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
     }
     m_painter.translate(t.map(reference));
     m_painter.rotate(-angle);
+    // From here x is in unstretched glyph units.
+    m_painter.scale(stretch, 1);
     if (m_dc.bkMode == Opaque && !(rect && (options & 2)))
-        m_painter.fillRect(QRectF(x0, y0 - metrics.ascent(), total, metrics.height()), m_dc.bkColor);
+        m_painter.fillRect(QRectF(x0 / stretch, y0 - metrics.ascent(), total / stretch, metrics.height()),
+                           m_dc.bkColor);
     m_painter.setFont(font);
     m_painter.setPen(m_dc.textColor);
+    // Stretched glyphs as outlines: Qt's cache of transformed glyph images fails on small
+    // fonts stretched far one way.
+    const auto drawGlyphs = [&](QPointF at, const QString &glyphs) {
+        if (stretch == 1) {
+            m_painter.drawText(at, glyphs);
+            return;
+        }
+        QPainterPath outline;
+        outline.addText(at, font, glyphs);
+        m_painter.fillPath(outline, m_dc.textColor);
+    };
     if (perChar) {
         double x = x0;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -1174,15 +1408,15 @@ void GdiPlayer::textOut(QPointF reference, const QString &fullText, const std::v
             if (text[i].isHighSurrogate() && i + 1 < text.size())
                 n = 2;
             if (!text[i].isSpace())
-                m_painter.drawText(QPointF(x, y0), text.mid(i, n));
+                drawGlyphs(QPointF(x / stretch, y0), text.mid(i, n));
             for (qsizetype k = 0; k < n; ++k)
                 x += dx[size_t(i + k)] * scaleX;
             i += n - 1;
         }
     } else {
-        m_painter.drawText(QPointF(x0, y0), text);
+        drawGlyphs(QPointF(x0 / stretch, y0), text);
     }
-    m_painter.restore();
+    saved.reset();
     if (updateCurrent && scaleX > 0) {
         const double advance = total / scaleX;
         const double a = angle * M_PI / 180;
@@ -1213,6 +1447,9 @@ void GdiPlayer::drawImage(const QRectF &dest, const QRectF &source, const QImage
     QImage picture = image;
     if (invert)
         picture.invertPixels();
+    // Every output pixel it covers is sampled from the bitmap; charged before the painter
+    // is saved, so that a refusal leaves its saved states as they were.
+    chargeArea(whole.mapRect(source), 4);
     m_painter.save();
     m_painter.setWorldTransform(whole * m_outer);
     // Enlarged bitmaps keep their hard pixel edges, as GDI's stretching does; reduced
@@ -1221,8 +1458,6 @@ void GdiPlayer::drawImage(const QRectF &dest, const QRectF &source, const QImage
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
     m_painter.setCompositionMode(mode);
     m_painter.setOpacity(opacity);
-    // Every output pixel it covers is sampled from the bitmap.
-    chargeArea(whole.mapRect(source), 4);
     m_painter.drawImage(source.topLeft(), picture, source);
     m_painter.restore();
 }
@@ -1251,6 +1486,75 @@ void GdiPlayer::patBlt(const QRectF &dest, quint32 rop)
         break;
     default: fillDevice(device, m_dc.brush); break;
     }
+}
+
+void GdiPlayer::gradientRect(const QRectF &r, const QColor &from, const QColor &to, bool vertical)
+{
+    const QTransform t = deviceTransform();
+    if (m_inPath || !usable(t) || r.width() == 0 || r.height() == 0)
+        return;
+    applyClip();
+    const QRectF n = r.normalized();
+    QLinearGradient gradient(n.topLeft(), vertical ? n.bottomLeft() : n.topRight());
+    // GDI shades from the first vertex's side whatever the order of the corners.
+    const bool flipped = vertical ? r.top() > r.bottom() : r.left() > r.right();
+    gradient.setColorAt(0, flipped ? to : from);
+    gradient.setColorAt(1, flipped ? from : to);
+    QBrush brush(gradient);
+    brush.setTransform(t);
+    const QPainterPath device = t.map(RectPath(n));
+    chargeFill(device);
+    m_painter.fillPath(device, brush);
+}
+
+void GdiPlayer::gradientTriangle(const QPointF p[3], const QColor c[3])
+{
+    const QTransform t = deviceTransform();
+    if (m_inPath || !usable(t))
+        return;
+    applyClip();
+    // Shaded as small triangles, each in the colour at its centre: Qt has no shading
+    // between three colours.
+    const QPointF d[3] = {t.map(p[0]), t.map(p[1]), t.map(p[2])};
+    QPainterPath whole;
+    whole.addPolygon(QPolygonF{d[0], d[1], d[2]});
+    chargeFill(whole);
+    // Pieces of about 8 pixels, at most 16 to a side; each piece is a call of its own.
+    const double longest = std::max({QLineF(d[0], d[1]).length(), QLineF(d[1], d[2]).length(),
+                                     QLineF(d[2], d[0]).length()});
+    const int N = std::isfinite(longest) ? int(std::clamp(std::ceil(longest / 8), 1.0, 16.0)) : 1;
+    charge(double(N) * N * 2 * 1000);
+    const auto at = [&](double a, double b) { // barycentric: a of p1, b of p2
+        return d[0] + a * (d[1] - d[0]) + b * (d[2] - d[0]);
+    };
+    const auto colour = [&](double a, double b) {
+        const double w0 = 1 - a - b;
+        const auto mix = [&](int c0, int c1, int c2) {
+            return std::clamp(int(std::lround(w0 * c0 + a * c1 + b * c2)), 0, 255);
+        };
+        return QColor(mix(c[0].red(), c[1].red(), c[2].red()),
+                      mix(c[0].green(), c[1].green(), c[2].green()),
+                      mix(c[0].blue(), c[1].blue(), c[2].blue()));
+    };
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, false); // no seams between the pieces
+    m_painter.setPen(Qt::NoPen);
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; i + j < N; ++j) {
+            const double a = double(i) / N, b = double(j) / N, s = 1.0 / N;
+            QPolygonF up;
+            up << at(a, b) << at(a + s, b) << at(a, b + s);
+            m_painter.setBrush(colour(a + s / 3, b + s / 3));
+            m_painter.drawPolygon(up);
+            if (i + j + 1 < N) {
+                QPolygonF down;
+                down << at(a + s, b) << at(a + s, b + s) << at(a, b + s);
+                m_painter.setBrush(colour(a + 2 * s / 3, b + 2 * s / 3));
+                m_painter.drawPolygon(down);
+            }
+        }
+    }
+    m_painter.restore();
 }
 
 // --- paths -----------------------------------------------------------------------

@@ -123,6 +123,14 @@ void DrawDib(GdiPlayer &player, ByteSpan header, ByteSpan bits, const QRectF &de
 void DrawPackedDib(GdiPlayer &player, ByteSpan dib, const QRectF &dest, const QRectF &source,
                    bool sourceFromBottom, quint32 rop);
 QImage DecodePackedDib(ByteSpan dib, qint64 maxPixels);
+// A 1 bit per pixel image as two colour indices (0 and 1), or a null image when it is
+// another depth.
+QImage AsMonochromeIndices(const QImage &image);
+// SetDIBitsToDevice: a DIB whose bits hold only scans first to first + count - 1 (from the
+// bottom of a bottom-up DIB) of its full height; dest and source in logical units and
+// DIB pixels from the bottom.
+void DrawDibScans(GdiPlayer &player, ByteSpan header, ByteSpan bits, QRectF dest, QRectF source,
+                  qint64 firstScan, qint64 scanCount);
 
 // Single-byte (or DBCS) text in the code page of a font's character set.
 QString DecodeAnsi(ByteSpan bytes, quint8 charset);
@@ -144,6 +152,9 @@ struct BrushSpec
     QColor color = Qt::white;
     int hatch = 0;
     QImage pattern;
+    // A monochrome pattern takes the text colour for its 0 bits and the background
+    // colour for its 1 bits where it is drawn, as in GDI.
+    bool monochrome = false;
 };
 
 struct FontSpec
@@ -181,6 +192,7 @@ struct DcState
     QColor textColor = Qt::black;
     QColor bkColor = Qt::white;
     int bkMode = 2; // OPAQUE
+    int rop2 = 13;  // R2_COPYPEN: how pens and brushes combine with what is there
     quint32 textAlign = 0;
     Qt::FillRule fillRule = Qt::OddEvenFill;
     int mapMode = MmText;
@@ -191,6 +203,9 @@ struct DcState
     bool clockwise = false;
     bool hasClip = false;
     QPainterPath clip; // output device pixels
+    // SetMetaRgn: a second clip that the clip region can no longer widen.
+    bool hasMeta = false;
+    QPainterPath meta;
 };
 
 enum class ArcKind { Arc, Chord, Pie };
@@ -217,6 +232,7 @@ public:
 
     // Once per record: the record limit and the time limit.
     void tick();
+    qint64 elapsedMilliseconds() const { return m_clock.elapsed(); }
     // Before a call draws or stores this many points.
     void countPoints(qint64 points);
     void countBitmapPixels(qint64 pixels);
@@ -226,6 +242,16 @@ public:
     void chargeStroke(const QPainterPath &device, double penWidth);
     void chargeArea(const QRectF &device, double times = 1);
     double paintCost() const { return m_paintCost; }
+    // Text: each glyph is rasterised as a whole, up to the size of the target.
+    void chargeGlyphs(qsizetype count, double pixelSize);
+
+    // For a second record player on the same picture (EMF+): the painter with the clip in
+    // force (draw between save and restore), and the target in painter coordinates.
+    QPainter &painterForDrawing();
+    const QRectF &target() const { return m_target; }
+    bool usableTransform(const QTransform &t) const { return usable(t); }
+    // The clip in output pixels, or none.
+    void setClip(const QPainterPath *device);
 
     // --- objects ---------------------------------------------------------------
     void reserveObjects(qsizetype count);
@@ -239,6 +265,8 @@ public:
     // --- state -----------------------------------------------------------------
     void saveDc();
     void restoreDc(int which); // negative: relative; positive: absolute
+    // SetMapMode: the extents follow the mode, as in GDI.
+    void setMapMode(int mode);
     void setWindowOrg(QPointF p) { m_dc.windowOrg = p; }
     void setWindowExt(QSizeF s);
     void setViewportOrg(QPointF p);
@@ -252,6 +280,8 @@ public:
     // region in output pixels; mode RGN_AND 1, OR 2, XOR 3, DIFF 4, COPY 5; null: no clip
     void combineClip(const QPainterPath *devicePath, int mode);
     void resetClip();
+    void setMetaRegion();
+    void offsetClip(QPointF logical);
 
     // --- drawing ---------------------------------------------------------------
     void moveTo(QPointF p);
@@ -278,6 +308,10 @@ public:
     void drawImage(const QRectF &dest, const QRectF &source, const QImage &image, quint32 rop,
                    qreal opacity = 1.0);
     void patBlt(const QRectF &dest, quint32 rop);
+    // GradientFill: a rectangle shaded from one colour to the other across (or down), or
+    // a triangle shaded between its corners' colours; in logical units.
+    void gradientRect(const QRectF &r, const QColor &from, const QColor &to, bool vertical);
+    void gradientTriangle(const QPointF p[3], const QColor c[3]);
 
     // --- paths -----------------------------------------------------------------
     void beginPath();

@@ -1,6 +1,8 @@
 #include "pictures/WmfPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace metafile {
 
@@ -101,6 +103,63 @@ QPainterPath Region(GdiPlayer &g, ByteSpan p)
     return path;
 }
 
+// A device-dependent bitmap (Bitmap16) whose bits start at bitsAt: a monochrome one as
+// colour indices 0 and 1, or one of 24 or 32 bits per pixel. Other depths need the
+// recording screen's palette: a null image.
+QImage Bitmap16(GdiPlayer &g, ByteSpan p, qsizetype at, qsizetype bitsAt)
+{
+    const qint64 width = p.i16(at + 2), height = p.i16(at + 4), widthBytes = p.i16(at + 6);
+    const int planes = p.u8(at + 8), bits = p.u8(at + 9);
+    if (width <= 0 || height <= 0 || planes != 1 || (bits != 1 && bits != 24 && bits != 32)
+        || widthBytes < (width * bits + 7) / 8)
+        return {};
+    p.need(bitsAt, widthBytes * height);
+    g.countBitmapPixels(width * height);
+    QImage image(int(width), int(height), bits == 1 ? QImage::Format_Mono : QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    for (qint64 y = 0; y < height; ++y) {
+        const uchar *row = p.data() + bitsAt + y * widthBytes;
+        if (bits == 1) {
+            std::memcpy(image.scanLine(int(y)), row, size_t((width + 7) / 8));
+            continue;
+        }
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        const int step = bits / 8;
+        for (qint64 x = 0; x < width; ++x)
+            out[x] = qRgb(row[x * step + 2], row[x * step + 1], row[x * step]);
+    }
+    if (bits == 1)
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return image;
+}
+
+GdiObject PatternBrush(const QImage &pattern)
+{
+    GdiObject o;
+    o.type = GdiObject::Brush;
+    o.brush.style = BrushSpec::Pattern;
+    o.brush.color = Qt::black;
+    o.brush.pattern = pattern;
+    o.brush.monochrome = pattern.depth() == 1;
+    return o;
+}
+
+// A monochrome bitmap copied onto a colour device takes the text colour for its 0 bits and
+// the background colour for its 1 bits.
+void DrawBitmap16(GdiPlayer &g, ByteSpan p, qsizetype at, const QRectF &dest, const QRectF &source,
+                  quint32 rop)
+{
+    QImage image = Bitmap16(g, p, at, at + 10);
+    if (image.isNull())
+        return;
+    if (image.depth() == 1) {
+        image.setColor(0, g.dc().textColor.rgb());
+        image.setColor(1, g.dc().bkColor.rgb());
+    }
+    g.drawImage(dest, source, image, rop);
+}
+
 class WmfRecords
 {
 public:
@@ -155,6 +214,7 @@ void WmfRecords::play(quint16 function, ByteSpan p)
     switch (function) {
     case 0x0201: dc.bkColor = ColorFromRef(p.u32(0)); break;
     case 0x0102: dc.bkMode = p.u16(0); break;
+    case 0x0104: dc.rop2 = std::min<int>(p.u16(0), 16); break; // SETROP2
     case 0x0106: dc.fillRule = p.u16(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
     case 0x0209: dc.textColor = ColorFromRef(p.u32(0)); break;
     case 0x012E: dc.textAlign = p.u16(0); break;
@@ -170,6 +230,7 @@ void WmfRecords::play(quint16 function, ByteSpan p)
     }
     case 0x0213: g.lineTo(QPointF(p.i16(2), p.i16(0))); break;
     case 0x0214: g.moveTo(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x0220: g.offsetClip(QPointF(p.i16(2), p.i16(0))); break; // OFFSETCLIPRGN
     case 0x0415: g.excludeClipRect(Box(p, 0)); break;
     case 0x0416: g.intersectClipRect(Box(p, 0)); break;
     case 0x0817: case 0x081A: case 0x0830: {
@@ -225,7 +286,12 @@ void WmfRecords::play(quint16 function, ByteSpan p)
         o.type = GdiObject::Brush;
         o.brush.style = BrushSpec::Pattern;
         o.brush.color = Qt::black;
-        if (p.has(0, 4)) {
+        if (p.has(0, 4) && p.u16(0) == 3) { // BS_PATTERN: a device-dependent bitmap
+            try {
+                o = PatternBrush(Bitmap16(g, p, 4, 14));
+            } catch (const RecordOverrun &) {
+            }
+        } else if (p.has(0, 4)) {
             o.brush.pattern = DecodePackedDib(p.sub(4, p.size() - 4), 1 << 20);
             if (!o.brush.pattern.isNull())
                 g.countBitmapPixels(qint64(o.brush.pattern.width()) * o.brush.pattern.height());
@@ -233,7 +299,16 @@ void WmfRecords::play(quint16 function, ByteSpan p)
         add(o);
         break;
     }
-    case 0x01F9: case 0x00F7: { // old pattern brush, palette: hold their slots
+    case 0x01F9: { // CREATEPATTERNBRUSH: a bitmap header, 18 bytes unused, the bits
+        GdiObject o = PatternBrush(QImage());
+        try {
+            o = PatternBrush(Bitmap16(g, p, 0, 32));
+        } catch (const RecordOverrun &) {
+        }
+        add(o);
+        break;
+    }
+    case 0x00F7: { // palette: holds its slot
         GdiObject o;
         o.type = GdiObject::Other;
         add(o);
@@ -301,17 +376,30 @@ void WmfRecords::play(quint16 function, ByteSpan p)
         DrawPackedDib(g, p.sub(22, p.size() - 22), dest, source, true, p.u32(0));
         break;
     }
-    case 0x0D33: { // SETDIBTODEV
+    case 0x0D33: { // SETDIBTODEV: the bits may hold only a band of the scans
         const QRectF dest(p.i16(16), p.i16(14), p.i16(12), p.i16(10));
         const QRectF source(p.i16(8), p.i16(6), p.i16(12), p.i16(10));
-        DrawPackedDib(g, p.sub(18, p.size() - 18), dest, source, true, 0x00CC0020);
+        const ByteSpan dib = p.sub(18, p.size() - 18);
+        const qsizetype headerSize = PackedDibHeaderSize(dib);
+        if (headerSize < 0 || !dib.has(0, headerSize))
+            break;
+        DrawDibScans(g, dib.sub(0, headerSize), dib.sub(headerSize, dib.size() - headerSize),
+                     dest, source, p.u16(4), p.u16(2));
         break;
     }
-    case 0x0922: case 0x0B23: // BITBLT, STRETCHBLT of the old device-dependent kind
-        if (function == 0x0922 && p.size() == 18)
+    case 0x0922: // BITBLT of the old device-dependent kind
+        if (p.size() == 18)
             g.patBlt(QRectF(p.i16(16), p.i16(14), p.i16(12), p.i16(10)), p.u32(0));
-        else if (function == 0x0B23 && p.size() == 22)
+        else
+            DrawBitmap16(g, p, 16, QRectF(p.i16(14), p.i16(12), p.i16(10), p.i16(8)),
+                         QRectF(p.i16(6), p.i16(4), p.i16(10), p.i16(8)), p.u32(0));
+        break;
+    case 0x0B23: // STRETCHBLT of the old device-dependent kind
+        if (p.size() == 22)
             g.patBlt(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)), p.u32(0));
+        else
+            DrawBitmap16(g, p, 20, QRectF(p.i16(18), p.i16(16), p.i16(14), p.i16(12)),
+                         QRectF(p.i16(10), p.i16(8), p.i16(6), p.i16(4)), p.u32(0));
         break;
     default:
         // Viewport records: the window maps onto the picture's frame. Mapping mode, ROP2,
@@ -351,12 +439,107 @@ WmfInfo ScanWmfHeaders(ByteSpan data)
         info.frame = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
         info.unitsPerInch = inch;
         at = PlaceableSize;
+        // GDI+ stores the placeable header of a WMF inside an EMF+ image padded to 24
+        // bytes.
+        if (!StandardHeaderAt(data, at) && data.has(at, 2) && data.u16(at) == 0
+            && StandardHeaderAt(data, at + 2))
+            at += 2;
     }
     if (!StandardHeaderAt(data, at))
         throw Failure{Failure::Damaged, QStringLiteral("its metafile header is not valid.")};
     info.recordsStart = at + HeaderSize;
     info.declaredBytes = at + qint64(data.u32(at + 6)) * 2;
     return info;
+}
+
+// The box of what a plain file without a window extent draws, in its logical units, and
+// its mapping mode: GDI plays such a file in its device's units, so the box is its frame.
+struct DrawingExtent
+{
+    QRectF box;
+    bool any = false;
+    int mapMode = MmText;
+
+    void add(QPointF p)
+    {
+        // By hand: QRectF treats a point's empty box as nothing.
+        if (!any)
+            box = QRectF(p, p);
+        box.setCoords(std::min(box.left(), p.x()), std::min(box.top(), p.y()),
+                      std::max(box.right(), p.x()), std::max(box.bottom(), p.y()));
+        any = true;
+    }
+    void add(const QRectF &r)
+    {
+        add(r.topLeft());
+        add(r.bottomRight());
+    }
+    void addPoints(ByteSpan p, qsizetype at, qsizetype count)
+    {
+        p.need(at, count * 4);
+        for (qsizetype i = 0; i < count; ++i)
+            add(QPointF(p.i16(at + 4 * i), p.i16(at + 4 * i + 2)));
+    }
+    void record(quint16 function, ByteSpan p);
+};
+
+void DrawingExtent::record(quint16 function, ByteSpan p)
+{
+    switch (function) {
+    case 0x0103: mapMode = std::clamp<int>(p.u16(0), MmText, MmAnisotropic); break;
+    case 0x0213: case 0x0214: add(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x0418: case 0x041B: add(Box(p, 0)); break;
+    case 0x061C: add(Box(p, 4)); break;
+    case 0x0817: case 0x081A: case 0x0830: add(Box(p, 8)); break;
+    case 0x041F: add(QPointF(p.i16(6), p.i16(4))); break;
+    case 0x0324: case 0x0325: addPoints(p, 2, p.u16(0)); break;
+    case 0x0538: {
+        const qsizetype polygons = p.u16(0);
+        p.need(2, polygons * 2);
+        qsizetype at = 2 + polygons * 2;
+        for (qsizetype i = 0; i < polygons; ++i) {
+            const qsizetype n = p.u16(2 + 2 * i);
+            addPoints(p, at, n);
+            at += n * 4;
+        }
+        break;
+    }
+    case 0x0521: {
+        const qsizetype after = 2 + ((p.u16(0) + 1) & ~qsizetype(1));
+        add(QPointF(p.i16(after + 2), p.i16(after)));
+        break;
+    }
+    case 0x0A32: add(QPointF(p.i16(2), p.i16(0))); break;
+    case 0x061D: add(QRectF(p.i16(10), p.i16(8), p.i16(6), p.i16(4))); break;
+    case 0x0B41:
+        if (p.size() == 22)
+            add(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)));
+        else
+            add(QRectF(p.i16(18), p.i16(16), p.i16(14), p.i16(12)));
+        break;
+    case 0x0940: case 0x0922:
+        if (p.size() == 18)
+            add(QRectF(p.i16(16), p.i16(14), p.i16(12), p.i16(10)));
+        else if (function == 0x0940)
+            add(QRectF(p.i16(14), p.i16(12), p.i16(10), p.i16(8)));
+        break;
+    case 0x0F43: add(QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14))); break;
+    case 0x0D33: add(QRectF(p.i16(16), p.i16(14), p.i16(12), p.i16(10))); break;
+    default: break;
+    }
+}
+
+// A frame from the drawing's box, in the units of its mapping mode (pixels of a 96 dpi
+// screen in MM_TEXT).
+bool FrameFromExtent(const DrawingExtent &extent, WmfInfo &info)
+{
+    if (!extent.any || extent.box.width() <= 0 || extent.box.height() <= 0)
+        return false;
+    static const double perInch[] = {96, 96, 254, 2540, 100, 1000, 1440, 96, 96};
+    info.frame = extent.box;
+    info.unitsPerInch = perInch[std::clamp(extent.mapMode, 0, 8)];
+    info.yUp = extent.mapMode >= MmLoMetric && extent.mapMode <= MmTwips;
+    return true;
 }
 
 Failure NoWindowExtent(const QString &where = QString())
@@ -376,6 +559,7 @@ WmfInfo ScanWmfHead(ByteSpan head, qint64 fileSize)
     // The records of the head only, as far as they are whole in it; the framing of the
     // rest is checked when the picture is played.
     qsizetype at = info.recordsStart;
+    DrawingExtent extent;
     while (head.size() - at >= 6) {
         const quint32 words = head.u32(at);
         const quint16 function = head.u16(at + 4);
@@ -393,11 +577,17 @@ WmfInfo ScanWmfHead(ByteSpan head, qint64 fileSize)
             info.frame = QRectF(QPointF(0, 0), ext).normalized();
             return info;
         }
+        try {
+            extent.record(function, head.sub(at + 6, qsizetype(bytes) - 6));
+        } catch (const RecordOverrun &) {
+        }
         at += qsizetype(bytes);
     }
     if (head.size() < fileSize)
         throw NoWindowExtent(
             QStringLiteral(" in its first %1 KiB").arg((head.size() + 1023) / 1024));
+    if (FrameFromExtent(extent, info))
+        return info;
     throw NoWindowExtent();
 }
 
@@ -407,8 +597,15 @@ WmfInfo ScanWmf(ByteSpan data)
     bool haveOrg = false, haveExt = false;
     QPointF org;
     QSizeF ext;
+    DrawingExtent extent;
     WalkRecords(data, info, [&](quint16 function, ByteSpan p) {
-        if (info.placeable || p.size() < 4)
+        if (info.placeable)
+            return;
+        try {
+            extent.record(function, p);
+        } catch (const RecordOverrun &) {
+        }
+        if (p.size() < 4)
             return;
         if (function == 0x020B && !haveOrg) {
             org = QPointF(p.i16(2), p.i16(0));
@@ -419,7 +616,12 @@ WmfInfo ScanWmf(ByteSpan data)
         }
     });
     if (!info.placeable) {
-        if (!haveExt || ext.width() == 0 || ext.height() == 0)
+        if (!haveExt) {
+            if (!FrameFromExtent(extent, info))
+                throw NoWindowExtent();
+            return info;
+        }
+        if (ext.width() == 0 || ext.height() == 0)
             throw NoWindowExtent();
         info.frame = QRectF(org, ext).normalized();
     }
@@ -431,8 +633,13 @@ void PlayWmf(ByteSpan data, const WmfInfo &info, QPainter &painter, const QRectF
 {
     GdiPlayer g(painter, target, limits);
     g.fixViewportToTarget();
-    g.setWindowOrg(info.frame.topLeft());
-    g.setWindowExt(info.frame.size());
+    if (info.yUp) {
+        g.setWindowOrg(info.frame.bottomLeft());
+        g.setWindowExt(QSizeF(info.frame.width(), -info.frame.height()));
+    } else {
+        g.setWindowOrg(info.frame.topLeft());
+        g.setWindowExt(info.frame.size());
+    }
     WmfRecords records(g);
     WalkRecords(data, info, [&](quint16 function, ByteSpan p) {
         g.tick();

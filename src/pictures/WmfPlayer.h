@@ -10,8 +10,11 @@ struct WmfInfo
     // Logical units; the placeable header's frame, or the first window origin and
     // extent of a plain file.
     QRectF frame;
-    // The placeable header's value; a plain file is taken to be in twips.
+    // The placeable header's value; a plain file is taken to be in twips. A plain file
+    // without a window extent is framed by the box of its drawing, in the units of its
+    // mapping mode (96 per inch in MM_TEXT), y upwards in the metric and English modes.
     double unitsPerInch = 1440;
+    bool yUp = false;
     qsizetype recordsStart = 0;
     qint64 declaredBytes = 0;
 };

@@ -211,6 +211,9 @@ private slots:
         const QByteArray plain = Wmf({WmfRecord(0x020B, {0, 0}), WmfRecord(0x020C, {720, 1440})},
                                      0, 0, false);
         QCOMPARE(MetafileNaturalSizeOfBytes(plain, "plain.wmf", 96), QSize(96, 48));
+        // No window at all: the box of its drawing, in pixels, at loading as well.
+        QCOMPARE(MetafileNaturalSize(Fixture("plain-without-window.wmf"), 96), QSize(192, 64));
+        QCOMPARE(MetafilePictureSize(Fixture("plain-without-window.wmf"), 120), QSize(240, 80));
         // The format is found from the content, whatever the extension says.
         QCOMPARE(MetafileNaturalSize(write("renamed.wmf", ReadAll(Fixture("picture.emf"))), 96),
                  QSize(192, 128));
@@ -296,6 +299,144 @@ private slots:
         const QImage image = LoadMetafileAsBitmap(Fixture("picture.wmf"), 96);
         QCOMPARE(image.size(), QSize(192, 128));
         QCOMPARE(QColor(image.pixel(48, 33)), QColor(255, 0, 0));
+    }
+
+    // Small files from make_cases.py, each recorded in a way a player can get wrong:
+    // drawn at the size given, the colour at each point is GDI's.
+    void casesDrawAsGdiDraws_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<QPoint>>("points");
+        QTest::addColumn<QList<QColor>>("colours");
+        QTest::addColumn<QRect>("ink"); // a box that must hold dark text, if not empty
+        const QColor white(Qt::white), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255),
+            black(Qt::black), yellow(255, 255, 0), cyan(0, 255, 255), magenta(255, 0, 255);
+        // A header whose size counts the description, and 1446 logical units on 55 pixels.
+        QTest::newRow("small device")
+            << "mapping-small-device.emf" << QSize(220, 236)
+            << QList<QPoint>{{11, 12}, {66, 71}, {176, 189}, {209, 224}}
+            << QList<QColor>{white, red, green, white} << QRect();
+        // Extents set in MM_TEXT are ignored, and MM_ANISOTROPIC keeps them at 1 to 1.
+        QTest::newRow("extents in text mode")
+            << "mapping-text-mode-extents.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{blue, white} << QRect();
+        QTest::newRow("wmf without a window")
+            << "plain-without-window.wmf" << QSize(192, 64)
+            << QList<QPoint>{{4, 4}, {48, 32}, {144, 32}, {188, 60}}
+            << QList<QColor>{red, red, blue, blue} << QRect();
+        // SetDIBitsToDevice in bands, 32-bit DIBs without alpha, monochrome brushes in
+        // the text and background colours.
+        QTest::newRow("emf bitmaps")
+            << "bitmaps.emf" << QSize(192, 128)
+            << QList<QPoint>{{16, 4}, {16, 12}, {40, 8}, {48, 48}, {144, 48}, {1, 96}, {5, 96},
+                             {9, 96}, {13, 96}}
+            << QList<QColor>{blue, green, white, red, yellow, blue, red, blue, red} << QRect();
+        QTest::newRow("wmf device-dependent bitmaps")
+            << "bitmap16.wmf" << QSize(192, 128)
+            << QList<QPoint>{{48, 32}, {144, 32}, {1, 96}, {5, 96}, {9, 96}}
+            << QList<QColor>{blue, red, red, blue, red} << QRect();
+        // A clip moved by OffsetClipRgn; a meta region that a reset clip does not widen.
+        QTest::newRow("clip regions")
+            << "clipping.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 32}, {48, 96}, {144, 32}, {144, 90}}
+            << QList<QColor>{white, red, blue, white} << QRect();
+        // SetROP2 (NOT, XOR, NOP) and GradientFill (a rectangle, a triangle).
+        QTest::newRow("raster operations and gradients")
+            << "rop2-gradients.emf" << QSize(192, 128)
+            << QList<QPoint>{{32, 32}, {96, 32}, {160, 32}, {8, 80}, {184, 80}, {12, 97}}
+            << QList<QColor>{blue, green, yellow, black, white, red} << QRect();
+        // EMF+ alone: a colour, brush objects (solid, gradient), a bitmap, a path, a pen,
+        // a transform with a clip, and text.
+        QTest::newRow("emf+ only")
+            << "emfplus-only.emf" << QSize(192, 128)
+            << QList<QPoint>{{32, 32}, {96, 32}, {66, 2}, {132, 32}, {188, 32}, {8, 70}, {56, 92},
+                             {16, 104}, {48, 104}, {16, 120}, {48, 120}, {96, 96}, {96, 84},
+                             {144, 96}, {176, 110}}
+            << QList<QColor>{red, blue, white, black, white, green, white, yellow, cyan,
+                             magenta, black, magenta, white, yellow, white}
+            << QRect(160, 64, 32, 24);
+        // EMF+ coordinates are the reference device's pixels, whatever the EMF+ header's
+        // resolution.
+        QTest::newRow("emf+ reference device")
+            << "emfplus-reference-device.emf" << QSize(192, 128)
+            << QList<QPoint>{{40, 64}, {150, 64}, {188, 124}} << QList<QColor>{white, red, red}
+            << QRect();
+        QTest::newRow("emf+ png image")
+            << "emfplus-png-image.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{red, blue} << QRect();
+        // An image object that is a metafile, drawn into its destination.
+        QTest::newRow("emf+ metafile image")
+            << "emfplus-metafile-image.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {120, 64}, {170, 64}} << QList<QColor>{white, blue, white}
+            << QRect();
+        QTest::newRow("emf+ placeable wmf image")
+            << "emfplus-wmf-image.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 64}} << QList<QColor>{red, white} << QRect();
+        // Dual: the EMF+ records, and the plain ones only after a GetDC record.
+        QTest::newRow("emf+ dual")
+            << "emfplus-dual.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 32}, {144, 96}} << QList<QColor>{red, green, white}
+            << QRect();
+        QTest::newRow("emf+ dual, damaged EMF+")
+            << "emfplus-dual-damaged.emf" << QSize(192, 128)
+            << QList<QPoint>{{48, 64}, {144, 32}, {144, 96}} << QList<QColor>{blue, green, magenta}
+            << QRect();
+    }
+    void casesDrawAsGdiDraws()
+    {
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        QFETCH(QList<QPoint>, points);
+        QFETCH(QList<QColor>, colours);
+        QFETCH(QRect, ink);
+        const QImage image = RenderMetafile(Fixture(file), size);
+        for (qsizetype i = 0; i < points.size(); ++i)
+            QVERIFY2(Near(image.pixel(points[i]), colours[i], 24),
+                     qPrintable(QStringLiteral("at %1,%2: %3")
+                                    .arg(points[i].x())
+                                    .arg(points[i].y())
+                                    .arg(QColor(image.pixel(points[i])).name())));
+        int dark = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        QVERIFY2(ink.isEmpty() || dark > 20, qPrintable(QString::number(dark)));
+    }
+
+    // Symbol fonts draw their symbols, not the letters of their codes: a smiling face is
+    // about as wide as it is high (a J is narrow), and a pi stays on the baseline (a p
+    // reaches below it).
+    void symbolFontsDrawTheirSymbols()
+    {
+        const QImage image = RenderMetafile(Fixture("symbols.emf"), QSize(192, 128));
+        const auto inkIn = [&image](int left, int right) {
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = left; x < right; ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        const QRect face = inkIn(0, 110), pi = inkIn(110, 192);
+        QVERIFY2(face.height() > 30 && face.width() > 0.8 * face.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(face.width()).arg(face.height())));
+        QVERIFY2(pi.height() > 20 && pi.bottom() <= 102, qPrintable(QString::number(pi.bottom())));
+    }
+
+    // In the opaque mode GDI fills the gaps of a dashed line with the background colour
+    // (green here); the dashes stay black.
+    void opaqueModeFillsTheGapsOfStyledLines()
+    {
+        const QImage image = RenderMetafile(Fixture("clipping.emf"), QSize(192, 128));
+        int gaps = 0, dashes = 0;
+        for (int y = 110; y <= 114; ++y)
+            for (int x = 100; x < 190; ++x) {
+                const QRgb p = image.pixel(x, y);
+                gaps += qGreen(p) > qRed(p) + 60;
+                dashes += qGray(p) < 120;
+            }
+        QVERIFY2(gaps > 20 && dashes > 20, qPrintable(QStringLiteral("%1 %2").arg(gaps).arg(dashes)));
     }
 
     void clipRectsAndSavedStates()
@@ -409,6 +550,38 @@ private slots:
             QVERIFY(ink.top() >= reference.y() && ink.top() <= reference.y() + 12);
         else
             QVERIFY(ink.bottom() < reference.y() && ink.bottom() >= reference.y() - 14);
+    }
+
+    // Drawn twice as wide: GDI plays an EMF's frame onto its target as a world transform,
+    // which stretches the glyphs; a WMF's window only places them.
+    void textStretchesWithTheEmfFrameOnly()
+    {
+        QByteArray face = QByteArray("A\0r\0i\0a\0l\0", 10);
+        face.resize(64, '\0');
+        const QByteArray emf = Emf({
+            EmfRecord(82, {1, -40, 0, 0, 0, 400}, QByteArray(8, '\0') + face),
+            EmfRecord(37, {1}), EmfRecord(18, {1}), EmfRecord(22, {24}),
+            EmfRecord(84, {0, 0, 0, 0, 1, 0, 0, 20, 60, 4, 76, 0, 0, 0, 0, 0, 0},
+                      QByteArray("H\0H\0H\0H\0", 8)),
+        });
+        const QByteArray wmf = ReadAll(Fixture("picture.wmf"));
+        const auto inkWidth = [](const QImage &image, QRect box) {
+            QRect ink;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+            return double(ink.width());
+        };
+        const double emfRatio =
+            inkWidth(RenderMetafileBytes(emf, QSize(384, 96), "t.emf"), QRect(0, 0, 384, 96))
+            / inkWidth(RenderMetafileBytes(emf, QSize(192, 96), "t.emf"), QRect(0, 0, 192, 96));
+        QVERIFY2(emfRatio > 1.8 && emfRatio < 2.2, qPrintable(QString::number(emfRatio)));
+        const double wmfRatio =
+            inkWidth(RenderMetafileBytes(wmf, QSize(384, 128), "t.wmf"), QRect(0, 85, 200, 30))
+            / inkWidth(RenderMetafileBytes(wmf, QSize(192, 128), "t.wmf"), QRect(0, 85, 100, 30));
+        // The letters keep their width; only their start moves with the frame.
+        QVERIFY2(wmfRatio > 0.85 && wmfRatio < 1.25, qPrintable(QString::number(wmfRatio)));
     }
 
     void regionsFillOnlyTheirScans()
@@ -553,6 +726,29 @@ private slots:
                                  DrawMetafile(painter, QRectF(0, 0, 1200, 1200), bytes, "costly.emf"));
     }
 
+    // A picture refused inside a call that saved the painter (text too costly to draw)
+    // gives the caller's painter back as it was: no clip, no saved state left behind.
+    void refusedDrawingLeavesThePainterAsItWas()
+    {
+        QByteArray face = QByteArray("A\0r\0i\0a\0l\0", 10);
+        face.resize(64, '\0');
+        QByteArray text;
+        for (int i = 0; i < 8000; ++i)
+            text += QByteArray("W\0", 2);
+        const QByteArray emf = Emf({
+            EmfRecord(82, {1, -5000, 0, 0, 0, 400}, QByteArray(8, '\0') + face),
+            EmfRecord(37, {1}),
+            EmfRecord(84, {0, 0, 0, 0, 1, 0, 0, 0, 90, 8000, 76, 0, 0, 0, 0, 0, 0}, text),
+        });
+        QImage page(1200, 1200, QImage::Format_RGB32);
+        QPainter painter(&page);
+        painter.translate(5, 7);
+        QVERIFY_THROWS_EXCEPTION(MivoraError,
+                                 DrawMetafile(painter, QRectF(0, 0, 1200, 1200), emf, "text.emf"));
+        QVERIFY(!painter.hasClipping());
+        QCOMPARE(painter.worldTransform(), QTransform::fromTranslate(5, 7));
+    }
+
     void ordinaryWidePensStillDraw()
     {
         const QImage image =
@@ -595,12 +791,6 @@ private slots:
             << "is damaged: its frame is empty (0 x 0 hundredths of a millimetre).";
         QTest::newRow("plain wmf without a window")
             << Wmf({}, 0, 0, false) << "cannot be loaded: it has no placeable header and sets no window";
-        QByteArray plusHeader;
-        for (qint64 v : std::initializer_list<qint64>{0x2B464D45, 0x4001, 28, 16, 0xDBC01002, 0, 96, 96})
-            Put32(plusHeader, v);
-        QTest::newRow("emf+ only")
-            << Emf({EmfRecord(70, {plusHeader.size()}, plusHeader)})
-            << "cannot be loaded: it holds only EMF+ drawing records, which are not supported.";
         QByteArray nested;
         for (int i = 0; i < 1100; ++i)
             nested += WmfRecord(0x001E, {});
