@@ -263,13 +263,11 @@ TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView
     return element;
 }
 
-bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers)
+namespace {
+// A picture's stored values through the element's setters, in this order: the zoom
+// first, then each unit as stored, so that the pixels follow and nothing is rounded.
+void applyImageValues(TVyxImageElement *element, const ImageSlotRecord &slot)
 {
-    // Another file is loaded anew; a spread is fitted to the tab shown, not placed.
-    if (slot.ImageFileName != element->ImageFileName() || slot.FitStyle == fsFrontInside
-        || element->FitStyle() == fsFrontInside)
-        return false;
-    moveToCover(element, covers, slot.Cover);
     element->setZoom(slot.zoom);
     element->setOrder(slot.Order);
     element->setAngle(slot.Angle);
@@ -283,6 +281,17 @@ bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, cons
     element->setWidthInches(slot.WidthInches);
     element->setHeightCm(slot.HeightCm);
     element->setHeightInches(slot.HeightInches);
+}
+} // namespace
+
+bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers)
+{
+    // Another file is loaded anew; a spread is fitted to the tab shown, not placed.
+    if (slot.ImageFileName != element->ImageFileName() || slot.FitStyle == fsFrontInside
+        || element->FitStyle() == fsFrontInside)
+        return false;
+    moveToCover(element, covers, slot.Cover);
+    applyImageValues(element, slot);
     rememberAsBuilt<StoredImageSlot>(element, slot);
     return true;
 }
@@ -313,20 +322,8 @@ TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverV
     element->setLoadError(why);
 
     element->setImageFileName(path);
-    element->setZoom(slot.zoom);
-    element->setOrder(slot.Order);
-    element->setAngle(slot.Angle);
     element->setArrayIndex(slot.ArrayIndex);
-    element->setImageType(TVyxImageType(slot.ImageType));
-    element->setFitStyle(TFitStyle(slot.FitStyle));
-    element->setXPosCm(slot.XPosCm);
-    element->setXPosInches(slot.XPosInches);
-    element->setYPosCm(slot.YPosCm);
-    element->setYPosInches(slot.YPosInches);
-    element->setWidthCm(slot.WidthCm);
-    element->setWidthInches(slot.WidthInches);
-    element->setHeightCm(slot.HeightCm);
-    element->setHeightInches(slot.HeightInches);
+    applyImageValues(element, slot);
     element->setStretch(true);
     element->show();
     ImageSlotRecord stored = slot;

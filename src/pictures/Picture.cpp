@@ -151,18 +151,7 @@ PictureKind PictureKindForFile(const QString &path, const QList<QByteArray> &rea
 {
     QByteArray head;
     try {
-        const PictureFile file(path);
-        head.resize(int(std::min<qint64>(file.size(), kPictureSignatureBytes)));
-        qint64 got = 0;
-        while (got < head.size()) {
-            const ssize_t n = ::pread(file.fd(), head.data() + got, size_t(head.size() - got), got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        head.truncate(int(got));
+        head = PictureFile(path).head(kPictureSignatureBytes);
     } catch (const MivoraError &) {
         // A file whose name no loader takes says so first.
         if (PictureKindForFileName(path, readerFormats) == PictureKind::None)

@@ -1,5 +1,8 @@
 #include "pictures/PictureFile.h"
 
+#include <algorithm>
+#include <cerrno>
+
 #include <unistd.h>
 
 #include "common/MivoraError.h"
@@ -94,4 +97,20 @@ void SetPictureDamage(QImage &image, const QString &message)
 {
     if (!message.isEmpty() && !image.isNull())
         image.setText(kDamageKey, message);
+}
+
+QByteArray PictureFile::head(qint64 bytes) const
+{
+    QByteArray head(int(std::min(m_size, std::max<qint64>(0, bytes))), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::pread(m_fd, head.data() + got, size_t(head.size() - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    head.truncate(int(got));
+    return head;
 }

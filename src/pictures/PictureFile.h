@@ -45,6 +45,8 @@ public:
 
     int fd() const { return m_fd; }
     qint64 size() const { return m_size; }
+    // At most the first bytes of the file (fewer when it is shorter or a read fails).
+    QByteArray head(qint64 bytes) const;
 
 private:
     int m_fd = -1;

@@ -28,17 +28,7 @@ QSize MetafilePictureSize(const QString &fileName, int pixelsPerInch)
     // Only the head is read here, on the caller's thread (the GUI's when a picture is
     // loaded): the whole file is read and checked where it is drawn.
     const PictureFile file(fileName);
-    QByteArray head(int(std::min(file.size(), kMetafileHeadBytes)), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < head.size()) {
-        const ssize_t n = ::pread(file.fd(), head.data() + got, size_t(head.size() - got), got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    head.truncate(int(got));
+    const QByteArray head = file.head(kMetafileHeadBytes);
     const QSize size = MetafileNaturalSizeOfHead(head, file.size(), fileName, pixelsPerInch);
     CheckPicturePixels(fileName, size.width(), size.height());
     return size;
