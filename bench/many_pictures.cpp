@@ -41,32 +41,6 @@ namespace {
 
 constexpr int kPhotos = 51;
 
-void bareDecode(const char *path, int denominator)
-{
-    FILE *in = std::fopen(path, "rb");
-    if (!in)
-        std::abort();
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, in);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = unsigned(denominator);
-    jpeg_start_decompress(&cinfo);
-    const size_t stride = size_t(cinfo.output_width) * 4;
-    std::vector<unsigned char> pixels(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.data() + size_t(cinfo.output_scanline) * stride;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(in);
-}
-
 size_t catFile(const char *path)
 {
     const int fd = ::open(path, O_RDONLY);
@@ -173,7 +147,7 @@ int main(int argc, char **argv)
         serial.push_back(timeS([&] { exportPdf(1); }));
         decodes.push_back(timeS([&] {
             for (const QByteArray &p : paths)
-                bareDecode(p.constData(), 8);
+                BareJpegDecode(p.constData(), 8);
         }));
         parallel.push_back(timeS([&] {
             std::atomic<size_t> next{0};
@@ -181,7 +155,7 @@ int main(int argc, char **argv)
             for (int t = 0; t < cores; ++t)
                 threads.emplace_back([&] {
                     for (size_t i; (i = next++) < paths.size();)
-                        bareDecode(paths[i].constData(), 8);
+                        BareJpegDecode(paths[i].constData(), 8);
                 });
             for (std::thread &t : threads)
                 t.join();

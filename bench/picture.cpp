@@ -67,38 +67,6 @@ QSize frontCoverPixels()
             InchesToScreenPixels(kFrontHeightInches, ppi, kCoverZoom)};
 }
 
-// The floor: libjpeg alone, streamed from the file with a 64 KiB buffer, at a DCT
-// scale, into 32-bit pixels, 16 rows per call.
-void bareDecode(const char *path, int denominator)
-{
-    FILE *in = std::fopen(path, "rb");
-    if (!in)
-        std::abort();
-    std::setvbuf(in, nullptr, _IOFBF, 64 * 1024);
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, in);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = unsigned(denominator);
-    jpeg_start_decompress(&cinfo);
-    const size_t stride = size_t(cinfo.output_width) * 4;
-    std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * cinfo.output_height]);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rows[16];
-        const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels.get() + (cinfo.output_scanline + i) * stride;
-        jpeg_read_scanlines(&cinfo, rows, count);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(in);
-}
-
 template<typename F>
 double medianMs(int runs, F &&work)
 {
@@ -267,9 +235,9 @@ int main(int argc, char **argv)
                     QFileInfo(file).size() / 1e6);
 
         // (a)
-        bareDecode(native.constData(), d); // warm the page cache
-        const double floor = medianMs(7, [&] { bareDecode(native.constData(), d); });
-        const double full = medianMs(5, [&] { bareDecode(native.constData(), 1); });
+        BareJpegDecode(native.constData(), d); // warm the page cache
+        const double floor = medianMs(7, [&] { BareJpegDecode(native.constData(), d); });
+        const double full = medianMs(5, [&] { BareJpegDecode(native.constData(), 1); });
         QWidget host;
         host.resize(front);
         host.show();
