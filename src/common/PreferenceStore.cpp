@@ -1,5 +1,6 @@
 #include "common/PreferenceStore.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <memory>
 
@@ -44,7 +45,7 @@ std::optional<QString> PreferenceStore::value(const QString &keyPath)
     const QVariant v = store.value(keyPath);
     if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray
         && v.typeId() != QMetaType::QStringList)
-        throw MivoraError(QStringLiteral("Invalid data type for '%1'").arg(keyPath.section(u'/', -1)));
+        throw MivoraError(QCoreApplication::translate("PreferenceStore", "Invalid data type for '%1'").arg(keyPath.section(u'/', -1)));
     // A hand-edited INI value with bare commas comes back as a list; rejoin it as it most
     // likely stood (a folder such as "/home/a,b/" has no blank after its comma).
     if (v.typeId() == QMetaType::QStringList)
@@ -66,7 +67,7 @@ void PreferenceStore::setValue(const QString &keyPath, const QString &text)
     store->setValue(keyPath, text);
     store->sync();
     if (store->status() != QSettings::NoError)
-        throw MivoraError(QStringLiteral("Failed to set data for '%1'").arg(keyPath.section(u'/', -1)));
+        throw MivoraError(QCoreApplication::translate("PreferenceStore", "Failed to set data for '%1'").arg(keyPath.section(u'/', -1)));
 }
 
 void PreferenceStore::setFileOverride(const QString &iniPath)

@@ -1,5 +1,6 @@
 #include "document/CoverCommandLine.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstring>
@@ -39,7 +40,7 @@ int ToJson(const QString &path, std::FILE *out, std::FILE *err)
     const QByteArray json = CoverDocumentToJson(read.document);
     if (std::fwrite(json.constData(), 1, size_t(json.size()), out) != size_t(json.size())
         || std::fflush(out) != 0)
-        throw MivoraError(QStringLiteral("cannot write to standard output: %1")
+        throw MivoraError(QCoreApplication::translate("CoverCommandLine", "cannot write to standard output: %1")
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 0;
 }
@@ -49,11 +50,11 @@ int FromJson(const QString &jsonPath, const QString &coverPath)
     const FileReadResult file = ReadRegularFile(jsonPath, MaxJsonBytes);
     switch (file.status) {
     case FileReadStatus::Ok: break;
-    case FileReadStatus::Missing: throw MivoraError(QStringLiteral("%1 does not exist").arg(jsonPath));
-    case FileReadStatus::NotRegular: throw MivoraError(QStringLiteral("%1 is not a regular file").arg(jsonPath));
-    case FileReadStatus::TooLarge: throw MivoraError(QStringLiteral("%1 is too large").arg(jsonPath));
+    case FileReadStatus::Missing: throw MivoraError(QCoreApplication::translate("CoverCommandLine", "%1 does not exist").arg(jsonPath));
+    case FileReadStatus::NotRegular: throw MivoraError(QCoreApplication::translate("CoverCommandLine", "%1 is not a regular file").arg(jsonPath));
+    case FileReadStatus::TooLarge: throw MivoraError(QCoreApplication::translate("CoverCommandLine", "%1 is too large").arg(jsonPath));
     case FileReadStatus::Unreadable:
-        throw MivoraError(QStringLiteral("cannot read %1: %2").arg(jsonPath, file.systemError));
+        throw MivoraError(QCoreApplication::translate("CoverCommandLine", "cannot read %1: %2").arg(jsonPath, file.systemError));
     }
     CoverDocument document;
     try {

@@ -1,5 +1,6 @@
 #include "document/CoverFile.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <climits>
@@ -16,10 +17,10 @@ QString ZlibText(const z_stream &zs, int code)
     if (zs.msg)
         return QString::fromLatin1(zs.msg);
     switch (code) {
-    case Z_NEED_DICT: return QStringLiteral("a preset dictionary is needed");
-    case Z_MEM_ERROR: return QStringLiteral("out of memory");
-    case Z_BUF_ERROR: return QStringLiteral("unexpected end of data");
-    default: return QStringLiteral("zlib error %1").arg(code);
+    case Z_NEED_DICT: return QCoreApplication::translate("CoverFile", "a preset dictionary is needed");
+    case Z_MEM_ERROR: return QCoreApplication::translate("CoverFile", "out of memory");
+    case Z_BUF_ERROR: return QCoreApplication::translate("CoverFile", "unexpected end of data");
+    default: return QCoreApplication::translate("CoverFile", "zlib error %1").arg(code);
     }
 }
 } // namespace
@@ -28,7 +29,7 @@ QByteArray CompressRecord(QByteArrayView record)
 {
     z_stream zs{};
     if (deflateInit(&zs, 1) != Z_OK)
-        throw MivoraError(QStringLiteral("Cannot start the compression: out of memory."));
+        throw MivoraError(QCoreApplication::translate("CoverFile", "Cannot start the compression: out of memory."));
     QByteArray out(qsizetype(deflateBound(&zs, uLong(record.size()))), Qt::Uninitialized);
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(record.data()));
     zs.avail_in = uInt(record.size());
@@ -39,7 +40,7 @@ QByteArray CompressRecord(QByteArrayView record)
     deflateEnd(&zs);
     // deflateBound guarantees room for a single Z_FINISH call.
     if (code != Z_STREAM_END)
-        throw MivoraError(QStringLiteral("Cannot compress the cover (zlib error %1).").arg(code));
+        throw MivoraError(QCoreApplication::translate("CoverFile", "Cannot compress the cover (zlib error %1).").arg(code));
     out.truncate(written);
     return out;
 }
@@ -76,7 +77,7 @@ InflateResult ExpandBytes(QByteArrayView stream, qsizetype limit)
             continue;
         if (code == Z_BUF_ERROR && zs.avail_in == 0) {
             result.status = InflateStatus::Truncated;
-            result.zlibMessage = QStringLiteral("the compressed data ends too early");
+            result.zlibMessage = QCoreApplication::translate("CoverFile", "the compressed data ends too early");
         } else {
             result.status = InflateStatus::Corrupt;
             result.zlibMessage = ZlibText(zs, code);
@@ -94,7 +95,7 @@ CoverReadResult ReadCoverBytes(QByteArrayView fileBytes)
     CoverReadResult result;
     if (fileBytes.isEmpty()) {
         result.status = CoverReadStatus::NotCoverFile;
-        result.message = QStringLiteral("the file is empty");
+        result.message = QCoreApplication::translate("CoverFile", "the file is empty");
         return result;
     }
     InflateResult inflated = ExpandBytes(fileBytes, CoverDocumentSize);
@@ -131,9 +132,9 @@ CoverReadResult ReadCoverFile(const QString &path)
     result.status = CoverReadStatus::CannotRead;
     result.fileStatus = file.status;
     switch (file.status) {
-    case FileReadStatus::Missing: result.message = QStringLiteral("the file does not exist"); break;
-    case FileReadStatus::NotRegular: result.message = QStringLiteral("it is not a regular file"); break;
-    case FileReadStatus::TooLarge: result.message = QStringLiteral("the file is too large"); break;
+    case FileReadStatus::Missing: result.message = QCoreApplication::translate("CoverFile", "the file does not exist"); break;
+    case FileReadStatus::NotRegular: result.message = QCoreApplication::translate("CoverFile", "it is not a regular file"); break;
+    case FileReadStatus::TooLarge: result.message = QCoreApplication::translate("CoverFile", "the file is too large"); break;
     default: result.message = file.systemError; break;
     }
     return result;
@@ -143,14 +144,14 @@ QString DescribeCoverReadFailure(const QString &path, const CoverReadResult &res
 {
     switch (result.status) {
     case CoverReadStatus::Record: return QString();
-    case CoverReadStatus::Empty: return QStringLiteral("%1 holds no cover.").arg(path);
+    case CoverReadStatus::Empty: return QCoreApplication::translate("CoverFile", "%1 holds no cover.").arg(path);
     case CoverReadStatus::Short:
-        return QStringLiteral("%1 is cut short: it holds %2 of the %3 bytes of a cover.")
+        return QCoreApplication::translate("CoverFile", "%1 is cut short: it holds %2 of the %3 bytes of a cover.")
             .arg(path).arg(result.record.size()).arg(CoverDocumentSize);
     case CoverReadStatus::NotCoverFile:
-        return QStringLiteral("%1 is not a cover file (%2).").arg(path, result.message);
+        return QCoreApplication::translate("CoverFile", "%1 is not a cover file (%2).").arg(path, result.message);
     case CoverReadStatus::CannotRead:
-        return QStringLiteral("Cannot read %1: %2.").arg(path, result.message);
+        return QCoreApplication::translate("CoverFile", "Cannot read %1: %2.").arg(path, result.message);
     }
     return QString();
 }
@@ -167,10 +168,10 @@ QString WhatIsCut(const CutWholeString &cut)
 {
     const int limit = MaxWholeLength(cut.field);
     const QLatin1StringView field(cut.field);
-    const QString what = field == QLatin1String("Text")       ? QStringLiteral("the text")
-                         : field == QLatin1String("FontName") ? QStringLiteral("the font name")
-                                                              : QStringLiteral("the picture path");
-    return QStringLiteral("%1 %2 is longer than %3 characters").arg(what, Quoted(cut.kept)).arg(limit);
+    const QString what = field == QLatin1String("Text")       ? QCoreApplication::translate("CoverFile", "the text")
+                         : field == QLatin1String("FontName") ? QCoreApplication::translate("CoverFile", "the font name")
+                                                              : QCoreApplication::translate("CoverFile", "the picture path");
+    return QCoreApplication::translate("CoverFile", "%1 %2 is longer than %3 characters").arg(what, Quoted(cut.kept)).arg(limit);
 }
 } // namespace
 
@@ -178,7 +179,7 @@ QString DescribeCoverReadNotice(const QString &path, const CoverReadResult &resu
 {
     const CoverExtensionResult &x = result.extension;
     if (x.status == CoverExtensionStatus::TooLarge)
-        return QStringLiteral("%1: its long texts, font names and picture paths take %2 MB, more than the "
+        return QCoreApplication::translate("CoverFile", "%1: its long texts, font names and picture paths take %2 MB, more than the "
                               "%3 MB a cover file may hold; they are left out, and each keeps the shorter "
                               "form the cover record holds.")
             .arg(path)
@@ -190,9 +191,9 @@ QString DescribeCoverReadNotice(const QString &path, const CoverReadResult &resu
     for (const CutWholeString &cut : x.tooLong)
         parts << WhatIsCut(cut);
     const bool one = parts.size() == 1;
-    return QStringLiteral("%1: %2; %3 kept.")
+    return QCoreApplication::translate("CoverFile", "%1: %2; %3 kept.")
         .arg(path, parts.join(QStringLiteral("; ")),
-             one ? QStringLiteral("only its beginning is") : QStringLiteral("only their beginnings are"));
+             one ? QCoreApplication::translate("CoverFile", "only its beginning is") : QCoreApplication::translate("CoverFile", "only their beginnings are"));
 }
 
 namespace {
@@ -200,7 +201,7 @@ void WriteWhole(QByteArrayView bytes, const QString &destination)
 {
     const QString error = WriteFileAtomically(destination, bytes);
     if (!error.isEmpty())
-        throw MivoraError(QStringLiteral("Cannot save %1: %2.").arg(destination, error));
+        throw MivoraError(QCoreApplication::translate("CoverFile", "Cannot save %1: %2.").arg(destination, error));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "document/CoverJson.h"
 
+#include <QCoreApplication>
+
 #include "document/CoverExtension.h"
 
 #include <charconv>
@@ -183,7 +185,7 @@ public:
             for (const char *name : known)
                 found = found || key == QLatin1String(name);
             if (!found)
-                Fail(m_where, QStringLiteral("unknown field \"%1\"").arg(key));
+                Fail(m_where, QCoreApplication::translate("CoverJson", "unknown field \"%1\"").arg(key));
         }
     }
 
@@ -194,7 +196,7 @@ public:
             return 0;
         qint64 value = 0;
         if (v->kind != Kind::Number || !JsonNumberToInteger(v->number, min, max, value))
-            Fail(m_where, QStringLiteral("\"%1\" must be a whole number from %2 to %3")
+            Fail(m_where, QCoreApplication::translate("CoverJson", "\"%1\" must be a whole number from %2 to %3")
                               .arg(QLatin1String(name)).arg(min).arg(max));
         return value;
     }
@@ -219,7 +221,7 @@ public:
             return std::numeric_limits<float>::quiet_NaN();
         float value = 0;
         if (v->kind != Kind::Number || !JsonNumberToFloat(v->number, value))
-            Fail(m_where, QStringLiteral("\"%1\" must be a 32-bit floating-point number or null")
+            Fail(m_where, QCoreApplication::translate("CoverJson", "\"%1\" must be a 32-bit floating-point number or null")
                               .arg(QLatin1String(name)));
         return value;
     }
@@ -230,7 +232,7 @@ public:
         if (!v)
             return false;
         if (v->kind != Kind::Bool)
-            Fail(m_where, QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(name)));
+            Fail(m_where, QCoreApplication::translate("CoverJson", "\"%1\" must be true or false").arg(QLatin1String(name)));
         return v->boolean;
     }
 
@@ -241,12 +243,12 @@ public:
         if (!v)
             return QString();
         if (v->kind != Kind::String)
-            Fail(m_where, QStringLiteral("\"%1\" must be a string").arg(QLatin1String(name)));
+            Fail(m_where, QCoreApplication::translate("CoverJson", "\"%1\" must be a string").arg(QLatin1String(name)));
         if (capacity > 0 && ToWindows1252(v->string).size() > capacity)
-            Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
+            Fail(m_where, QCoreApplication::translate("CoverJson", "\"%1\" is longer than %2 characters")
                               .arg(QLatin1String(name)).arg(capacity));
         if (capacity == 0 && v->string.size() > MaxWholeLength(name))
-            Fail(m_where, QStringLiteral("\"%1\" is longer than %2 characters")
+            Fail(m_where, QCoreApplication::translate("CoverJson", "\"%1\" is longer than %2 characters")
                               .arg(QLatin1String(name)).arg(MaxWholeLength(name)));
         return v->string;
     }
@@ -266,21 +268,21 @@ void ReadSlots(const JsonNode &top, const char *name, Slots &table)
     if (!entries)
         return;
     if (entries->kind != Kind::Array)
-        Fail(QString(), QStringLiteral("\"%1\" must be an array").arg(QLatin1String(name)));
+        Fail(QString(), QCoreApplication::translate("CoverJson", "\"%1\" must be an array").arg(QLatin1String(name)));
     std::set<qint64> seen;
     const qint64 last = qint64(table.size()) - 1;
     for (size_t n = 0; n < entries->items.size(); ++n) {
         const QString where = QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(n);
         const JsonNode &object = entries->items[n];
         if (object.kind != Kind::Object)
-            Fail(where, QStringLiteral("must be an object"));
+            Fail(where, QCoreApplication::translate("CoverJson", "must be an object"));
         qint64 slot = 0;
         const JsonNode *slotValue = object.member(u"slot");
         if (slotValue
             && (slotValue->kind != Kind::Number || !JsonNumberToInteger(slotValue->number, 0, last, slot)))
-            Fail(where, QStringLiteral("\"slot\" must be a slot number from 0 to %1").arg(last));
+            Fail(where, QCoreApplication::translate("CoverJson", "\"slot\" must be a slot number from 0 to %1").arg(last));
         if (!seen.insert(slot).second)
-            Fail(where, QStringLiteral("slot %1 is given twice").arg(slot));
+            Fail(where, QCoreApplication::translate("CoverJson", "slot %1 is given twice").arg(slot));
         table[size_t(slot)] = ReadSlot<typename Slots::value_type>(object, where);
     }
 }
@@ -318,8 +320,8 @@ Record ReadSlotFields(const ObjectReader &r, const QString &where)
     // Emptiness first: a slot without its string is refused before its other fields.
     const RecordField<Record> &presence = PresenceField<Record>();
     if (r.string(presence.name, 0).isEmpty())
-        Fail(where, QStringLiteral("\"%1\" is empty, and %2 is not stored")
-                        .arg(QLatin1String(presence.name), QLatin1String(SlotTraits<Record>::Without)));
+        Fail(where, QCoreApplication::translate("CoverJson", "\"%1\" is empty, and %2 is not stored")
+                        .arg(QLatin1String(presence.name), QCoreApplication::translate("CoverJson", SlotTraits<Record>::Without)));
     Record record;
     ReadFieldsJson(r, SlotTraits<Record>::fields(), record);
     return record;
@@ -337,7 +339,7 @@ const JsonNode *ArrayMember(const JsonNode &object, const char *name, const QStr
 {
     const JsonNode *v = object.member(QLatin1String(name));
     if (v && v->kind != Kind::Array)
-        Fail(where, QStringLiteral("\"%1\" must be an array").arg(QLatin1String(name)));
+        Fail(where, QCoreApplication::translate("CoverJson", "\"%1\" must be an array").arg(QLatin1String(name)));
     return v;
 }
 
@@ -345,21 +347,21 @@ DiscLabel ReadDisc(const JsonNode &node)
 {
     const QString where = QStringLiteral("disc");
     if (node.kind != Kind::Object)
-        Fail(where, QStringLiteral("must be an object"));
+        Fail(where, QCoreApplication::translate("CoverJson", "must be an object"));
     static const std::vector<const char *> knownTop{"texts", "pictures"};
     const ObjectReader top(node, where, knownTop);
     (void)top;
     DiscLabel disc;
     if (const JsonNode *texts = ArrayMember(node, "texts", where)) {
         if (texts->items.size() > size_t(MaxDiscTexts))
-            Fail(where, QStringLiteral("a label holds at most %1 texts").arg(MaxDiscTexts));
+            Fail(where, QCoreApplication::translate("CoverJson", "a label holds at most %1 texts").arg(MaxDiscTexts));
         static const std::vector<const char *> known =
             KeysOf(TextSlotFields, {"Ring", "RadiusMm", "Centred", "StartAngle"});
         for (size_t n = 0; n < texts->items.size(); ++n) {
             const QString at = QStringLiteral("disc.texts[%1]").arg(n);
             const JsonNode &object = texts->items[n];
             if (object.kind != Kind::Object)
-                Fail(at, QStringLiteral("must be an object"));
+                Fail(at, QCoreApplication::translate("CoverJson", "must be an object"));
             const ObjectReader r(object, at, known);
             DiscText t;
             t.text = ReadSlotFields<TextSlotRecord>(r, at);
@@ -371,7 +373,7 @@ DiscLabel ReadDisc(const JsonNode &node)
             else if (side.isEmpty() || side == QLatin1String("straight"))
                 t.ring.side = RingSide::Straight;
             else
-                Fail(at, QStringLiteral("\"Ring\" must be \"straight\", \"top\" or \"bottom\""));
+                Fail(at, QCoreApplication::translate("CoverJson", "\"Ring\" must be \"straight\", \"top\" or \"bottom\""));
             t.ring.radiusMm = r.number("RadiusMm");
             t.ring.centred = r.boolean("Centred");
             t.ring.startAngle = r.number("StartAngle");
@@ -380,13 +382,13 @@ DiscLabel ReadDisc(const JsonNode &node)
     }
     if (const JsonNode *pictures = ArrayMember(node, "pictures", where)) {
         if (pictures->items.size() > size_t(MaxDiscPictures))
-            Fail(where, QStringLiteral("a label holds at most %1 pictures").arg(MaxDiscPictures));
+            Fail(where, QCoreApplication::translate("CoverJson", "a label holds at most %1 pictures").arg(MaxDiscPictures));
         static const std::vector<const char *> known = KeysOf(ImageSlotFields, {"FitLabel"});
         for (size_t n = 0; n < pictures->items.size(); ++n) {
             const QString at = QStringLiteral("disc.pictures[%1]").arg(n);
             const JsonNode &object = pictures->items[n];
             if (object.kind != Kind::Object)
-                Fail(at, QStringLiteral("must be an object"));
+                Fail(at, QCoreApplication::translate("CoverJson", "must be an object"));
             const ObjectReader r(object, at, known);
             DiscPicture p;
             p.picture = ReadSlotFields<ImageSlotRecord>(r, at);
@@ -433,7 +435,7 @@ CoverDocument CoverDocumentFromJson(QByteArrayView json)
 {
     const JsonNode top = ParseJson(json);
     if (top.kind != Kind::Object)
-        Fail(QString(), QStringLiteral("the JSON must be an object"));
+        Fail(QString(), QCoreApplication::translate("CoverJson", "the JSON must be an object"));
     static const std::vector<const char *> known = KeysOf(DocumentHeaderFields, {"texts", "images", "disc"});
     const ObjectReader r(top, QString(), known);
 

@@ -1,5 +1,6 @@
 #include "document/JsonTree.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -21,14 +22,14 @@ public:
         JsonNode node = value(0);
         skipSpace();
         if (m_at != m_text.size())
-            fail("unexpected text after the end");
+            fail(QT_TRANSLATE_NOOP("JsonTree", "unexpected text after the end"));
         return node;
     }
 
 private:
     [[noreturn]] void fail(const char *what) const
     {
-        throw MivoraError(QStringLiteral("not valid JSON at offset %1: %2").arg(m_at).arg(QLatin1String(what)));
+        throw MivoraError(QCoreApplication::translate("JsonTree", "not valid JSON at offset %1: %2").arg(m_at).arg(QCoreApplication::translate("JsonTree", what)));
     }
 
     char peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
@@ -44,14 +45,14 @@ private:
     {
         for (const char *c = word; *c; ++c, ++m_at) {
             if (peek() != *c)
-                fail("unknown word");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "unknown word"));
         }
     }
 
     JsonNode value(int depth)
     {
         if (depth > MaxDepth)
-            fail("nested too deeply");
+            fail(QT_TRANSLATE_NOOP("JsonTree", "nested too deeply"));
         skipSpace();
         JsonNode node;
         switch (peek()) {
@@ -66,7 +67,7 @@ private:
                 node.kind = JsonNode::Kind::Number;
                 node.number = number();
             } else {
-                fail(atEnd() ? "unexpected end" : "a value was expected");
+                fail(atEnd() ? QT_TRANSLATE_NOOP("JsonTree", "unexpected end") : QT_TRANSLATE_NOOP("JsonTree", "a value was expected"));
             }
         }
         return node;
@@ -85,14 +86,14 @@ private:
         for (;;) {
             skipSpace();
             if (peek() != '"')
-                fail("a key was expected");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "a key was expected"));
             QString key = string();
             if (seen.contains(key))
-                fail("a key is given twice");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "a key is given twice"));
             seen.insert(key);
             skipSpace();
             if (peek() != ':')
-                fail("':' was expected");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "':' was expected"));
             ++m_at;
             node.items.push_back(value(depth + 1));
             node.keys.push_back(std::move(key));
@@ -102,7 +103,7 @@ private:
                 continue;
             }
             if (peek() != '}')
-                fail("',' or '}' was expected");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "',' or '}' was expected"));
             ++m_at;
             return;
         }
@@ -125,7 +126,7 @@ private:
                 continue;
             }
             if (peek() != ']')
-                fail("',' or ']' was expected");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "',' or ']' was expected"));
             ++m_at;
             return;
         }
@@ -141,7 +142,7 @@ private:
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                  : -1;
             if (d < 0)
-                fail("bad \\u escape");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "bad \\u escape"));
             v = v * 16 + d;
         }
         return v;
@@ -156,15 +157,15 @@ private:
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             out += decoder.decode(run);
             if (decoder.hasError())
-                fail("invalid UTF-8 in a string");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "invalid UTF-8 in a string"));
             run.clear();
         };
         for (;;) {
             if (atEnd())
-                fail("unterminated string");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "unterminated string"));
             const char c = m_text[m_at];
             if (uchar(c) < 0x20)
-                fail("a control character in a string");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "a control character in a string"));
             if (c == '"') {
                 flush();
                 ++m_at;
@@ -192,21 +193,21 @@ private:
                 const int unit = hex4();
                 if (unit >= 0xD800 && unit <= 0xDBFF) {
                     if (peek() != '\\' || m_at + 1 >= m_text.size() || m_text[m_at + 1] != 'u')
-                        fail("a lone surrogate");
+                        fail(QT_TRANSLATE_NOOP("JsonTree", "a lone surrogate"));
                     m_at += 2;
                     const int low = hex4();
                     if (low < 0xDC00 || low > 0xDFFF)
-                        fail("a lone surrogate");
+                        fail(QT_TRANSLATE_NOOP("JsonTree", "a lone surrogate"));
                     out += QChar(char16_t(unit));
                     out += QChar(char16_t(low));
                 } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                    fail("a lone surrogate");
+                    fail(QT_TRANSLATE_NOOP("JsonTree", "a lone surrogate"));
                 } else {
                     out += QChar(char16_t(unit));
                 }
                 break;
             }
-            default: --m_at; fail("bad escape");
+            default: --m_at; fail(QT_TRANSLATE_NOOP("JsonTree", "bad escape"));
             }
         }
     }
@@ -225,18 +226,18 @@ private:
         if (peek() == '0')
             ++m_at;
         else if (!digits())
-            fail("bad number");
+            fail(QT_TRANSLATE_NOOP("JsonTree", "bad number"));
         if (peek() == '.') {
             ++m_at;
             if (!digits())
-                fail("bad number");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "bad number"));
         }
         if (peek() == 'e' || peek() == 'E') {
             ++m_at;
             if (peek() == '+' || peek() == '-')
                 ++m_at;
             if (!digits())
-                fail("bad number");
+                fail(QT_TRANSLATE_NOOP("JsonTree", "bad number"));
         }
         return m_text.sliced(start, m_at - start).toByteArray();
     }

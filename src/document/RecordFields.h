@@ -192,7 +192,7 @@ template<>
 struct SlotTraits<TextSlotRecord>
 {
     static constexpr int Size = TextSlotLayout::Size;
-    static constexpr const char *Without = "a text slot without text";
+    static constexpr const char *Without = QT_TRANSLATE_NOOP("CoverJson", "a text slot without text");
     static const auto &fields() { return TextSlotFields; }
 };
 
@@ -200,7 +200,7 @@ template<>
 struct SlotTraits<ImageSlotRecord>
 {
     static constexpr int Size = ImageSlotLayout::Size;
-    static constexpr const char *Without = "an image slot without a file";
+    static constexpr const char *Without = QT_TRANSLATE_NOOP("CoverJson", "an image slot without a file");
     static const auto &fields() { return ImageSlotFields; }
 };
 

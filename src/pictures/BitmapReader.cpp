@@ -1,6 +1,7 @@
 #include "pictures/BitmapReader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -44,10 +45,10 @@ QString ReaderProblem(const QImageReader &reader, const QByteArray &format)
 {
     switch (reader.error()) {
     case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("it is not a %1 picture, or a kind of %1 that cannot be read")
+        return QCoreApplication::translate("BitmapReader", "it is not a %1 picture, or a kind of %1 that cannot be read")
             .arg(Upper(format));
     case QImageReader::DeviceError:
-        return QStringLiteral("the file cannot be read");
+        return QCoreApplication::translate("BitmapReader", "the file cannot be read");
     case QImageReader::InvalidDataError:
     case QImageReader::UnknownError:
     case QImageReader::FileNotFoundError:
@@ -57,12 +58,12 @@ QString ReaderProblem(const QImageReader &reader, const QByteArray &format)
     if (!text.isEmpty() && text != QLatin1String("Unknown error")
         && text != QLatin1String("Unable to read image data"))
         return text;
-    return QStringLiteral("its %1 data is damaged or cut short").arg(Upper(format));
+    return QCoreApplication::translate("BitmapReader", "its %1 data is damaged or cut short").arg(Upper(format));
 }
 
 [[noreturn]] void Refuse(const QString &name, const QByteArray &format, const QString &problem)
 {
-    throw MivoraError(QStringLiteral("The picture file %1 cannot be read as a %2 picture: %3.")
+    throw MivoraError(QCoreApplication::translate("BitmapReader", "The picture file %1 cannot be read as a %2 picture: %3.")
                           .arg(name, Upper(format), problem));
 }
 
@@ -122,7 +123,7 @@ PngFacts WalkPng(QIODevice &device)
         const QByteArray type = head.mid(4, 4);
         if (qint64(length) + 12 > size - at) {
             // One .arg() with every value: a type's text never becomes a place marker.
-            facts.problem = QStringLiteral("its %1 chunk claims %2 bytes, more than the file holds")
+            facts.problem = QCoreApplication::translate("BitmapReader", "its %1 chunk claims %2 bytes, more than the file holds")
                                 .arg(ChunkTypeText(type), QString::number(length));
             break;
         }
@@ -316,7 +317,7 @@ QImage DecodeBitmap(QIODevice &device, const QByteArray &format, const QString &
         CheckBmp(device, name, &size);
         // The file may have changed since its size was read.
         if (natural.isValid() && size != natural)
-            Refuse(name, format, QStringLiteral("it now claims %1 x %2 pixels instead of %3 x %4 "
+            Refuse(name, format, QCoreApplication::translate("BitmapReader", "it now claims %1 x %2 pixels instead of %3 x %4 "
                                                 "(the file has changed since it was loaded)")
                                      .arg(size.width())
                                      .arg(size.height())

@@ -1,5 +1,6 @@
 #include "pictures/BmpDecoder.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -73,16 +74,16 @@ QString ParseBmpHeader(const QByteArray &head, qint64 fileSize, BmpHeader *out)
 {
     BmpHeader h;
     if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-        return QStringLiteral("it does not start with the bitmap mark \"BM\"");
+        return QCoreApplication::translate("BmpDecoder", "it does not start with the bitmap mark \"BM\"");
     if (head.size() < 14 + 12)
-        return QStringLiteral("it is only %1 bytes long, shorter than a bitmap header").arg(head.size());
+        return QCoreApplication::translate("BmpDecoder", "it is only %1 bytes long, shorter than a bitmap header").arg(head.size());
     h.offset = U32(head, 10);
     h.infoSize = U32(head, 14);
     static const quint32 known[] = {12, 16, 40, 52, 56, 64, 108, 124};
     if (std::find(std::begin(known), std::end(known), h.infoSize) == std::end(known))
-        return QStringLiteral("its header has an unknown size of %1 bytes").arg(h.infoSize);
+        return QCoreApplication::translate("BmpDecoder", "its header has an unknown size of %1 bytes").arg(h.infoSize);
     if (head.size() < qsizetype(14 + h.infoSize))
-        return QStringLiteral("its header is cut short");
+        return QCoreApplication::translate("BmpDecoder", "its header is cut short");
     h.os2 = h.infoSize == 12 || h.infoSize == 16 || h.infoSize == 64;
     if (h.infoSize == 12) {
         h.width = U16(head, 18);
@@ -101,9 +102,9 @@ QString ParseBmpHeader(const QByteArray &head, qint64 fileSize, BmpHeader *out)
     }
     const qint64 rows = h.height < 0 ? -h.height : h.height;
     if (h.width <= 0 || rows == 0)
-        return QStringLiteral("it claims a size of %1 x %2 pixels").arg(h.width).arg(h.height);
+        return QCoreApplication::translate("BmpDecoder", "it claims a size of %1 x %2 pixels").arg(h.width).arg(h.height);
     if (h.planes != 1)
-        return QStringLiteral("it claims %1 colour planes instead of 1").arg(h.planes);
+        return QCoreApplication::translate("BmpDecoder", "it claims %1 colour planes instead of 1").arg(h.planes);
     // The compression first: a JPEG or PNG inside has no bits per pixel of its own.
     switch (h.compression) {
     case 0: // uncompressed
@@ -112,41 +113,41 @@ QString ParseBmpHeader(const QByteArray &head, qint64 fileSize, BmpHeader *out)
         break;
     case 3:
         if (h.os2)
-            return QStringLiteral("it is compressed with OS/2's Huffman 1D coding, which cannot be read");
+            return QCoreApplication::translate("BmpDecoder", "it is compressed with OS/2's Huffman 1D coding, which cannot be read");
         break; // bit fields
     case 4:
         if (h.os2)
-            return QStringLiteral("it is compressed with OS/2's 24-bit run-length coding (RLE24), which "
+            return QCoreApplication::translate("BmpDecoder", "it is compressed with OS/2's 24-bit run-length coding (RLE24), which "
                                   "cannot be read");
-        return QStringLiteral("it holds a JPEG inside, which only printers read");
+        return QCoreApplication::translate("BmpDecoder", "it holds a JPEG inside, which only printers read");
     case 5:
         if (!h.os2)
-            return QStringLiteral("it holds a PNG inside, which only printers read");
-        return QStringLiteral("its compression method (%1) is unknown").arg(h.compression);
+            return QCoreApplication::translate("BmpDecoder", "it holds a PNG inside, which only printers read");
+        return QCoreApplication::translate("BmpDecoder", "its compression method (%1) is unknown").arg(h.compression);
     case 6: // bit fields with alpha
         if (!h.os2)
             break;
-        return QStringLiteral("its compression method (%1) is unknown").arg(h.compression);
+        return QCoreApplication::translate("BmpDecoder", "its compression method (%1) is unknown").arg(h.compression);
     default:
-        return QStringLiteral("its compression method (%1) is unknown").arg(h.compression);
+        return QCoreApplication::translate("BmpDecoder", "its compression method (%1) is unknown").arg(h.compression);
     }
     if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 16 && h.bits != 24 && h.bits != 32)
-        return QStringLiteral("it claims %1 bits per pixel, which no bitmap uses").arg(h.bits);
+        return QCoreApplication::translate("BmpDecoder", "it claims %1 bits per pixel, which no bitmap uses").arg(h.bits);
     if (h.compression == 1 || h.compression == 2) {
         if (h.bits != (h.compression == 1 ? 8 : 4))
-            return QStringLiteral("it is run-length compressed for %1 bits per pixel but has %2")
+            return QCoreApplication::translate("BmpDecoder", "it is run-length compressed for %1 bits per pixel but has %2")
                 .arg(h.compression == 1 ? 8 : 4)
                 .arg(h.bits);
         if (h.height < 0)
-            return QStringLiteral("it is run-length compressed but stored top-down");
+            return QCoreApplication::translate("BmpDecoder", "it is run-length compressed but stored top-down");
     }
     if ((h.compression == 3 || h.compression == 6) && h.bits != 16 && h.bits != 32)
-        return QStringLiteral("it has colour masks for %1 bits per pixel, where only 16 or 32 can have them")
+        return QCoreApplication::translate("BmpDecoder", "it has colour masks for %1 bits per pixel, where only 16 or 32 can have them")
             .arg(h.bits);
     const int masks = MaskCount(h);
     if (masks) {
         if (head.size() < kMaskOffset + 4 * masks)
-            return QStringLiteral("its colour masks are cut short");
+            return QCoreApplication::translate("BmpDecoder", "its colour masks are cut short");
         for (int i = 0; i < masks; ++i)
             h.masks[i] = U32(head, kMaskOffset + 4 * i);
         h.alphaMask = masks == 4 && h.masks[3] != 0;
@@ -160,7 +161,7 @@ QString ParseBmpHeader(const QByteArray &head, qint64 fileSize, BmpHeader *out)
         }
     }
     if (h.offset < PaletteStart(h) || h.offset >= fileSize)
-        return QStringLiteral("its pixels would start at byte %1, outside the file of %2 bytes")
+        return QCoreApplication::translate("BmpDecoder", "its pixels would start at byte %1, outside the file of %2 bytes")
             .arg(h.offset)
             .arg(fileSize);
     if (out)
@@ -173,7 +174,7 @@ QString ParseBmpHeader(const QByteArray &head, qint64 fileSize, BmpHeader *out)
         // A file that ends within its rows is drawn as far as it goes; one without a
         // single whole row has nothing to draw.
         if (fileSize - h.offset < rowBytes)
-            return QStringLiteral("it is cut short: its pixels need %1 bytes, the file holds %2")
+            return QCoreApplication::translate("BmpDecoder", "it is cut short: its pixels need %1 bytes, the file holds %2")
                 .arg(rowBytes * rows)
                 .arg(fileSize - h.offset);
     }
@@ -185,7 +186,7 @@ QImage DecodeBmp(const QByteArray &file, const QString &name)
     BmpHeader h;
     const QString problem = ParseBmpHeader(file.left(14 + 124), file.size(), &h);
     if (!problem.isEmpty())
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be read as a BMP picture: %2.").arg(name, problem));
+        throw MivoraError(QCoreApplication::translate("BmpDecoder", "The picture file %1 cannot be read as a BMP picture: %2.").arg(name, problem));
     const int width = int(h.width);
     const int rows = int(h.height < 0 ? -h.height : h.height);
     CheckPicturePixels(name, width, rows);
@@ -194,7 +195,7 @@ QImage DecodeBmp(const QByteArray &file, const QString &name)
     // pixels again when Qt scales it.
     QImage image(width, rows, h.alphaMask ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
-        throw MivoraError(QStringLiteral("There is not enough memory to load the picture %1 (%2 x %3 pixels).")
+        throw MivoraError(QCoreApplication::translate("BmpDecoder", "There is not enough memory to load the picture %1 (%2 x %3 pixels).")
                               .arg(name)
                               .arg(width)
                               .arg(rows));
@@ -229,7 +230,7 @@ QImage DecodeBmp(const QByteArray &file, const QString &name)
         const qint64 stride = ((qint64(width) * h.bits + 31) / 32) * 4;
         const qint64 present = std::min<qint64>(rows, (size - h.offset) / stride);
         if (present < rows)
-            problems << QStringLiteral("it is cut short, %1 of its %2 rows are missing (drawn grey)")
+            problems << QCoreApplication::translate("BmpDecoder", "it is cut short, %1 of its %2 rows are missing (drawn grey)")
                             .arg(rows - present)
                             .arg(rows);
         const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.alphaMask ? h.masks[3] : 0);
@@ -367,15 +368,15 @@ QImage DecodeBmp(const QByteArray &file, const QString &name)
             }
         }
         if (pastEdge)
-            problems << QStringLiteral("some of its run-length data runs past the picture's edge (left out)");
+            problems << QCoreApplication::translate("BmpDecoder", "some of its run-length data runs past the picture's edge (left out)");
         if (!ended)
-            problems << QStringLiteral("its run-length data ends before the picture's end mark (the rest "
+            problems << QCoreApplication::translate("BmpDecoder", "its run-length data ends before the picture's end mark (the rest "
                                        "is drawn in its first colour)");
     }
     if (pastTable)
-        problems << QStringLiteral("some of its pixels name colours past its colour table of %1 (drawn black)")
+        problems << QCoreApplication::translate("BmpDecoder", "some of its pixels name colours past its colour table of %1 (drawn black)")
                         .arg(paletteSize);
     if (!problems.isEmpty())
-        SetPictureDamage(image, QStringLiteral("The picture file %1 is damaged: %2.").arg(name, ProblemText(problems)));
+        SetPictureDamage(image, QCoreApplication::translate("BmpDecoder", "The picture file %1 is damaged: %2.").arg(name, ProblemText(problems)));
     return image;
 }

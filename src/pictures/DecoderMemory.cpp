@@ -1,7 +1,8 @@
 #include "pictures/DecoderMemory.h"
 
-#include <QImageReader>
+#include <QCoreApplication>
 #include <QIODevice>
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -123,7 +124,7 @@ ChildDecodeCost EstimateChildDecode(const QByteArray &format, const QSize &natur
 
 QString ChildDecodeTooLargeMessage(const QString &path, const QSize &natural, qint64 bytes)
 {
-    return QStringLiteral("The picture file %1 cannot be loaded: decoding its %2 x %3 pixels needs about "
+    return QCoreApplication::translate("DecoderMemory", "The picture file %1 cannot be loaded: decoding its %2 x %3 pixels needs about "
                           "%4 MB, more than the %5 MB one picture may use.")
         .arg(path)
         .arg(natural.width())

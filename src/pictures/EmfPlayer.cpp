@@ -1,5 +1,7 @@
 #include "pictures/EmfPlayer.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -456,10 +458,10 @@ bool LooksLikeEmf(ByteSpan data)
 EmfInfo ScanEmfHeader(ByteSpan data, qint64 fileSize)
 {
     if (!LooksLikeEmf(data))
-        throw Failure{Failure::Damaged, QStringLiteral("its header is not valid.")};
+        throw Failure{Failure::Damaged, QCoreApplication::translate("EmfPlayer", "its header is not valid.")};
     const quint32 headerSize = data.u32(4);
     if (headerSize < MinHeader || headerSize > quint64(fileSize))
-        throw Failure{Failure::Damaged, QStringLiteral("its header is not valid.")};
+        throw Failure{Failure::Damaged, QCoreApplication::translate("EmfPlayer", "its header is not valid.")};
     EmfInfo info;
     info.declaredBytes = data.u32(48);
     info.handles = data.u16(56);
@@ -495,7 +497,7 @@ EmfInfo ScanEmfHeader(ByteSpan data, qint64 fileSize)
                            bounds.height() * 100 / info.pxPerMmY);
         else
             throw Failure{Failure::Damaged,
-                          QStringLiteral("its frame is empty (%1 x %2 hundredths of a millimetre).")
+                          QCoreApplication::translate("EmfPlayer", "its frame is empty (%1 x %2 hundredths of a millimetre).")
                               .arg(std::max(0.0, frame.width()))
                               .arg(std::max(0.0, frame.height()))};
     }

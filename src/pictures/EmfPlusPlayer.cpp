@@ -1,6 +1,7 @@
 #include "pictures/EmfPlusPlayer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QLineF>
 #include <QLinearGradient>
@@ -364,7 +365,7 @@ void EmfPlusPlayer::save(quint32 index, const QTransform *container)
 {
     if (m_saved.size() >= size_t(g.limits().maxSavedStates))
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("it nests more than %1 saved drawing states.")
+                      QCoreApplication::translate("EmfPlusPlayer", "it nests more than %1 saved drawing states.")
                           .arg(g.limits().maxSavedStates)};
     auto state = std::make_unique<State>(
         State{m_world, m_pageUnit, m_pageScale, g.dc().hasClip, g.dc().clip});

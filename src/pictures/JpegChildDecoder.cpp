@@ -58,13 +58,13 @@ constexpr char kCpuVariable[] = "MIVORA_DECODE_CPU_SECONDS";
 
 QString CpuLimitReason()
 {
-    return QStringLiteral("decoding it needs more than %1 s of processor time, the limit for one picture")
+    return QCoreApplication::translate("JpegChildDecoder", "decoding it needs more than %1 s of processor time, the limit for one picture")
         .arg(g_cpuSeconds.load());
 }
 
 QString MemoryLimitReason()
 {
-    return QStringLiteral("decoding it needs more than %1 MB of memory, the limit for one picture")
+    return QCoreApplication::translate("JpegChildDecoder", "decoding it needs more than %1 MB of memory, the limit for one picture")
         .arg(kChildAddressSpace / (1024 * 1024));
 }
 
@@ -145,9 +145,9 @@ int decodePictureChild(const QStringList &arguments)
         g_cpuSeconds = asked;
     // Past the soft CPU limit the child says so itself (the hard one, a little later,
     // ends it in any case); an allocation past its address space does the same.
-    g_cpuMessage = QStringLiteral("The picture file %1 cannot be loaded: %2.").arg(path, CpuLimitReason()).toUtf8();
-    g_memoryMessage = QStringLiteral("The picture file %1 cannot be loaded: %2.")
-                          .arg(path, kSanitized ? QStringLiteral("there is not enough memory") : MemoryLimitReason())
+    g_cpuMessage = QCoreApplication::translate("JpegChildDecoder", "The picture file %1 cannot be loaded: %2.").arg(path, CpuLimitReason()).toUtf8();
+    g_memoryMessage = QCoreApplication::translate("JpegChildDecoder", "The picture file %1 cannot be loaded: %2.")
+                          .arg(path, kSanitized ? QCoreApplication::translate("JpegChildDecoder", "there is not enough memory") : MemoryLimitReason())
                           .toUtf8();
     std::signal(SIGXCPU, onCpuLimit);
     std::set_new_handler(onMemoryLimit);
@@ -194,7 +194,7 @@ int decodePictureChild(const QStringList &arguments)
             PictureFile file(path);
             QFile device;
             if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-                throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
+                throw MivoraError(QCoreApplication::translate("JpegChildDecoder", "Cannot open file %1").arg(path));
             // Drawn or scaled to the size asked for, only the part asked for: a reader
             // that draws (SVG) never makes the whole picture at its declared size.
             if (fit && !DecodedOnlyInChild(format))
@@ -209,7 +209,7 @@ int decodePictureChild(const QStringList &arguments)
             image = image.copy(region);
         image = std::move(image).convertToFormat(QImage::Format_RGB32);
         if (image.isNull())
-            throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: there is not "
+            throw MivoraError(QCoreApplication::translate("JpegChildDecoder", "The picture file %1 cannot be loaded: there is not "
                                              "enough memory.")
                                   .arg(path));
         const qint32 size[2] = {image.width(), image.height()};
@@ -230,7 +230,7 @@ const bool g_registered = registerChildMode(kModeFlag, decodePictureChild);
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: %2.").arg(path, reason));
+    throw MivoraError(QCoreApplication::translate("JpegChildDecoder", "The picture file %1 cannot be loaded: %2.").arg(path, reason));
 }
 
 } // namespace
@@ -303,7 +303,7 @@ QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDen
     const int wallClockMs = g_wallClockMs.load();
     child.start(QCoreApplication::applicationFilePath(), arguments, QIODevice::ReadOnly);
     if (!child.waitForStarted(wallClockMs))
-        fail(path, QStringLiteral("its decoder could not be started"));
+        fail(path, QCoreApplication::translate("JpegChildDecoder", "its decoder could not be started"));
     const QDeadlineTimer deadline(wallClockMs);
     bool timedOut = false;
     const auto readExactly = [&](char *into, qint64 count) {
@@ -334,7 +334,7 @@ QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDen
         stopChild();
         // A child that died while writing its message must not leave an empty message box.
         if (text.isEmpty())
-            fail(path, QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
+            fail(path, QCoreApplication::translate("JpegChildDecoder", "its decoder stopped (the picture may be damaged or too large)"));
         throw MivoraError(QString::fromUtf8(text));
     }
     qint32 size[2] = {0, 0};
@@ -342,18 +342,18 @@ QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDen
         || !readExactly(reinterpret_cast<char *>(size), sizeof size)) {
         if (timedOut) {
             stopChild();
-            fail(path, QStringLiteral("decoding it took longer than %1 s").arg(wallClockMs / 1000));
+            fail(path, QCoreApplication::translate("JpegChildDecoder", "decoding it took longer than %1 s").arg(wallClockMs / 1000));
         }
         // A child ended by its CPU limit before it could say so.
         const bool cpu = child.waitForFinished(1000) && child.exitStatus() == QProcess::CrashExit
                          && child.exitCode() == SIGXCPU;
         stopChild();
         fail(path, cpu ? CpuLimitReason()
-                       : QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
+                       : QCoreApplication::translate("JpegChildDecoder", "its decoder stopped (the picture may be damaged or too large)"));
     }
     if (QSize(size[0], size[1]) != expectedSize) {
         stopChild();
-        fail(path, QStringLiteral("its decoder gave a picture of %1 x %2 pixels instead of %3 x %4 "
+        fail(path, QCoreApplication::translate("JpegChildDecoder", "its decoder gave a picture of %1 x %2 pixels instead of %3 x %4 "
                                   "(the file may have changed since it was loaded)")
                        .arg(size[0])
                        .arg(size[1])
@@ -362,24 +362,24 @@ QImage decodeInChild(const QString &path, const QByteArray &format, int scaleDen
     }
     if (size[0] <= 0 || size[1] <= 0 || qint64(size[0]) * size[1] > kMaxPicturePixels) {
         stopChild();
-        fail(path, QStringLiteral("its decoder gave a size of %1 x %2 pixels").arg(size[0]).arg(size[1]));
+        fail(path, QCoreApplication::translate("JpegChildDecoder", "its decoder gave a size of %1 x %2 pixels").arg(size[0]).arg(size[1]));
     }
     QImage image(size[0], size[1], QImage::Format_RGB32);
     if (image.isNull()) {
         stopChild();
-        fail(path, QStringLiteral("there is not enough memory"));
+        fail(path, QCoreApplication::translate("JpegChildDecoder", "there is not enough memory"));
     }
     for (int y = 0; y < image.height(); ++y) {
         if (!readExactly(reinterpret_cast<char *>(image.scanLine(y)), qint64(image.width()) * 4)) {
             stopChild();
-            fail(path, timedOut ? QStringLiteral("decoding it took longer than %1 s").arg(wallClockMs / 1000)
-                                : QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
+            fail(path, timedOut ? QCoreApplication::translate("JpegChildDecoder", "decoding it took longer than %1 s").arg(wallClockMs / 1000)
+                                : QCoreApplication::translate("JpegChildDecoder", "its decoder stopped (the picture may be damaged or too large)"));
         }
     }
     if (!child.waitForFinished(int(deadline.remainingTime())) || child.exitStatus() != QProcess::NormalExit
         || child.exitCode() != 0) {
         stopChild();
-        fail(path, QStringLiteral("its decoder stopped (the picture may be damaged or too large)"));
+        fail(path, QCoreApplication::translate("JpegChildDecoder", "its decoder stopped (the picture may be damaged or too large)"));
     }
     return image;
 }

@@ -1,5 +1,7 @@
 #include "pictures/JpegDecoder.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
@@ -434,17 +436,17 @@ QString unsupportedKind(const JpegJob &job)
 {
     switch (job.err.messageCode) {
     case JERR_BAD_PRECISION:
-        return QStringLiteral("it is a JPEG with %1 bits per colour sample (a medical or "
+        return QCoreApplication::translate("JpegDecoder", "it is a JPEG with %1 bits per colour sample (a medical or "
                               "scientific kind of JPEG), and only JPEG pictures of 8 bits per "
                               "sample can be read")
             .arg(job.err.pub.msg_parm.i[0]);
     case JERR_SOF_UNSUPPORTED:
         return job.err.pub.msg_parm.i[0] == 0xC3 || job.err.pub.msg_parm.i[0] == 0xC7
                        || job.err.pub.msg_parm.i[0] == 0xCB || job.err.pub.msg_parm.i[0] == 0xCF
-                   ? QStringLiteral("it is a lossless JPEG, a kind of JPEG that cannot be read")
-                   : QStringLiteral("it is a hierarchical JPEG, a kind of JPEG that cannot be read");
+                   ? QCoreApplication::translate("JpegDecoder", "it is a lossless JPEG, a kind of JPEG that cannot be read")
+                   : QCoreApplication::translate("JpegDecoder", "it is a hierarchical JPEG, a kind of JPEG that cannot be read");
     case JERR_ARITH_NOTIMPL:
-        return QStringLiteral("it is an arithmetic-coded JPEG, a kind of JPEG that cannot be read");
+        return QCoreApplication::translate("JpegDecoder", "it is an arithmetic-coded JPEG, a kind of JPEG that cannot be read");
     default:
         return {};
     }
@@ -454,25 +456,25 @@ QString unsupportedKind(const JpegJob &job)
 {
     const QString detail = detailOf(job.err.message);
     if (job.err.stop == StopScanLimit)
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: it has more "
+        throw MivoraError(QCoreApplication::translate("JpegDecoder", "The picture file %1 cannot be loaded: it has more "
                                          "than %2 scans, the limit for progressive JPEG "
                                          "pictures.")
                               .arg(name)
                               .arg(kMaxJpegScans));
     if (job.err.messageCode == JERR_NO_BACKING_STORE || job.err.messageCode == JERR_OUT_OF_MEMORY)
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: decoding it "
+        throw MivoraError(QCoreApplication::translate("JpegDecoder", "The picture file %1 cannot be loaded: decoding it "
                                          "needs more than the limit of %2 MiB of memory.")
                               .arg(name)
                               .arg(kMaxJpegWorkingBytes / (1024 * 1024)));
     if (const QString kind = unsupportedKind(job); !kind.isEmpty())
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: %2.").arg(name, kind));
+        throw MivoraError(QCoreApplication::translate("JpegDecoder", "The picture file %1 cannot be loaded: %2.").arg(name, kind));
     // An error after a warning (the file ends before its pixels) comes of the damage the
     // warning names.
     if (job.err.pub.num_warnings > 0)
         throw MivoraError(
-            QStringLiteral("The picture file %1 is damaged (%2).").arg(name, detailOf(job.err.warning)));
+            QCoreApplication::translate("JpegDecoder", "The picture file %1 is damaged (%2).").arg(name, detailOf(job.err.warning)));
     throw MivoraError(
-        QStringLiteral("The picture file %1 cannot be read as a JPEG picture (%2).").arg(name, detail));
+        QCoreApplication::translate("JpegDecoder", "The picture file %1 cannot be read as a JPEG picture (%2).").arg(name, detail));
 }
 
 // The orientation its EXIF block gives, 1 without one.
@@ -535,7 +537,7 @@ void keepDecodedRows(const JpegJob &job, QImage &image, const QString &name)
 {
     for (int y = job.rowsDone; y < image.height(); ++y)
         std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)), image.width(), qRgb(128, 128, 128));
-    SetPictureDamage(image, QStringLiteral("The picture file %1 is damaged (%2): only part of it could "
+    SetPictureDamage(image, QCoreApplication::translate("JpegDecoder", "The picture file %1 is damaged (%2): only part of it could "
                                            "be decoded, the rest is drawn grey.")
                                 .arg(name, detailOf(job.err.message)));
 }
@@ -548,15 +550,15 @@ void noteWarnings(const JpegJob &job, QImage &image, const QString &name)
     const QString detail = detailOf(job.err.warning);
     // Stray bytes between markers and the like leave every pixel intact.
     if (job.err.warningCode == JWRN_EXTRANEOUS_DATA || job.err.warningCode == JWRN_BOGUS_ICC)
-        SetPictureDamage(image, QStringLiteral("The picture file %1 has a small fault (%2) that does "
+        SetPictureDamage(image, QCoreApplication::translate("JpegDecoder", "The picture file %1 has a small fault (%2) that does "
                                                "not show in the picture.")
                                     .arg(name, detail));
     else if (job.err.warningCode == JWRN_JPEG_EOF)
-        SetPictureDamage(image, QStringLiteral("The picture file %1 is cut short (%2): the part "
+        SetPictureDamage(image, QCoreApplication::translate("JpegDecoder", "The picture file %1 is cut short (%2): the part "
                                                "missing is drawn grey.")
                                     .arg(name, detail));
     else
-        SetPictureDamage(image, QStringLiteral("The picture file %1 is damaged (%2): the damaged "
+        SetPictureDamage(image, QCoreApplication::translate("JpegDecoder", "The picture file %1 is damaged (%2): the damaged "
                                                "part may be drawn grey or garbled.")
                                     .arg(name, detail));
 }
@@ -566,7 +568,7 @@ QImage decodeWith(JpegJob *job, const QString &name)
     const JpegInfo info = beginOrThrow(job, name);
     QImage image(job->outWidth, job->outHeight, QImage::Format_RGB32);
     if (image.isNull())
-        throw MivoraError(QStringLiteral("There is not enough memory to load the picture %1 "
+        throw MivoraError(QCoreApplication::translate("JpegDecoder", "There is not enough memory to load the picture %1 "
                                          "(%2 x %3 pixels).")
                               .arg(name)
                               .arg(job->outWidth)
@@ -604,7 +606,7 @@ QImage decodeRegionWith(JpegJob *job, const QString &name, const QRect &wanted)
         throwJobError(*job, name);
     QImage strip(width, region.height(), QImage::Format_RGB32);
     if (strip.isNull())
-        throw MivoraError(QStringLiteral("There is not enough memory to load the picture %1 "
+        throw MivoraError(QCoreApplication::translate("JpegDecoder", "There is not enough memory to load the picture %1 "
                                          "(%2 x %3 pixels).")
                               .arg(name)
                               .arg(width)
@@ -720,7 +722,7 @@ void DecodeJpegInBands(const QString &path, int eighths, int bandRows,
     bandRows = std::clamp(bandRows, 1, std::max(1, job->outHeight));
     QImage band(job->outWidth, bandRows, QImage::Format_RGB32);
     if (band.isNull())
-        throw MivoraError(QStringLiteral("There is not enough memory to load the picture %1 "
+        throw MivoraError(QCoreApplication::translate("JpegDecoder", "There is not enough memory to load the picture %1 "
                                          "(%2 x %3 pixels).")
                               .arg(path)
                               .arg(job->outWidth)

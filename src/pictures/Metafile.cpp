@@ -1,5 +1,6 @@
 #include "pictures/Metafile.h"
 
+#include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -24,9 +25,9 @@ MivoraError ErrorFor(const QString &name, const Failure &failure)
 {
     if (failure.kind == Failure::Damaged)
         return MivoraError(
-            QStringLiteral("The picture file %1 is damaged: %2").arg(name, failure.reason));
+            QCoreApplication::translate("Metafile", "The picture file %1 is damaged: %2").arg(name, failure.reason));
     return MivoraError(
-        QStringLiteral("The picture file %1 cannot be loaded: %2").arg(name, failure.reason));
+        QCoreApplication::translate("Metafile", "The picture file %1 cannot be loaded: %2").arg(name, failure.reason));
 }
 
 ByteSpan SpanOf(const QByteArray &bytes)
@@ -44,8 +45,8 @@ Format FormatOf(ByteSpan data)
     if (LooksLikeWmf(data))
         return Format::Wmf;
     if (data.size() >= 4 && data.u32(0) == 1)
-        throw Failure{Failure::Damaged, QStringLiteral("its header is not valid.")};
-    throw Failure{Failure::CannotLoad, QStringLiteral("it is not a WMF or EMF metafile.")};
+        throw Failure{Failure::Damaged, QCoreApplication::translate("Metafile", "its header is not valid.")};
+    throw Failure{Failure::CannotLoad, QCoreApplication::translate("Metafile", "it is not a WMF or EMF metafile.")};
 }
 
 template <typename Body>
@@ -56,9 +57,9 @@ auto Guarded(const QString &name, Body &&body)
     } catch (const Failure &failure) {
         throw ErrorFor(name, failure);
     } catch (const RecordOverrun &) {
-        throw ErrorFor(name, Failure{Failure::Damaged, QStringLiteral("its header is cut short.")});
+        throw ErrorFor(name, Failure{Failure::Damaged, QCoreApplication::translate("Metafile", "its header is cut short.")});
     } catch (const std::bad_alloc &) {
-        throw ErrorFor(name, Failure{Failure::CannotLoad, QStringLiteral("there is not enough "
+        throw ErrorFor(name, Failure{Failure::CannotLoad, QCoreApplication::translate("Metafile", "there is not enough "
                                                                          "memory.")});
     }
 }
@@ -69,7 +70,7 @@ QSize SizeOf(const QRectF &frame, double unitsPerInch, int ppi)
     const int height = MetafileLengthToPixels(frame.height(), unitsPerInch, ppi);
     if (width < 0 || height < 0)
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("its frame of %1 x %2 inches is too large.")
+                      QCoreApplication::translate("Metafile", "its frame of %1 x %2 inches is too large.")
                           .arg(frame.width() / unitsPerInch, 0, 'f', 0)
                           .arg(frame.height() / unitsPerInch, 0, 'f', 0)};
     return QSize(width, height);
@@ -125,14 +126,14 @@ QImage RenderMetafileBytes(const QByteArray &bytes, const QSize &size, const QSt
                            int maxMilliseconds)
 {
     if (size.width() <= 0 || size.height() <= 0)
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be drawn at %2 x %3 pixels.")
+        throw MivoraError(QCoreApplication::translate("Metafile", "The picture file %1 cannot be drawn at %2 x %3 pixels.")
                               .arg(name)
                               .arg(size.width())
                               .arg(size.height()));
     return Guarded(name, [&] {
         QImage image(size, QImage::Format_RGB32);
         if (image.isNull())
-            throw Failure{Failure::CannotLoad, QStringLiteral("there is not enough memory.")};
+            throw Failure{Failure::CannotLoad, QCoreApplication::translate("Metafile", "there is not enough memory.")};
         image.fill(Qt::white);
         QPainter painter(&image);
         Play(SpanOf(bytes), painter, QRectF(QPointF(0, 0), QSizeF(size)), maxMilliseconds);

@@ -1,6 +1,7 @@
 #include "pictures/MetafilePlayer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QLineF>
@@ -52,20 +53,20 @@ QPainter::CompositionMode ModeForRop(quint32 rop, bool &invertSource)
 
 Failure ImpossibleRecordSize(qsizetype at)
 {
-    return {Failure::Damaged, QStringLiteral("the record at byte %1 has an impossible size.").arg(at)};
+    return {Failure::Damaged, QCoreApplication::translate("MetafilePlayer", "the record at byte %1 has an impossible size.").arg(at)};
 }
 
 Failure RecordPastEnd(qsizetype at)
 {
     return {Failure::Damaged,
-            QStringLiteral("it is cut short: the record at byte %1 runs past the end of the file.")
+            QCoreApplication::translate("MetafilePlayer", "it is cut short: the record at byte %1 runs past the end of the file.")
                 .arg(at)};
 }
 
 Failure ShorterThanAnnounced(qint64 announced, qsizetype size)
 {
     return {Failure::Damaged,
-            QStringLiteral("it is cut short: its header announces %1 bytes, the file has %2.")
+            QCoreApplication::translate("MetafilePlayer", "it is cut short: its header announces %1 bytes, the file has %2.")
                 .arg(announced)
                 .arg(size)};
 }
@@ -155,7 +156,7 @@ QImage DecodeDib(ByteSpan header, ByteSpan bits, qint64 maxPixels, bool keepAlph
         return {};
     if (width * height > maxPixels) {
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("it holds a bitmap of %1 x %2 pixels; the limit is %3 "
+                      QCoreApplication::translate("MetafilePlayer", "it holds a bitmap of %1 x %2 pixels; the limit is %3 "
                                      "megapixels.")
                           .arg(width)
                           .arg(height)
@@ -356,10 +357,10 @@ void GdiPlayer::tick()
 {
     if (++m_records > m_limits.maxRecords)
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("it has more than %1 records.").arg(m_limits.maxRecords)};
+                      QCoreApplication::translate("MetafilePlayer", "it has more than %1 records.").arg(m_limits.maxRecords)};
     if (m_clock.elapsed() > m_limits.maxMilliseconds)
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("drawing it takes longer than %1 seconds.")
+                      QCoreApplication::translate("MetafilePlayer", "drawing it takes longer than %1 seconds.")
                           .arg(m_limits.maxMilliseconds / 1000)};
 }
 
@@ -368,7 +369,7 @@ void GdiPlayer::countPoints(qint64 points)
     m_points += points;
     if (points > m_limits.maxPointsPerCall || m_points > m_limits.maxTotalPoints)
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("it has more points than the limit (%1 in one shape, %2 in "
+                      QCoreApplication::translate("MetafilePlayer", "it has more points than the limit (%1 in one shape, %2 in "
                                      "all).")
                           .arg(m_limits.maxPointsPerCall)
                           .arg(m_limits.maxTotalPoints)};
@@ -379,7 +380,7 @@ void GdiPlayer::countBitmapPixels(qint64 pixels)
     m_bitmapPixels += pixels;
     if (m_bitmapPixels > m_limits.maxTotalBitmapPixels)
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("its bitmaps hold more than %1 megapixels.")
+                      QCoreApplication::translate("MetafilePlayer", "its bitmaps hold more than %1 megapixels.")
                           .arg(m_limits.maxTotalBitmapPixels / 1000000)};
 }
 
@@ -390,7 +391,7 @@ void GdiPlayer::charge(double cost)
     m_paintCost += cost;
     if (m_paintCost > m_paintBudget)
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("drawing it needs more than %1 million pixel operations, the "
+                      QCoreApplication::translate("MetafilePlayer", "drawing it needs more than %1 million pixel operations, the "
                                      "limit for a picture of %2 x %3 pixels.")
                           .arg(qint64(m_paintBudget / 1e6))
                           .arg(qint64(m_target.width()))
@@ -615,7 +616,7 @@ void GdiPlayer::saveDc()
 {
     if (m_saved.size() >= size_t(m_limits.maxSavedStates))
         throw Failure{Failure::CannotLoad,
-                      QStringLiteral("it nests more than %1 saved drawing states.")
+                      QCoreApplication::translate("MetafilePlayer", "it nests more than %1 saved drawing states.")
                           .arg(m_limits.maxSavedStates)};
     m_saved.push_back(m_dc);
 }

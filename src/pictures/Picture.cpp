@@ -46,7 +46,7 @@ struct FileDevice
         : file(path)
     {
         if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
+            throw MivoraError(QCoreApplication::translate("Picture", "Cannot open file %1").arg(path));
     }
     PictureFile file;
     QFile device;
@@ -169,7 +169,7 @@ PictureKind PictureKindForFile(const QString &path, const QList<QByteArray> &rea
                           || brand == "heis" || brand == "mif1" || brand == "msf1";
         const bool avif = brand == "avif" || brand == "avis";
         if (heif || avif)
-            throw MivoraError(QStringLiteral("The picture file %1 is a %2 picture (the kind phones save), "
+            throw MivoraError(QCoreApplication::translate("Picture", "The picture file %1 is a %2 picture (the kind phones save), "
                                              "which cannot be read; save it as a JPEG picture first.")
                                   .arg(path, heif ? QStringLiteral("HEIF") : QStringLiteral("AVIF")));
     }
@@ -195,11 +195,11 @@ QString PictureDialogFilter(const QList<QByteArray> &readerFormats)
     QString extraPatterns;
     for (const QByteArray &f : ExtraPictureFormats(readerFormats))
         extraPatterns += QStringLiteral(" *.") + QString::fromLatin1(f);
-    QString filter = QStringLiteral("All (*.jpg *.jpeg *.bmp *.emf *.wmf%1)").arg(extraPatterns);
-    filter += QStringLiteral(";;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps "
+    QString filter = QCoreApplication::translate("Picture", "All (*.jpg *.jpeg *.bmp *.emf *.wmf%1)").arg(extraPatterns);
+    filter += QCoreApplication::translate("Picture", ";;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps "
                              "(*.bmp);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
     if (!extraPatterns.isEmpty())
-        filter += QStringLiteral(";;Other pictures (%1)").arg(extraPatterns.trimmed());
+        filter += QCoreApplication::translate("Picture", ";;Other pictures (%1)").arg(extraPatterns.trimmed());
     return filter;
 }
 
@@ -281,7 +281,7 @@ void TPicture::LoadFromFile(const QString &path)
         found.kind = PictureKindForFile(path, readerFormats(), &found.format);
         if (found.kind == PictureKind::None)
             throw MivoraError(
-                QStringLiteral("Unknown picture file extension (.%1)").arg(extensionOf(path)));
+                tr("Unknown picture file extension (.%1)").arg(extensionOf(path)));
         switch (found.kind) {
         case PictureKind::Jpeg: {
             const JpegInfo info = ReadJpegInfo(path);
@@ -757,11 +757,11 @@ QString TPicture::failureMessage() const
     } catch (const MivoraError &error) {
         return error.message();
     } catch (const std::exception &error) {
-        return QStringLiteral("The picture file %1 cannot be shown (%2).")
+        return tr("The picture file %1 cannot be shown (%2).")
             .arg(m_path, QString::fromLocal8Bit(error.what()));
     } catch (...) {
     }
-    return QStringLiteral("The picture file %1 cannot be shown.").arg(m_path);
+    return tr("The picture file %1 cannot be shown.").arg(m_path);
 }
 
 bool TPicture::isPreparedFor(const QSize &size) const

@@ -1,5 +1,7 @@
 #include "pictures/PictureFile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -14,32 +16,32 @@ QString PictureFileMessage(const QString &path, FileReadStatus status, qint64 fi
         return {};
     case FileReadStatus::Missing:
     case FileReadStatus::Unreadable:
-        return QStringLiteral("Cannot open file %1").arg(path);
+        return QCoreApplication::translate("PictureFile", "Cannot open file %1").arg(path);
     case FileReadStatus::NotRegular:
-        return QStringLiteral("Cannot open file %1: it is not a regular file (a folder, a "
+        return QCoreApplication::translate("PictureFile", "Cannot open file %1: it is not a regular file (a folder, a "
                               "device or a pipe).")
             .arg(path);
     case FileReadStatus::TooLarge:
-        return QStringLiteral("The picture file %1 is too large (%2 MiB); the limit is %3 MiB.")
+        return QCoreApplication::translate("PictureFile", "The picture file %1 is too large (%2 MiB); the limit is %3 MiB.")
             .arg(path)
             .arg((fileSize + 1024 * 1024 - 1) / (1024 * 1024))
             .arg(kMaxPictureFileBytes / (1024 * 1024));
     }
-    return QStringLiteral("Cannot open file %1").arg(path);
+    return QCoreApplication::translate("PictureFile", "Cannot open file %1").arg(path);
 }
 
 void CheckPicturePixels(const QString &path, qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0)
         throw MivoraError(
-            QStringLiteral("The picture file %1 is damaged: it claims a size of %2 x %3 pixels.")
+            QCoreApplication::translate("PictureFile", "The picture file %1 is damaged: it claims a size of %2 x %3 pixels.")
                 .arg(path)
                 .arg(width)
                 .arg(height));
     // Both factors are below 2^31, so the product fits in 64 bits.
     const qint64 pixels = width * height;
     if (pixels > kMaxPicturePixels)
-        throw MivoraError(QStringLiteral("The picture %1 is too large: %2 x %3 pixels (%4 "
+        throw MivoraError(QCoreApplication::translate("PictureFile", "The picture %1 is too large: %2 x %3 pixels (%4 "
                                          "megapixels); the limit is %5 megapixels.")
                               .arg(path)
                               .arg(width)
@@ -52,7 +54,7 @@ void CheckDecodedPictureBudget(const QString &path, qint64 width, qint64 height)
 {
     const qint64 bytes = DecodedPictureBytes(width, height);
     if (bytes > kMaxDecodedPictureBytes)
-        throw MivoraError(QStringLiteral("The picture %1 is too large to decode at %2 x %3 pixels "
+        throw MivoraError(QCoreApplication::translate("PictureFile", "The picture %1 is too large to decode at %2 x %3 pixels "
                                          "(%4 MB); the limit for one picture is %5 MB.")
                               .arg(path)
                               .arg(width)

@@ -1,5 +1,6 @@
 #include "pictures/PictureLoading.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ QImage RenderMetafilePicture(const QString &fileName, const QSize &size)
     { PictureFile check(fileName); }
     QImage image = RenderMetafile(fileName, size);
     if (image.isNull())
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded.").arg(fileName));
+        throw MivoraError(QCoreApplication::translate("PictureLoading", "The picture file %1 cannot be loaded.").arg(fileName));
     return image;
 }
 

@@ -1,5 +1,6 @@
 #include "pictures/PictureVerdict.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -142,9 +143,9 @@ QString messageOf(const std::exception_ptr &error, const QString &path)
     } catch (const MivoraError &e) {
         return e.message();
     } catch (const std::bad_alloc &) {
-        return QStringLiteral("There is not enough memory to draw the picture %1.").arg(path);
+        return QCoreApplication::translate("PictureVerdict", "There is not enough memory to draw the picture %1.").arg(path);
     } catch (const std::exception &e) {
-        return QStringLiteral("The picture file %1 cannot be loaded (%2).").arg(path, QString::fromLocal8Bit(e.what()));
+        return QCoreApplication::translate("PictureVerdict", "The picture file %1 cannot be loaded (%2).").arg(path, QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -167,7 +168,7 @@ void checkJpeg(const QString &path, const QSize &printed, const QRectF &visible)
     double samples = 0;
     const int scans = CountJpegScans(path, kMaxJpegScans, &complete, &samples);
     if (info.progressive && scans > kMaxJpegScans)
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: it has more than %2 scans, the limit "
+        throw MivoraError(QCoreApplication::translate("PictureVerdict", "The picture file %1 cannot be loaded: it has more than %2 scans, the limit "
                                          "for progressive JPEG pictures.")
                               .arg(path)
                               .arg(kMaxJpegScans));
@@ -196,7 +197,7 @@ void checkRaster(const QString &path, const QByteArray &format, const QSize &pri
             PictureFile file(path);
             QFile device;
             if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-                throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
+                throw MivoraError(QCoreApplication::translate("PictureVerdict", "Cannot open file %1").arg(path));
             natural = ReadDeclaredSize(device, format, path);
         }
         // At most its own declared size, as the print-out draws it; only the part on its
@@ -218,7 +219,7 @@ void checkRaster(const QString &path, const QByteArray &format, const QSize &pri
     PictureFile file(path);
     QFile device;
     if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw MivoraError(QStringLiteral("Cannot open file %1").arg(path));
+        throw MivoraError(QCoreApplication::translate("PictureVerdict", "Cannot open file %1").arg(path));
     QSize natural;
     EstimateChildRasterDecode(device, format, QSize(1, 1), &natural);
     if (!natural.isValid())

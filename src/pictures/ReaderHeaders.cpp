@@ -1,5 +1,6 @@
 #include "pictures/ReaderHeaders.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QList>
 #include <QRegularExpression>
@@ -14,7 +15,7 @@ namespace {
 
 [[noreturn]] void Refuse(const QString &name, const QByteArray &format, const QString &problem)
 {
-    throw MivoraError(QStringLiteral("The picture file %1 cannot be read as a %2 picture: %3.")
+    throw MivoraError(QCoreApplication::translate("ReaderHeaders", "The picture file %1 cannot be read as a %2 picture: %3.")
                           .arg(name, QString::fromLatin1(format).toUpper(), problem));
 }
 
@@ -31,7 +32,7 @@ QByteArray InflatedHead(const QByteArray &compressed, bool inputComplete, const 
     QByteArray out(int(kReaderHeadBytes), Qt::Uninitialized);
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
-        Refuse(name, format, QStringLiteral("its compressed data cannot be read"));
+        Refuse(name, format, QCoreApplication::translate("ReaderHeaders", "its compressed data cannot be read"));
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
     z.avail_in = uInt(compressed.size());
     z.next_out = reinterpret_cast<Bytef *>(out.data());
@@ -42,7 +43,7 @@ QByteArray InflatedHead(const QByteArray &compressed, bool inputComplete, const 
     inflateEnd(&z);
     if ((status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
         || (status != Z_STREAM_END && starved && inputComplete))
-        Refuse(name, format, QStringLiteral("its compressed data is damaged or cut short"));
+        Refuse(name, format, QCoreApplication::translate("ReaderHeaders", "its compressed data is damaged or cut short"));
     out.truncate(int(produced));
     *complete = status == Z_STREAM_END;
     return out;
@@ -101,7 +102,7 @@ QSize SvgSize(const QByteArray &head, bool complete, const QString &name, const 
             continue;
         if (xml.name() != QLatin1String("svg"))
             Refuse(name, format,
-                   QStringLiteral("it starts with a <%1> element instead of <svg>").arg(xml.name()));
+                   QCoreApplication::translate("ReaderHeaders", "it starts with a <%1> element instead of <svg>").arg(xml.name()));
         const QXmlStreamAttributes attributes = xml.attributes();
         const Length width = ParseLength(attributes.value(QLatin1String("width")));
         const Length height = ParseLength(attributes.value(QLatin1String("height")));
@@ -124,19 +125,19 @@ QSize SvgSize(const QByteArray &head, bool complete, const QString &name, const 
         }
         // Without them the reader would measure every shape to find a size.
         Refuse(name, format,
-               QStringLiteral("its <svg> element gives neither a width and height nor a viewBox, so "
+               QCoreApplication::translate("ReaderHeaders", "its <svg> element gives neither a width and height nor a viewBox, so "
                               "its size is unknown"));
     }
     if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !complete)
         Refuse(name, format,
-               QStringLiteral("its <svg> element does not start within its first %1 KiB")
+               QCoreApplication::translate("ReaderHeaders", "its <svg> element does not start within its first %1 KiB")
                    .arg(kReaderHeadBytes / 1024));
     if (xml.hasError())
         Refuse(name, format,
-               QStringLiteral("it is not an SVG document (line %1: %2)")
+               QCoreApplication::translate("ReaderHeaders", "it is not an SVG document (line %1: %2)")
                    .arg(xml.lineNumber())
                    .arg(xml.errorString()));
-    Refuse(name, format, QStringLiteral("it has no <svg> element"));
+    Refuse(name, format, QCoreApplication::translate("ReaderHeaders", "it has no <svg> element"));
 }
 
 quint32 BigEndian32(const QByteArray &b, int at)
@@ -149,12 +150,12 @@ QSize MngSize(const QByteArray &head, const QString &name, const QByteArray &for
 {
     static const char signature[8] = {'\x8A', 'M', 'N', 'G', '\r', '\n', '\x1A', '\n'};
     if (head.size() < 8 || !head.startsWith(QByteArray::fromRawData(signature, 8)))
-        Refuse(name, format, QStringLiteral("it does not start with the MNG signature"));
+        Refuse(name, format, QCoreApplication::translate("ReaderHeaders", "it does not start with the MNG signature"));
     if (head.size() < 24 || head.mid(12, 4) != "MHDR")
-        Refuse(name, format, QStringLiteral("its MHDR header is missing or cut short"));
+        Refuse(name, format, QCoreApplication::translate("ReaderHeaders", "its MHDR header is missing or cut short"));
     const quint32 width = BigEndian32(head, 16), height = BigEndian32(head, 20);
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-        Refuse(name, format, QStringLiteral("it claims a size of %1 x %2 pixels").arg(width).arg(height));
+        Refuse(name, format, QCoreApplication::translate("ReaderHeaders", "it claims a size of %1 x %2 pixels").arg(width).arg(height));
     return QSize(int(width), int(height));
 }
 

@@ -1,5 +1,6 @@
 #include "pictures/RowScaling.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QPainter>
 
@@ -33,7 +34,7 @@ RowScaler::RowScaler(const QSize &source, const QSize &target, const QRect &clip
     m_out = m_direct ? QImage(m_clip.size(), QImage::Format_ARGB32_Premultiplied)
                      : QImage(m_boxed, QImage::Format_ARGB32_Premultiplied);
     if (m_out.isNull())
-        throw MivoraError(QStringLiteral("There is not enough memory for a picture of %1 x %2 pixels.")
+        throw MivoraError(QCoreApplication::translate("RowScaling", "There is not enough memory for a picture of %1 x %2 pixels.")
                               .arg(m_target.width())
                               .arg(m_target.height()));
     m_out.fill(Qt::transparent);
@@ -212,7 +213,7 @@ bool readPngRows(png_structp png, PngContext *c)
 
 [[noreturn]] void refusePng(const QString &name, const QString &reason)
 {
-    throw MivoraError(QStringLiteral("The picture file %1 is damaged: %2.").arg(name, reason));
+    throw MivoraError(QCoreApplication::translate("RowScaling", "The picture file %1 is damaged: %2.").arg(name, reason));
 }
 
 } // namespace
@@ -223,7 +224,7 @@ QImage DecodePngByRows(QIODevice &device, const QString &name, const QSize &targ
     context.device = &device;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
     if (!png)
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: there is not enough memory.").arg(name));
+        throw MivoraError(QCoreApplication::translate("RowScaling", "The picture file %1 cannot be loaded: there is not enough memory.").arg(name));
     png_infop info = png_create_info_struct(png);
     struct Cleanup
     {
@@ -232,16 +233,16 @@ QImage DecodePngByRows(QIODevice &device, const QString &name, const QSize &targ
         ~Cleanup() { png_destroy_read_struct(png, info, nullptr); }
     } cleanup{&png, &info};
     if (!info)
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded: there is not enough memory.").arg(name));
+        throw MivoraError(QCoreApplication::translate("RowScaling", "The picture file %1 cannot be loaded: there is not enough memory.").arg(name));
     png_set_read_fn(png, &context, onPngRead);
     if (!readPngHeader(png, info, &context))
         refusePng(name, QString::fromLatin1(context.message));
     if (context.interlace != PNG_INTERLACE_NONE)
-        throw MivoraError(QStringLiteral("The picture file %1 cannot be loaded row by row (it is interlaced).").arg(name));
+        throw MivoraError(QCoreApplication::translate("RowScaling", "The picture file %1 cannot be loaded row by row (it is interlaced).").arg(name));
     const QSize size(int(std::min<png_uint_32>(context.width, 0x7fffffff)),
                      int(std::min<png_uint_32>(context.height, 0x7fffffff)));
     if (context.rowBytes != png_size_t(size.width()) * 4)
-        refusePng(name, QStringLiteral("its pixels cannot be read as colours"));
+        refusePng(name, QCoreApplication::translate("RowScaling", "its pixels cannot be read as colours"));
     std::vector<unsigned char> row(context.rowBytes);
     RowScaler scaler(size, target, clip);
     context.row = row.data();
@@ -266,7 +267,7 @@ int le16(const QByteArray &b, int at)
 
 [[noreturn]] void refuseBmp(const QString &name, const QString &reason)
 {
-    throw MivoraError(QStringLiteral("The picture file %1 is damaged: %2.").arg(name, reason));
+    throw MivoraError(QCoreApplication::translate("RowScaling", "The picture file %1 is damaged: %2.").arg(name, reason));
 }
 
 } // namespace
@@ -305,14 +306,14 @@ QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSiz
         return {};
     const int colours = int(std::min<quint32>(used ? used : 1u << bits, 1u << bits));
     if (!device.seek(14 + qint64(headerSize)))
-        refuseBmp(name, QStringLiteral("its colour table is cut short"));
+        refuseBmp(name, QCoreApplication::translate("RowScaling", "its colour table is cut short"));
     const QByteArray table = device.read(qint64(colours) * 4);
     QRgb palette[256];
     std::fill(std::begin(palette), std::end(palette), qRgb(0, 0, 0));
     for (int i = 0; i * 4 + 3 < table.size(); ++i)
         palette[i] = qRgb(quint8(table[i * 4 + 2]), quint8(table[i * 4 + 1]), quint8(table[i * 4]));
     if (!device.seek(pixelsAt))
-        refuseBmp(name, QStringLiteral("its pixels are cut short"));
+        refuseBmp(name, QCoreApplication::translate("RowScaling", "its pixels are cut short"));
 
     const QSize size{int(width), int(height)};
     // Rows arrive bottom first unless the height is negative: the scaler takes them in the
@@ -336,7 +337,7 @@ QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSiz
         for (qint64 y = 0; y < height; ++y) {
             packed = device.read(rowBytes);
             if (packed.size() != rowBytes)
-                refuseBmp(name, QStringLiteral("its pixels are cut short"));
+                refuseBmp(name, QCoreApplication::translate("RowScaling", "its pixels are cut short"));
             const auto *p = reinterpret_cast<const quint8 *>(packed.constData());
             for (qint64 x = 0; x < width; ++x) {
                 const qint64 bit = x * bits;

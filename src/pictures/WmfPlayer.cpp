@@ -1,5 +1,7 @@
 #include "pictures/WmfPlayer.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -424,15 +426,15 @@ WmfInfo ScanWmfHeaders(ByteSpan data)
     qsizetype at = 0;
     if (data.has(0, 4) && data.u32(0) == PlaceableKey) {
         if (!data.has(0, PlaceableSize + HeaderSize))
-            throw Failure{Failure::Damaged, QStringLiteral("it ends inside its header.")};
+            throw Failure{Failure::Damaged, QCoreApplication::translate("WmfPlayer", "it ends inside its header.")};
         const int left = data.i16(6), top = data.i16(8), right = data.i16(10),
                   bottom = data.i16(12);
         const int inch = data.u16(14);
         if (inch == 0)
             throw Failure{Failure::Damaged,
-                          QStringLiteral("its placeable header gives 0 units per inch.")};
+                          QCoreApplication::translate("WmfPlayer", "its placeable header gives 0 units per inch.")};
         if (left == right || top == bottom)
-            throw Failure{Failure::Damaged, QStringLiteral("its frame is empty (%1 x %2 units).")
+            throw Failure{Failure::Damaged, QCoreApplication::translate("WmfPlayer", "its frame is empty (%1 x %2 units).")
                                                 .arg(std::abs(right - left))
                                                 .arg(std::abs(bottom - top))};
         info.placeable = true;
@@ -446,7 +448,7 @@ WmfInfo ScanWmfHeaders(ByteSpan data)
             at += 2;
     }
     if (!StandardHeaderAt(data, at))
-        throw Failure{Failure::Damaged, QStringLiteral("its metafile header is not valid.")};
+        throw Failure{Failure::Damaged, QCoreApplication::translate("WmfPlayer", "its metafile header is not valid.")};
     info.recordsStart = at + HeaderSize;
     info.declaredBytes = at + qint64(data.u32(at + 6)) * 2;
     return info;
@@ -545,7 +547,7 @@ bool FrameFromExtent(const DrawingExtent &extent, WmfInfo &info)
 Failure NoWindowExtent(const QString &where = QString())
 {
     return Failure{Failure::CannotLoad,
-                   QStringLiteral("it has no placeable header and sets no window extent%1, so its "
+                   QCoreApplication::translate("WmfPlayer", "it has no placeable header and sets no window extent%1, so its "
                                   "size is unknown.")
                        .arg(where)};
 }
@@ -585,7 +587,7 @@ WmfInfo ScanWmfHead(ByteSpan head, qint64 fileSize)
     }
     if (head.size() < fileSize)
         throw NoWindowExtent(
-            QStringLiteral(" in its first %1 KiB").arg((head.size() + 1023) / 1024));
+            QCoreApplication::translate("WmfPlayer", " in its first %1 KiB").arg((head.size() + 1023) / 1024));
     if (FrameFromExtent(extent, info))
         return info;
     throw NoWindowExtent();

@@ -1,5 +1,6 @@
 #include "printing/CoverPrintOut.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -94,7 +95,7 @@ bool DrawLoadedPicture(TPrintPage &page, const TPrintPictureJob &job, TLoadedPri
     } catch (const MivoraError &e) {
         page.skipped << e.message();
     } catch (const std::bad_alloc &) {
-        page.skipped << QStringLiteral("There is not enough memory to print the picture %1.").arg(path);
+        page.skipped << QCoreApplication::translate("CoverPrintOut", "There is not enough memory to print the picture %1.").arg(path);
     }
     return false;
 }
@@ -282,7 +283,7 @@ TPrintResult PrintCover(TCoverPrintKind kind, const CoverDocument &document,
                         const QString &currentFileName, PrintDevice &device, const TPrintOptions &options)
 {
     if (kind < cpFrontInside || kind > cpDisc)
-        throw MivoraError(QStringLiteral("Unknown cover print kind %1.").arg(int(kind)));
+        throw MivoraError(QCoreApplication::translate("CoverPrintOut", "Unknown cover print kind %1.").arg(int(kind)));
     const TPageGeometry geometry = GetPageGeometry(device);
     const TPageOrigin origin = ComputePageOrigin(options.MarginXInches, options.MarginYInches, geometry);
     const int copies = std::max(1, options.Copies);

@@ -84,8 +84,8 @@ double Number(const QString &text, const char *what, double low, double high)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v) || v < low || v > high)
-        throw UsageError{QStringLiteral("%1 must be a number from %2 to %3, not \"%4\"")
-                             .arg(QLatin1String(what))
+        throw UsageError{QCoreApplication::translate("ExportCommandLine", "%1 must be a number from %2 to %3, not \"%4\"")
+                             .arg(QCoreApplication::translate("ExportCommandLine", what))
                              .arg(low)
                              .arg(high)
                              .arg(text)};
@@ -109,7 +109,7 @@ CoverDocument ReadCoversForPrint(const QString &path, QString *notice)
     if (notice)
         *notice = DescribeCoverReadNotice(path, read);
     if (read.status == CoverReadStatus::Empty)
-        throw MivoraError(QStringLiteral("%1 holds no covers").arg(path));
+        throw MivoraError(QCoreApplication::translate("ExportCommandLine", "%1 holds no covers").arg(path));
     if (read.status != CoverReadStatus::Record)
         throw MivoraError(DescribeCoverReadFailure(path, read));
     CoverDocument document = read.document;
@@ -135,7 +135,7 @@ void SaveAtomically(const QString &path, const QByteArray &bytes)
 {
     const QString error = WriteFileAtomically(path, bytes);
     if (!error.isEmpty())
-        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(path, error));
+        throw MivoraError(QCoreApplication::translate("ExportCommandLine", "cannot write %1: %2").arg(path, error));
 }
 
 // Says what the check finds (all of it, or only the pictures that cannot be loaded) and
@@ -153,7 +153,7 @@ CoverDocument WarnBeforePrinting(std::FILE *err, const CoverDocument &document, 
         else if (lost)
             printed.ImageSlots[size_t(p.slot)] = ImageSlotRecord();
         if (lost || everything)
-            PrintLine(err, QStringLiteral("warning: "), p.message);
+            PrintLine(err, QCoreApplication::translate("ExportCommandLine", "warning: "), p.message);
     }
     // Last first, so the places of the others stay.
     std::sort(lostOnLabel.rbegin(), lostOnLabel.rend());
@@ -166,7 +166,7 @@ CoverDocument WarnBeforePrinting(std::FILE *err, const CoverDocument &document, 
 void Warn(std::FILE *err, const TPrintResult &result, const QString &output)
 {
     for (const QString &m : result.skippedPictures)
-        PrintLine(err, QStringLiteral("warning: a picture is left out of %1: ").arg(output), m);
+        PrintLine(err, QCoreApplication::translate("ExportCommandLine", "warning: a picture is left out of %1: ").arg(output), m);
 }
 
 // An SVG drawing of chosen resolution, written when the job ends.
@@ -188,9 +188,9 @@ public:
         m_svg.setViewBox(QRect(QPoint(0, 0), m_size));
         m_svg.setTitle(title);
         if (!m_painter.begin(&m_svg))
-            throw MivoraError(QStringLiteral("cannot start the drawing %1").arg(m_path));
+            throw MivoraError(QCoreApplication::translate("ExportCommandLine", "cannot start the drawing %1").arg(m_path));
     }
-    void newPage() override { throw MivoraError(QStringLiteral("an SVG drawing holds one cover")); }
+    void newPage() override { throw MivoraError(QCoreApplication::translate("ExportCommandLine", "an SVG drawing holds one cover")); }
     QPainter &painter() override { return m_painter; }
     void end() override
     {
@@ -223,27 +223,27 @@ int ExportPdf(const QStringList &a, std::FILE *err)
         const QString &o = a[i];
         const auto value = [&]() -> QString {
             if (i + 1 >= a.size())
-                throw UsageError{o + QStringLiteral(" needs a value")};
+                throw UsageError{o + QCoreApplication::translate("ExportCommandLine", " needs a value")};
             return a[++i];
         };
         if (o == QLatin1String("--covers")) {
             const QString v = value();
             const auto k = KindByName(v, true);
             if (!k)
-                throw UsageError{QStringLiteral("unknown covers \"%1\"").arg(v)};
+                throw UsageError{QCoreApplication::translate("ExportCommandLine", "unknown covers \"%1\"").arg(v)};
             kind = *k;
         } else if (o == QLatin1String("--paper")) {
             const QString v = value();
             const auto p = PaperByName(v);
             if (!p)
-                throw UsageError{QStringLiteral("unknown paper \"%1\"").arg(v)};
+                throw UsageError{QCoreApplication::translate("ExportCommandLine", "unknown paper \"%1\"").arg(v)};
             paper = *p;
         } else if (o == QLatin1String("--margins")) {
             const QStringList parts = value().split(QLatin1Char(','));
             if (parts.size() > 2)
-                throw UsageError{QStringLiteral("--margins takes X or X,Y")};
-            const double x = Number(parts[0], "a margin", 0, 100);
-            margins = {x, parts.size() == 2 ? Number(parts[1], "a margin", 0, 100) : x};
+                throw UsageError{QCoreApplication::translate("ExportCommandLine", "--margins takes X or X,Y")};
+            const double x = Number(parts[0], QT_TRANSLATE_NOOP("ExportCommandLine", "a margin"), 0, 100);
+            margins = {x, parts.size() == 2 ? Number(parts[1], QT_TRANSLATE_NOOP("ExportCommandLine", "a margin"), 0, 100) : x};
         } else if (o == QLatin1String("--unit")) {
             const QString v = value();
             if (v == QLatin1String("cm"))
@@ -251,15 +251,15 @@ int ExportPdf(const QStringList &a, std::FILE *err)
             else if (v == QLatin1String("in") || v == QLatin1String("inches"))
                 inches = true;
             else
-                throw UsageError{QStringLiteral("unknown unit \"%1\" (cm or in)").arg(v)};
+                throw UsageError{QCoreApplication::translate("ExportCommandLine", "unknown unit \"%1\" (cm or in)").arg(v)};
         } else if (o == QLatin1String("--crop-marks")) {
             options.cropMarks = true;
         } else if (o == QLatin1String("--no-outlines")) {
             options.outlines = false;
         } else if (o == QLatin1String("--bleed")) {
-            options.bleedMm = Number(value(), "the bleed", 0, 20);
+            options.bleedMm = Number(value(), QT_TRANSLATE_NOOP("ExportCommandLine", "the bleed"), 0, 20);
         } else {
-            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(o)};
+            throw UsageError{QCoreApplication::translate("ExportCommandLine", "unknown option \"%1\"").arg(o)};
         }
     }
     if (margins) {
@@ -277,7 +277,7 @@ int ExportPdf(const QStringList &a, std::FILE *err)
                                           float(device.printableSize().width() / 600.0),
                                           float(device.printableSize().height() / 600.0), CoverDimensions());
     if (!over.fits())
-        throw MivoraError(QStringLiteral("the covers do not fit on %1 paper with these margins: %2 cm too wide, %3 cm too high")
+        throw MivoraError(QCoreApplication::translate("ExportCommandLine", "the covers do not fit on %1 paper with these margins: %2 cm too wide, %3 cm too high")
                               .arg(paper.name())
                               .arg(std::max(0.0, over.right * 2.54), 0, 'f', 2)
                               .arg(std::max(0.0, over.bottom * 2.54), 0, 'f', 2));
@@ -287,7 +287,7 @@ int ExportPdf(const QStringList &a, std::FILE *err)
         const QRectF square = DiscSquare(DiscCentreOnDevice(g, -1, -1, 600, 600), options.disc.outerMm, 600, 600);
         const QRectF printable(QPointF(0, 0), QSizeF(device.printableSize()));
         if (!printable.contains(square))
-            throw MivoraError(QStringLiteral("the CD label (%1 mm across) does not fit on %2 paper")
+            throw MivoraError(QCoreApplication::translate("ExportCommandLine", "the CD label (%1 mm across) does not fit on %2 paper")
                                   .arg(options.disc.outerMm)
                                   .arg(paper.name()));
     }
@@ -295,7 +295,7 @@ int ExportPdf(const QStringList &a, std::FILE *err)
     check.kind = kind;
     check.disc = options.disc;
     check.inches = inches;
-    check.leftOutOf = QStringLiteral("the PDF");
+    check.leftOutOf = QCoreApplication::translate("ExportCommandLine", "the PDF");
     const CoverDocument printed = WarnBeforePrinting(err, document, check, true);
     Warn(err, PrintCover(kind, printed, a[1], device, options), check.leftOutOf);
     return 0;
@@ -312,24 +312,24 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
         const QString &o = a[i];
         const auto value = [&]() -> QString {
             if (i + 1 >= a.size())
-                throw UsageError{o + QStringLiteral(" needs a value")};
+                throw UsageError{o + QCoreApplication::translate("ExportCommandLine", " needs a value")};
             return a[++i];
         };
         if (o == QLatin1String("--cover")) {
             const QString v = value();
             kind = KindByName(v, false);
             if (!kind)
-                throw UsageError{QStringLiteral("unknown cover \"%1\"").arg(v)};
+                throw UsageError{QCoreApplication::translate("ExportCommandLine", "unknown cover \"%1\"").arg(v)};
         } else if (o == QLatin1String("--dpi")) {
             dpi = int(Number(value(), "--dpi", 10, 1200));
         } else if (o == QLatin1String("--outlines")) {
             options.outlines = true;
         } else {
-            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(o)};
+            throw UsageError{QCoreApplication::translate("ExportCommandLine", "unknown option \"%1\"").arg(o)};
         }
     }
     if (!kind)
-        throw UsageError{QStringLiteral("--cover is needed")};
+        throw UsageError{QCoreApplication::translate("ExportCommandLine", "--cover is needed")};
     options.disc = ReadDiscSize();
     TInchSize extent = PageCoverExtent(*kind, CoverDimensions());
     if (*kind == cpDisc) {
@@ -342,7 +342,7 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     TPreflightOptions check;
     check.kind = *kind;
     check.disc = options.disc;
-    check.leftOutOf = svg ? QStringLiteral("the SVG") : QStringLiteral("the PNG");
+    check.leftOutOf = svg ? QCoreApplication::translate("ExportCommandLine", "the SVG") : QCoreApplication::translate("ExportCommandLine", "the PNG");
     const CoverDocument document = WarnBeforePrinting(err, ReadCovers(a[1], err), check, false);
     if (svg) {
         SvgFileDevice device(a[2], dpi, size);
@@ -355,17 +355,17 @@ int ExportPicture(const QStringList &a, std::FILE *err, bool svg)
     // every write is checked, and the old file stays as it was on any error.
     AtomicFile file(a[2]);
     if (const QString error = file.open(); !error.isEmpty())
-        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], error));
+        throw MivoraError(QCoreApplication::translate("ExportCommandLine", "cannot write %1: %2").arg(a[2], error));
     QImageWriter writer(&file.device(), "png");
     writer.setQuality(kPngQuality);
     if (!writer.write(device.pages().front())) {
         const QString error = file.writeError();
         if (!error.isEmpty())
-            throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], error));
-        throw MivoraError(QStringLiteral("cannot make the picture %1: %2").arg(a[2], writer.errorString()));
+            throw MivoraError(QCoreApplication::translate("ExportCommandLine", "cannot write %1: %2").arg(a[2], error));
+        throw MivoraError(QCoreApplication::translate("ExportCommandLine", "cannot make the picture %1: %2").arg(a[2], writer.errorString()));
     }
     if (const QString error = file.commit(); !error.isEmpty())
-        throw MivoraError(QStringLiteral("cannot write %1: %2").arg(a[2], error));
+        throw MivoraError(QCoreApplication::translate("ExportCommandLine", "cannot write %1: %2").arg(a[2], error));
     return 0;
 }
 } // namespace
@@ -375,14 +375,14 @@ int runExportCommand(const QStringList &a, std::FILE *err)
     const QString mode = a.value(0);
     try {
         if (a.size() < 3)
-            throw UsageError{mode + QStringLiteral(" needs a cover file and an output file")};
+            throw UsageError{mode + QCoreApplication::translate("ExportCommandLine", " needs a cover file and an output file")};
         if (mode == QLatin1String("--export-pdf"))
             return ExportPdf(a, err);
         if (mode == QLatin1String("--export-png"))
             return ExportPicture(a, err, false);
         if (mode == QLatin1String("--export-svg"))
             return ExportPicture(a, err, true);
-        throw UsageError{QStringLiteral("unknown export \"%1\"").arg(mode)};
+        throw UsageError{QCoreApplication::translate("ExportCommandLine", "unknown export \"%1\"").arg(mode)};
     } catch (const UsageError &e) {
         PrintLine(err, QString(), e.message);
         std::fprintf(err, "%s\n", Usage);
@@ -390,7 +390,7 @@ int runExportCommand(const QStringList &a, std::FILE *err)
     } catch (const MivoraError &e) {
         PrintLine(err, QString(), e.message());
     } catch (const std::bad_alloc &) {
-        PrintLine(err, QString(), QStringLiteral("out of memory"));
+        PrintLine(err, QString(), QCoreApplication::translate("ExportCommandLine", "out of memory"));
     } catch (const std::exception &e) {
         PrintLine(err, QString(), QString::fromLocal8Bit(e.what()));
     }
@@ -431,7 +431,7 @@ bool runExportCommandLine(int argc, char **argv, int &exitCode)
 int runCheckCommand(const QStringList &a, std::FILE *out, std::FILE *err)
 {
     if (a.size() != 2 || a[0] != QLatin1String("--check")) {
-        PrintLine(err, QString(), QStringLiteral("--check needs one cover file"));
+        PrintLine(err, QString(), QCoreApplication::translate("ExportCommandLine", "--check needs one cover file"));
         std::fprintf(err, "usage: mivora --check FILE.mvf\n");
         return 2;
     }
@@ -446,7 +446,7 @@ int runCheckCommand(const QStringList &a, std::FILE *out, std::FILE *err)
     } catch (const MivoraError &e) {
         PrintLine(err, QString(), e.message());
     } catch (const std::bad_alloc &) {
-        PrintLine(err, QString(), QStringLiteral("out of memory"));
+        PrintLine(err, QString(), QCoreApplication::translate("ExportCommandLine", "out of memory"));
     }
     return 2;
 }

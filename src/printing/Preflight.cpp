@@ -1,5 +1,6 @@
 #include "printing/Preflight.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
@@ -69,10 +70,10 @@ bool Within(const QRectF &inner, const QRectF &outer)
 QString CoverName(quint8 cover)
 {
     switch (cover) {
-    case CoverKind::Inside: return QStringLiteral("inside cover");
-    case CoverKind::Back: return QStringLiteral("back cover");
-    case PreflightDiscLabel: return QStringLiteral("CD label");
-    default: return QStringLiteral("front cover");
+    case CoverKind::Inside: return QCoreApplication::translate("Preflight", "inside cover");
+    case CoverKind::Back: return QCoreApplication::translate("Preflight", "back cover");
+    case PreflightDiscLabel: return QCoreApplication::translate("Preflight", "CD label");
+    default: return QCoreApplication::translate("Preflight", "front cover");
     }
 }
 
@@ -107,15 +108,15 @@ QString JoinAnd(const QStringList &parts)
 {
     if (parts.size() <= 1)
         return parts.value(0);
-    return QStringList(parts.mid(0, parts.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+    return QStringList(parts.mid(0, parts.size() - 1)).join(QStringLiteral(", ")) + QCoreApplication::translate("Preflight", " and ")
         + parts.last();
 }
 
 QString Size(double widthInches, double heightInches, bool inches)
 {
     if (inches)
-        return QStringLiteral("%1 x %2 inches").arg(widthInches, 0, 'f', 2).arg(heightInches, 0, 'f', 2);
-    return QStringLiteral("%1 x %2 cm").arg(widthInches * 2.54, 0, 'f', 1).arg(heightInches * 2.54, 0, 'f', 1);
+        return QCoreApplication::translate("Preflight", "%1 x %2 inches").arg(widthInches, 0, 'f', 2).arg(heightInches, 0, 'f', 2);
+    return QCoreApplication::translate("Preflight", "%1 x %2 cm").arg(widthInches * 2.54, 0, 'f', 1).arg(heightInches * 2.54, 0, 'f', 1);
 }
 
 bool KindPrints(TCoverPrintKind kind, quint8 cover)
@@ -169,8 +170,8 @@ QStringList LinesCrossed(const QRectF &box, quint8 cover, const TCoverDimensions
         if (!lines.contains(line))
             lines << line;
     };
-    const QString cut = QStringLiteral("the cut line");
-    const QString fold = QStringLiteral("the fold line");
+    const QString cut = QCoreApplication::translate("Preflight", "the cut line");
+    const QString fold = QCoreApplication::translate("Preflight", "the fold line");
     if (box.left() < own.left() - Slack)
         add(cover == CoverKind::Front ? fold : cut);
     if (box.right() > own.right() + Slack)
@@ -181,9 +182,9 @@ QStringList LinesCrossed(const QRectF &box, quint8 cover, const TCoverDimensions
         const double left = d.LeftSpineWidth;
         const double right = double(d.BackCoverWidth) - d.RightSpineWidth;
         if (box.left() < left - Slack && box.right() > left + Slack)
-            add(QStringLiteral("the left spine line"));
+            add(QCoreApplication::translate("Preflight", "the left spine line"));
         if (box.left() < right - Slack && box.right() > right + Slack)
-            add(QStringLiteral("the right spine line"));
+            add(QCoreApplication::translate("Preflight", "the right spine line"));
     }
     return lines;
 }
@@ -209,17 +210,17 @@ void CheckPlace(Collector &out, const QRectF &box, TPreflightElement element, in
         const QStringList lines = LinesCrossed(box, cover, d);
         if (!lines.isEmpty())
             out.add(TPreflightKind::TextCrossesLine, element, slot, cover,
-                    QStringLiteral("%1 on the %2 crosses %3.").arg(what, CoverName(cover), JoinAnd(lines)));
+                    QCoreApplication::translate("Preflight", "%1 on the %2 crosses %3.").arg(what, CoverName(cover), JoinAnd(lines)));
         return;
     }
     if (OnNeighbour(box, cover, d)) {
         out.add(TPreflightKind::OffCover, element, slot, cover,
-                QStringLiteral("%1 lies off the %2, over the %3: it is cut away, as the screen shows.")
+                QCoreApplication::translate("Preflight", "%1 lies off the %2, over the %3: it is cut away, as the screen shows.")
                     .arg(what, CoverName(cover), CoverName(*Neighbour(cover))));
         return;
     }
     out.add(TPreflightKind::OutsideCovers, element, slot, cover,
-            QStringLiteral("%1 lies outside every cover: it would be cut away.").arg(what));
+            QCoreApplication::translate("Preflight", "%1 lies outside every cover: it would be cut away.").arg(what));
 }
 
 int CoverRank(quint8 cover)
@@ -253,7 +254,7 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
             // Drawn as far as it decodes, the rest grey: said, so that it is not a surprise
             // on paper.
             if (!JpegFileIsComplete(path))
-                facts.damage = QStringLiteral("the file is cut short, and the part missing prints grey");
+                facts.damage = QCoreApplication::translate("Preflight", "the file is cut short, and the part missing prints grey");
         } else {
             TPicture loaded(96);
             loaded.LoadFromFile(path);
@@ -265,7 +266,7 @@ TPictureFacts ReadPictureFacts(const ImageSlotRecord &picture)
         facts.error = e.message();
     } catch (const std::bad_alloc &) {
         facts.status = TPictureFacts::Unreadable;
-        facts.error = QStringLiteral("not enough memory to read it");
+        facts.error = QCoreApplication::translate("Preflight", "not enough memory to read it");
     }
     if (facts.status == TPictureFacts::Readable) {
         facts.error = PrintedPictureProblem(picture, true);
@@ -343,7 +344,7 @@ void CheckDiscLabel(Collector &out, const DiscLabel &disc, const TPreflightOptio
     const double outer = options.disc.outerMm / 25.4 / 2, hole = options.disc.holeMm / 25.4 / 2;
     for (int i = 0; i < int(disc.texts.size()); ++i) {
         const DiscText &t = disc.texts[size_t(i)];
-        const QString what = QStringLiteral("Text ") + Quoted(t.text.Text);
+        const QString what = QCoreApplication::translate("Preflight", "Text ") + Quoted(t.text.Text);
         RingCrossing crossing;
         for (const QPolygonF &cell : PrintedDiscTextOutline(t, options.disc, options.measureDpi)) {
             const RingCrossing c = CrossesRing(cell, QPointF(0, 0), outer, hole);
@@ -351,11 +352,11 @@ void CheckDiscLabel(Collector &out, const DiscLabel &disc, const TPreflightOptio
             crossing.hole = crossing.hole || c.hole;
         }
         if (crossing.outer || crossing.hole) {
-            const QString where = crossing.outer && crossing.hole ? QStringLiteral("crosses its outer edge and reaches into the hole")
-                                  : crossing.outer             ? QStringLiteral("crosses its outer edge")
-                                                               : QStringLiteral("reaches into the hole");
+            const QString where = crossing.outer && crossing.hole ? QCoreApplication::translate("Preflight", "crosses its outer edge and reaches into the hole")
+                                  : crossing.outer             ? QCoreApplication::translate("Preflight", "crosses its outer edge")
+                                                               : QCoreApplication::translate("Preflight", "reaches into the hole");
             out.add(TPreflightKind::TextCrossesDisc, TPreflightElement::Text, i, label,
-                    QStringLiteral("%1 on the CD label %2: it is cut there.").arg(what, where));
+                    QCoreApplication::translate("Preflight", "%1 on the CD label %2: it is cut there.").arg(what, where));
         }
         const QString family = t.text.FontName.isEmpty() ? QStringLiteral("Arial") : t.text.FontName;
         auto known = fonts.find(family.toCaseFolded());
@@ -363,13 +364,13 @@ void CheckDiscLabel(Collector &out, const DiscLabel &disc, const TPreflightOptio
             known = fonts.insert(family.toCaseFolded(), fontInstalled(family));
         if (!*known)
             out.add(TPreflightKind::MissingFont, TPreflightElement::Text, i, label,
-                    QStringLiteral("%1 on the CD label uses the font \"%2\", which is not installed: %3 "
+                    QCoreApplication::translate("Preflight", "%1 on the CD label uses the font \"%2\", which is not installed: %3 "
                                    "prints in its place.")
                         .arg(what, family, FaceDrawnFor(family)));
     }
     for (int j = 0; j < int(disc.pictures.size()); ++j) {
         const DiscPicture &p = disc.pictures[size_t(j)];
-        const QString what = QStringLiteral("Picture ") + PictureName(p.picture);
+        const QString what = QCoreApplication::translate("Preflight", "Picture ") + PictureName(p.picture);
         const QString key = QString::number(p.picture.ImageType) + u'|' + p.picture.ImageFileName;
         auto f = facts.find(key);
         if (f == facts.end())
@@ -381,16 +382,16 @@ void CheckDiscLabel(Collector &out, const DiscLabel &disc, const TPreflightOptio
             continue;
         if (f->status == TPictureFacts::Missing) {
             out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, label,
-                    QStringLiteral("%1 on the CD label cannot be found: %2 does not exist. It is left out of %3.")
+                    QCoreApplication::translate("Preflight", "%1 on the CD label cannot be found: %2 does not exist. It is left out of %3.")
                         .arg(what, p.picture.ImageFileName, options.leftOutOf));
         } else if (f->status == TPictureFacts::Unreadable) {
             const QString why = Sentence(f->error);
             out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, label,
-                    QStringLiteral("%1 on the CD label cannot be read%2 It is left out of %3.")
+                    QCoreApplication::translate("Preflight", "%1 on the CD label cannot be read%2 It is left out of %3.")
                         .arg(what, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why, options.leftOutOf));
         } else if (const std::optional<int> dpi = LowDpi(*f, box)) {
             out.add(TPreflightKind::LowResolution, TPreflightElement::Picture, j, label,
-                    QStringLiteral("%1 on the CD label prints at %2 dpi, below %3 dpi: its %4 x %5 pixels "
+                    QCoreApplication::translate("Preflight", "%1 on the CD label prints at %2 dpi, below %3 dpi: its %4 x %5 pixels "
                                    "are spread over %6.")
                         .arg(what)
                         .arg(*dpi)
@@ -421,7 +422,7 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         const TextSlotRecord &t = document.TextSlots[size_t(i)];
         if (t.isEmpty() || !KindPrints(options.kind, t.Cover))
             continue;
-        const QString what = QStringLiteral("Text ") + Quoted(t.Text);
+        const QString what = QCoreApplication::translate("Preflight", "Text ") + Quoted(t.Text);
         const QRectF box = PrintedTextBox(t, options.measureDpi);
         textBoxes[size_t(i)] = box;
         CheckPlace(out, box, TPreflightElement::Text, i, t.Cover, what, d);
@@ -431,7 +432,7 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
             known = fonts.insert(family.toCaseFolded(), fontInstalled(family));
         if (!*known)
             out.add(TPreflightKind::MissingFont, TPreflightElement::Text, i, t.Cover,
-                    QStringLiteral("%1 on the %2 uses the font \"%3\", which is not installed: %4 "
+                    QCoreApplication::translate("Preflight", "%1 on the %2 uses the font \"%3\", which is not installed: %4 "
                                    "prints in its place.")
                         .arg(what, CoverName(t.Cover), family, standIn(family)));
     }
@@ -444,7 +445,7 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         const QRectF box = PrintedPictureBox(p, d);
         if (box.width() <= 0 || box.height() <= 0)
             continue; // nothing of it reaches the paper
-        const QString what = QStringLiteral("Picture ") + PictureName(p);
+        const QString what = QCoreApplication::translate("Preflight", "Picture ") + PictureName(p);
         if (p.FitStyle != fsFrontInside)
             CheckPlace(out, box, TPreflightElement::Picture, j, p.Cover, what, d);
         const QString key = QStringLiteral("%1|%2|%3x%4")
@@ -458,26 +459,26 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
         switch (f->status) {
         case TPictureFacts::Missing:
             out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, p.Cover,
-                    QStringLiteral("%1 on the %2 cannot be found: %3 does not exist. It is left out of %4.")
+                    QCoreApplication::translate("Preflight", "%1 on the %2 cannot be found: %3 does not exist. It is left out of %4.")
                         .arg(what, CoverName(p.Cover), p.ImageFileName, options.leftOutOf));
             break;
         case TPictureFacts::Unreadable: {
             const QString why = Sentence(f->error);
             out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, p.Cover,
-                    QStringLiteral("%1 on the %2 cannot be read%3 It is left out of %4.")
+                    QCoreApplication::translate("Preflight", "%1 on the %2 cannot be read%3 It is left out of %4.")
                         .arg(what, CoverName(p.Cover), why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why,
                              options.leftOutOf));
             break;
         }
         case TPictureFacts::Undrawable:
             out.add(TPreflightKind::MissingPicture, TPreflightElement::Picture, j, p.Cover,
-                    QStringLiteral("%1 on the %2 cannot be drawn: %3 It is left out of %4.")
+                    QCoreApplication::translate("Preflight", "%1 on the %2 cannot be drawn: %3 It is left out of %4.")
                         .arg(what, CoverName(p.Cover), Sentence(f->error), options.leftOutOf));
             break;
         case TPictureFacts::Readable: {
             if (!f->damage.isEmpty())
                 out.add(TPreflightKind::DamagedPicture, TPreflightElement::Picture, j, p.Cover,
-                        QStringLiteral("%1 on the %2 is damaged: %3.").arg(what, CoverName(p.Cover), f->damage));
+                        QCoreApplication::translate("Preflight", "%1 on the %2 is damaged: %3.").arg(what, CoverName(p.Cover), f->damage));
             if (f->vector || f->pixels.isEmpty())
                 break;
             // Sizes are stored as floats: 80 pixels over float(80 / 72.0) inches is 71.99999 dpi,
@@ -486,7 +487,7 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
                 std::min(f->pixels.width() / box.width(), f->pixels.height() / box.height()) + 1e-3));
             if (dpi < MinimumPrintDpi)
                 out.add(TPreflightKind::LowResolution, TPreflightElement::Picture, j, p.Cover,
-                        QStringLiteral("%1 on the %2 prints at %3 dpi, below %4 dpi: its %5 x %6 pixels "
+                        QCoreApplication::translate("Preflight", "%1 on the %2 prints at %3 dpi, below %4 dpi: its %5 x %6 pixels "
                                        "are spread over %7.")
                             .arg(what, CoverName(p.Cover))
                             .arg(dpi)
@@ -537,9 +538,9 @@ std::vector<TPreflightProblem> CheckCover(const CoverDocument &document, const T
                     continue;
                 const ImageSlotRecord &p = document.ImageSlots[size_t(covering)];
                 out.add(TPreflightKind::TextHidden, TPreflightElement::Text, below.slot, t.Cover,
-                        QStringLiteral("Text %1 on the %2 is %3hidden under the fitted picture %4 on screen, "
+                        QCoreApplication::translate("Preflight", "Text %1 on the %2 is %3hidden under the fitted picture %4 on screen, "
                                        "but prints above it.")
-                            .arg(Quoted(t.Text), CoverName(t.Cover), wholly ? QString() : QStringLiteral("partly "),
+                            .arg(Quoted(t.Text), CoverName(t.Cover), wholly ? QString() : QCoreApplication::translate("Preflight", "partly "),
                                  PictureName(p)));
             }
         }

@@ -12,16 +12,16 @@
 QString PreflightSummary(std::size_t count)
 {
     if (count == 0)
-        return QStringLiteral("Nothing found: the covers will print as they are laid out.");
+        return QCoreApplication::translate("PreflightDialog", "Nothing found: the covers will print as they are laid out.");
     if (count == 1)
-        return QStringLiteral("One thing may not come out as it should:");
-    return QStringLiteral("%1 things may not come out as they should:").arg(count);
+        return QCoreApplication::translate("PreflightDialog", "One thing may not come out as it should:");
+    return QCoreApplication::translate("PreflightDialog", "%1 things may not come out as they should:").arg(count);
 }
 
 TfrmPreflight::TfrmPreflight(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
     setObjectName(mode == PrintMode ? QStringLiteral("frmPreflightPrint") : QStringLiteral("frmPreflight"));
-    setWindowTitle(QStringLiteral("Check cover"));
+    setWindowTitle(QCoreApplication::translate("PreflightDialog", "Check cover"));
     setModal(mode == PrintMode);
     auto *layout = new QVBoxLayout(this);
     lblSummary = new QLabel(this);
@@ -35,14 +35,14 @@ TfrmPreflight::TfrmPreflight(Mode mode, QWidget *parent) : QDialog(parent), m_mo
     layout->addWidget(lstProblems, 1);
     auto *buttons = new QDialogButtonBox(this);
     if (mode == PrintMode) {
-        btnPrintAnyway = buttons->addButton(QStringLiteral("Print anyway"), QDialogButtonBox::AcceptRole);
+        btnPrintAnyway = buttons->addButton(QCoreApplication::translate("PreflightDialog", "Print anyway"), QDialogButtonBox::AcceptRole);
         btnPrintAnyway->setObjectName(QStringLiteral("btnPrintAnyway"));
-        btnClose = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+        btnClose = buttons->addButton(QCoreApplication::translate("PreflightDialog", "Cancel"), QDialogButtonBox::RejectRole);
         btnClose->setDefault(true);
     } else {
-        btnCheckAgain = buttons->addButton(QStringLiteral("Check again"), QDialogButtonBox::ActionRole);
+        btnCheckAgain = buttons->addButton(QCoreApplication::translate("PreflightDialog", "Check again"), QDialogButtonBox::ActionRole);
         btnCheckAgain->setObjectName(QStringLiteral("btnCheckAgain"));
-        btnClose = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+        btnClose = buttons->addButton(QCoreApplication::translate("PreflightDialog", "Close"), QDialogButtonBox::RejectRole);
         connect(btnCheckAgain, &QPushButton::clicked, this, Guarded(this, [this] { btnCheckAgainClick(); }));
     }
     btnClose->setObjectName(QStringLiteral("btnClose"));

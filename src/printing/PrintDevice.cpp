@@ -1,6 +1,7 @@
 #include "printing/PrintDevice.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -33,7 +34,7 @@ void RasterPrintDevice::startPage()
 {
     QImage page(m_paper, m_format);
     if (page.isNull())
-        throw MivoraError(QStringLiteral("There is not enough memory for a page of %1 x %2 pixels.")
+        throw MivoraError(QCoreApplication::translate("PrintDevice", "There is not enough memory for a page of %1 x %2 pixels.")
                               .arg(m_paper.width())
                               .arg(m_paper.height()));
     page.fill(Qt::white);
@@ -130,9 +131,9 @@ void QPrinterDevice::begin(const QString &title)
         return;
     if (!m_painter.begin(&m_printer)) {
         if (m_printer.outputFormat() == QPrinter::PdfFormat)
-            throw MivoraError(QStringLiteral("The file %1 cannot be written.").arg(m_printer.outputFileName()));
-        throw MivoraError(QStringLiteral("The printer %1 cannot start the print job.")
-                              .arg(m_printer.printerName().isEmpty() ? QStringLiteral("(none)")
+            throw MivoraError(QCoreApplication::translate("PrintDevice", "The file %1 cannot be written.").arg(m_printer.outputFileName()));
+        throw MivoraError(QCoreApplication::translate("PrintDevice", "The printer %1 cannot start the print job.")
+                              .arg(m_printer.printerName().isEmpty() ? QCoreApplication::translate("PrintDevice", "(none)")
                                                                      : m_printer.printerName()));
     }
 }
@@ -140,15 +141,15 @@ void QPrinterDevice::begin(const QString &title)
 void QPrinterDevice::newPage()
 {
     if (!m_printer.newPage())
-        throw MivoraError(QStringLiteral("The printer %1 refused a new page.").arg(m_printer.printerName()));
+        throw MivoraError(QCoreApplication::translate("PrintDevice", "The printer %1 refused a new page.").arg(m_printer.printerName()));
 }
 
 void QPrinterDevice::end()
 {
     if (m_painter.isActive() && !m_painter.end())
-        throw MivoraError(QStringLiteral("The printer %1 did not accept the print job.").arg(m_printer.printerName()));
+        throw MivoraError(QCoreApplication::translate("PrintDevice", "The printer %1 did not accept the print job.").arg(m_printer.printerName()));
     if (m_printer.printerState() == QPrinter::Error)
-        throw MivoraError(QStringLiteral("The printer %1 reported an error; the job was not printed.")
+        throw MivoraError(QCoreApplication::translate("PrintDevice", "The printer %1 reported an error; the job was not printed.")
                               .arg(m_printer.printerName()));
 }
 
@@ -199,13 +200,13 @@ void PdfFileDevice::begin(const QString &title)
     m_writer->setTitle(title);
     m_writer->setCreator(QStringLiteral("Mivora"));
     if (!m_painter.begin(m_writer.get()))
-        throw MivoraError(QStringLiteral("The PDF file %1 cannot be started.").arg(m_fileName));
+        throw MivoraError(QCoreApplication::translate("PrintDevice", "The PDF file %1 cannot be started.").arg(m_fileName));
 }
 
 void PdfFileDevice::newPage()
 {
     if (!m_writer->newPage())
-        throw MivoraError(QStringLiteral("The PDF file %1 cannot take another page.").arg(m_fileName));
+        throw MivoraError(QCoreApplication::translate("PrintDevice", "The PDF file %1 cannot take another page.").arg(m_fileName));
 }
 
 bool PdfFileDevice::drawJpegFile(const QRect &target, const QString &path, int width, int height)
@@ -242,12 +243,12 @@ void PdfFileDevice::end()
                                     const JpegInfo info = ReadJpegInfo(bytes, path);
                                     if (info.width != width || info.height != height || info.components != 3 || info.cmyk
                                         || info.orientation != 1)
-                                        throw MivoraError(QStringLiteral("The picture file %1 changed while it was printed.").arg(path));
+                                        throw MivoraError(QCoreApplication::translate("PrintDevice", "The picture file %1 changed while it was printed.").arg(path));
                                     return bytes;
                                 }});
     }
     const auto failed = [this](const QString &reason) {
-        return MivoraError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(m_fileName, reason));
+        return MivoraError(QCoreApplication::translate("PrintDevice", "The PDF file %1 cannot be written: %2").arg(m_fileName, reason));
     };
     AtomicFile file(m_fileName);
     const QString opened = file.open();
@@ -285,7 +286,7 @@ void PdfFileDevice::abort() noexcept
 namespace {
 [[noreturn]] void Unexpected(const char *what)
 {
-    throw MivoraError(QStringLiteral("The PDF output could not be completed (%1).").arg(QLatin1String(what)));
+    throw MivoraError(QCoreApplication::translate("PrintDevice", "The PDF output could not be completed (%1).").arg(QLatin1String(what)));
 }
 
 struct PdfObject
@@ -390,7 +391,7 @@ void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplaceme
     qint64 written = 0;
     const auto put = [&](const QByteArray &bytes) {
         if (out.write(bytes) != bytes.size())
-            throw MivoraError(QStringLiteral("The PDF output could not be written: %1").arg(out.errorString()));
+            throw MivoraError(QCoreApplication::translate("PrintDevice", "The PDF output could not be written: %1").arg(out.errorString()));
         written += bytes.size();
     };
     put(pdf.left(objects.front().offset));
@@ -403,7 +404,7 @@ void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplaceme
             const PdfJpegReplacement &r = replacements[size_t(body.picture)];
             const QByteArray bytes = r.bytes();
             if (bytes.size() != r.size)
-                throw MivoraError(QStringLiteral("A picture file changed while it was printed."));
+                throw MivoraError(QCoreApplication::translate("PrintDevice", "A picture file changed while it was printed."));
             put(bytes);
             put(body.tail);
         }

@@ -1,5 +1,6 @@
 #include "printing/PrintGeometry.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -246,7 +247,7 @@ int PrinterFontPixelHeight(int realFontSize, int dpiY)
 QString PrintJobTitle(const QString &currentFileName)
 {
     const QString name = QFileInfo(currentFileName).fileName();
-    return name.isEmpty() ? QStringLiteral("Mivora file") : name;
+    return name.isEmpty() ? QCoreApplication::translate("PrintGeometry", "Mivora file") : name;
 }
 
 TEdges BleedEdges(const TEdges &p, const TEdges &o, int bleedX, int bleedY)

@@ -1,5 +1,7 @@
 #include "printing/PrintPictures.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -164,11 +166,11 @@ TLoadedPrintPicture LoadPrintPicture(const TPrintPictureJob &job)
     } catch (const MivoraError &e) {
         failed.error = e.message();
     } catch (const std::bad_alloc &) {
-        failed.error = QStringLiteral("There is not enough memory to print the picture %1.")
+        failed.error = QCoreApplication::translate("PrintPictures", "There is not enough memory to print the picture %1.")
                            .arg(job.picture.ImageFileName);
     } catch (const std::exception &) {
         // A worker thread must not end the program for one picture.
-        failed.error = QStringLiteral("The picture file %1 cannot be loaded.").arg(job.picture.ImageFileName);
+        failed.error = QCoreApplication::translate("PrintPictures", "The picture file %1 cannot be loaded.").arg(job.picture.ImageFileName);
     }
     return failed;
 }

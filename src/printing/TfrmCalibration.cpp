@@ -20,7 +20,7 @@
 void PrintCalibrationPage(PrintDevice &device, const TPrinterCalibration &applied)
 {
     try {
-        device.begin(QStringLiteral("Mivora calibration page"));
+        device.begin(QCoreApplication::translate("TfrmCalibration", "Mivora calibration page"));
         QPainter &p = device.painter();
         p.save();
         if (device.isPrinter())
@@ -49,12 +49,12 @@ void PrintCalibrationPage(PrintDevice &device, const TPrinterCalibration &applie
         font.setPixelSize(MmToDevicePixels(device.dpiY(), 3.5));
         p.setFont(font);
         const QStringList lines{
-            QStringLiteral("Mivora printer calibration"),
-            QStringLiteral("Measure from the paper's left and top edges to the centre of the target (it should be %1 mm each),")
+            QCoreApplication::translate("TfrmCalibration", "Mivora printer calibration"),
+            QCoreApplication::translate("TfrmCalibration", "Measure from the paper's left and top edges to the centre of the target (it should be %1 mm each),")
                 .arg(CalibrationTargetMm),
-            QStringLiteral("and the printed length of both rulers from their first to their last tick (it should be %1 mm each).")
+            QCoreApplication::translate("TfrmCalibration", "and the printed length of both rulers from their first to their last tick (it should be %1 mm each).")
                 .arg(CalibrationRulerMm),
-            QStringLiteral("Type the four lengths into the calibration window and save them for this printer."),
+            QCoreApplication::translate("TfrmCalibration", "Type the four lengths into the calibration window and save them for this printer."),
         };
         int line = 0;
         for (const QString &text : lines)
@@ -71,12 +71,12 @@ TfrmCalibration::TfrmCalibration(PrintJobs &jobs, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_jobs(jobs)
 {
     setObjectName(QStringLiteral("frmCalibration"));
-    setWindowTitle(QStringLiteral("Printer calibration"));
+    setWindowTitle(QCoreApplication::translate("TfrmCalibration", "Printer calibration"));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
     lblPrinter = new QLabel(this);
     layout->addWidget(lblPrinter);
-    btnPrintPage = new QPushButton(QStringLiteral("Print the &calibration page"), this);
+    btnPrintPage = new QPushButton(QCoreApplication::translate("TfrmCalibration", "Print the &calibration page"), this);
     layout->addWidget(btnPrintPage);
     auto *form = new QFormLayout;
     const auto spin = [this, form](const QString &label, double value) {
@@ -84,23 +84,23 @@ TfrmCalibration::TfrmCalibration(PrintJobs &jobs, QWidget *parent)
         s->setDecimals(1);
         s->setRange(1, 400);
         s->setSingleStep(0.5);
-        s->setSuffix(QStringLiteral(" mm"));
+        s->setSuffix(QCoreApplication::translate("TfrmCalibration", " mm"));
         s->setValue(value);
         form->addRow(label, s);
         connect(s, &QDoubleSpinBox::valueChanged, this, [this] { showCorrection(); });
         return s;
     };
-    SpinTargetX = spin(QStringLiteral("Target from the &left edge:"), CalibrationTargetMm);
-    SpinTargetY = spin(QStringLiteral("Target from the &top edge:"), CalibrationTargetMm);
-    SpinRulerX = spin(QStringLiteral("&Horizontal ruler:"), CalibrationRulerMm);
-    SpinRulerY = spin(QStringLiteral("&Vertical ruler:"), CalibrationRulerMm);
+    SpinTargetX = spin(QCoreApplication::translate("TfrmCalibration", "Target from the &left edge:"), CalibrationTargetMm);
+    SpinTargetY = spin(QCoreApplication::translate("TfrmCalibration", "Target from the &top edge:"), CalibrationTargetMm);
+    SpinRulerX = spin(QCoreApplication::translate("TfrmCalibration", "&Horizontal ruler:"), CalibrationRulerMm);
+    SpinRulerY = spin(QCoreApplication::translate("TfrmCalibration", "&Vertical ruler:"), CalibrationRulerMm);
     layout->addLayout(form);
     lblCorrection = new QLabel(this);
     layout->addWidget(lblCorrection);
     auto *buttons = new QHBoxLayout;
-    btnSave = new QPushButton(QStringLiteral("&Save"), this);
-    btnReset = new QPushButton(QStringLiteral("&Reset"), this);
-    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnSave = new QPushButton(QCoreApplication::translate("TfrmCalibration", "&Save"), this);
+    btnReset = new QPushButton(QCoreApplication::translate("TfrmCalibration", "&Reset"), this);
+    btnClose = new QPushButton(QCoreApplication::translate("TfrmCalibration", "&Close"), this);
     for (QPushButton *b : {btnSave, btnReset, btnClose})
         buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -118,8 +118,8 @@ QString TfrmCalibration::printerName() const
 void TfrmCalibration::showDialog()
 {
     m_stored = LoadPrinterCalibration(printerName());
-    lblPrinter->setText(printerName().isEmpty() ? QStringLiteral("No printer is set up: PDF files need no calibration.")
-                                                : QStringLiteral("Printer: %1").arg(printerName()));
+    lblPrinter->setText(printerName().isEmpty() ? tr("No printer is set up: PDF files need no calibration.")
+                                                : tr("Printer: %1").arg(printerName()));
     const bool printer = !printerName().isEmpty();
     for (QWidget *w : std::initializer_list<QWidget *>{btnPrintPage, SpinTargetX, SpinTargetY, SpinRulerX, SpinRulerY, btnSave, btnReset})
         w->setEnabled(printer);
@@ -143,7 +143,7 @@ TPrinterCalibration TfrmCalibration::measuredCorrection() const
 void TfrmCalibration::showCorrection()
 {
     const TPrinterCalibration c = measuredCorrection();
-    lblCorrection->setText(QStringLiteral("Correction: shift %1 mm right, %2 mm down; scale %3 % across, %4 % down")
+    lblCorrection->setText(tr("Correction: shift %1 mm right, %2 mm down; scale %3 % across, %4 % down")
                                .arg(c.offsetXMm, 0, 'f', 1)
                                .arg(c.offsetYMm, 0, 'f', 1)
                                .arg(c.scaleXPercent, 0, 'f', 2)
@@ -158,7 +158,7 @@ void TfrmCalibration::btnPrintPageClick()
     try {
         PrintCalibrationPage(*device, m_stored);
     } catch (const MivoraError &e) {
-        throw MivoraError(QStringLiteral("The calibration page was not printed. %1").arg(e.message()));
+        throw MivoraError(tr("The calibration page was not printed. %1").arg(e.message()));
     }
 }
 
@@ -166,7 +166,7 @@ void TfrmCalibration::btnSaveClick()
 {
     const TPrinterCalibration c = measuredCorrection();
     if (!IsValidCalibration(c))
-        throw MivoraError(QStringLiteral("These lengths would shift the page by more than %1 mm or scale it beyond %2 to %3 %; "
+        throw MivoraError(tr("These lengths would shift the page by more than %1 mm or scale it beyond %2 to %3 %; "
                                          "please measure again.")
                               .arg(MaxCalibrationOffsetMm)
                               .arg(MinCalibrationScale)

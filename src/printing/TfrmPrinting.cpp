@@ -49,7 +49,7 @@ struct WaitCursor
 
 QString Length(double inches, bool cm)
 {
-    return cm ? QStringLiteral("%1 cm").arg(inches * 2.54, 0, 'f', 2) : QStringLiteral("%1 inches").arg(inches, 0, 'f', 2);
+    return cm ? QCoreApplication::translate("TfrmPrinting", "%1 cm").arg(inches * 2.54, 0, 'f', 2) : QCoreApplication::translate("TfrmPrinting", "%1 inches").arg(inches, 0, 'f', 2);
 }
 } // namespace
 
@@ -98,11 +98,11 @@ PrintJobs::PrintJobs(PrintingHooks hooks, QWidget *window)
     setObjectName(QStringLiteral("PrintJobs"));
     runSetupDialog = [](QPrinter &printer, QWidget *parent) {
         QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        dialog.setWindowTitle(QCoreApplication::translate("TfrmPrinting", "Printer Setup"));
         // The set-up only chooses; printing starts from the printing options.
         if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
             if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
-                ok->setText(QStringLiteral("OK"));
+                ok->setText(QCoreApplication::translate("TfrmPrinting", "OK"));
         return dialog.exec() == QDialog::Accepted;
     };
     runPreviewDialog = [](QPrinter &printer, QWidget *parent, const std::function<void(QPrinter *)> &paint) {
@@ -148,7 +148,7 @@ std::vector<TPreflightProblem> PrintJobs::preflight(TCoverPrintKind kind)
     // off the GUI thread, so the windows go on painting.
     const CoverDocument covers = m_hooks.currentCovers();
     std::vector<TPreflightProblem> problems;
-    RunOffTheGuiThread(m_window, QStringLiteral("Checking the cover..."),
+    RunOffTheGuiThread(m_window, tr("Checking the cover..."),
                        [&covers, &options, &problems] { problems = CheckCover(covers, options); });
     return problems;
 }
@@ -186,8 +186,8 @@ std::unique_ptr<PrintDevice> PrintJobs::makeDevice()
         const QString start = !cover.completeBaseName().isEmpty()
                                   ? cover.absolutePath() + u'/' + cover.completeBaseName() + QStringLiteral(".pdf")
                                   : p.outputFileName();
-        const QString file = AskSaveName(m_window, QStringLiteral("Print to a PDF file"), start,
-                                         QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+        const QString file = AskSaveName(m_window, tr("Print to a PDF file"), start,
+                                         tr("PDF files (*.pdf)"), QStringLiteral("pdf"));
         if (file.isEmpty())
             return nullptr;
         p.setOutputFileName(file);
@@ -260,14 +260,14 @@ void PrintJobs::PrintCover(TCoverPrintKind kind)
         // The job works on copies of the covers and its own device: it runs beside the
         // window, which goes on painting.
         PrintDevice &on = *device;
-        RunOffTheGuiThread(m_window, QStringLiteral("Printing the covers..."),
+        RunOffTheGuiThread(m_window, tr("Printing the covers..."),
                            [&] { ::PrintCover(kind, covers, fileName, on, options); });
         if (!on.outputFileName().isEmpty() && m_hooks.printedToFile)
             m_hooks.printedToFile(on.outputFileName());
     } catch (const MivoraError &e) {
-        throw MivoraError(QStringLiteral("The covers were not printed. %1").arg(e.message()));
+        throw MivoraError(tr("The covers were not printed. %1").arg(e.message()));
     } catch (const std::bad_alloc &) {
-        throw MivoraError(QStringLiteral("The covers were not printed: there is not enough memory."));
+        throw MivoraError(tr("The covers were not printed: there is not enough memory."));
     }
 }
 
@@ -331,11 +331,11 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), m_jobs(jobs)
 {
     setObjectName(QStringLiteral("frmPrinting"));
-    setWindowTitle(QStringLiteral("Printing options"));
+    setWindowTitle(QCoreApplication::translate("TfrmPrinting", "Printing options"));
     setModal(false);
     // The layout is drawn for an 8-point dialog font; with the desktop's larger font
     // everything grows alike, so that no caption is cut.
-    m_scale = std::max(1.0, QFontMetricsF(font()).horizontalAdvance(QStringLiteral("Horizontal margin:")) / 84.0);
+    m_scale = std::max(1.0, QFontMetricsF(font()).horizontalAdvance(QCoreApplication::translate("TfrmPrinting", "Horizontal margin:")) / 84.0);
     const auto S = [this](QRect r) {
         return QRect(qRound(r.x() * m_scale), qRound(r.y() * m_scale), qRound(r.width() * m_scale),
                      qRound(r.height() * m_scale));
@@ -380,53 +380,53 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     imgPrinting->setPixmap(PrintingIllustration());
 
     Bevel1 = frame("Bevel1", QRect(145, 12, 251, 107), QFrame::Box, QFrame::Sunken);
-    rbPrintAll = radio("rbPrintAll", 19, QStringLiteral("Print the front/inside and the back covers"));
-    rbPrintFrontInside = radio("rbPrintFrontInside", 38, QStringLiteral("Print the front/inside cover"));
-    rbPrintFront = radio("rbPrintFront", 58, QStringLiteral("Print the front cover"));
-    rbPrintInside = radio("rbPrintInside", 77, QStringLiteral("Print the inside cover"));
-    rbPrintBack = radio("rbPrintBack", 96, QStringLiteral("Print the back cover"));
+    rbPrintAll = radio("rbPrintAll", 19, QCoreApplication::translate("TfrmPrinting", "Print the front/inside and the back covers"));
+    rbPrintFrontInside = radio("rbPrintFrontInside", 38, QCoreApplication::translate("TfrmPrinting", "Print the front/inside cover"));
+    rbPrintFront = radio("rbPrintFront", 58, QCoreApplication::translate("TfrmPrinting", "Print the front cover"));
+    rbPrintInside = radio("rbPrintInside", 77, QCoreApplication::translate("TfrmPrinting", "Print the inside cover"));
+    rbPrintBack = radio("rbPrintBack", 96, QCoreApplication::translate("TfrmPrinting", "Print the back cover"));
     rbPrintAll->setChecked(true);
 
     // The CD label: its own choice, and where its centre goes on the sheet (so that one-
     // and two-up label sheets can be matched).
     bvlDisc = frame("bvlDisc", QRect(402, 12, 181, 180), QFrame::Box, QFrame::Sunken);
-    rbPrintDisc = radio("rbPrintDisc", 19, QStringLiteral("CD label"));
+    rbPrintDisc = radio("rbPrintDisc", 19, QCoreApplication::translate("TfrmPrinting", "CD label"));
     rbPrintDisc->setGeometry(S(QRect(410, 19, 160, 16)));
-    lblDiscCentre = label("lblDiscCentre", QPoint(410, 46), QStringLiteral("Centre from the paper's corner:"));
-    lblDiscX = label("lblDiscX", QPoint(410, 72), QStringLiteral("Across:"));
-    lblDiscY = label("lblDiscY", QPoint(410, 97), QStringLiteral("Down:"));
+    lblDiscCentre = label("lblDiscCentre", QPoint(410, 46), QCoreApplication::translate("TfrmPrinting", "Centre from the paper's corner:"));
+    lblDiscX = label("lblDiscX", QPoint(410, 72), QCoreApplication::translate("TfrmPrinting", "Across:"));
+    lblDiscY = label("lblDiscY", QPoint(410, 97), QCoreApplication::translate("TfrmPrinting", "Down:"));
     for (QDoubleSpinBox **spin : {&SpinDiscX, &SpinDiscY}) {
         *spin = new QDoubleSpinBox(this);
         (*spin)->setMinimum(0);
-        (*spin)->setSpecialValueText(QStringLiteral("page centre"));
+        (*spin)->setSpecialValueText(QCoreApplication::translate("TfrmPrinting", "page centre"));
     }
     SpinDiscX->setObjectName(QStringLiteral("SpinDiscX"));
     SpinDiscY->setObjectName(QStringLiteral("SpinDiscY"));
-    SpinDiscX->setAccessibleName(QStringLiteral("Label centre across"));
-    SpinDiscY->setAccessibleName(QStringLiteral("Label centre down"));
+    SpinDiscX->setAccessibleName(QCoreApplication::translate("TfrmPrinting", "Label centre across"));
+    SpinDiscY->setAccessibleName(QCoreApplication::translate("TfrmPrinting", "Label centre down"));
     SpinDiscX->setGeometry(S(QRect(452, 68, 84, 21)));
     SpinDiscY->setGeometry(S(QRect(452, 93, 84, 21)));
-    lblUdm3 = label("lblUdm3", QPoint(540, 72), QStringLiteral("cm"));
-    lblUdm4 = label("lblUdm4", QPoint(540, 97), QStringLiteral("cm"));
+    lblUdm3 = label("lblUdm3", QPoint(540, 72), QCoreApplication::translate("TfrmPrinting", "cm"));
+    lblUdm4 = label("lblUdm4", QPoint(540, 97), QCoreApplication::translate("TfrmPrinting", "cm"));
 
     bvlMargins = frame("bvlMargins", QRect(145, 124, 184, 68), QFrame::Box, QFrame::Sunken);
-    lblXMargin = label("lblXMargin", QPoint(151, 138), QStringLiteral("Horizontal margin:"));
+    lblXMargin = label("lblXMargin", QPoint(151, 138), QCoreApplication::translate("TfrmPrinting", "Horizontal margin:"));
     SpinXMargin = new TMarginSpinEdit(this);
     SpinXMargin->setObjectName(QStringLiteral("SpinXMargin"));
     SpinXMargin->setGeometry(S(QRect(238, 134, 48, 21)));
-    lblUdm1 = label("lblUdm1", QPoint(292, 138), QStringLiteral("cm"));
-    lblYMargin = label("lblYMargin", QPoint(151, 163), QStringLiteral("Vertical margin:"));
+    lblUdm1 = label("lblUdm1", QPoint(292, 138), QCoreApplication::translate("TfrmPrinting", "cm"));
+    lblYMargin = label("lblYMargin", QPoint(151, 163), QCoreApplication::translate("TfrmPrinting", "Vertical margin:"));
     SpinYMargin = new TMarginSpinEdit(this);
     SpinYMargin->setObjectName(QStringLiteral("SpinYMargin"));
     SpinYMargin->setGeometry(S(QRect(238, 159, 48, 21)));
-    lblUdm2 = label("lblUdm2", QPoint(293, 163), QStringLiteral("cm"));
+    lblUdm2 = label("lblUdm2", QPoint(293, 163), QCoreApplication::translate("TfrmPrinting", "cm"));
     for (TMarginSpinEdit *s : {SpinXMargin, SpinYMargin}) {
         s->setSingleStep(1);
         s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     }
 
     Bevel2 = frame("Bevel2", QRect(335, 124, 61, 68), QFrame::Box, QFrame::Sunken);
-    Label1 = label("Label1", QPoint(347, 133), QStringLiteral("Copies:"));
+    Label1 = label("Label1", QPoint(347, 133), QCoreApplication::translate("TfrmPrinting", "Copies:"));
     SpinCopies = new QSpinBox(this);
     SpinCopies->setObjectName(QStringLiteral("SpinCopies"));
     SpinCopies->setGeometry(S(QRect(343, 155, 44, 21)));
@@ -435,23 +435,23 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
 
     // What the command line's --crop-marks and --bleed give, for a print shop's paper.
     frame("bvlPaperMarks", QRect(145, 196, 251, 32), QFrame::Box, QFrame::Sunken);
-    chkCropMarks = new QCheckBox(QStringLiteral("Crop &marks"), this);
+    chkCropMarks = new QCheckBox(QCoreApplication::translate("TfrmPrinting", "Crop &marks"), this);
     chkCropMarks->setObjectName(QStringLiteral("chkCropMarks"));
     chkCropMarks->setGeometry(S(QRect(151, 203, 100, 17)));
-    lblBleed = label("lblBleed", QPoint(262, 205), QStringLiteral("&Bleed:"));
+    lblBleed = label("lblBleed", QPoint(262, 205), QCoreApplication::translate("TfrmPrinting", "&Bleed:"));
     SpinBleed = new QDoubleSpinBox(this);
     SpinBleed->setObjectName(QStringLiteral("SpinBleed"));
     SpinBleed->setGeometry(S(QRect(300, 201, 48, 21)));
     SpinBleed->setRange(0.0, 10.0);
     SpinBleed->setDecimals(1);
     SpinBleed->setSingleStep(0.5);
-    SpinBleed->setAccessibleName(QStringLiteral("Bleed"));
+    SpinBleed->setAccessibleName(QCoreApplication::translate("TfrmPrinting", "Bleed"));
     lblBleed->setBuddy(SpinBleed);
-    lblBleedUnit = label("lblBleedUnit", QPoint(354, 205), QStringLiteral("mm"));
+    lblBleedUnit = label("lblBleedUnit", QPoint(354, 205), QCoreApplication::translate("TfrmPrinting", "mm"));
 
-    btnSetup = button("btnSetup", 59, QStringLiteral("&Setup"));
-    btnPrint = button("btnPrint", 164, QStringLiteral("&Print"));
-    btnCancel = button("btnCancel", 268, QStringLiteral("&Cancel"));
+    btnSetup = button("btnSetup", 59, QCoreApplication::translate("TfrmPrinting", "&Setup"));
+    btnPrint = button("btnPrint", 164, QCoreApplication::translate("TfrmPrinting", "&Print"));
+    btnCancel = button("btnCancel", 268, QCoreApplication::translate("TfrmPrinting", "&Cancel"));
 
     connect(btnSetup, &QPushButton::clicked, this, Guarded(this, [this] { btnSetupClick(); }));
     connect(btnPrint, &QPushButton::clicked, this, Guarded(this, [this] { btnPrintClick(); }));
@@ -496,7 +496,7 @@ void TfrmPrinting::FormActivate()
     }
     SpinXMargin->setExactValue(cm ? s.MarginXCm : s.MarginXInches);
     SpinYMargin->setExactValue(cm ? s.MarginYCm : s.MarginYInches);
-    lblUdm1->setText(cm ? QStringLiteral("cm") : QStringLiteral("inches"));
+    lblUdm1->setText(cm ? tr("cm") : tr("inches"));
     lblUdm2->setText(lblUdm1->text());
     lblUdm1->adjustSize();
     lblUdm2->adjustSize();
@@ -572,7 +572,7 @@ void TfrmPrinting::btnPrintClick()
     }
     if (corrected) {
         Dialogs::current().tell(this, Title(),
-                                QStringLiteral("Sorry, but the selected margins are out of the printable area, "
+                                tr("Sorry, but the selected margins are out of the printable area, "
                                                "minimum margins will be restored."),
                                 QMessageBox::Critical);
         return;
@@ -590,12 +590,12 @@ void TfrmPrinting::btnPrintClick()
         const bool cm = m_shownInCm;
         QStringList beyond;
         if (over.right > 0)
-            beyond << QStringLiteral("%1 beyond its right edge").arg(Length(over.right, cm));
+            beyond << tr("%1 beyond its right edge").arg(Length(over.right, cm));
         if (over.bottom > 0)
-            beyond << QStringLiteral("%1 beyond its bottom edge").arg(Length(over.bottom, cm));
-        const QString text = QStringLiteral("The chosen covers do not fit inside the printable area of the paper: "
+            beyond << tr("%1 beyond its bottom edge").arg(Length(over.bottom, cm));
+        const QString text = tr("The chosen covers do not fit inside the printable area of the paper: "
                                             "they reach %1 and would be cut there.\n\nPrint them anyway?")
-                                 .arg(beyond.join(QStringLiteral(" and ")));
+                                 .arg(beyond.join(tr(" and ")));
         if (Dialogs::current().ask(this, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
             != QMessageBox::Yes)
             return;
@@ -626,7 +626,7 @@ void TfrmPrinting::btnPrintClick()
 PrintJobs *ConnectPrintingCommands(const ConnectCommandFn &connectCommand, PrintingHooks hooks, QWidget *window)
 {
     if (!hooks.settings)
-        throw MivoraError(QStringLiteral("The print commands need the print settings."));
+        throw MivoraError(QCoreApplication::translate("TfrmPrinting", "The print commands need the print settings."));
     auto *jobs = new PrintJobs(std::move(hooks), window);
     auto *frmPrinting = new TfrmPrinting(*jobs, window);
     auto *frmCalibration = new TfrmCalibration(*jobs, window);

@@ -1,5 +1,6 @@
 #include "ui/CommandGuard.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 #include <exception>
@@ -35,11 +36,11 @@ QString CurrentExceptionMessage()
     } catch (const MivoraError &e) {
         return e.message();
     } catch (const std::bad_alloc &) {
-        return QStringLiteral("Out of memory");
+        return QCoreApplication::translate("CommandGuard", "Out of memory");
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return QCoreApplication::translate("CommandGuard", "Unknown error");
     }
 }
 

@@ -41,7 +41,7 @@ QString AskSaveName(QWidget *parent, const QString &caption, const QString &star
     if (QFileInfo::exists(name)) {
         const QMessageBox::StandardButton answer = Dialogs::current().ask(
             parent, ApplicationTitle(),
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name)),
+            QCoreApplication::translate("Dialogs", "%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning);
         if (answer != QMessageBox::Yes)
             return QString();

@@ -3,6 +3,7 @@
 #include "editor/ModelBinding.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -78,11 +79,11 @@ TCoverWizard::TCoverWizard(EditorContext &editor, QWidget *mainWindow)
         if (numbered != text)
             p1->txtCDTracks->setPlainText(numbered);
     });
-    importMenu->addAction(QStringLiteral("From a &file (CUE sheet, playlist, audio file)..."), this,
+    importMenu->addAction(QCoreApplication::translate("CoverWizard", "From a &file (CUE sheet, playlist, audio file)..."), this,
                           guarded(p1, [](TCoverWizard *w) { w->btnImportFileClick(); }));
-    importMenu->addAction(QStringLiteral("From &audio files..."), this,
+    importMenu->addAction(QCoreApplication::translate("CoverWizard", "From &audio files..."), this,
                           guarded(p1, [](TCoverWizard *w) { w->btnImportAudioFilesClick(); }));
-    importMenu->addAction(QStringLiteral("From a f&older of audio files..."), this,
+    importMenu->addAction(QCoreApplication::translate("CoverWizard", "From a f&older of audio files..."), this,
                           guarded(p1, [](TCoverWizard *w) { w->btnImportFolderClick(); }));
     p1->btnImport->setMenu(importMenu);
 
@@ -121,7 +122,7 @@ void TCoverWizard::requireOps() const
 {
     const QStringList missing = m_ops.missing();
     if (!missing.isEmpty())
-        throw MivoraError(QStringLiteral("The cover wizard cannot run: the editing operations %1 "
+        throw MivoraError(tr("The cover wizard cannot run: the editing operations %1 "
                                          "are not connected.")
                               .arg(missing.join(QStringLiteral(", "))));
 }
@@ -244,7 +245,7 @@ void TCoverWizard::importTracks(const QStringList &paths)
 
 void TCoverWizard::btnImportFileClick()
 {
-    const QString file = Dialogs::current().openFileName(m_page1.get(), QStringLiteral("Import the track list"),
+    const QString file = Dialogs::current().openFileName(m_page1.get(), tr("Import the track list"),
                                                          QString(), TrackImportFileFilterWithText());
     if (!file.isEmpty())
         importTracks({file});
@@ -252,13 +253,13 @@ void TCoverWizard::btnImportFileClick()
 
 void TCoverWizard::btnImportAudioFilesClick()
 {
-    importTracks(Dialogs::current().openFileNames(m_page1.get(), QStringLiteral("Import the tracks of audio files"),
+    importTracks(Dialogs::current().openFileNames(m_page1.get(), tr("Import the tracks of audio files"),
                                                   QString(), TrackImportFileFilter()));
 }
 
 void TCoverWizard::btnImportFolderClick()
 {
-    const QString folder = Dialogs::current().openFolder(m_page1.get(), QStringLiteral("Import the tracks of a folder"),
+    const QString folder = Dialogs::current().openFolder(m_page1.get(), tr("Import the tracks of a folder"),
                                                          QString());
     if (!folder.isEmpty())
         importTracks({folder});
@@ -329,7 +330,7 @@ void TCoverWizard::btnFinishClick()
         } catch (...) {
             const QString name = QDir::toNativeSeparators(fileName);
             const QString why = CurrentExceptionMessage();
-            return why.contains(name) ? why : QStringLiteral("The picture \"%1\" was not placed: %2").arg(name, why);
+            return why.contains(name) ? why : tr("The picture \"%1\" was not placed: %2").arg(name, why);
         }
     };
     const TWizardCoverSet built = BuildWizardCover(inputs);
@@ -341,8 +342,8 @@ void TCoverWizard::btnFinishClick()
     showCover(CoverKind::Front);
 
     if (!m_notPlaced.isEmpty())
-        Dialogs::current().tell(m_main, QStringLiteral("Mivora Wizard"),
-                                QStringLiteral("The covers have no room left for these %1 texts or "
+        Dialogs::current().tell(m_main, tr("Mivora Wizard"),
+                                tr("The covers have no room left for these %1 texts or "
                                                "pictures, which were not placed:\n%2")
                                     .arg(m_notPlaced.size())
                                     .arg(m_notPlaced.join(QLatin1Char('\n'))),
@@ -362,7 +363,7 @@ WizardEditingOps WizardOpsFromEditor(EditorContext &editor, DefaultStyleTable *s
     ops.selectNone = [&editor] { editor.selection().SelectNone(); };
     ops.choosePicture = [](QWidget *parent, const QString &folder) {
         PictureRequest request;
-        request.caption = QStringLiteral("Open a picture");
+        request.caption = QCoreApplication::translate("CoverWizard", "Open a picture");
         request.folder = folder;
         request.filter = WizardPictureFilter();
         request.preview = ScreenPicturePreview();
@@ -381,7 +382,7 @@ void ConnectWizardCommands(EditorContext &editor, CommandRegistry &commands)
     auto start = [&editor](QObject *) {
         TCoverWizard *wizard = CoverWizardOf(editor);
         if (!wizard)
-            throw MivoraError(QStringLiteral("The cover wizard is not available."));
+            throw MivoraError(QCoreApplication::translate("CoverWizard", "The cover wizard is not available."));
         wizard->btnWizardClick();
     };
     commands.connect(QStringLiteral("mnuUseMivoraWizard"), start);

@@ -1,5 +1,6 @@
 #include "wizard/TextTrackList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -31,14 +32,14 @@ TImportedList ParseTextTrackList(const QByteArray &bytes, const QString &name)
         if (title.isEmpty())
             continue;
         if (list.tracks.size() == MaxTextTracks)
-            throw MivoraError(QStringLiteral("%1 holds more than %2 tracks.").arg(QDir::toNativeSeparators(name)).arg(MaxTextTracks));
+            throw MivoraError(QCoreApplication::translate("TextTrackList", "%1 holds more than %2 tracks.").arg(QDir::toNativeSeparators(name)).arg(MaxTextTracks));
         TImportedTrack track;
         track.title = title;
         track.number = int(list.tracks.size()) + 1;
         list.tracks.append(track);
     }
     if (list.tracks.isEmpty())
-        throw MivoraError(QStringLiteral("%1 lists no tracks.").arg(QDir::toNativeSeparators(name)));
+        throw MivoraError(QCoreApplication::translate("TextTrackList", "%1 lists no tracks.").arg(QDir::toNativeSeparators(name)));
     return list;
 }
 
@@ -48,9 +49,9 @@ TImportedList ReadTextTrackList(const QString &path)
     const QString native = QDir::toNativeSeparators(path);
     switch (read.status) {
     case FileReadStatus::Ok: break;
-    case FileReadStatus::Missing: throw MivoraError(QStringLiteral("%1 does not exist.").arg(native));
-    case FileReadStatus::TooLarge: throw MivoraError(QStringLiteral("%1 is too large for a track list.").arg(native));
-    default: throw MivoraError(QStringLiteral("%1 cannot be read.").arg(native));
+    case FileReadStatus::Missing: throw MivoraError(QCoreApplication::translate("TextTrackList", "%1 does not exist.").arg(native));
+    case FileReadStatus::TooLarge: throw MivoraError(QCoreApplication::translate("TextTrackList", "%1 is too large for a track list.").arg(native));
+    default: throw MivoraError(QCoreApplication::translate("TextTrackList", "%1 cannot be read.").arg(native));
     }
     return ParseTextTrackList(read.data, path);
 }
@@ -62,7 +63,7 @@ QString TrackImportFileFilterWithText()
     const qsizetype close = filter.indexOf(u')');
     if (close > 0)
         filter.insert(close, QStringLiteral(" *.txt"));
-    return filter + QStringLiteral(";;Text files, one track a line (*.txt)");
+    return filter + QCoreApplication::translate("TextTrackList", ";;Text files, one track a line (*.txt)");
 }
 
 QString NumberTrackLines(const QString &text, bool number)

@@ -123,7 +123,7 @@ QString OneLine(const QString &text)
 void CheckTrackCount(const TImportedList &list, const QString &name)
 {
     if (list.tracks.size() > MaxTracks)
-        throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
 }
 
 // The lines of a text without their ends (CR LF, LF or CR), as views into it.
@@ -167,14 +167,14 @@ QByteArray ReadTextList(const QString &path)
     const FileReadResult file = ReadRegularFile(path, MaxTextListBytes);
     switch (file.status) {
     case FileReadStatus::Ok: return file.data;
-    case FileReadStatus::Missing: throw MivoraError(QStringLiteral("%1 does not exist.").arg(Native(path)));
+    case FileReadStatus::Missing: throw MivoraError(QCoreApplication::translate("TrackImport", "%1 does not exist.").arg(Native(path)));
     case FileReadStatus::NotRegular:
-        throw MivoraError(QStringLiteral("%1 is not a regular file.").arg(Native(path)));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is not a regular file.").arg(Native(path)));
     case FileReadStatus::TooLarge:
-        throw MivoraError(QStringLiteral("%1 is too large for a CUE sheet or playlist.").arg(Native(path)));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is too large for a CUE sheet or playlist.").arg(Native(path)));
     case FileReadStatus::Unreadable: break;
     }
-    throw MivoraError(QStringLiteral("%1 cannot be read: %2").arg(Native(path), file.systemError));
+    throw MivoraError(QCoreApplication::translate("TrackImport", "%1 cannot be read: %2").arg(Native(path), file.systemError));
 }
 
 struct AudioTags
@@ -188,19 +188,19 @@ AudioTags ReadAudioTags(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw MivoraError(QStringLiteral("%1 does not exist.").arg(Native(path)));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 does not exist.").arg(Native(path)));
     // TagLib would block on a FIFO and read a device: regular files only.
     if (!info.isFile())
-        throw MivoraError(QStringLiteral("%1 is not a regular file.").arg(Native(path)));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is not a regular file.").arg(Native(path)));
     if (!IsAudio(path))
-        throw MivoraError(QStringLiteral("%1 is not an audio file, CUE sheet or playlist that Mivora knows.")
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is not an audio file, CUE sheet or playlist that Mivora knows.")
                               .arg(Native(path)));
     const TagLib::FileRef ref = OpenAudio(path);
     // TagLib accepts a file with the right extension and no audio in it; a sample rate
     // shows that it found the audio's header.
     if (ref.isNull() || !ref.tag() || !ref.file()->isValid() || !ref.audioProperties()
         || ref.audioProperties()->sampleRate() <= 0)
-        throw MivoraError(QStringLiteral("%1 is not an audio file that Mivora can read.").arg(Native(path)));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is not an audio file that Mivora can read.").arg(Native(path)));
 
     AudioTags result;
     const TagLib::Tag *tag = ref.tag();
@@ -715,7 +715,7 @@ TImportedList ParseCueSheet(const QByteArray &bytes, const QString &name, const 
             tracks.append(t);
             fileHeading = false;
             if (tracks.size() > MaxTracks)
-                throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
+                throw MivoraError(QCoreApplication::translate("TrackImport", "%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
         } else if (Is(cue.keyword, "INDEX") && current) {
             const QStringView number = Word(cue.rest, 0);
             const bool one = !number.isEmpty() && LeadingNumber(number) == 1;
@@ -733,7 +733,7 @@ TImportedList ParseCueSheet(const QByteArray &bytes, const QString &name, const 
         }
     }
     if (tracks.isEmpty())
-        throw MivoraError(QStringLiteral("%1 is not a CUE sheet: it lists no tracks.").arg(name));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is not a CUE sheet: it lists no tracks.").arg(name));
     // A track without any index has no place on the disc.
     tracks.removeIf([](const CueTrack &t) { return !t.indexed; });
 
@@ -765,7 +765,7 @@ TImportedList ParseCueSheet(const QByteArray &bytes, const QString &name, const 
         list.tracks.append(t.track);
     }
     if (list.tracks.isEmpty())
-        throw MivoraError(QStringLiteral("%1 lists no audio tracks.").arg(name));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 lists no audio tracks.").arg(name));
     FillAuthorFromTracks(list);
     return list;
 }
@@ -832,7 +832,7 @@ TImportedList ParseM3u(const QByteArray &bytes, const QString &name, const QStri
         CheckTrackCount(list, name);
     }
     if (list.tracks.isEmpty())
-        throw MivoraError(QStringLiteral("%1 lists no tracks.").arg(name));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 lists no tracks.").arg(name));
     SplitSharedArtist(list, fromExtinf);
     FillAuthorFromTracks(list);
     return list;
@@ -874,7 +874,7 @@ TImportedList ParsePls(const QByteArray &bytes, const QString &name, const QStri
         const QStringView value = line.mid(eq + 1).trimmed();
         const int index = LeadingNumber(key.mid(digitsAt));
         if (!entries.contains(index) && entries.size() >= MaxTracks)
-            throw MivoraError(QStringLiteral("%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
+            throw MivoraError(QCoreApplication::translate("TrackImport", "%1 lists more than %2 tracks.").arg(name).arg(MaxTracks));
         Entry &e = entries[index];
         if (Is(which, "File")) {
             e.file = value.toString();
@@ -887,7 +887,7 @@ TImportedList ParsePls(const QByteArray &bytes, const QString &name, const QStri
         }
     }
     if (!sawSection)
-        throw MivoraError(QStringLiteral("%1 is not a PLS playlist.").arg(name));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is not a PLS playlist.").arg(name));
     TImportedList list;
     for (const Entry &e : std::as_const(entries)) {
         if (e.file.isEmpty() && e.title.isEmpty())
@@ -903,7 +903,7 @@ TImportedList ParsePls(const QByteArray &bytes, const QString &name, const QStri
         list.tracks.append(track);
     }
     if (list.tracks.isEmpty())
-        throw MivoraError(QStringLiteral("%1 lists no tracks.").arg(name));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 lists no tracks.").arg(name));
     FillAuthorFromTracks(list);
     return list;
 }
@@ -911,7 +911,7 @@ TImportedList ParsePls(const QByteArray &bytes, const QString &name, const QStri
 TImportedList ReadAudioFiles(const QStringList &paths)
 {
     if (paths.size() > MaxTracks)
-        throw MivoraError(QStringLiteral("More than %1 audio files were chosen.").arg(MaxTracks));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "More than %1 audio files were chosen.").arg(MaxTracks));
     QList<AudioTags> all;
     for (const QString &path : paths)
         all.append(ReadAudioTags(path));
@@ -942,7 +942,7 @@ TImportedList ReadTrackSource(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw MivoraError(QStringLiteral("%1 does not exist.").arg(Native(path)));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 does not exist.").arg(Native(path)));
     if (info.isDir()) {
         QDir dir(path);
         const QStringList cues = dir.entryList({QStringLiteral("*.cue")}, QDir::Files);
@@ -976,9 +976,9 @@ TImportedList ReadTrackSource(const QString &path)
             }
         }
         if (files.isEmpty())
-            throw MivoraError(QStringLiteral("%1 holds no audio files.").arg(Native(path)));
+            throw MivoraError(QCoreApplication::translate("TrackImport", "%1 holds no audio files.").arg(Native(path)));
         if (files.size() > MaxTracks)
-            throw MivoraError(QStringLiteral("%1 holds more than %2 audio files.").arg(Native(path)).arg(MaxTracks));
+            throw MivoraError(QCoreApplication::translate("TrackImport", "%1 holds more than %2 audio files.").arg(Native(path)).arg(MaxTracks));
         return ReadAudioFiles(files);
     }
     const QString extension = Extension(path);
@@ -1026,20 +1026,19 @@ QStringList TrackLinesOf(const TImportedList &list, const TTrackImportOptions &o
 TTrackImportResult ImportTracks(const QStringList &paths, const TTrackImportOptions &options)
 {
     if (paths.isEmpty())
-        throw MivoraError(QStringLiteral("No file was chosen to import tracks from."));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "No file was chosen to import tracks from."));
     TImportedList list;
     if (paths.size() == 1) {
         list = ReadTrackSource(paths.first());
     } else {
         for (const QString &p : paths) {
             if (QFileInfo(p).isDir() || IsTextList(Extension(p)))
-                throw MivoraError(QStringLiteral(
-                    "Choose one CUE sheet, playlist or folder, or any number of audio files."));
+                throw MivoraError(QCoreApplication::translate("TrackImport", "Choose one CUE sheet, playlist or folder, or any number of audio files."));
         }
         list = ReadAudioFiles(paths);
     }
     if (list.tracks.isEmpty())
-        throw MivoraError(QStringLiteral("%1 lists no tracks.").arg(Native(paths.first())));
+        throw MivoraError(QCoreApplication::translate("TrackImport", "%1 lists no tracks.").arg(Native(paths.first())));
     return {list.title, list.author, TrackLinesOf(list, options)};
 }
 
@@ -1049,7 +1048,7 @@ QString TrackImportFileFilter()
     for (const QString &e : AudioExtensions())
         audio << QStringLiteral("*.") + e;
     const QString lists = QStringLiteral("*.cue *.m3u *.m3u8 *.pls");
-    return QStringLiteral("Track lists (%1 %2);;CUE sheets (*.cue);;Playlists (*.m3u *.m3u8 *.pls);;"
+    return QCoreApplication::translate("TrackImport", "Track lists (%1 %2);;CUE sheets (*.cue);;Playlists (*.m3u *.m3u8 *.pls);;"
                           "Audio files (%2);;All files (*)")
         .arg(lists, audio.join(QLatin1Char(' ')));
 }
@@ -1083,7 +1082,7 @@ int runTrackImportCommand(const QStringList &arguments, std::FILE *out, std::FIL
         if (std::fwrite(text.constData(), 1, size_t(text.size()), out) == size_t(text.size())
             && std::fflush(out) == 0)
             return 0;
-        message = QStringLiteral("cannot write to standard output: %1")
+        message = QCoreApplication::translate("TrackImport", "cannot write to standard output: %1")
                       .arg(QString::fromLocal8Bit(std::strerror(errno)));
     } catch (const MivoraError &e) {
         message = e.message();
@@ -1227,9 +1226,9 @@ std::optional<TTrackImportResult> ImportTracksWithNote(QWidget *parent, const QS
     // Painting and timers go on; clicks and keys wait for the moment before the note.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (job.state() == TTrackImportJob::State::Running) {
-        QProgressDialog note(QStringLiteral("Reading the tracks..."), QStringLiteral("Cancel"), 0, 0, parent);
-        note.setWindowTitle(QStringLiteral("Import"));
-        note.setAccessibleName(QStringLiteral("Reading the tracks"));
+        QProgressDialog note(QCoreApplication::translate("TrackImport", "Reading the tracks..."), QCoreApplication::translate("TrackImport", "Cancel"), 0, 0, parent);
+        note.setWindowTitle(QCoreApplication::translate("TrackImport", "Import"));
+        note.setAccessibleName(QCoreApplication::translate("TrackImport", "Reading the tracks"));
         note.setWindowModality(Qt::ApplicationModal);
         // Over the wizard's pages, which stay on top.
         note.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -133,44 +133,44 @@ QToolButton *TWizardPage::makeFontButton(const QString &name, const QString &hin
 }
 
 TfrmWizard1::TfrmWizard1(QWidget *parent)
-    : TWizardPage(QStringLiteral("Mivora Wizard  (1/3)"), parent)
+    : TWizardPage(QCoreApplication::translate("WizardPages", "Mivora Wizard  (1/3)"), parent)
 {
     setObjectName(QStringLiteral("frmWizard1"));
-    lblWizard = NavyBoldLabel(QStringLiteral("This wizard will help you to create a standard  CD Cover "
+    lblWizard = NavyBoldLabel(QCoreApplication::translate("WizardPages", "This wizard will help you to create a standard  CD Cover "
                                              "that then you'll be able to edit with the standard "
                                              "Mivora interface."),
                               this);
-    GroupBox1 = new QGroupBox(QStringLiteral("CD Titles, Author and Tracks"), this);
+    GroupBox1 = new QGroupBox(QCoreApplication::translate("WizardPages", "CD Titles, Author and Tracks"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     txtCDTitle = Edit("txtCDTitle", GroupBox1);
-    btnTitleFont = makeFontButton(QStringLiteral("btnTitleFont"), QStringLiteral("Set font for the CD Title"));
+    btnTitleFont = makeFontButton(QStringLiteral("btnTitleFont"), QCoreApplication::translate("WizardPages", "Set font for the CD Title"));
     txtCDAuthor = Edit("txtCDAuthor", GroupBox1);
-    btnAuthorFont = makeFontButton(QStringLiteral("btnAuthorFont"), QStringLiteral("Set font for the CD Author"));
+    btnAuthorFont = makeFontButton(QStringLiteral("btnAuthorFont"), QCoreApplication::translate("WizardPages", "Set font for the CD Author"));
     txtCDTracks = new QPlainTextEdit(GroupBox1);
     txtCDTracks->setObjectName(QStringLiteral("txtCDTracks"));
     txtCDTracks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCDTracks->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtCDTracks->setTabChangesFocus(true);
-    btnTracksFont = makeFontButton(QStringLiteral("btnTracksFont"), QStringLiteral("Set font for the CD Tracks"));
-    btnImport = makeButton(QStringLiteral("btnImport"), QStringLiteral("Import..."));
-    btnImport->setToolTip(QStringLiteral("Fill the track list from a CUE sheet, a playlist or audio files"));
-    chkNumberTracks = new QCheckBox(QStringLiteral("Number"), GroupBox1);
+    btnTracksFont = makeFontButton(QStringLiteral("btnTracksFont"), QCoreApplication::translate("WizardPages", "Set font for the CD Tracks"));
+    btnImport = makeButton(QStringLiteral("btnImport"), QCoreApplication::translate("WizardPages", "Import..."));
+    btnImport->setToolTip(QCoreApplication::translate("WizardPages", "Fill the track list from a CUE sheet, a playlist or audio files"));
+    chkNumberTracks = new QCheckBox(QCoreApplication::translate("WizardPages", "Number"), GroupBox1);
     chkNumberTracks->setObjectName(QStringLiteral("chkNumberTracks"));
-    chkNumberTracks->setToolTip(QStringLiteral("Number the imported tracks (\"01. Title\")"));
-    chkAppendLengths = new QCheckBox(QStringLiteral("Lengths"), GroupBox1);
+    chkNumberTracks->setToolTip(QCoreApplication::translate("WizardPages", "Number the imported tracks (\"01. Title\")"));
+    chkAppendLengths = new QCheckBox(QCoreApplication::translate("WizardPages", "Lengths"), GroupBox1);
     chkAppendLengths->setObjectName(QStringLiteral("chkAppendLengths"));
-    chkAppendLengths->setToolTip(QStringLiteral("Append the track lengths where they are known (\"3:45\")"));
-    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"));
-    btnNext = makeButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"));
+    chkAppendLengths->setToolTip(QCoreApplication::translate("WizardPages", "Append the track lengths where they are known (\"3:45\")"));
+    btnCancel = makeButton(QStringLiteral("btnCancel"), QCoreApplication::translate("WizardPages", "&Cancel"));
+    btnNext = makeButton(QStringLiteral("btnNext"), QCoreApplication::translate("WizardPages", "&Next >"));
 
     auto *grid = new QGridLayout(GroupBox1);
-    grid->addWidget(new QLabel(QStringLiteral("Please insert here the CD title:"), GroupBox1), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QCoreApplication::translate("WizardPages", "Please insert here the CD title:"), GroupBox1), 0, 0, 1, 2);
     grid->addWidget(txtCDTitle, 1, 0);
     grid->addWidget(btnTitleFont, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Please insert here the CD author:"), GroupBox1), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(QCoreApplication::translate("WizardPages", "Please insert here the CD author:"), GroupBox1), 2, 0, 1, 2);
     grid->addWidget(txtCDAuthor, 3, 0);
     grid->addWidget(btnAuthorFont, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Please insert here the CD tracks: (one for each line)"), GroupBox1),
+    grid->addWidget(new QLabel(QCoreApplication::translate("WizardPages", "Please insert here the CD tracks: (one for each line)"), GroupBox1),
                     4, 0, 1, 2);
     grid->addWidget(txtCDTracks, 5, 0, 4, 1);
     grid->addWidget(btnTracksFont, 5, 1);
@@ -195,27 +195,27 @@ TfrmWizard1::TfrmWizard1(QWidget *parent)
 }
 
 TfrmWizard2::TfrmWizard2(QWidget *parent)
-    : TWizardPage(QStringLiteral("Mivora Wizard (2/3)"), parent)
+    : TWizardPage(QCoreApplication::translate("WizardPages", "Mivora Wizard (2/3)"), parent)
 {
     setObjectName(QStringLiteral("frmWizard2"));
-    grpSpines = new QGroupBox(QStringLiteral("CD spines and infos"), this);
+    grpSpines = new QGroupBox(QCoreApplication::translate("WizardPages", "CD spines and infos"), this);
     grpSpines->setObjectName(QStringLiteral("grpSpines"));
     txtLeftSpine = Edit("txtLeftSpine", grpSpines);
-    btnLeftSpineFont = makeFontButton(QStringLiteral("btnLeftSpineFont"), QStringLiteral("Set font for the left spine"));
+    btnLeftSpineFont = makeFontButton(QStringLiteral("btnLeftSpineFont"), QCoreApplication::translate("WizardPages", "Set font for the left spine"));
     txtRightSpine = Edit("txtRightSpine", grpSpines);
-    btnRightSpineFont = makeFontButton(QStringLiteral("btnRightSpineFont"), QStringLiteral("Set font for the right spine"));
+    btnRightSpineFont = makeFontButton(QStringLiteral("btnRightSpineFont"), QCoreApplication::translate("WizardPages", "Set font for the right spine"));
     txtInfo = Edit("txtInfo", grpSpines);
-    btnInfosFont = makeFontButton(QStringLiteral("btnInfosFont"), QStringLiteral("Set font for the CD informations"));
+    btnInfosFont = makeFontButton(QStringLiteral("btnInfosFont"), QCoreApplication::translate("WizardPages", "Set font for the CD informations"));
 
     auto *spines = new QGridLayout(grpSpines);
     spines->setVerticalSpacing(2);
-    spines->addWidget(new QLabel(QStringLiteral("Please insert here the text for the left spine:"), grpSpines), 0, 0, 1, 2);
+    spines->addWidget(new QLabel(QCoreApplication::translate("WizardPages", "Please insert here the text for the left spine:"), grpSpines), 0, 0, 1, 2);
     spines->addWidget(txtLeftSpine, 1, 0);
     spines->addWidget(btnLeftSpineFont, 1, 1);
-    spines->addWidget(new QLabel(QStringLiteral("Please insert here the text for the right spine:"), grpSpines), 2, 0, 1, 2);
+    spines->addWidget(new QLabel(QCoreApplication::translate("WizardPages", "Please insert here the text for the right spine:"), grpSpines), 2, 0, 1, 2);
     spines->addWidget(txtRightSpine, 3, 0);
     spines->addWidget(btnRightSpineFont, 3, 1);
-    auto *infoLabel = new QLabel(QStringLiteral("Please insert here the informations on the CD "
+    auto *infoLabel = new QLabel(QCoreApplication::translate("WizardPages", "Please insert here the informations on the CD "
                                                 "(copyright, year of release...):"),
                                  grpSpines);
     infoLabel->setWordWrap(true);
@@ -223,11 +223,11 @@ TfrmWizard2::TfrmWizard2(QWidget *parent)
     spines->addWidget(txtInfo, 5, 0);
     spines->addWidget(btnInfosFont, 5, 1);
 
-    grpImage = new QGroupBox(QStringLiteral("Images"), this);
+    grpImage = new QGroupBox(QCoreApplication::translate("WizardPages", "Images"), this);
     grpImage->setObjectName(QStringLiteral("grpImage"));
     auto *images = new QGridLayout(grpImage);
     images->setVerticalSpacing(2);
-    images->addWidget(new QLabel(QStringLiteral("Insert a background picture for:"), grpImage), 0, 0, 1, 3);
+    images->addWidget(new QLabel(QCoreApplication::translate("WizardPages", "Insert a background picture for:"), grpImage), 0, 0, 1, 3);
     struct Row
     {
         const char *edit;
@@ -238,11 +238,11 @@ TfrmWizard2::TfrmWizard2(QWidget *parent)
         QPushButton **buttonOut;
     };
     const Row rows[] = {
-        {"txtImageFront", "btnImageFront", "the front cover", "Insert an image on the front cover",
+        {"txtImageFront", "btnImageFront", QT_TRANSLATE_NOOP("WizardPages", "the front cover"), QT_TRANSLATE_NOOP("WizardPages", "Insert an image on the front cover"),
          &txtImageFront, &btnImageFront},
-        {"txtImageInside", "btnImageInside", "the inside cover", "Insert an image on the inside cover",
+        {"txtImageInside", "btnImageInside", QT_TRANSLATE_NOOP("WizardPages", "the inside cover"), QT_TRANSLATE_NOOP("WizardPages", "Insert an image on the inside cover"),
          &txtImageInside, &btnImageInside},
-        {"txtImageBack", "btnImageBack", "the back cover", "Insert an image on the back cover",
+        {"txtImageBack", "btnImageBack", QT_TRANSLATE_NOOP("WizardPages", "the back cover"), QT_TRANSLATE_NOOP("WizardPages", "Insert an image on the back cover"),
          &txtImageBack, &btnImageBack},
     };
     int r = 1;
@@ -250,10 +250,10 @@ TfrmWizard2::TfrmWizard2(QWidget *parent)
         QLineEdit *edit = Edit(row.edit, grpImage);
         edit->setReadOnly(true);
         QPushButton *button = makeButton(QLatin1String(row.button), QStringLiteral("..."));
-        button->setToolTip(QLatin1String(row.hint));
-        button->setStatusTip(QLatin1String(row.hint));
+        button->setToolTip(QCoreApplication::translate("WizardPages", row.hint));
+        button->setStatusTip(QCoreApplication::translate("WizardPages", row.hint));
         button->setFixedWidth(28);
-        images->addWidget(RedBoldLabel(QLatin1String(row.label), grpImage), r, 0);
+        images->addWidget(RedBoldLabel(QCoreApplication::translate("WizardPages", row.label), grpImage), r, 0);
         images->addWidget(edit, r, 1);
         images->addWidget(button, r, 2);
         *row.editOut = edit;
@@ -262,9 +262,9 @@ TfrmWizard2::TfrmWizard2(QWidget *parent)
     }
     images->setColumnStretch(1, 1);
 
-    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"));
-    btnPrevious = makeButton(QStringLiteral("btnPrevious"), QStringLiteral("< &Previous"));
-    btnNext = makeButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"));
+    btnCancel = makeButton(QStringLiteral("btnCancel"), QCoreApplication::translate("WizardPages", "&Cancel"));
+    btnPrevious = makeButton(QStringLiteral("btnPrevious"), QCoreApplication::translate("WizardPages", "< &Previous"));
+    btnNext = makeButton(QStringLiteral("btnNext"), QCoreApplication::translate("WizardPages", "&Next >"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(2);
@@ -280,22 +280,22 @@ TfrmWizard2::TfrmWizard2(QWidget *parent)
 }
 
 TfrmWizard3::TfrmWizard3(QWidget *parent)
-    : TWizardPage(QStringLiteral("Mivora Wizard (3/3)"), parent)
+    : TWizardPage(QCoreApplication::translate("WizardPages", "Mivora Wizard (3/3)"), parent)
 {
     setObjectName(QStringLiteral("frmWizard3"));
-    grpImage = new QGroupBox(QStringLiteral("Layout"), this);
+    grpImage = new QGroupBox(QCoreApplication::translate("WizardPages", "Layout"), this);
     grpImage->setObjectName(QStringLiteral("grpImage"));
-    lblCDTracks = new QLabel(QStringLiteral("Place the tracks titles on"), grpImage);
+    lblCDTracks = new QLabel(QCoreApplication::translate("WizardPages", "Place the tracks titles on"), grpImage);
     lblCDTracks->setObjectName(QStringLiteral("lblCDTracks"));
-    chkTitlesInsideCover = new QCheckBox(QStringLiteral("Inside cover"), grpImage);
+    chkTitlesInsideCover = new QCheckBox(QCoreApplication::translate("WizardPages", "Inside cover"), grpImage);
     chkTitlesInsideCover->setObjectName(QStringLiteral("chkTitlesInsideCover"));
-    chkTitlesBackCover = new QCheckBox(QStringLiteral("Back cover"), grpImage);
+    chkTitlesBackCover = new QCheckBox(QCoreApplication::translate("WizardPages", "Back cover"), grpImage);
     chkTitlesBackCover->setObjectName(QStringLiteral("chkTitlesBackCover"));
-    lblCDInfos = new QLabel(QStringLiteral("Place the CD informations on"), grpImage);
+    lblCDInfos = new QLabel(QCoreApplication::translate("WizardPages", "Place the CD informations on"), grpImage);
     lblCDInfos->setObjectName(QStringLiteral("lblCDInfos"));
-    chkInfoInsideCOver = new QCheckBox(QStringLiteral("Inside cover"), grpImage);
+    chkInfoInsideCOver = new QCheckBox(QCoreApplication::translate("WizardPages", "Inside cover"), grpImage);
     chkInfoInsideCOver->setObjectName(QStringLiteral("chkInfoInsideCOver"));
-    chkInfoBackCover = new QCheckBox(QStringLiteral("Back cover"), grpImage);
+    chkInfoBackCover = new QCheckBox(QCoreApplication::translate("WizardPages", "Back cover"), grpImage);
     chkInfoBackCover->setObjectName(QStringLiteral("chkInfoBackCover"));
     for (QCheckBox *c : {chkTitlesInsideCover, chkTitlesBackCover, chkInfoInsideCOver, chkInfoBackCover})
         c->setChecked(true);
@@ -307,17 +307,17 @@ TfrmWizard3::TfrmWizard3(QWidget *parent)
     grid->addWidget(lblCDInfos, 1, 0);
     grid->addWidget(chkInfoInsideCOver, 1, 1);
     grid->addWidget(chkInfoBackCover, 1, 2);
-    chkDiscLabel = new QCheckBox(QStringLiteral("Place the title and author on the CD label"), grpImage);
+    chkDiscLabel = new QCheckBox(QCoreApplication::translate("WizardPages", "Place the title and author on the CD label"), grpImage);
     chkDiscLabel->setObjectName(QStringLiteral("chkDiscLabel"));
     grid->addWidget(chkDiscLabel, 2, 0, 1, 3);
 
-    lblWizard = NavyBoldLabel(QStringLiteral("We have finished, now you can adjust  the cover that "
+    lblWizard = NavyBoldLabel(QCoreApplication::translate("WizardPages", "We have finished, now you can adjust  the cover that "
                                              "you've just created by clicking and dragging on the "
                                              "various elements."),
                               this);
-    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"));
-    Button1 = makeButton(QStringLiteral("Button1"), QStringLiteral("< &Previous"));
-    btnFinish = makeButton(QStringLiteral("btnFinish"), QStringLiteral("&Finish"));
+    btnCancel = makeButton(QStringLiteral("btnCancel"), QCoreApplication::translate("WizardPages", "&Cancel"));
+    Button1 = makeButton(QStringLiteral("Button1"), QCoreApplication::translate("WizardPages", "< &Previous"));
+    btnFinish = makeButton(QStringLiteral("btnFinish"), QCoreApplication::translate("WizardPages", "&Finish"));
     QFont bold = btnFinish->font();
     bold.setBold(true);
     btnFinish->setFont(bold);
