@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-class QLocale;
-class QTranslator;
+#include "common/Translations.h"
 
 class TCoverWizard;
 class TfrmAboutBox;
@@ -34,22 +33,6 @@ struct MivoraWindows
 // windows, the main window disabled behind the welcome window. A click on the
 // welcome window enables and shows the main window and runs its first activation.
 std::unique_ptr<MivoraWindows> StartMivora();
-
-// The program's translation for the locale's languages (the desktop's by default), and
-// Qt's own for its dialogs, installed while the object lives.
-class Translations
-{
-public:
-    explicit Translations(const QLocale &locale);
-    Translations();
-    ~Translations();
-    // The language loaded ("de"); empty when the program speaks its own English.
-    QString language() const { return m_language; }
-
-private:
-    std::vector<std::unique_ptr<QTranslator>> m_translators;
-    QString m_language;
-};
 
 // Starts the desktop program: application object, start-up, event loop.
 int runMivora(int argc, char **argv);

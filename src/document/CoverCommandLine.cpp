@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/MivoraError.h"
+#include "common/Translations.h"
 #include "common/SafeFile.h"
 #include "document/CoverFile.h"
 #include "document/CoverJson.h"
@@ -91,6 +92,9 @@ bool runCoverCommandLine(int argc, char **argv, int &exitCode)
     if (argc < 2
         || (std::strcmp(argv[1], "--to-json") != 0 && std::strcmp(argv[1], "--from-json") != 0))
         return false;
+    // Only for the messages' language.
+    QCoreApplication app(argc, argv);
+    const Translations translations;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);

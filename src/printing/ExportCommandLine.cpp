@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "common/MivoraError.h"
+#include "common/Translations.h"
 #include "common/DiscGeometry.h"
 #include "common/SafeFile.h"
 #include "common/Units.h"
@@ -410,6 +411,7 @@ int RunHeadless(int argc, char **argv, const std::function<int(const QStringList
             std::fprintf(stderr, "mivora: %s\n", message.toLocal8Bit().constData());
     });
     QGuiApplication app(argc, argv);
+    const Translations translations;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

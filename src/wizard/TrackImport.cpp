@@ -26,6 +26,7 @@
 #include <taglib/tpropertymap.h>
 
 #include "common/MivoraError.h"
+#include "common/Translations.h"
 #include "common/SafeFile.h"
 #include "document/Windows1252.h"
 
@@ -1098,6 +1099,9 @@ bool runTrackImportCommandLine(int argc, char **argv, int &exitCode)
 {
     if (argc < 2 || std::strcmp(argv[1], "--tracks-from") != 0)
         return false;
+    // Only for the messages' language.
+    QCoreApplication app(argc, argv);
+    const Translations translations;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);

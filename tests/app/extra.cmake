@@ -17,3 +17,10 @@ add_test(NAME app_german COMMAND ${TEST_EXE} desktopLocaleChoosesTheLanguage)
 set_tests_properties(app_german PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MIVORA_TEST_CLASS=TestTranslations;LANG=de_DE.UTF-8;LANGUAGE=de_DE:de;LC_ALL=;LC_MESSAGES="
   TIMEOUT 300)
+
+# The command line speaks the desktop's language too: a check, a track import and a
+# conversion each tell a missing file in German.
+add_test(NAME cli_german COMMAND bash -c
+  "for c in --check --tracks-from --to-json; do LANG=de_DE.UTF-8 LANGUAGE=de_DE:de LC_ALL= \"$1\" $c /nonexistent.mvf 2>&1 | grep 'nicht vorhanden' || exit 1; done"
+  bash $<TARGET_FILE:mivora>)
+set_tests_properties(cli_german PROPERTIES TIMEOUT 60)
