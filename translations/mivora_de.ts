@@ -834,6 +834,18 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>The program&apos;s path contains a control character; file types cannot be registered for it.</source>
         <translation>Der Pfad des Programms enthält ein Steuerzeichen; für ihn können keine Dateitypen eingetragen werden.</translation>
     </message>
+    <message>
+        <source>Missing resource %1</source>
+        <translation>Fehlende Ressource %1</translation>
+    </message>
+    <message>
+        <source>The desktop entry has no Exec line</source>
+        <translation>Der Desktop-Eintrag hat keine Exec-Zeile</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>Die Daten für &apos;%1&apos; konnten nicht gespeichert werden</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -1509,6 +1521,25 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>The picture file %1 cannot be loaded.</source>
         <translation>Die Bilddatei %1 kann nicht geladen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintedFileNote</name>
+    <message>
+        <source>&amp;Open the PDF</source>
+        <translation>PDF ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>No program of the desktop opens %1.</source>
+        <translation>Kein Programm der Arbeitsumgebung öffnet %1.</translation>
+    </message>
+    <message>
+        <source>Printed to %1</source>
+        <translation>Gedruckt in %1</translation>
+    </message>
+    <message>
+        <source>Open the PDF</source>
+        <translation>PDF öffnen</translation>
     </message>
 </context>
 <context>

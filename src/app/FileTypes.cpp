@@ -34,7 +34,7 @@ QByteArray resource(const QString &name)
 {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        throw MivoraError(QStringLiteral("Missing resource %1").arg(name));
+        throw MivoraError(QCoreApplication::translate("FileTypes", "Missing resource %1").arg(name));
     return file.readAll();
 }
 
@@ -94,7 +94,7 @@ QByteArray DesktopEntryText(const QString &executable)
     const qsizetype exec = text.indexOf("\nExec=");
     const qsizetype end = text.indexOf('\n', exec + 1);
     if (exec < 0 || end < 0)
-        throw MivoraError(QStringLiteral("The desktop entry has no Exec line"));
+        throw MivoraError(QCoreApplication::translate("FileTypes", "The desktop entry has no Exec line"));
     text.replace(exec + 1, end - exec - 1, "Exec=" + DesktopExecArgument(executable).toUtf8() + " %f");
     return text;
 }
@@ -214,7 +214,7 @@ void RegisterFileTypes()
         classes.setValue(QLatin1String(row.key), row.value);
         classes.sync();
         if (classes.status() != QSettings::NoError)
-            throw MivoraError(QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(row.key)));
+            throw MivoraError(QCoreApplication::translate("FileTypes", "Failed to set data for '%1'").arg(QLatin1String(row.key)));
     }
 #else
     QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

@@ -1,5 +1,6 @@
 #include "app/PrintedFileNote.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -23,7 +24,7 @@ void ShowPrintedFile(QWidget *window, const QString &file)
         label = new QLabel(bar);
         label->setObjectName(QStringLiteral("lblPrintedFile"));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        open = new QPushButton(QStringLiteral("&Open the PDF"), bar);
+        open = new QPushButton(QCoreApplication::translate("PrintedFileNote", "&Open the PDF"), bar);
         open->setObjectName(QStringLiteral("btnOpenPrintedFile"));
         open->setAutoDefault(false);
         open->setFocusPolicy(Qt::TabFocus);
@@ -31,16 +32,16 @@ void ShowPrintedFile(QWidget *window, const QString &file)
             RunGuarded(open, [open] {
                 const QString path = open->property("file").toString();
                 if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-                    throw MivoraError(QStringLiteral("No program of the desktop opens %1.")
+                    throw MivoraError(QCoreApplication::translate("PrintedFileNote", "No program of the desktop opens %1.")
                                           .arg(QDir::toNativeSeparators(path)));
             });
         });
         bar->addWidget(label, 1);
         bar->addWidget(open);
     }
-    label->setText(QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(file)));
+    label->setText(QCoreApplication::translate("PrintedFileNote", "Printed to %1").arg(QDir::toNativeSeparators(file)));
     open->setProperty("file", file);
-    open->setAccessibleName(QStringLiteral("Open the PDF"));
+    open->setAccessibleName(QCoreApplication::translate("PrintedFileNote", "Open the PDF"));
     label->show();
     open->show();
 }

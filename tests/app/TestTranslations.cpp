@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,11 @@
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
 #include "common/PreferenceStore.h"
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "editor/ElementStore.h"
+#include "elements/VyxImageElement.h"
+#include "printing/PreflightDialog.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -41,6 +47,26 @@ QChar accelerator(const QString &caption)
 {
     const qsizetype at = caption.indexOf(u'&');
     return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+}
+
+// A picture of the file `path` on the front cover.
+ImageSlotRecord Picture(const QString &path)
+{
+    ImageSlotRecord p;
+    p.ImageFileName = path;
+    p.ImageType = 4;
+    p.FitStyle = 5;
+    p.WidthInches = 2.0f;
+    p.HeightInches = 2.0f;
+    p.WidthCm = 5.08f;
+    p.HeightCm = 5.08f;
+    p.XPosInches = 0.5f;
+    p.YPosInches = 0.5f;
+    p.XPosCm = 1.27f;
+    p.YPosCm = 1.27f;
+    p.Cover = CoverKind::Front;
+    p.zoom = 0.75f;
+    return p;
 }
 
 const QStringList GermanMenus{"&Datei", "&Bearbeiten", "&Einfügen", "&Ausrichten", "&?"};
@@ -80,6 +106,37 @@ private slots:
         QCOMPARE(menuTitles(*run->frmMivora), german ? GermanMenus : EnglishMenus);
         QCOMPARE(run->frmSplash->windowTitle(),
                  german ? QStringLiteral("Willkommen bei Mivora") : QStringLiteral("Welcome to Mivora"));
+        const auto says = [german](const QString &text, const char *english, const char *inGerman) {
+            return text.contains(QString::fromUtf8(german ? inGerman : english));
+        };
+
+        // The messages of the lower folders: a picture file that is no picture and one
+        // that is gone, as the editor loads them and as the check lists them.
+        TfrmMivora &main = *run->frmMivora;
+        EditorContext &ed = main.editor();
+        QFile bad(m_dir->filePath(QStringLiteral("bad.jpg")));
+        QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("no picture at all") > 0);
+        bad.close();
+        CoverDocument doc;
+        doc.ImageSlots[0] = Picture(bad.fileName());
+        doc.ImageSlots[1] = Picture(m_dir->filePath(QStringLiteral("gone.jpg")));
+        LoadDocument(ed, doc, QString());
+        TVyxImageElement *refused = ed.elements().ImageElement(0);
+        QVERIFY(refused);
+        QVERIFY2(says(refused->LoadError(), "The picture file", "Die Bilddatei"), qPrintable(refused->LoadError()));
+
+        QAction *check = main.commands().action(QStringLiteral("mnuCheckCover"));
+        QVERIFY(check && check->isEnabled());
+        check->trigger();
+        auto *list = main.findChild<TfrmPreflight *>(QStringLiteral("frmPreflight"));
+        QVERIFY(list);
+        QVERIFY(says(list->windowTitle(), "Check cover", "Cover prüfen"));
+        QVERIFY2(says(list->lblSummary->text(), "may not come out", "nicht wie gewünscht"), qPrintable(list->lblSummary->text()));
+        QStringList problems;
+        for (int i = 0; i < list->lstProblems->count(); ++i)
+            problems << list->lstProblems->item(i)->text();
+        QVERIFY2(says(problems.join(u'\n'), "on the front cover cannot be found", "auf der Vorderseite wurde nicht gefunden"),
+                 qPrintable(problems.join(u'\n')));
     }
 
     // Every caption of the menus and the toolbar has its German text, and no two items
