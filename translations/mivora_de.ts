@@ -283,6 +283,42 @@
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>A&amp;nsicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fit Cover</source>
+        <translation>Cover &amp;einpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+    <message>
+        <source>Shows the cover larger</source>
+        <translation>Zeigt das Cover größer</translation>
+    </message>
+    <message>
+        <source>Shows the cover smaller</source>
+        <translation>Zeigt das Cover kleiner</translation>
+    </message>
+    <message>
+        <source>Shows the whole cover in its panel</source>
+        <translation>Zeigt das ganze Cover in seinem Feld</translation>
+    </message>
+    <message>
+        <source>Shows the cover at its printed size</source>
+        <translation>Zeigt das Cover in seiner Druckgröße</translation>
+    </message>
 </context>
 <context>
     <name>FileTypes</name>
@@ -395,6 +431,14 @@
     <message>
         <source>The file has changed, do you want to save it before closing?</source>
         <translation>Die Datei wurde geändert. Möchten Sie sie vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
     </message>
 </context>
 <context>

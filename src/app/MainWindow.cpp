@@ -16,6 +16,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -34,9 +38,12 @@
 #include "common/CoverGeometry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
+#include "common/PreferenceStore.h"
 #include "common/ScreenMetrics.h"
+#include "common/ViewZoom.h"
 #include "editor/EditorContext.h"
 #include "editor/UserTabs.h"
+#include "editor/ViewZoomBinding.h"
 #include "editor/WinSpinEdit.h"
 #include "elements/VyxHandles.h"
 #include "ui/CommandGuard.h"
@@ -86,6 +93,32 @@ const char *const SelectionCommands[] = {"btnLeft", "btnCenter", "btnRight", "bt
 const char *const PasteCommands[] = {"btnPaste", "mnuPaste"};
 const char *const CutCopyCommands[] = {"btnCopy", "btnCut", "mnuCopy", "mnuCut"};
 
+// Room around a cover larger than its panel, so that its edges can be scrolled to.
+constexpr int SheetMargin = 8;
+
+const QString GeometryKey = QStringLiteral("Preferences/Window/Geometry");
+const QString MaximizedKey = QStringLiteral("Preferences/Window/Maximized");
+const QString ZoomKey = QStringLiteral("Preferences/Window/Zoom");
+
+void storeSetting(const QString &key, const QString &value)
+{
+    // The window's state is a convenience: a store that cannot be written loses it only.
+    try {
+        PreferenceStore::setValue(key, value);
+    } catch (const MivoraError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+}
+
+std::optional<QString> readSetting(const QString &key)
+{
+    try {
+        return PreferenceStore::value(key);
+    } catch (const MivoraError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 TfrmMivora::TfrmMivora(QWidget *parent)
@@ -112,12 +145,20 @@ TfrmMivora::TfrmMivora(QWidget *parent)
     // the covers, so that they are never cut off.
     const int ppi = ScreenMetrics::pixelsPerInch();
     const auto scaled = [ppi](int px) { return ppi > 96 ? px * ppi / 96 : px; };
+    setMinimumSize(scaled(640), scaled(460));
     resize(scaled(640), scaled(460));
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     EditorContext &ed = *m_editor;
     ed.covers().setCoverZoom(DefaultCoverZoom);
+    BindViewZoom(ed);
+    connect(&ed.covers(), &CoverView::viewZoomChanged, this, [this] {
+        SizeAllCoverPanels();
+        showZoom();
+        if (m_restoreZoom)
+            storeSetting(ZoomKey, QString::number(m_editor->covers().viewZoom(), 'g', 10));
+    });
     SizeAllCoverPanels();
     ed.elements().setCurrentFileName(QString());
     ed.pages().pagEdit()->setCurrentIndex(0);
@@ -151,6 +192,118 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
     c.connect(QStringLiteral("btnHelp"), [this](QObject *) { mnuInformazioniClick(); });
     c.connect(QStringLiteral("mnuContents"), [this](QObject *) { mnuContentsClick(); });
     c.connect(QStringLiteral("mnuKeywordSearch"), [this](QObject *) { mnuKeywordSearchClick(); });
+    c.connect(QStringLiteral("mnuZoomIn"), [this](QObject *) { zoomStep(true); });
+    c.connect(QStringLiteral("mnuZoomOut"), [this](QObject *) { zoomStep(false); });
+    c.connect(QStringLiteral("mnuFitCover"), [this](QObject *) { fitCover(); });
+    c.connect(QStringLiteral("mnuActualSize"), [this](QObject *) { actualSize(); });
+}
+
+// --- view zoom, window state -------------------------------------------------------------
+
+QScrollArea *TfrmMivora::coverScrollArea(int tab) const
+{
+    return tab >= 0 && tab < 3 ? m_scroll[tab] : m_scroll[0];
+}
+
+void TfrmMivora::zoomStep(bool in)
+{
+    const double zoom = m_editor->covers().viewZoom();
+    zoomTo(in ? NextViewZoomStep(zoom) : PreviousViewZoomStep(zoom));
+}
+
+void TfrmMivora::zoomTo(double zoom)
+{
+    const QScrollArea *area = coverScrollArea(m_editor->covers().pagCover()->currentIndex());
+    zoomTo(zoom, area ? area->viewport()->rect().center() : QPoint());
+}
+
+void TfrmMivora::zoomTo(double zoom, QPoint anchor)
+{
+    CoverView &covers = m_editor->covers();
+    QScrollArea *area = coverScrollArea(covers.pagCover()->currentIndex());
+    QWidget *panel = covers.ActiveCoverPanel();
+    const double before = covers.viewZoom();
+    const QPointF offset(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    const QPointF origin = panel->pos();
+    covers.setViewZoom(zoom);
+    if (covers.viewZoom() == before)
+        return;
+    // The point of the cover under the anchor stays under it.
+    const QPointF onCover = (offset + QPointF(anchor) - origin) * (covers.viewZoom() / before);
+    const QPointF next = QPointF(panel->pos()) + onCover - QPointF(anchor);
+    area->horizontalScrollBar()->setValue(qRound(next.x()));
+    area->verticalScrollBar()->setValue(qRound(next.y()));
+}
+
+void TfrmMivora::fitCover()
+{
+    CoverView &covers = m_editor->covers();
+    const QScrollArea *area = coverScrollArea(covers.pagCover()->currentIndex());
+    const TCoverDimensions &d = CoverDimensions();
+    const int tab = covers.pagCover()->currentIndex();
+    const QSizeF inches = tab == 2 ? QSizeF(d.BackCoverWidth, d.BackCoverHeight)
+                          : tab == 1 ? QSizeF(d.InsideCoverWidth, d.InsideCoverHeight)
+                                     : QSizeF(d.FrontCoverWidth, d.FrontCoverHeight);
+    // The room without scroll bars, less the shadow.
+    const QSize room = area->maximumViewportSize() - QSize(4, 4 + 15);
+    covers.setViewZoom(FitViewZoom(inches, ScreenMetrics::pixelsPerInch(), covers.CoverZoom(), room, SheetMargin));
+}
+
+void TfrmMivora::actualSize()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->physicalDotsPerInchY() : 96.0;
+    zoomTo(ActualSizeViewZoom(dpi, ScreenMetrics::pixelsPerInch(), m_editor->covers().CoverZoom()));
+}
+
+void TfrmMivora::showZoom()
+{
+    if (m_zoomLabel)
+        m_zoomLabel->setText(tr("%1 %").arg(ViewZoomPercent(m_editor->covers().viewZoom())));
+}
+
+void TfrmMivora::startAtRememberedState()
+{
+    m_restoreZoom = true;
+    const std::optional<QString> geometry = readSetting(GeometryKey);
+    if (geometry && restoreGeometry(QByteArray::fromBase64(geometry->toLatin1()))) {
+        if (readSetting(MaximizedKey).value_or(QString()) == QLatin1String("True"))
+            setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    // First start: about three quarters of the screen, centred.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        resize(room.size() * 3 / 4);
+        move(room.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TfrmMivora::saveWindowState() const
+{
+    storeSetting(GeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    storeSetting(MaximizedKey, isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
+    storeSetting(ZoomKey, QString::number(m_editor->covers().viewZoom(), 'g', 10));
+}
+
+void TfrmMivora::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (!m_restoreZoom)
+        return;
+    const std::optional<QString> stored = readSetting(ZoomKey);
+    bool ok = false;
+    const double zoom = stored ? stored->toDouble(&ok) : 0.0;
+    // Once laid out: a first start fits the cover, later ones take the last zoom.
+    QTimer::singleShot(0, this, [this, ok, zoom] {
+        if (ok)
+            m_editor->covers().setViewZoom(zoom);
+        else
+            fitCover();
+    });
 }
 
 HelpWindow *TfrmMivora::helpWindow()
@@ -263,8 +416,17 @@ void TfrmMivora::buildLayout()
                                     &m_shadowInside, pagCover);
     buildCoverTab("tabBackCover", tr("CD Back Cover"), "ShadowBackCover",
                   "pnlBackCover", &back, &m_shadowBack, pagCover);
+    for (int i = 0; i < 3; ++i)
+        m_scroll[i] = qobject_cast<QScrollArea *>(pagCover->widget(i));
     row->addWidget(pagCover, 1);
     setCentralWidget(central);
+
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
+    m_zoomLabel->setAccessibleName(tr("Zoom"));
+    m_zoomLabel->setToolTip(tr("Zoom"));
+    statusBar()->addPermanentWidget(m_zoomLabel);
+    showZoom();
 
     QWidget *lineLeft = solidWidget(back, "LineLeft", Qt::black);
     QWidget *lineRight = solidWidget(back, "LineRight", Qt::black);
@@ -293,26 +455,52 @@ QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
                                    const char *shadowName, const char *panelName,
                                    QWidget **panel, QWidget **shadow, QTabWidget *pagCover)
 {
-    auto *tab = new QWidget(pagCover);
+    // The tab scrolls its sheet when the cover is larger than the room it has.
+    auto *tab = new QScrollArea(pagCover);
     tab->setObjectName(QLatin1String(tabName));
+    tab->setAccessibleName(caption);
+    tab->setFrameShape(QFrame::NoFrame);
+    tab->setWidgetResizable(false);
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QLatin1String(tabName) + QStringLiteral("Sheet"));
     // A toned sheet, so that the white covers show their edges.
-    QPalette pal = tab->palette();
+    QPalette pal = sheet->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Window).darker(108));
-    tab->setPalette(pal);
-    tab->setAutoFillBackground(true);
-    *shadow = solidWidget(tab, shadowName, QColor(128, 128, 128));
-    *panel = solidWidget(tab, panelName, Qt::white);
-    tab->installEventFilter(this);
+    sheet->setPalette(pal);
+    sheet->setAutoFillBackground(true);
+    tab->viewport()->setPalette(pal);
+    tab->viewport()->setAutoFillBackground(true);
+    *shadow = solidWidget(sheet, shadowName, QColor(128, 128, 128));
+    *panel = solidWidget(sheet, panelName, Qt::white);
+    tab->setWidget(sheet);
+    tab->viewport()->installEventFilter(this);
     pagCover->addTab(tab, caption);
-    return tab;
+    return sheet;
 }
 
 bool TfrmMivora::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && watched->parent()
-        && m_editor->covers().pagCover()
-        && watched->parent()->parent() == m_editor->covers().pagCover())
-        SizeAllCoverPanels();
+    for (int i = 0; i < 3; ++i) {
+        if (!m_scroll[i] || watched != m_scroll[i]->viewport())
+            continue;
+        if (event->type() == QEvent::Resize) {
+            SizeAllCoverPanels();
+        } else if (event->type() == QEvent::Wheel) {
+            auto *wheel = static_cast<QWheelEvent *>(event);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                const int delta = wheel->angleDelta().y();
+                if (delta != 0) {
+                    const QPoint at = wheel->position().toPoint();
+                    RunGuarded(this, [&] {
+                        const double zoom = m_editor->covers().viewZoom();
+                        zoomTo(delta > 0 ? NextViewZoomStep(zoom) : PreviousViewZoomStep(zoom), at);
+                    });
+                }
+                return true;
+            }
+        }
+        break;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -336,11 +524,18 @@ void TfrmMivora::SizeCoverPanel(QWidget *panel, QWidget *shadow, float widthInch
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
     const CoverView &covers = m_editor->covers();
-    const float zoom = covers.CoverZoom();
+    const float zoom = covers.placementZoom();
     // Only the page shown is kept at the control's size; all pages share that size.
-    const QWidget *shown = covers.pagCover()->currentWidget();
-    const QSize sheet = (shown ? shown : panel->parentWidget())->size();
-    const TCoverPanelPlacement place = ::SizeCoverPanel(ppi, zoom, widthInches, heightInches, sheet);
+    const auto *shown = qobject_cast<const QScrollArea *>(covers.pagCover()->currentWidget());
+    const QSize room = shown ? shown->viewport()->size() : panel->parentWidget()->size();
+    TCoverPanelPlacement place = ::SizeCoverPanel(ppi, zoom, widthInches, heightInches, room);
+    // A cover larger than the room starts a margin from the sheet's edge and scrolls.
+    const QPoint shift(std::max(0, SheetMargin - place.panel.left()), std::max(0, SheetMargin - place.panel.top()));
+    place.panel.translate(shift);
+    place.shadow.translate(shift);
+    if (QWidget *sheet = panel->parentWidget())
+        sheet->resize(std::max(room.width(), place.shadow.right() + 1 + SheetMargin),
+                      std::max(room.height(), place.shadow.bottom() + 1 + SheetMargin));
     shadow->setGeometry(place.shadow);
     panel->setGeometry(place.panel);
     panel->raise();
@@ -348,6 +543,7 @@ void TfrmMivora::SizeCoverPanel(QWidget *panel, QWidget *shadow, float widthInch
         const TCoverDimensions &d = CoverDimensions();
         const TSpineLines lines = SpineLinePositions(ppi, zoom, place.panel.width(),
                                                      d.LeftSpineWidth, d.RightSpineWidth);
+        // The spine lines stay one pixel wide at every zoom.
         covers.LineLeft()->setGeometry(lines.left, 0, 1, place.panel.height());
         covers.LineRight()->setGeometry(lines.right, 0, 1, place.panel.height());
     }
@@ -554,6 +750,8 @@ void TfrmMivora::closeEvent(QCloseEvent *event)
         return;
     }
     RunGuarded(this, [this] { FormClose(); });
+    if (m_restoreZoom)
+        saveWindowState();
     tmrDisable->stop();
     event->accept();
     emit formClosed();

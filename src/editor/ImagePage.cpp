@@ -256,8 +256,8 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
         element->setZoom(zoom);
     } else {
         const int ppi = ScreenMetrics::pixelsPerInch();
-        element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
-        element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
+        element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, element->placementZoom()));
+        element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, element->placementZoom()));
     }
     return element;
 }
@@ -451,7 +451,11 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     picture->setWidthInches(g.WidthInches);
     picture->setHeightInches(g.HeightInches);
     // Keep the exact cover values: the pixels they round to must not overwrite them.
-    picture->TakeBoundsAsFollowed();
+    // The fit's pixels are laid out at the stored scale; the view may show another.
+    if (picture->viewScale() != 1.0)
+        picture->LayOutFromValues();
+    else
+        picture->TakeBoundsAsFollowed();
     picture->setOrder(0);
 }
 
@@ -511,7 +515,11 @@ void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
     picture->setGeometry(g.pixels);
     picture->setWidthInches(g.WidthInches);
     picture->setHeightInches(g.HeightInches);
-    picture->TakeBoundsAsFollowed();
+    // The fit's pixels are laid out at the stored scale; the view may show another.
+    if (picture->viewScale() != 1.0)
+        picture->LayOutFromValues();
+    else
+        picture->TakeBoundsAsFollowed();
     QImage half = spread.copy(s.half);
     if (half.size() != g.pixels.size())
         half = half.scaled(g.pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -558,7 +566,7 @@ void ImagePage::naturalSize(TVyxImageElement *picture)
     picture->setAutoSize(false);
     picture->setStretch(true);
     const int ppi = ScreenMetrics::pixelsPerInch();
-    const float zoom = picture->zoom();
+    const float zoom = picture->placementZoom();
     picture->setWidthInches(ScreenPixelsToInches(picture->width(), ppi, zoom));
     picture->setHeightInches(ScreenPixelsToInches(picture->height(), ppi, zoom));
 }

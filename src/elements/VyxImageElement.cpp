@@ -59,11 +59,32 @@ void TVyxImageElement::zoomChanged()
     rederiveSize();
 }
 
+void TVyxImageElement::viewScaleChanged()
+{
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    if (FAutoSize && !FPicture->isEmpty())
+        resize(naturalViewSize());
+    else
+        resize(InchesToScreenPixels(FData.WidthInches, ppi, placementZoom()),
+               InchesToScreenPixels(FData.HeightInches, ppi, placementZoom()));
+    FLastWidth = FSizedWidth = width();
+    FLastHeight = FSizedHeight = height();
+}
+
+QSize TVyxImageElement::naturalViewSize() const
+{
+    const QSize natural = FPicture->naturalSize();
+    if (viewScale() == 1.0)
+        return natural;
+    return QSize(Round(natural.width() * static_cast<long double>(viewScale())),
+                 Round(natural.height() * static_cast<long double>(viewScale())));
+}
+
 void TVyxImageElement::rederiveSize()
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
-    setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
-    setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
+    setWidthInches(ScreenPixelsToInches(width(), ppi, placementZoom()));
+    setHeightInches(ScreenPixelsToInches(height(), ppi, placementZoom()));
 }
 
 void TVyxImageElement::setWidthCm(float value)
@@ -88,7 +109,7 @@ void TVyxImageElement::setWidthInches(float value)
         return;
     FData.WidthInches = value;
     FData.WidthCm = InchesToCm(value);
-    resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()), height());
+    resize(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), placementZoom()), height());
     FSizedWidth = width();
     update();
     emit valuesChanged(this);
@@ -100,7 +121,7 @@ void TVyxImageElement::setHeightInches(float value)
         return;
     FData.HeightInches = value;
     FData.HeightCm = InchesToCm(value);
-    resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), zoom()));
+    resize(width(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), placementZoom()));
     FSizedHeight = height();
     update();
     emit valuesChanged(this);
@@ -149,7 +170,7 @@ void TVyxImageElement::setAutoSize(bool on)
 {
     FAutoSize = on;
     if (FAutoSize && !FPicture->isEmpty())
-        resize(FPicture->naturalSize());
+        resize(naturalViewSize());
 }
 
 void TVyxImageElement::setStretch(bool on)
@@ -166,7 +187,7 @@ void TVyxImageElement::setStretch(bool on)
 
 QSize TVyxImageElement::drawnSize() const
 {
-    return FStretch ? size() : FPicture->naturalSize();
+    return FStretch ? size() : naturalViewSize();
 }
 
 QRect TVyxImageElement::shownArea() const
@@ -182,7 +203,7 @@ QRect TVyxImageElement::shownArea() const
         area &= QRect(-offset, w->size());
     }
     if (!FStretch)
-        area &= QRect(QPoint(0, 0), FPicture->naturalSize());
+        area &= QRect(QPoint(0, 0), naturalViewSize());
     return area;
 }
 
@@ -227,7 +248,7 @@ void TVyxImageElement::pictureChanged()
     FPictureError.clear();
     updateOpacity();
     if (FAutoSize && !FPicture->isEmpty())
-        resize(FPicture->naturalSize());
+        resize(naturalViewSize());
     refreshPicture();
     update();
 }
@@ -254,13 +275,21 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
     {
         QPainter painter(this);
         // A picture that could not be loaded or decoded keeps its place, marked.
-        const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), FPicture->naturalSize());
+        const QRect target = FStretch ? rect() : QRect(QPoint(0, 0), naturalViewSize());
         if (!FData.ImageFileName.isEmpty() && (FPicture->isEmpty() || !FPictureError.isEmpty())) {
             DrawMissingPicture(painter, rect(), FData.ImageFileName);
         } else if (FPicture->isPending() && FPicture->shownPixmap().isNull()) {
             drawPlaceholder(painter, target);
         } else {
-            const QRect shown = FPicture->shownRect();
+            QRect shown = FPicture->shownRect();
+            // While a decode for a new zoom runs, the last one is drawn scaled to the new size.
+            const QSize was = FPicture->preparedSize();
+            if (!was.isEmpty() && was != target.size()) {
+                const double sx = double(target.width()) / was.width();
+                const double sy = double(target.height()) / was.height();
+                shown = QRectF(shown.x() * sx, shown.y() * sy, shown.width() * sx, shown.height() * sy)
+                            .toAlignedRect();
+            }
             // The pixmap may hold only the part of the picture on screen.
             DrawImageElement(painter, FData, FPicture->shownPixmap(),
                              shown.size() == target.size() ? target : shown.translated(target.topLeft()));
@@ -278,9 +307,9 @@ bool TVyxImageElement::followGeometry()
         // As with the position: a size the setters gave stays as given.
         const int ppi = ScreenMetrics::pixelsPerInch();
         if (width() != FSizedWidth)
-            setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
+            setWidthInches(ScreenPixelsToInches(width(), ppi, placementZoom()));
         if (height() != FSizedHeight)
-            setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
+            setHeightInches(ScreenPixelsToInches(height(), ppi, placementZoom()));
         QPointer<TVyxImageElement> alive(this);
         emit OnResizing(this);
         if (!alive)

@@ -88,6 +88,7 @@ signals:
 protected:
     // The size follows the new zoom after the position, each through its setter.
     void zoomChanged() override;
+    void viewScaleChanged() override;
     void paintEvent(QPaintEvent *event) override;
     // The position, then the size.
     bool followGeometry() override;
@@ -98,6 +99,8 @@ protected:
 private:
     // Sets the inches (and so the centimetres) of the size from the pixels, width first.
     void rederiveSize();
+    // The picture's own pixels at the view's scale.
+    QSize naturalViewSize() const;
     QSize drawnSize() const;
     QRect shownArea() const;
     void pictureChanged();
