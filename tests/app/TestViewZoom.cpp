@@ -1,0 +1,253 @@
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+#include "TestRegistry.h"
+#include "app/CommandTable.h"
+#include "app/MainWindow.h"
+#include "common/CoverGeometry.h"
+#include "common/PreferenceStore.h"
+#include "common/ScreenMetrics.h"
+#include "common/Units.h"
+#include "common/ViewZoom.h"
+#include "document/CoverFile.h"
+#include "editor/EditorContext.h"
+#include "editor/UndoStack.h"
+#include "elements/VyxHandles.h"
+#include "elements/VyxImageElement.h"
+#include "elements/VyxRotateLabel.h"
+#include "ui/CommandGuard.h"
+#include "ui/Dialogs.h"
+
+// The view's zoom on the real window: pixels follow the true-size values at every step,
+// and nothing of it reaches the cover set.
+class TestViewZoom : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmMivora> w;
+
+    EditorContext &ed() { return w->editor(); }
+    QAction *act(const char *name) { return w->commands().action(QLatin1String(name)); }
+    void trigger(const char *name)
+    {
+        QAction *a = act(name);
+        QVERIFY2(a->isEnabled(), name);
+        a->trigger();
+    }
+
+    QList<TVyxElement *> elements()
+    {
+        QList<TVyxElement *> all;
+        for (int i = 0; i < TextSlotCount; ++i)
+            if (TVyxElement *e = ed().elements().TextElement(i))
+                all << e;
+        for (int i = 0; i < ImageSlotCount; ++i)
+            if (TVyxElement *e = ed().elements().ImageElement(i))
+                all << e;
+        return all;
+    }
+
+    // Every element stands where its true-size values put it at the view's zoom.
+    void checkPlaces()
+    {
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const double zoom = ed().covers().viewZoom();
+        for (TVyxElement *e : elements()) {
+            QCOMPARE(e->x(), ViewPixelOfInches(e->XPosInches(), ppi, e->zoom(), zoom));
+            QCOMPARE(e->y(), ViewPixelOfInches(e->YPosInches(), ppi, e->zoom(), zoom));
+            if (auto *picture = qobject_cast<TVyxImageElement *>(e); picture && picture->Stretch())
+                QCOMPARE(picture->width(), ViewPixelOfInches(picture->WidthInches(), ppi, e->zoom(), zoom));
+        }
+        const CoverView &c = ed().covers();
+        const TCoverDimensions &d = CoverDimensions();
+        QCOMPARE(c.pnlBackCover()->width(), ViewPixelOfInches(d.BackCoverWidth, ppi, c.CoverZoom(), zoom));
+        QCOMPARE(c.LineLeft()->width(), 1);
+        QCOMPARE(c.LineLeft()->x(), ViewPixelOfInches(d.LeftSpineWidth, ppi, c.CoverZoom(), zoom));
+    }
+
+private slots:
+    void init()
+    {
+        PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
+        w = std::make_unique<TfrmMivora>();
+        w->setEnabled(true);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanup()
+    {
+        w.reset();
+        PreferenceStore::setFileOverride(QString());
+    }
+
+    void everyZoomStepKeepsTheOpenedBytes()
+    {
+        ScriptedDialogs dialogs;
+        // Texts on every cover (one turned, at places that do not fall on whole pixels) and
+        // a picture stretched and one at its natural size.
+        CoverDocument doc;
+        const auto text = [](const char *caption, float x, float y, quint8 cover, qint32 angle) {
+            TextSlotRecord t;
+            t.Text = QLatin1String(caption);
+            t.XPosCm = x;
+            t.YPosCm = y;
+            t.XPosInches = CmToInches(x);
+            t.YPosInches = CmToInches(y);
+            t.RealFontSize = 14;
+            t.FontSize = 11;
+            t.FontName = QStringLiteral("Liberation Sans");
+            t.Angle = angle;
+            t.Transparent = true;
+            t.BackColor = 0xFFFFFF;
+            t.Cover = cover;
+            t.zoom = DefaultCoverZoom;
+            return t;
+        };
+        doc.TextSlots[0] = text("Title", 1.23f, 0.77f, CoverKind::Front, 0);
+        doc.TextSlots[1] = text("Side", 0.11f, 2.5f, CoverKind::Back, 90);
+        doc.TextSlots[2] = text("Notes", 3.3f, 4.1f, CoverKind::Inside, 0);
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString png = m_dir.filePath(QStringLiteral("p.png"));
+        QVERIFY(image.save(png));
+        ImageSlotRecord picture;
+        picture.ImageFileName = png;
+        picture.ImageType = 2;
+        picture.XPosCm = 2.01f;
+        picture.YPosCm = 1.37f;
+        picture.XPosInches = CmToInches(picture.XPosCm);
+        picture.YPosInches = CmToInches(picture.YPosCm);
+        picture.WidthCm = 3.33f;
+        picture.HeightCm = 2.07f;
+        picture.WidthInches = CmToInches(picture.WidthCm);
+        picture.HeightInches = CmToInches(picture.HeightCm);
+        picture.Cover = CoverKind::Front;
+        picture.zoom = DefaultCoverZoom;
+        doc.ImageSlots[0] = picture;
+        picture.Cover = CoverKind::Back;
+        picture.Order = 1;
+        doc.ImageSlots[1] = picture;
+        const QString path = m_dir.filePath(QStringLiteral("zoomed.mvf"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(EncodeCoverFile(doc));
+        }
+        // The file as this program writes it is the one opened.
+        RunGuarded(w.get(), [&] { ed().requestOpen(w.get(), path); });
+        QVERIFY(RunGuarded(w.get(), [&] { ed().requestSave(act("mnuSave")); }));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray opened = file.readAll();
+        file.close();
+        RunGuarded(w.get(), [&] { ed().requestOpen(w.get(), path); });
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u' ')));
+        QCOMPARE(elements().size(), 5);
+        QVERIFY(!ed().elements().isChanged());
+        const QString title = w->windowTitle();
+
+        for (int tab = 0; tab < 3; ++tab) {
+            ed().covers().pagCover()->setCurrentIndex(tab);
+            // Select what this cover holds, then take it through every step down and up.
+            for (TVyxElement *e : elements())
+                if (e->parentWidget() == ed().covers().ActiveCoverPanel() && e->isVisible())
+                    ed().selection().Add(e);
+            while (ed().covers().viewZoom() > MinViewZoom)
+                trigger("mnuZoomOut");
+            checkPlaces();
+            QCOMPARE(ed().covers().viewZoom(), MinViewZoom);
+            int steps = 0;
+            while (ed().covers().viewZoom() < MaxViewZoom) {
+                trigger("mnuZoomIn");
+                ++steps;
+                checkPlaces();
+                QVERIFY(!ed().elements().isChanged());
+                TVyxStretchHandle *sh = ed().selection().SH();
+                if (sh->HasTargets())
+                    QVERIFY(sh->geometry().contains(sh->TargetAt(0)->geometry()));
+            }
+            QCOMPARE(steps, int(ViewZoomSteps().size()) - 1);
+
+            // A nudge at this zoom, taken back by Undo.
+            TVyxStretchHandle *sh = ed().selection().SH();
+            if (sh->HasTargets()) {
+                sh->setFocus();
+                QTest::keyClick(sh, Qt::Key_Right);
+                QVERIFY(ed().elements().isChanged());
+                trigger("mnuUndo");
+                checkPlaces();
+            }
+            ed().selection().Clear();
+            trigger("mnuFitCover");
+            checkPlaces();
+        }
+        QVERIFY(!ed().elements().isChanged());
+        QCOMPARE(w->windowTitle(), title);
+        QVERIFY(RunGuarded(w.get(), [&] { ed().requestSave(act("mnuSave")); }));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), opened);
+    }
+
+    void ctrlWheelZoomsAboutThePointer()
+    {
+        ed().covers().pagCover()->setCurrentIndex(0);
+        w->zoomTo(2.0);
+        QScrollArea *area = w->coverScrollArea(0);
+        QWidget *panel = ed().covers().pnlFrontCover();
+        const QPoint anchor(area->viewport()->width() / 3, area->viewport()->height() / 3);
+        const QPoint before = panel->mapFrom(area->viewport(), anchor);
+        QWheelEvent wheel(anchor, area->viewport()->mapToGlobal(anchor), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+        QCOMPARE(ed().covers().viewZoom(), 3.0);
+        const QPoint after = panel->mapFrom(area->viewport(), anchor);
+        // The same point of the cover, at the new scale, within a pixel of rounding.
+        QVERIFY2(std::abs(after.x() - before.x() * 3 / 2) <= 1 && std::abs(after.y() - before.y() * 3 / 2) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+        QVERIFY(area->horizontalScrollBar()->maximum() > 0);
+        // Without Ctrl the wheel scrolls, as in any scroll area.
+        QWheelEvent plain(anchor, area->viewport()->mapToGlobal(anchor), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &plain);
+        QCOMPARE(ed().covers().viewZoom(), 3.0);
+    }
+
+    void windowStateAndZoomAreRememberedForTheNextStart()
+    {
+        // First start: most of the screen, the cover fitted.
+        auto first = std::make_unique<TfrmMivora>();
+        first->startAtRememberedState();
+        first->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        QTRY_VERIFY(first->editor().covers().viewZoom() != 1.0);
+        const QSize screen = first->screen()->availableGeometry().size();
+        QVERIFY(first->width() >= std::min(screen.width() * 3 / 4, first->minimumWidth()));
+        QVERIFY(first->width() <= screen.width());
+        first->zoomTo(1.5);
+        first->setGeometry(QRect(QPoint(30, 40), first->minimumSize() + QSize(20, 10)));
+        const QRect placed = first->geometry();
+        first->close();
+        first.reset();
+
+        auto next = std::make_unique<TfrmMivora>();
+        next->startAtRememberedState();
+        next->show();
+        QVERIFY(QTest::qWaitForWindowExposed(next.get()));
+        QCOMPARE(next->geometry().size(), placed.size());
+        QTRY_COMPARE(next->editor().covers().viewZoom(), 1.5);
+        next->close();
+    }
+};
+
+MIVORA_TEST(TestViewZoom)
+#include "TestViewZoom.moc"
