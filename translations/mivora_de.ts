@@ -440,6 +440,22 @@
         <source>Zoom</source>
         <translation>Zoom</translation>
     </message>
+    <message>
+        <source>X: %1  Y: %2</source>
+        <translation>X: %1  Y: %2</translation>
+    </message>
+    <message>
+        <source>Selection: %1, %2  %3 x %4</source>
+        <translation>Auswahl: %1, %2  %3 x %4</translation>
+    </message>
+    <message>
+        <source>Pointer position</source>
+        <translation>Zeigerposition</translation>
+    </message>
+    <message>
+        <source>Selection position and size</source>
+        <translation>Position und Größe der Auswahl</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSplash</name>

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -177,6 +179,8 @@ TfrmMivora::TfrmMivora(QWidget *parent)
     connect(&ed.pages(), &PropertyPages::pageChangedByUser, this, Guarded(this, [this] { pagEditChanging(); }));
 
     setAcceptDrops(true);
+    // Mouse moves over every widget of the window reach the pointer read-out.
+    qApp->installEventFilter(this);
     tmrDisable->setInterval(100);
     connect(tmrDisable, &QTimer::timeout, this, Guarded(this, [this] { tmrDisableTimer(); }));
     tmrDisable->start();
@@ -260,6 +264,52 @@ void TfrmMivora::showZoom()
 {
     if (m_zoomLabel)
         m_zoomLabel->setText(tr("%1 %").arg(ViewZoomPercent(m_editor->covers().viewZoom())));
+}
+
+void TfrmMivora::showPointerPlace(const QPoint &globalPos)
+{
+    m_lastPointer = globalPos;
+    const EditorContext &ed = *m_editor;
+    const QWidget *panel = ed.covers().ActiveCoverPanel();
+    if (!m_pointerLabel || !panel || !panel->isVisible())
+        return;
+    const QPoint at = panel->mapFromGlobal(globalPos);
+    if (!panel->rect().contains(at)) {
+        m_pointerLabel->clear();
+        return;
+    }
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float stored = ed.covers().CoverZoom();
+    const double zoom = ed.covers().viewZoom();
+    const bool inches = ed.units().unitIsInches();
+    m_pointerLabel->setText(tr("X: %1  Y: %2")
+                                .arg(StatusLengthText(ViewInchesOfPixel(at.x(), ppi, stored, zoom), inches),
+                                     StatusLengthText(ViewInchesOfPixel(at.y(), ppi, stored, zoom), inches)));
+}
+
+void TfrmMivora::showSelectionPlace()
+{
+    if (!m_selectionLabel)
+        return;
+    const EditorContext &ed = *m_editor;
+    const TVyxStretchHandle *sh = ed.selection().SH();
+    if (!sh || !sh->HasTargets()) {
+        if (!m_selectionLabel->text().isEmpty())
+            m_selectionLabel->clear();
+        return;
+    }
+    QRect bounds = sh->TargetAt(0)->geometry();
+    for (int i = 1; i < sh->TargetCount(); ++i)
+        bounds |= sh->TargetAt(i)->geometry();
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float stored = ed.covers().CoverZoom();
+    const double zoom = ed.covers().viewZoom();
+    const bool inches = ed.units().unitIsInches();
+    const auto length = [&](int px) { return StatusLengthText(ViewInchesOfPixel(px, ppi, stored, zoom), inches); };
+    const QString text = tr("Selection: %1, %2  %3 x %4")
+                             .arg(length(bounds.x()), length(bounds.y()), length(bounds.width()), length(bounds.height()));
+    if (m_selectionLabel->text() != text)
+        m_selectionLabel->setText(text);
 }
 
 void TfrmMivora::startAtRememberedState()
@@ -421,6 +471,18 @@ void TfrmMivora::buildLayout()
     row->addWidget(pagCover, 1);
     setCentralWidget(central);
 
+    // The pointer's place on the shown cover and the selection's, in the unit.
+    m_pointerLabel = new QLabel(this);
+    m_pointerLabel->setObjectName(QStringLiteral("lblPointer"));
+    m_pointerLabel->setAccessibleName(tr("Pointer position"));
+    m_pointerLabel->setToolTip(tr("Pointer position"));
+    m_pointerLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("X: 00.000 in  Y: 00.000 in")));
+    statusBar()->addPermanentWidget(m_pointerLabel);
+    m_selectionLabel = new QLabel(this);
+    m_selectionLabel->setObjectName(QStringLiteral("lblSelection"));
+    m_selectionLabel->setAccessibleName(tr("Selection position and size"));
+    m_selectionLabel->setToolTip(tr("Selection position and size"));
+    statusBar()->addPermanentWidget(m_selectionLabel);
     m_zoomLabel = new QLabel(this);
     m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
     m_zoomLabel->setAccessibleName(tr("Zoom"));
@@ -474,12 +536,18 @@ QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
     *panel = solidWidget(sheet, panelName, Qt::white);
     tab->setWidget(sheet);
     tab->viewport()->installEventFilter(this);
+    // The pointer's place is shown while it moves over the cover.
+    sheet->setMouseTracking(true);
+    (*panel)->setMouseTracking(true);
     pagCover->addTab(tab, caption);
     return sheet;
 }
 
 bool TfrmMivora::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this)
+        showPointerPlace(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
     for (int i = 0; i < 3; ++i) {
         if (!m_scroll[i] || watched != m_scroll[i]->viewport())
             continue;
@@ -700,6 +768,11 @@ void TfrmMivora::tmrDisableTimer()
         c.setWanted(QLatin1String(name), state.paste);
     for (const char *name : CutCopyCommands)
         c.setWanted(QLatin1String(name), state.cutCopy);
+
+    showSelectionPlace();
+    // Over an element the pointer sends no moves of its own; follow it here too.
+    if (isActiveWindow() && QCursor::pos() != m_lastPointer)
+        showPointerPlace(QCursor::pos());
 
     EditorContext &ed = *m_editor;
     if (state.lockHandle && ed.selection().SH())

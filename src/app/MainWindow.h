@@ -109,6 +109,8 @@ private:
                            QTabWidget *pagCover);
     void switchUnit(bool inches);
     void showZoom();
+    void showPointerPlace(const QPoint &globalPos);
+    void showSelectionPlace();
     void connectShellCommands(CommandRegistry &commands);
 
     EditorContext *m_editor;
@@ -120,6 +122,9 @@ private:
     QWidget *m_shadowBack = nullptr;
     QScrollArea *m_scroll[3] = {nullptr, nullptr, nullptr};
     QLabel *m_zoomLabel = nullptr;
+    QLabel *m_pointerLabel = nullptr;
+    QLabel *m_selectionLabel = nullptr;
+    QPoint m_lastPointer;
     bool m_shownOnce = false;
     bool m_restoreZoom = false;
     bool m_settingsUnwritable = false;

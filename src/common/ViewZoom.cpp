@@ -89,3 +89,11 @@ QPointF ScrollOffsetAfterZoom(QPointF oldOffset, QPointF anchor, double oldZoom,
         return oldOffset;
     return (oldOffset + anchor) * (newZoom / oldZoom) - anchor;
 }
+
+QString StatusLengthText(double inches, bool inchesUnit)
+{
+    // One decimal more than the position boxes: the pointer moves in finer steps.
+    if (inchesUnit)
+        return QStringLiteral("%1 in").arg(inches, 0, 'f', 3);
+    return QStringLiteral("%1 cm").arg(inches * 2.54, 0, 'f', 2);
+}

@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
+#include <QString>
 
 #include <vector>
 
@@ -41,3 +42,6 @@ float ViewInchesOfPixel(int pixel, int pixelsPerInch, float coverZoom, double vi
 // The scroll offset that keeps the content point under anchor (a point of the
 // viewport) in place when the zoom goes from oldZoom to newZoom.
 QPointF ScrollOffsetAfterZoom(QPointF oldOffset, QPointF anchor, double oldZoom, double newZoom);
+
+// A length in inches as the status bar shows it in the unit: "1.23 cm", "0.485 in".
+QString StatusLengthText(double inches, bool inchesUnit);

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -220,6 +222,34 @@ private slots:
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area->viewport(), &plain);
         QCOMPARE(ed().covers().viewZoom(), 3.0);
+    }
+
+    void statusBarShowsZoomAndPointerInTheUnit()
+    {
+        ed().covers().pagCover()->setCurrentIndex(0);
+        w->zoomTo(2.0);
+        const auto *zoom = w->findChild<QLabel *>(QStringLiteral("lblZoom"));
+        const auto *pointer = w->findChild<QLabel *>(QStringLiteral("lblPointer"));
+        QVERIFY(zoom && pointer);
+        QCOMPARE(zoom->text(), QStringLiteral("200 %"));
+        QVERIFY(!zoom->accessibleName().isEmpty() && !pointer->accessibleName().isEmpty());
+        // A point 1.5 inches right and 0.5 inch down the cover, in pixels at 200 %.
+        QWidget *panel = ed().covers().pnlFrontCover();
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const QPoint at(ViewPixelOfInches(1.5f, ppi, DefaultCoverZoom, 2.0), ViewPixelOfInches(0.5f, ppi, DefaultCoverZoom, 2.0));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), panel->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        RunGuarded(w.get(), [&] { w->mnuCmClick(); });
+        QApplication::sendEvent(panel, &move);
+        QCOMPARE(pointer->text(), QStringLiteral("X: 3.81 cm  Y: 1.27 cm"));
+        RunGuarded(w.get(), [&] { w->mnuInchesClick(); });
+        QApplication::sendEvent(panel, &move);
+        QCOMPARE(pointer->text(), QStringLiteral("X: 1.500 in  Y: 0.500 in"));
+        // Off the cover the read-out is empty.
+        QMouseEvent off(QEvent::MouseMove, QPointF(-5, -5), panel->mapToGlobal(QPointF(-5, -5)), Qt::NoButton,
+                        Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &off);
+        QVERIFY(pointer->text().isEmpty());
     }
 
     void windowStateAndZoomAreRememberedForTheNextStart()

@@ -96,6 +96,24 @@ private slots:
         QCOMPARE(ActualSizeViewZoom(144, 96, 0.75f), 2.0);
         QCOMPARE(ActualSizeViewZoom(0, 96, 0.75f), 1.0);
     }
+
+    void statusLengths_data()
+    {
+        QTest::addColumn<double>("inches");
+        QTest::addColumn<bool>("inchUnit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cm") << 1.0 << false << QStringLiteral("2.54 cm");
+        QTest::newRow("in") << 1.0 / 3 << true << QStringLiteral("0.333 in");
+        QTest::newRow("zero cm") << 0.0 << false << QStringLiteral("0.00 cm");
+        QTest::newRow("off the left") << -0.25 << true << QStringLiteral("-0.250 in");
+    }
+    void statusLengths()
+    {
+        QFETCH(double, inches);
+        QFETCH(bool, inchUnit);
+        QFETCH(QString, text);
+        QCOMPARE(StatusLengthText(inches, inchUnit), text);
+    }
 };
 
 MIVORA_TEST(TestViewZoomSteps)
