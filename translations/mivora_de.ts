@@ -319,6 +319,14 @@
         <source>Shows the cover at its printed size</source>
         <translation>Zeigt das Cover in seiner Druckgröße</translation>
     </message>
+    <message>
+        <source>S&amp;nap to Guides</source>
+        <translation>An &amp;Hilfslinien ausrichten</translation>
+    </message>
+    <message>
+        <source>Snaps dragged elements to the cover&apos;s lines and the other elements (hold Alt to place freely)</source>
+        <translation>Richtet gezogene Elemente an den Linien des Covers und den anderen Elementen aus (Alt gedrückt halten zum freien Platzieren)</translation>
+    </message>
 </context>
 <context>
     <name>FileTypes</name>

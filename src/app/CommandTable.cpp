@@ -79,7 +79,10 @@ CommandTable::CommandTable(QMainWindow *window)
     add(view, "mnuZoomOut", tr("Zoom &Out"), QStringLiteral("Ctrl+-"));
     add(view, "mnuFitCover", tr("&Fit Cover"), QStringLiteral("Ctrl+0"));
     add(view, "mnuActualSize", tr("&Actual Size"), QStringLiteral("Ctrl+1"));
+    view->addSeparator();
+    add(view, "mnuSnapToGuides", tr("S&nap to Guides"))->setCheckable(true);
     const std::pair<const char *, QString> viewHints[] = {
+        {"mnuSnapToGuides", tr("Snaps dragged elements to the cover's lines and the other elements (hold Alt to place freely)")},
         {"mnuZoomIn", tr("Shows the cover larger")},
         {"mnuZoomOut", tr("Shows the cover smaller")},
         {"mnuFitCover", tr("Shows the whole cover in its panel")},

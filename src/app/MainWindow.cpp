@@ -46,6 +46,7 @@
 #include "editor/EditorContext.h"
 #include "editor/UserTabs.h"
 #include "editor/ViewZoomBinding.h"
+#include "editor/DragSnapping.h"
 #include "editor/WinSpinEdit.h"
 #include "elements/VyxHandles.h"
 #include "ui/CommandGuard.h"
@@ -101,6 +102,7 @@ constexpr int SheetMargin = 8;
 const QString GeometryKey = QStringLiteral("Preferences/Window/Geometry");
 const QString MaximizedKey = QStringLiteral("Preferences/Window/Maximized");
 const QString ZoomKey = QStringLiteral("Preferences/Window/Zoom");
+const QString SnapKey = QStringLiteral("Preferences/Window/SnapToGuides");
 
 void storeSetting(const QString &key, const QString &value)
 {
@@ -200,6 +202,15 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
     c.connect(QStringLiteral("mnuZoomOut"), [this](QObject *) { zoomStep(false); });
     c.connect(QStringLiteral("mnuFitCover"), [this](QObject *) { fitCover(); });
     c.connect(QStringLiteral("mnuActualSize"), [this](QObject *) { actualSize(); });
+    // Snapping is on unless the user turned it off.
+    auto *snapping = new DragSnapping(*m_editor);
+    QAction *snap = m_commands->action(QStringLiteral("mnuSnapToGuides"));
+    snapping->setEnabled(readSetting(SnapKey).value_or(QStringLiteral("True")) != QLatin1String("False"));
+    snap->setChecked(snapping->enabled());
+    c.connect(QStringLiteral("mnuSnapToGuides"), [snapping, snap](QObject *) {
+        snapping->setEnabled(snap->isChecked());
+        storeSetting(SnapKey, snap->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    });
 }
 
 // --- view zoom, window state -------------------------------------------------------------

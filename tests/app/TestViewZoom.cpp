@@ -20,8 +20,11 @@
 #include "common/Units.h"
 #include "common/ViewZoom.h"
 #include "document/CoverFile.h"
+#include "editor/DragSnapping.h"
 #include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
+#include "elements/HandleGeometry.h"
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
@@ -250,6 +253,72 @@ private slots:
                         Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &off);
         QVERIFY(pointer->text().isEmpty());
+    }
+
+    // A text dragged near the spine line snaps onto it with a guide shown; with Alt held
+    // it lands where the mouse puts it.
+    void dragSnapsOntoTheSpineLine_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("keys");
+        QTest::addColumn<bool>("snaps");
+        QTest::newRow("snapping") << Qt::KeyboardModifiers() << true;
+        QTest::newRow("Alt held") << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    }
+    void dragSnapsOntoTheSpineLine()
+    {
+        QFETCH(Qt::KeyboardModifiers, keys);
+        QFETCH(bool, snaps);
+        QVERIFY(act("mnuSnapToGuides")->isChecked());
+        ed().covers().pagCover()->setCurrentIndex(2);
+        w->zoomTo(2.0);
+        TextSlotRecord t;
+        t.Text = QStringLiteral("Spine");
+        t.XPosCm = 2.0f;
+        t.YPosCm = 2.0f;
+        t.XPosInches = CmToInches(2.0f);
+        t.YPosInches = CmToInches(2.0f);
+        t.RealFontSize = 12;
+        t.FontSize = 9;
+        t.FontName = QStringLiteral("Liberation Sans");
+        t.Transparent = true;
+        t.Cover = CoverKind::Back;
+        t.zoom = DefaultCoverZoom;
+        TVyxRotateLabel *e = nullptr;
+        RunGuarded(w.get(), [&] {
+            e = TextElementFromSlot(t, ed().covers());
+            ed().elements().AddText(e);
+        });
+        QVERIFY(e);
+        ed().selection().Add(e);
+        TVyxStretchHandle *sh = ed().selection().SH();
+        QVERIFY(sh->isVisible());
+        const int line = ed().covers().LineLeft()->x();
+        // Put the left edge 3 pixels right of the line.
+        const int dx = line + 3 - e->x();
+        const QPoint from = sh->mapFromGlobal(e->mapToGlobal(e->rect().center()));
+        QTest::mousePress(sh, Qt::LeftButton, keys, from);
+        // The moves carry the keys held, as the window system's do.
+        const auto moveTo = [&](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), sh->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::LeftButton, keys);
+            QApplication::sendEvent(sh, &move);
+        };
+        moveTo(from + QPoint(dx / 2, 0));
+        moveTo(from + QPoint(dx, 0));
+        auto *snapping = DragSnapping::of(ed());
+        QVERIFY(snapping);
+        QCOMPARE(!snapping->guideX().isNull(), snaps);
+        if (snaps)
+            QCOMPARE(snapping->guideX().x(), line);
+        const QPoint to = from + QPoint(dx, 0);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), sh->mapToGlobal(QPointF(to)), Qt::LeftButton,
+                            Qt::NoButton, keys);
+        QApplication::sendEvent(sh, &release);
+        QTRY_VERIFY(!e->geometryPending());
+        // Unsnapped, the handle's move lands its lead margin short of the pointer's offset,
+        // as it always has.
+        QCOMPARE(e->x(), snaps ? line : line + 3 - HandleGeometry::LeadMargin);
+        QVERIFY(snapping->guideX().isNull());
     }
 
     void windowStateAndZoomAreRememberedForTheNextStart()
