@@ -327,6 +327,14 @@
         <source>Snaps dragged elements to the cover&apos;s lines and the other elements (hold Alt to place freely)</source>
         <translation>Richtet gezogene Elemente an den Linien des Covers und den anderen Elementen aus (Alt gedrückt halten zum freien Platzieren)</translation>
     </message>
+    <message>
+        <source>&amp;Rulers</source>
+        <translation>&amp;Lineale</translation>
+    </message>
+    <message>
+        <source>Shows or hides the rulers along the covers</source>
+        <translation>Zeigt oder verbirgt die Lineale an den Covern</translation>
+    </message>
 </context>
 <context>
     <name>FileTypes</name>

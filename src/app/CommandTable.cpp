@@ -80,8 +80,10 @@ CommandTable::CommandTable(QMainWindow *window)
     add(view, "mnuFitCover", tr("&Fit Cover"), QStringLiteral("Ctrl+0"));
     add(view, "mnuActualSize", tr("&Actual Size"), QStringLiteral("Ctrl+1"));
     view->addSeparator();
+    add(view, "mnuRulers", tr("&Rulers"))->setCheckable(true);
     add(view, "mnuSnapToGuides", tr("S&nap to Guides"))->setCheckable(true);
     const std::pair<const char *, QString> viewHints[] = {
+        {"mnuRulers", tr("Shows or hides the rulers along the covers")},
         {"mnuSnapToGuides", tr("Snaps dragged elements to the cover's lines and the other elements (hold Alt to place freely)")},
         {"mnuZoomIn", tr("Shows the cover larger")},
         {"mnuZoomOut", tr("Shows the cover smaller")},

@@ -46,6 +46,7 @@
 #include "editor/EditorContext.h"
 #include "editor/UserTabs.h"
 #include "editor/ViewZoomBinding.h"
+#include "editor/CoverRuler.h"
 #include "editor/DragSnapping.h"
 #include "editor/WinSpinEdit.h"
 #include "elements/VyxHandles.h"
@@ -96,6 +97,14 @@ const char *const SelectionCommands[] = {"btnLeft", "btnCenter", "btnRight", "bt
 const char *const PasteCommands[] = {"btnPaste", "mnuPaste"};
 const char *const CutCopyCommands[] = {"btnCopy", "btnCut", "mnuCopy", "mnuCut"};
 
+// A cover tab: its sheet scrolls, with room for the rulers along its top and left.
+class CoverScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    void setRulerThickness(int t) { setViewportMargins(t, t, 0, 0); }
+};
+
 // Room around a cover larger than its panel, so that its edges can be scrolled to.
 constexpr int SheetMargin = 8;
 
@@ -103,6 +112,7 @@ const QString GeometryKey = QStringLiteral("Preferences/Window/Geometry");
 const QString MaximizedKey = QStringLiteral("Preferences/Window/Maximized");
 const QString ZoomKey = QStringLiteral("Preferences/Window/Zoom");
 const QString SnapKey = QStringLiteral("Preferences/Window/SnapToGuides");
+const QString RulersKey = QStringLiteral("Preferences/Window/Rulers");
 
 void storeSetting(const QString &key, const QString &value)
 {
@@ -202,6 +212,15 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
     c.connect(QStringLiteral("mnuZoomOut"), [this](QObject *) { zoomStep(false); });
     c.connect(QStringLiteral("mnuFitCover"), [this](QObject *) { fitCover(); });
     c.connect(QStringLiteral("mnuActualSize"), [this](QObject *) { actualSize(); });
+    QAction *rulers = m_commands->action(QStringLiteral("mnuRulers"));
+    m_rulers = readSetting(RulersKey).value_or(QStringLiteral("True")) != QLatin1String("False");
+    rulers->setChecked(m_rulers);
+    layOutRulers();
+    c.connect(QStringLiteral("mnuRulers"), [this, rulers](QObject *) {
+        m_rulers = rulers->isChecked();
+        storeSetting(RulersKey, m_rulers ? QStringLiteral("True") : QStringLiteral("False"));
+        layOutRulers();
+    });
     // Snapping is on unless the user turned it off.
     auto *snapping = new DragSnapping(*m_editor);
     QAction *snap = m_commands->action(QStringLiteral("mnuSnapToGuides"));
@@ -285,6 +304,13 @@ void TfrmMivora::showPointerPlace(const QPoint &globalPos)
     if (!m_pointerLabel || !panel || !panel->isVisible())
         return;
     const QPoint at = panel->mapFromGlobal(globalPos);
+    const int tab = ed.covers().pagCover()->currentIndex();
+    if (tab >= 0 && tab < 3 && m_rulerH[tab] && m_scroll[tab]) {
+        const QPoint onViewport = panel->mapTo(m_scroll[tab]->viewport(), at);
+        const bool inside = panel->rect().contains(at);
+        m_rulerH[tab]->setPointer(inside ? onViewport.x() : -1);
+        m_rulerV[tab]->setPointer(inside ? onViewport.y() : -1);
+    }
     if (!panel->rect().contains(at)) {
         m_pointerLabel->clear();
         return;
@@ -296,6 +322,39 @@ void TfrmMivora::showPointerPlace(const QPoint &globalPos)
     m_pointerLabel->setText(tr("X: %1  Y: %2")
                                 .arg(StatusLengthText(ViewInchesOfPixel(at.x(), ppi, stored, zoom), inches),
                                      StatusLengthText(ViewInchesOfPixel(at.y(), ppi, stored, zoom), inches)));
+}
+
+void TfrmMivora::layOutRulers()
+{
+    for (int i = 0; i < 3; ++i) {
+        QScrollArea *area = m_scroll[i];
+        if (!area || !m_rulerH[i])
+            continue;
+        const int t = m_rulers ? CoverRuler::Thickness : 0;
+        static_cast<CoverScrollArea *>(area)->setRulerThickness(t);
+        const QRect vp = area->viewport()->geometry();
+        m_rulerH[i]->setGeometry(vp.x(), vp.y() - t, vp.width(), t);
+        m_rulerV[i]->setGeometry(vp.x() - t, vp.y(), t, vp.height());
+        m_rulerH[i]->setVisible(m_rulers);
+        m_rulerV[i]->setVisible(m_rulers);
+    }
+    updateRulers();
+}
+
+void TfrmMivora::updateRulers()
+{
+    const EditorContext &ed = *m_editor;
+    const CoverView &c = ed.covers();
+    const double perInch = ScreenMetrics::pixelsPerInch() * double(c.placementZoom());
+    const bool inches = ed.units().unitIsInches();
+    const QWidget *panels[3] = {c.pnlFrontCover(), c.pnlInsideCover(), c.pnlBackCover()};
+    for (int i = 0; i < 3; ++i) {
+        if (!m_scroll[i] || !m_rulerH[i] || !panels[i])
+            continue;
+        const QPoint origin = panels[i]->mapTo(m_scroll[i]->viewport(), QPoint(0, 0));
+        m_rulerH[i]->setScale(origin.x(), perInch, inches);
+        m_rulerV[i]->setScale(origin.y(), perInch, inches);
+    }
 }
 
 void TfrmMivora::showSelectionPlace()
@@ -477,8 +536,17 @@ void TfrmMivora::buildLayout()
                                     &m_shadowInside, pagCover);
     buildCoverTab("tabBackCover", tr("CD Back Cover"), "ShadowBackCover",
                   "pnlBackCover", &back, &m_shadowBack, pagCover);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         m_scroll[i] = qobject_cast<QScrollArea *>(pagCover->widget(i));
+        m_rulerH[i] = new CoverRuler(Qt::Horizontal, m_scroll[i]);
+        m_rulerH[i]->setObjectName(QStringLiteral("rulerTop%1").arg(i));
+        m_rulerV[i] = new CoverRuler(Qt::Vertical, m_scroll[i]);
+        m_rulerV[i]->setObjectName(QStringLiteral("rulerLeft%1").arg(i));
+        m_scroll[i]->installEventFilter(this);
+        connect(m_scroll[i]->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateRulers(); });
+        connect(m_scroll[i]->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateRulers(); });
+    }
+    connect(&ed.units(), &UnitSystem::unitChanged, this, [this] { updateRulers(); });
     row->addWidget(pagCover, 1);
     setCentralWidget(central);
 
@@ -529,7 +597,7 @@ QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
                                    QWidget **panel, QWidget **shadow, QTabWidget *pagCover)
 {
     // The tab scrolls its sheet when the cover is larger than the room it has.
-    auto *tab = new QScrollArea(pagCover);
+    auto *tab = new CoverScrollArea(pagCover);
     tab->setObjectName(QLatin1String(tabName));
     tab->setAccessibleName(caption);
     tab->setFrameShape(QFrame::NoFrame);
@@ -560,6 +628,10 @@ bool TfrmMivora::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QWidget *>(watched)->window() == this)
         showPointerPlace(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
     for (int i = 0; i < 3; ++i) {
+        if (m_scroll[i] && watched == m_scroll[i] && event->type() == QEvent::Resize) {
+            QTimer::singleShot(0, this, [this] { layOutRulers(); });
+            break;
+        }
         if (!m_scroll[i] || watched != m_scroll[i]->viewport())
             continue;
         if (event->type() == QEvent::Resize) {
@@ -638,6 +710,7 @@ void TfrmMivora::SizeAllCoverPanels()
     SizeCoverPanel(c.pnlFrontCover(), m_shadowFront, d.FrontCoverWidth, d.FrontCoverHeight);
     SizeCoverPanel(c.pnlInsideCover(), m_shadowInside, d.InsideCoverWidth, d.InsideCoverHeight);
     SizeCoverPanel(c.pnlBackCover(), m_shadowBack, d.BackCoverWidth, d.BackCoverHeight);
+    updateRulers();
 }
 
 // --- activation, unit ------------------------------------------------------------------

@@ -11,6 +11,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QScrollArea;
+class CoverRuler;
 class QTabWidget;
 class QTimer;
 struct TCommandStateInput;
@@ -111,6 +112,8 @@ private:
     void showZoom();
     void showPointerPlace(const QPoint &globalPos);
     void showSelectionPlace();
+    void layOutRulers();
+    void updateRulers();
     void connectShellCommands(CommandRegistry &commands);
 
     EditorContext *m_editor;
@@ -121,6 +124,9 @@ private:
     QWidget *m_shadowInside = nullptr;
     QWidget *m_shadowBack = nullptr;
     QScrollArea *m_scroll[3] = {nullptr, nullptr, nullptr};
+    CoverRuler *m_rulerH[3] = {nullptr, nullptr, nullptr};
+    CoverRuler *m_rulerV[3] = {nullptr, nullptr, nullptr};
+    bool m_rulers = true;
     QLabel *m_zoomLabel = nullptr;
     QLabel *m_pointerLabel = nullptr;
     QLabel *m_selectionLabel = nullptr;

@@ -20,6 +20,7 @@
 #include "common/Units.h"
 #include "common/ViewZoom.h"
 #include "document/CoverFile.h"
+#include "editor/CoverRuler.h"
 #include "editor/DragSnapping.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
@@ -248,6 +249,17 @@ private slots:
         RunGuarded(w.get(), [&] { w->mnuInchesClick(); });
         QApplication::sendEvent(panel, &move);
         QCOMPARE(pointer->text(), QStringLiteral("X: 1.500 in  Y: 0.500 in"));
+        // Both rulers mark the pointer's place; Rulers in View hides them.
+        const auto *top = w->findChild<CoverRuler *>(QStringLiteral("rulerTop0"));
+        const auto *left = w->findChild<CoverRuler *>(QStringLiteral("rulerLeft0"));
+        QVERIFY(top && left && top->isVisible() && left->isVisible());
+        const QPoint onViewport = panel->mapTo(w->coverScrollArea(0)->viewport(), at);
+        QCOMPARE(top->pointer(), onViewport.x());
+        QCOMPARE(left->pointer(), onViewport.y());
+        trigger("mnuRulers");
+        QVERIFY(!top->isVisible() && !left->isVisible());
+        trigger("mnuRulers");
+        QVERIFY(top->isVisible());
         // Off the cover the read-out is empty.
         QMouseEvent off(QEvent::MouseMove, QPointF(-5, -5), panel->mapToGlobal(QPointF(-5, -5)), Qt::NoButton,
                         Qt::NoButton, Qt::NoModifier);
