@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -77,6 +79,10 @@ public:
     void setSnapToGrid(bool snap);
     Qt::CursorShape DragCursor() const { return FDragCursor; }
     void setDragCursor(Qt::CursorShape cursor) { FDragCursor = cursor; }
+    // Given the bounds a mouse drag would give the handle (its kind and the keys held),
+    // returns the bounds to use: the editor's snapping. None by default.
+    using Snapper = std::function<QRect(const QRect &bounds, THandleZone mode, Qt::KeyboardModifiers keys)>;
+    void setSnapper(Snapper snapper) { FSnapper = std::move(snapper); }
 
     int SnapToGridX(int value) const { return HandleGeometry::SnapToGrid(value, FGridX); }
     int SnapToGridY(int value) const { return HandleGeometry::SnapToGrid(value, FGridY); }
@@ -133,6 +139,8 @@ private:
     QPoint FDragStart;
     THandleZone FDragMode = hzMove;
     bool FDragging = false;
+    Snapper FSnapper;
+    Qt::KeyboardModifiers FDragKeys;
     bool FResizable = false;
     QRect FDragFrame{0, 0, 0, 0};
     bool FLocked = false;
