@@ -69,8 +69,8 @@ ImageSlotRecord Picture(const QString &path)
     return p;
 }
 
-const QStringList GermanMenus{"&Datei", "&Bearbeiten", "&Einfügen", "&Ausrichten", "&?"};
-const QStringList EnglishMenus{"&File", "&Edit", "&Insert", "&Align", "&?"};
+const QStringList GermanMenus{"&Datei", "&Bearbeiten", "A&nsicht", "&Einfügen", "&Ausrichten", "&?"};
+const QStringList EnglishMenus{"&File", "&Edit", "&View", "&Insert", "&Align", "&?"};
 } // namespace
 
 class TestTranslations : public QObject
