@@ -2,6 +2,96 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AlignmentDialog</name>
+    <message>
+        <source>Alignment</source>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Waagerecht</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Senkrecht</translation>
+    </message>
+    <message>
+        <source>C&amp;ancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>O&amp;K</source>
+        <translation>O&amp;K</translation>
+    </message>
+</context>
+<context>
+    <name>AlignmentGeometry</name>
+    <message>
+        <source>&amp;No change</source>
+        <translation>Kei&amp;ne Änderung</translation>
+    </message>
+    <message>
+        <source>&amp;Left</source>
+        <translation>&amp;Links</translation>
+    </message>
+    <message>
+        <source>&amp;Center</source>
+        <translation>&amp;Zentriert</translation>
+    </message>
+    <message>
+        <source>&amp;Right</source>
+        <translation>&amp;Rechts</translation>
+    </message>
+    <message>
+        <source>&amp;Left sides</source>
+        <translation>&amp;Linke Kanten</translation>
+    </message>
+    <message>
+        <source>&amp;Centers</source>
+        <translation>&amp;Mitten</translation>
+    </message>
+    <message>
+        <source>&amp;Right sides</source>
+        <translation>&amp;Rechte Kanten</translation>
+    </message>
+    <message>
+        <source>Center in the c&amp;over</source>
+        <translation>Im Cover &amp;zentrieren</translation>
+    </message>
+    <message>
+        <source>&amp;Top</source>
+        <translation>&amp;Oben</translation>
+    </message>
+    <message>
+        <source>&amp;Middle</source>
+        <translation>&amp;Mitte</translation>
+    </message>
+    <message>
+        <source>&amp;Bottom</source>
+        <translation>&amp;Unten</translation>
+    </message>
+    <message>
+        <source>&amp;Tops</source>
+        <translation>&amp;Obere Kanten</translation>
+    </message>
+    <message>
+        <source>C&amp;enters</source>
+        <translation>M&amp;itten</translation>
+    </message>
+    <message>
+        <source>&amp;Bottoms</source>
+        <translation>&amp;Untere Kanten</translation>
+    </message>
+    <message>
+        <source>Center &amp;in the cover</source>
+        <translation>Im Cover z&amp;entrieren</translation>
+    </message>
+    <message>
+        <source>&amp;Space equally</source>
+        <translation>&amp;Gleiche Abstände</translation>
+    </message>
+</context>
+<context>
     <name>BitmapReader</name>
     <message>
         <source>it is not a %1 picture, or a kind of %1 that cannot be read</source>
@@ -628,6 +718,57 @@
     </message>
 </context>
 <context>
+    <name>CoverFiles</name>
+    <message>
+        <source>Mivora file (*.mvf);;All files (*)</source>
+        <translation>Mivora-Datei (*.mvf);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Mivora file (*.mvf);;Mivora template (*.mvt);;All files (*)</source>
+        <translation>Mivora-Datei (*.mvf);;Mivora-Vorlage (*.mvt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Mivora template (*.mvt);;All files (*)</source>
+        <translation>Mivora-Vorlage (*.mvt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The file has changed, do you want to save it before closing?</source>
+        <translation>Die Datei wurde geändert. Möchten Sie sie vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Reading the pictures...</source>
+        <translation>Die Bilder werden gelesen...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Locate...</source>
+        <translation>Suchen...</translation>
+    </message>
+    <message>
+        <source>Locate the missing pictures</source>
+        <translation>Die fehlenden Bilder suchen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Save as template</source>
+        <translation>Als Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>%1 is missing; it was taken off the recent files.</source>
+        <translation>%1 fehlt; die Datei wurde aus der Liste der zuletzt geöffneten Dateien entfernt.</translation>
+    </message>
+</context>
+<context>
     <name>CoverJson</name>
     <message>
         <source>unknown field &quot;%1&quot;</source>
@@ -751,6 +892,21 @@
     </message>
 </context>
 <context>
+    <name>DefaultStylesDialog</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; ist keine gültige ganze Zahl</translation>
+    </message>
+    <message>
+        <source>%1 is not a font size that can be drawn: give a size from %2 to %3 points.</source>
+        <translation>%1 ist keine Schriftgröße, die gezeichnet werden kann: Geben Sie eine Größe von %2 bis %3 Punkt an.</translation>
+    </message>
+    <message>
+        <source>Set the Default Styles options</source>
+        <translation>Standardstile festlegen</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>%1 already exists.
@@ -776,6 +932,61 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Printable disc, clear hub (116 / 38 mm)</source>
         <translation>Bedruckbare CD, klarer Innenring (116 / 38 mm)</translation>
+    </message>
+</context>
+<context>
+    <name>DragSnapping</name>
+    <message>
+        <source>Grid</source>
+        <translation>Raster</translation>
+    </message>
+</context>
+<context>
+    <name>ElementClipboard</name>
+    <message>
+        <source>The clipboard cannot be used.</source>
+        <translation>Die Zwischenablage kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 selected elements could not be %3: the clipboard takes at most %4 elements, of them at most %5 pictures.%6</source>
+        <translation>%1 der %2 ausgewählten Elemente konnten nicht %3 werden: Die Zwischenablage nimmt höchstens %4 Elemente auf, davon höchstens %5 Bilder.%6</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>ausgeschnitten</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>kopiert</translation>
+    </message>
+    <message>
+        <source> They stay on the cover.</source>
+        <translation> Sie bleiben auf dem Cover.</translation>
+    </message>
+    <message>
+        <source>The Image %1 could not be found!</source>
+        <translation>Das Bild %1 wurde nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>%1 of the pasted elements found no free place: the covers hold at most %2 texts and %3 pictures.</source>
+        <translation>%1 der eingefügten Elemente fanden keinen freien Platz: Die Cover fassen höchstens %2 Texte und %3 Bilder.</translation>
+    </message>
+</context>
+<context>
+    <name>ElementDrawing</name>
+    <message>
+        <source>Missing picture
+</source>
+        <translation>Fehlendes Bild
+</translation>
+    </message>
+    <message>
+        <source>Picture not shown
+%1
+%2</source>
+        <translation>Bild nicht angezeigt
+%1
+%2</translation>
     </message>
 </context>
 <context>
@@ -932,6 +1143,33 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Failed to set data for &apos;%1&apos;</source>
         <translation>Die Daten für &apos;%1&apos; konnten nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>FitGeometry</name>
+    <message>
+        <source>Fill the %1, keep proportions</source>
+        <translation>%1 füllen, Seitenverhältnis beibehalten</translation>
+    </message>
+    <message>
+        <source>Inside the %1, keep proportions</source>
+        <translation>In die %1 einpassen, Seitenverhältnis beibehalten</translation>
+    </message>
+    <message>
+        <source>front cover</source>
+        <translation>Vorderseite</translation>
+    </message>
+    <message>
+        <source>inside cover</source>
+        <translation>Innenseite</translation>
+    </message>
+    <message>
+        <source>back cover</source>
+        <translation>Rückseite</translation>
+    </message>
+    <message>
+        <source>back cover with spines</source>
+        <translation>Rückseite mit Rücken</translation>
     </message>
 </context>
 <context>
@@ -1688,6 +1926,50 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>Recovery</name>
+    <message>
+        <source>A recovery file could not be read and was moved aside, so that it is not offered again:
+
+%1</source>
+        <translation>Eine Wiederherstellungsdatei konnte nicht gelesen werden und wurde beiseitegelegt, damit sie nicht erneut angeboten wird:
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1 recovery files could not be read and were moved aside, so that they are not offered again:
+
+%2</source>
+        <translation>%1 Wiederherstellungsdateien konnten nicht gelesen werden und wurden beiseitegelegt, damit sie nicht erneut angeboten werden:
+
+%2</translation>
+    </message>
+    <message>
+        <source>Untitled (a new cover set)</source>
+        <translation>Unbenannt (ein neuer Cover-Satz)</translation>
+    </message>
+    <message>
+        <source>Mivora was not closed properly. A cover set with unsaved changes was recovered:
+
+%1
+Saved automatically on %2.
+
+Do you want to open it?</source>
+        <translation>Mivora wurde nicht ordnungsgemäß beendet. Ein Cover-Satz mit ungespeicherten Änderungen wurde wiederhergestellt:
+
+%1
+Automatisch gespeichert am %2.
+
+Möchten Sie ihn öffnen?</translation>
+    </message>
+</context>
+<context>
+    <name>ResourceBitmap</name>
+    <message>
+        <source>Resource %1 not found</source>
+        <translation>Ressource %1 nicht gefunden</translation>
+    </message>
+</context>
+<context>
     <name>RowScaling</name>
     <message>
         <source>There is not enough memory for a picture of %1 x %2 pixels.</source>
@@ -1752,6 +2034,13 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>TKeepingFontPicker</name>
+    <message>
+        <source>Not installed here: drawn with %1</source>
+        <translation>Hier nicht installiert: gezeichnet mit %1</translation>
+    </message>
+</context>
+<context>
     <name>TPicture</name>
     <message>
         <source>Unknown picture file extension (.%1)</source>
@@ -1764,6 +2053,17 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>The picture file %1 cannot be shown.</source>
         <translation>Die Bilddatei %1 kann nicht angezeigt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TextPanelOps</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; ist keine gültige ganze Zahl</translation>
+    </message>
+    <message>
+        <source>%1 is not a font size that can be drawn: give a size from %2 to %3 points.</source>
+        <translation>%1 ist keine Schriftgröße, die gezeichnet werden kann: Geben Sie eine Größe von %2 bis %3 Punkt an.</translation>
     </message>
 </context>
 <context>
@@ -1889,6 +2189,95 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>These lengths would shift the page by more than %1 mm or scale it beyond %2 to %3 %; please measure again.</source>
         <translation>Diese Längen würden die Seite um mehr als %1 mm verschieben oder über %2 bis %3 % hinaus skalieren; bitte messen Sie erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmDefaultStyles</name>
+    <message>
+        <source>Choose a style and then change  
+its properties as you like:</source>
+        <translation>Wählen Sie einen Stil und ändern Sie
+dann seine Eigenschaften nach Wunsch:</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Font color</source>
+        <translation>Schriftfarbe</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>Farbe:</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Strikeout</source>
+        <translation>Durchgestrichen</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>Stil:</translation>
+    </message>
+    <message>
+        <source>Angle:</source>
+        <translation>Winkel:</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Background color:</source>
+        <translation>Hintergrundfarbe:</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Reset default values</source>
+        <translation>Standardwerte &amp;wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Set these values as default</source>
+        <translation>Diese Werte als &amp;Standard festlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
     </message>
 </context>
 <context>
@@ -2209,6 +2598,17 @@ Trotzdem drucken?</translation>
     <message>
         <source>Reading the tracks</source>
         <translation>Die Titel werden gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>UnitSystem</name>
+    <message>
+        <source> in</source>
+        <translation> Zoll</translation>
+    </message>
+    <message>
+        <source> cm</source>
+        <translation> cm</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "editor/AlignmentDialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,19 +70,19 @@ TfrmAlignment::TfrmAlignment(EditorContext &editor, QWidget *parent)
     , m_editor(editor)
 {
     setObjectName(QStringLiteral("frmAlignment"));
-    setWindowTitle(QStringLiteral("Alignment"));
+    setWindowTitle(QCoreApplication::translate("AlignmentDialog", "Alignment"));
     setModal(false);
-    m_horizontal = new TAlignRadioGroup(QStringLiteral("Horizontal"), this);
+    m_horizontal = new TAlignRadioGroup(QCoreApplication::translate("AlignmentDialog", "Horizontal"), this);
     m_horizontal->setObjectName(QStringLiteral("rgHorizontal"));
-    m_vertical = new TAlignRadioGroup(QStringLiteral("Vertical"), this);
+    m_vertical = new TAlignRadioGroup(QCoreApplication::translate("AlignmentDialog", "Vertical"), this);
     m_vertical->setObjectName(QStringLiteral("rgVertical"));
     // Laid out for the larger item lists, so that the size stays fixed.
     m_horizontal->setItems(HorizontalAlignItems(TAlignMode::amSeveral));
     m_vertical->setItems(VerticalAlignItems(TAlignMode::amSeveral));
-    m_ok = new QPushButton(QStringLiteral("O&K"), this);
+    m_ok = new QPushButton(QCoreApplication::translate("AlignmentDialog", "O&K"), this);
     m_ok->setObjectName(QStringLiteral("bntOk"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("C&ancel"), this);
+    m_cancel = new QPushButton(QCoreApplication::translate("AlignmentDialog", "C&ancel"), this);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto *column = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "editor/AlignmentGeometry.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -52,20 +53,20 @@ TAlignMode AlignModeFor(int selectedCount)
 QStringList HorizontalAlignItems(TAlignMode mode)
 {
     if (mode == TAlignMode::amSingle)
-        return {QStringLiteral("&No change"), QStringLiteral("&Left"), QStringLiteral("&Center"),
-                QStringLiteral("&Right")};
-    return {QStringLiteral("&No change"), QStringLiteral("&Left sides"), QStringLiteral("&Centers"),
-            QStringLiteral("&Right sides"), QStringLiteral("Center in the c&over")};
+        return {QCoreApplication::translate("AlignmentGeometry", "&No change"), QCoreApplication::translate("AlignmentGeometry", "&Left"), QCoreApplication::translate("AlignmentGeometry", "&Center"),
+                QCoreApplication::translate("AlignmentGeometry", "&Right")};
+    return {QCoreApplication::translate("AlignmentGeometry", "&No change"), QCoreApplication::translate("AlignmentGeometry", "&Left sides"), QCoreApplication::translate("AlignmentGeometry", "&Centers"),
+            QCoreApplication::translate("AlignmentGeometry", "&Right sides"), QCoreApplication::translate("AlignmentGeometry", "Center in the c&over")};
 }
 
 QStringList VerticalAlignItems(TAlignMode mode)
 {
     if (mode == TAlignMode::amSingle)
-        return {QStringLiteral("&No change"), QStringLiteral("&Top"), QStringLiteral("&Middle"),
-                QStringLiteral("&Bottom")};
-    return {QStringLiteral("&No change"), QStringLiteral("&Tops"), QStringLiteral("C&enters"),
-            QStringLiteral("&Bottoms"), QStringLiteral("Center &in the cover"),
-            QStringLiteral("&Space equally")};
+        return {QCoreApplication::translate("AlignmentGeometry", "&No change"), QCoreApplication::translate("AlignmentGeometry", "&Top"), QCoreApplication::translate("AlignmentGeometry", "&Middle"),
+                QCoreApplication::translate("AlignmentGeometry", "&Bottom")};
+    return {QCoreApplication::translate("AlignmentGeometry", "&No change"), QCoreApplication::translate("AlignmentGeometry", "&Tops"), QCoreApplication::translate("AlignmentGeometry", "C&enters"),
+            QCoreApplication::translate("AlignmentGeometry", "&Bottoms"), QCoreApplication::translate("AlignmentGeometry", "Center &in the cover"),
+            QCoreApplication::translate("AlignmentGeometry", "&Space equally")};
 }
 
 QList<QPoint> AlignmentDialogPositions(TAlignMode mode, int horizontal, int vertical,

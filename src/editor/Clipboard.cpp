@@ -130,7 +130,7 @@ void ElementClipboard::PutElementBlock(const TMivoraData &block, const QImage &p
         data->setText(text);
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
-        throw MivoraError(QStringLiteral("The clipboard cannot be used."));
+        throw MivoraError(tr("The clipboard cannot be used."));
     clipboard->setMimeData(data.release()); // the clipboard owns it now
 }
 
@@ -239,14 +239,14 @@ void ElementClipboard::copySelection(bool cut, bool elementsOnly)
     if (left > 0) {
         Dialogs::current().tell(
             messageParent(), ApplicationTitle(),
-            QStringLiteral("%1 of the %2 selected elements could not be %3: the clipboard "
+            tr("%1 of the %2 selected elements could not be %3: the clipboard "
                            "takes at most %4 elements, of them at most %5 pictures.%6")
                 .arg(left)
                 .arg(selected.size())
-                .arg(cut ? QStringLiteral("cut") : QStringLiteral("copied"))
+                .arg(cut ? tr("cut") : tr("copied"))
                 .arg(MivoraDataLayout::KindCount)
                 .arg(CoverDocumentLayout::ImageSlotCount)
-                .arg(cut ? QStringLiteral(" They stay on the cover.") : QString()),
+                .arg(cut ? tr(" They stay on the cover.") : QString()),
             QMessageBox::Warning);
     }
 }
@@ -319,7 +319,7 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
                     if (!e->LoadError().isEmpty())
                         missing << e->LoadError();
                     else if (e->Picture()->isEmpty())
-                        missing << QStringLiteral("The Image %1 could not be found!").arg(slot.ImageFileName);
+                        missing << tr("The Image %1 could not be found!").arg(slot.ImageFileName);
                     created << e;
                 }
             }
@@ -351,7 +351,7 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
         if (noRoom > 0) {
             Dialogs::current().tell(
                 messageParent(), ApplicationTitle(),
-                QStringLiteral("%1 of the pasted elements found no free place: the covers hold "
+                tr("%1 of the pasted elements found no free place: the covers hold "
                                "at most %2 texts and %3 pictures.")
                     .arg(noRoom)
                     .arg(ElementStore::TextSlots)

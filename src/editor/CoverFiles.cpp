@@ -28,12 +28,17 @@
 #include "pictures/PictureVerdict.h"
 
 namespace {
-const QString CoverFilter = QStringLiteral("Mivora file (*.mvf);;All files (*)");
-const QString OpenFilter =
-    QStringLiteral("Mivora file (*.mvf);;Mivora template (*.mvt);;All files (*)");
-const QString TemplateFilter = QStringLiteral("Mivora template (*.mvt);;All files (*)");
-const QString CloseQuestion =
-    QStringLiteral("The file has changed, do you want to save it before closing?");
+// Functions, not constants made at the start: the texts follow the language in use.
+QString CoverFilter() { return QCoreApplication::translate("CoverFiles", "Mivora file (*.mvf);;All files (*)"); }
+QString OpenFilter()
+{
+    return QCoreApplication::translate("CoverFiles", "Mivora file (*.mvf);;Mivora template (*.mvt);;All files (*)");
+}
+QString TemplateFilter() { return QCoreApplication::translate("CoverFiles", "Mivora template (*.mvt);;All files (*)"); }
+QString CloseQuestion()
+{
+    return QCoreApplication::translate("CoverFiles", "The file has changed, do you want to save it before closing?");
+}
 
 // A folder from the settings; the home folder when the store cannot be read.
 QString storedFolder(PreferenceValue which)
@@ -145,7 +150,7 @@ bool CoverFiles::AskToSaveChanges()
     if (!store.isChanged())
         return true;
     const QMessageBox::StandardButton answer =
-        Dialogs::current().ask(window(), ApplicationTitle(), CloseQuestion,
+        Dialogs::current().ask(window(), ApplicationTitle(), CloseQuestion(),
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                QMessageBox::Question);
     if (answer == QMessageBox::No)
@@ -180,7 +185,7 @@ bool CoverFiles::btnNewClick()
 bool CoverFiles::openWithDialog()
 {
     const QString start = QDir(storedFolder(pvFileOpenDir)).filePath(QStringLiteral("*.mvf"));
-    const QString name = Dialogs::current().openFileName(window(), QStringLiteral("Open"), start, OpenFilter);
+    const QString name = Dialogs::current().openFileName(window(), tr("Open"), start, OpenFilter());
     if (name.isEmpty())
         return false;
     rememberFolder(pvFileOpenDir, name);
@@ -226,7 +231,7 @@ bool CoverFiles::openFile(const QString &path)
         }
     QStringList undrawable;
     if (!loaded.empty())
-        RunOffTheGuiThread(window(), QStringLiteral("Reading the pictures..."), [&loaded, &undrawable] {
+        RunOffTheGuiThread(window(), tr("Reading the pictures..."), [&loaded, &undrawable] {
             for (const PictureSource &p : loaded)
                 if (p.printed.isValid())
                     if (const QString problem = PictureDrawProblem(p.path, p.kind, p.printed, p.printedVisible);
@@ -256,9 +261,9 @@ bool CoverFiles::openFile(const QString &path)
         if (missing.isEmpty()) {
             Dialogs::current().tell(window(), ApplicationTitle(), text, QMessageBox::Critical);
         } else if (Dialogs::current().choose(window(), ApplicationTitle(), text,
-                                             {QStringLiteral("OK"), QStringLiteral("Locate...")},
+                                             {tr("OK"), tr("Locate...")},
                                              QMessageBox::Critical) == locate) {
-            const QString folder = Dialogs::current().openFolder(window(), QStringLiteral("Locate the missing pictures"),
+            const QString folder = Dialogs::current().openFolder(window(), tr("Locate the missing pictures"),
                                                                  QFileInfo(absolute).absolutePath());
             const QHash<QString, QString> found = folder.isEmpty() ? QHash<QString, QString>() : FindMissingPictures(missing, folder);
             // After the open, as a change of its own: undo takes back the new paths only.
@@ -368,7 +373,7 @@ bool CoverFiles::saveUnder(bool askForName)
     if (saveAs) {
         const QString start =
             name.isEmpty() ? QDir(storedFolder(pvFileSaveDir)).filePath(QStringLiteral("*.mvf")) : name;
-        name = askSaveName(QStringLiteral("Save As"), start, CoverFilter, QStringLiteral("mvf"));
+        name = askSaveName(tr("Save As"), start, CoverFilter(), QStringLiteral("mvf"));
         if (name.isEmpty())
             return false;
     }
@@ -387,7 +392,7 @@ bool CoverFiles::saveUnder(bool askForName)
 bool CoverFiles::SaveAsTemplate()
 {
     const QString start = QDir(storedFolder(pvFileSaveDir)).filePath(QStringLiteral("*.mvt"));
-    const QString name = askSaveName(QStringLiteral("Save as template"), start, TemplateFilter,
+    const QString name = askSaveName(tr("Save as template"), start, TemplateFilter(),
                                      QStringLiteral("mvt"));
     if (name.isEmpty())
         return false;
@@ -445,7 +450,7 @@ bool CoverFiles::OpenRecent(int index)
     if (!QFileInfo::exists(path)) {
         forgetRecent(path);
         Dialogs::current().tell(window(), ApplicationTitle(),
-                                QStringLiteral("%1 is missing; it was taken off the recent files.")
+                                tr("%1 is missing; it was taken off the recent files.")
                                     .arg(QDir::toNativeSeparators(path)),
                                 QMessageBox::Warning);
         return false;

@@ -97,9 +97,9 @@ int StyleFontSizeFromText(const QString &text)
     bool ok = false;
     const int size = text.trimmed().toInt(&ok, 10);
     if (!ok)
-        throw MivoraError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw MivoraError(QCoreApplication::translate("DefaultStylesDialog", "'%1' is not a valid integer value").arg(text));
     if (size < MinStyleFontSize || size > MaxStyleFontSize)
-        throw MivoraError(QStringLiteral("%1 is not a font size that can be drawn: "
+        throw MivoraError(QCoreApplication::translate("DefaultStylesDialog", "%1 is not a font size that can be drawn: "
                                          "give a size from %2 to %3 points.")
                               .arg(size)
                               .arg(MinStyleFontSize)
@@ -153,7 +153,7 @@ TfrmDefaultStyles::TfrmDefaultStyles(DefaultStyleTable &table, QWidget *parent)
     , FTable(table)
 {
     setObjectName(QStringLiteral("frmDefaultStyles"));
-    setWindowTitle(QStringLiteral("Set the Default Styles options"));
+    setWindowTitle(QCoreApplication::translate("DefaultStylesDialog", "Set the Default Styles options"));
     setModal(false);
     buildControls();
 }
@@ -164,7 +164,7 @@ void TfrmDefaultStyles::buildControls()
 {
     // Laid out by Qt's layouts, so that a larger font grows the dialog instead of
     // clipping its captions; at the usual font it keeps its 507 x 354.
-    Label1 = new QLabel(QStringLiteral("Choose a style and then change  \nits properties as you like:"),
+    Label1 = new QLabel(tr("Choose a style and then change  \nits properties as you like:"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
 
@@ -173,7 +173,7 @@ void TfrmDefaultStyles::buildControls()
     cmbStyle->setEditable(false);
 
     // Font
-    grpFont = groupBox(this, "grpFont", QStringLiteral("Font"));
+    grpFont = groupBox(this, "grpFont", tr("Font"));
     auto *fontGrid = new QGridLayout(grpFont);
     fontGrid->setContentsMargins(8, 6, 8, 8);
     fontGrid->setHorizontalSpacing(6);
@@ -185,7 +185,7 @@ void TfrmDefaultStyles::buildControls()
     // does not widen the dialog.
     cmbFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbFontName->setMinimumContentsLength(10);
-    fontGrid->addWidget(label(grpFont, QStringLiteral("Name:")), 0, 0);
+    fontGrid->addWidget(label(grpFont, tr("Name:")), 0, 0);
     fontGrid->addWidget(cmbFontName, 0, 1, 1, 3);
 
     cmbFontSize = new QComboBox(grpFont);
@@ -194,30 +194,30 @@ void TfrmDefaultStyles::buildControls()
     cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
     for (const char *size : FontSizes)
         cmbFontSize->addItem(QLatin1String(size));
-    cmbFontSize->setToolTip(QStringLiteral("Font size"));
+    cmbFontSize->setToolTip(tr("Font size"));
     cmbFontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbFontSize->setMinimumContentsLength(3);
     cmbFontSize->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     shColor = new TStyleColorSwatch(grpFont);
     shColor->setObjectName(QStringLiteral("shColor"));
-    shColor->setToolTip(QStringLiteral("Font color"));
-    fontGrid->addWidget(label(grpFont, QStringLiteral("Size:")), 1, 0);
+    shColor->setToolTip(tr("Font color"));
+    fontGrid->addWidget(label(grpFont, tr("Size:")), 1, 0);
     fontGrid->addWidget(cmbFontSize, 1, 1);
-    fontGrid->addWidget(label(grpFont, QStringLiteral("Color:")), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+    fontGrid->addWidget(label(grpFont, tr("Color:")), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
     fontGrid->addWidget(shColor, 1, 3);
 
-    btnBold = styleButton(grpFont, "btnBold", QStringLiteral("Bold"), StyleButton::Bold);
-    btnItalic = styleButton(grpFont, "btnItalic", QStringLiteral("Italic"), StyleButton::Italic);
-    btnUnderline = styleButton(grpFont, "btnUnderline", QStringLiteral("Underline"),
+    btnBold = styleButton(grpFont, "btnBold", tr("Bold"), StyleButton::Bold);
+    btnItalic = styleButton(grpFont, "btnItalic", tr("Italic"), StyleButton::Italic);
+    btnUnderline = styleButton(grpFont, "btnUnderline", tr("Underline"),
                                StyleButton::Underline);
-    btnStrikeout = styleButton(grpFont, "btnStrikeout", QStringLiteral("Strikeout"),
+    btnStrikeout = styleButton(grpFont, "btnStrikeout", tr("Strikeout"),
                                StyleButton::Strikeout);
     auto *styleRow = new QHBoxLayout;
     styleRow->setSpacing(2);
     for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
         styleRow->addWidget(b);
     styleRow->addStretch();
-    fontGrid->addWidget(label(grpFont, QStringLiteral("Style:")), 2, 0);
+    fontGrid->addWidget(label(grpFont, tr("Style:")), 2, 0);
     fontGrid->addLayout(styleRow, 2, 1, 1, 3);
 
     // Two by two: four in a row do not fit beside the label at the dialog's width.
@@ -239,7 +239,7 @@ void TfrmDefaultStyles::buildControls()
     angleGrid->setColumnStretch(2, 1);
     rb0->setChecked(true);
     // Level with the first row of buttons.
-    QLabel *angleLabel = label(grpFont, QStringLiteral("Angle:"));
+    QLabel *angleLabel = label(grpFont, tr("Angle:"));
     angleLabel->setMinimumHeight(rb0->sizeHint().height());
     fontGrid->addWidget(angleLabel, 3, 0, Qt::AlignLeft | Qt::AlignTop);
     fontGrid->addLayout(angleGrid, 3, 1, 1, 3);
@@ -247,24 +247,24 @@ void TfrmDefaultStyles::buildControls()
     plainChildren(grpFont, this);
 
     // Appearance
-    grpLayout = groupBox(this, "grpLayout", QStringLiteral("Appearance"));
+    grpLayout = groupBox(this, "grpLayout", tr("Appearance"));
     auto *layoutGrid = new QGridLayout(grpLayout);
     layoutGrid->setContentsMargins(8, 6, 8, 8);
     layoutGrid->setHorizontalSpacing(8);
     layoutGrid->setVerticalSpacing(8);
-    chkTransparent = new QCheckBox(QStringLiteral("Transparent"), grpLayout);
+    chkTransparent = new QCheckBox(tr("Transparent"), grpLayout);
     chkTransparent->setObjectName(QStringLiteral("chkTransparent"));
     shBackColor = new TStyleColorSwatch(grpLayout);
     shBackColor->setObjectName(QStringLiteral("shBackColor"));
-    shBackColor->setToolTip(QStringLiteral("Background color"));
+    shBackColor->setToolTip(tr("Background color"));
     layoutGrid->addWidget(chkTransparent, 0, 0, 1, 3);
-    layoutGrid->addWidget(label(grpLayout, QStringLiteral("Background color:")), 1, 0);
+    layoutGrid->addWidget(label(grpLayout, tr("Background color:")), 1, 0);
     layoutGrid->addWidget(shBackColor, 1, 1);
     layoutGrid->setColumnStretch(2, 1);
     plainChildren(grpLayout, this);
 
     // Preview
-    grpPreview = groupBox(this, "grpPreview", QStringLiteral("Preview"));
+    grpPreview = groupBox(this, "grpPreview", tr("Preview"));
     grpPreview->setMinimumSize(250, 250);
     grpPreview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lblPreview = new TVyxRotateLabel(grpPreview);
@@ -273,11 +273,11 @@ void TfrmDefaultStyles::buildControls()
     lblPreview->setAlignment(taCenter);
     lblPreview->setCaption(QStringLiteral("AaBbYyZz"));
 
-    btnReset = new QPushButton(QStringLiteral("&Reset default values"), this);
+    btnReset = new QPushButton(tr("&Reset default values"), this);
     btnReset->setObjectName(QStringLiteral("btnReset"));
-    btnSet = new QPushButton(QStringLiteral("&Set these values as default"), this);
+    btnSet = new QPushButton(tr("&Set these values as default"), this);
     btnSet->setObjectName(QStringLiteral("btnSet"));
-    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose = new QPushButton(tr("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setMinimumWidth(100);
     for (QPushButton *b : {btnReset, btnSet, btnClose}) {

@@ -1,5 +1,6 @@
 #include "editor/DragSnapping.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -19,7 +20,7 @@ public:
     explicit CoverGrid(QWidget *panel) : QWidget(panel)
     {
         setObjectName(QStringLiteral("CoverGrid"));
-        setAccessibleName(QStringLiteral("Grid"));
+        setAccessibleName(QCoreApplication::translate("DragSnapping", "Grid"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }

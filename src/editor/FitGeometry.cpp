@@ -1,5 +1,7 @@
 #include "editor/FitGeometry.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "common/Units.h"
@@ -171,9 +173,11 @@ TProportionalFitItem ProportionalFitItem(int itemIndex)
 QStringList ProportionalFitCaptions()
 {
     QStringList captions;
-    for (const char *how : {"Fill the %1, keep proportions", "Inside the %1, keep proportions"})
-        for (const char *area : {"front cover", "inside cover", "back cover", "back cover with spines"})
-            captions << QString::fromLatin1(how).arg(QLatin1String(area));
+    for (const char *how : {QT_TRANSLATE_NOOP("FitGeometry", "Fill the %1, keep proportions"),
+                            QT_TRANSLATE_NOOP("FitGeometry", "Inside the %1, keep proportions")})
+        for (const char *area : {QT_TRANSLATE_NOOP("FitGeometry", "front cover"), QT_TRANSLATE_NOOP("FitGeometry", "inside cover"),
+                                 QT_TRANSLATE_NOOP("FitGeometry", "back cover"), QT_TRANSLATE_NOOP("FitGeometry", "back cover with spines")})
+            captions << QCoreApplication::translate("FitGeometry", how).arg(QCoreApplication::translate("FitGeometry", area));
     return captions;
 }
 

@@ -278,10 +278,10 @@ QString DescribeMovedAside(const QStringList &movedAside)
     if (movedAside.isEmpty())
         return QString();
     if (movedAside.size() == 1)
-        return QStringLiteral("A recovery file could not be read and was moved aside, so that it is not "
+        return QCoreApplication::translate("Recovery", "A recovery file could not be read and was moved aside, so that it is not "
                               "offered again:\n\n%1")
             .arg(movedAside.first());
-    return QStringLiteral("%1 recovery files could not be read and were moved aside, so that they are not "
+    return QCoreApplication::translate("Recovery", "%1 recovery files could not be read and were moved aside, so that they are not "
                           "offered again:\n\n%2")
         .arg(movedAside.size())
         .arg(movedAside.join(u'\n'));
@@ -320,10 +320,10 @@ void OfferRecoveredCovers(EditorContext &editor, QWidget *parent, const QString 
     for (RecoveredCovers covers : found) {
         if (!list.claim(covers))
             continue; // another starting copy offers it
-        const QString name = covers.originalFile.isEmpty() ? QStringLiteral("Untitled (a new cover set)")
+        const QString name = covers.originalFile.isEmpty() ? QCoreApplication::translate("Recovery", "Untitled (a new cover set)")
                                                            : covers.originalFile;
         const QString text =
-            QStringLiteral("Mivora was not closed properly. A cover set with unsaved changes was "
+            QCoreApplication::translate("Recovery", "Mivora was not closed properly. A cover set with unsaved changes was "
                            "recovered:\n\n%1\nSaved automatically on %2.\n\nDo you want to open it?")
                 .arg(name, QLocale().toString(covers.written, QLocale::LongFormat));
         const QMessageBox::StandardButton answer =

@@ -2,6 +2,7 @@
 
 #include "common/Colors.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "common/MivoraError.h"
@@ -11,9 +12,9 @@ int ParseFontSize(const QString &text)
     bool ok = false;
     const int size = text.trimmed().toInt(&ok, 10);
     if (!ok)
-        throw MivoraError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw MivoraError(QCoreApplication::translate("TextPanelOps", "'%1' is not a valid integer value").arg(text));
     if (size < MinTextFontSize || size > MaxTextFontSize)
-        throw MivoraError(QStringLiteral("%1 is not a font size that can be drawn: "
+        throw MivoraError(QCoreApplication::translate("TextPanelOps", "%1 is not a font size that can be drawn: "
                                          "give a size from %2 to %3 points.")
                               .arg(size)
                               .arg(MinTextFontSize)

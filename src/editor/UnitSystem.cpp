@@ -1,5 +1,6 @@
 #include "editor/UnitSystem.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 
 #include "common/CoverGeometry.h"
@@ -13,7 +14,7 @@ namespace {
 // After the number, so that a length never stands without its unit.
 QString UnitSuffix(bool inches)
 {
-    return inches ? QStringLiteral(" in") : QStringLiteral(" cm");
+    return inches ? QCoreApplication::translate("UnitSystem", " in") : QCoreApplication::translate("UnitSystem", " cm");
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "elements/ElementDrawing.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -92,11 +93,11 @@ QString MissingPictureText(const QString &fileName, const QString &reason)
     const qsizetype cut = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
     const QString name = fileName.mid(cut + 1);
     if (reason.isEmpty())
-        return QStringLiteral("Missing picture\n") + name;
+        return QCoreApplication::translate("ElementDrawing", "Missing picture\n") + name;
     QString why = reason;
     if (!fileName.isEmpty())
         why.replace(fileName, name);
-    return QStringLiteral("Picture not shown\n%1\n%2").arg(name, why);
+    return QCoreApplication::translate("ElementDrawing", "Picture not shown\n%1\n%2").arg(name, why);
 }
 
 void DrawMissingPicture(QPainter &painter, const QRect &target, const QString &fileName, const QString &reason)

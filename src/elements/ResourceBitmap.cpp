@@ -1,5 +1,7 @@
 #include "elements/ResourceBitmap.h"
 
+#include <QCoreApplication>
+
 #include "common/MivoraError.h"
 
 namespace {
@@ -25,7 +27,7 @@ QImage LoadResourceBitmap(const QString &name)
             return image;
         }
     }
-    throw MivoraError(QStringLiteral("Resource %1 not found").arg(name));
+    throw MivoraError(QCoreApplication::translate("ResourceBitmap", "Resource %1 not found").arg(name));
 }
 
 QImage WithTransparentColor(const QImage &image, QColor key)

@@ -370,7 +370,7 @@ void TKeepingFontPicker::placeMissingItem()
     if (!m_missing.isEmpty()) {
         insertItem(0, m_missing);
         setItemData(0, true, MissingFontRole);
-        setItemData(0, QStringLiteral("Not installed here: drawn with %1").arg(FaceDrawnFor(m_missing)),
+        setItemData(0, tr("Not installed here: drawn with %1").arg(FaceDrawnFor(m_missing)),
                     Qt::ToolTipRole);
     }
     const int at = findText(current, Qt::MatchFixedString);
