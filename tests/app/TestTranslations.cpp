@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -67,6 +69,27 @@ ImageSlotRecord Picture(const QString &path)
     p.Cover = CoverKind::Front;
     p.zoom = 0.75f;
     return p;
+}
+
+// What a translation must keep of its source: the places (%1, %2 ...) its arguments
+// go to, an accelerator key when the source has one, and the line breaks.
+QString Mismatch(const QString &source, const QString &translation)
+{
+    static const QRegularExpression place(QStringLiteral("%(\\d+)"));
+    const auto places = [](const QString &s) {
+        QSet<QString> found;
+        for (auto it = place.globalMatch(s); it.hasNext();)
+            found.insert(it.next().captured());
+        return found;
+    };
+    const auto hasKey = [](QString s) { return s.remove(QStringLiteral("&&")).contains(u'&'); };
+    if (places(source) != places(translation))
+        return QStringLiteral("places");
+    if (hasKey(source) != hasKey(translation))
+        return QStringLiteral("accelerator");
+    if (source.count(u'\n') != translation.count(u'\n'))
+        return QStringLiteral("line breaks");
+    return QString();
 }
 
 const QStringList GermanMenus{"&Datei", "&Bearbeiten", "A&nsicht", "&Einfügen", "&Ausrichten", "&?"};
@@ -137,6 +160,39 @@ private slots:
             problems << list->lstProblems->item(i)->text();
         QVERIFY2(says(problems.join(u'\n'), "on the front cover cannot be found", "auf der Vorderseite wurde nicht gefunden"),
                  qPrintable(problems.join(u'\n')));
+    }
+
+    // Every message of every .ts file keeps its source's places, key and lines.
+    void translationsKeepPlacesKeysAndLines()
+    {
+        const QDir folder(QStringLiteral(MIVORA_FIXTURES_DIR "/../../translations"));
+        const QStringList files = folder.entryList({QStringLiteral("mivora_*.ts")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        QStringList wrong;
+        int messages = 0;
+        for (const QString &name : files) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QXmlStreamReader xml(&file);
+            QString context, source;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == QLatin1String("name"))
+                    context = xml.readElementText();
+                else if (xml.name() == QLatin1String("source"))
+                    source = xml.readElementText();
+                else if (xml.name() == QLatin1String("translation")) {
+                    ++messages;
+                    const QString why = Mismatch(source, xml.readElementText());
+                    if (!why.isEmpty())
+                        wrong << QStringLiteral("%1 %2 (%3): %4").arg(name, context, why, source);
+                }
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(name + u' ' + xml.errorString()));
+        }
+        QVERIFY(messages > 500);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 
     // Every caption of the menus and the toolbar has its German text, and no two items
