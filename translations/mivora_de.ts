@@ -1063,7 +1063,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>the bleed</source>
-        <translation>die Beschnittzugabe</translation>
+        <translation>der Anschnitt</translation>
     </message>
     <message>
         <source>unknown option &quot;%1&quot;</source>
@@ -2407,11 +2407,11 @@ dann seine Eigenschaften nach Wunsch:</translation>
     </message>
     <message>
         <source>Across:</source>
-        <translation>Waagerecht:</translation>
+        <translation>Rechts:</translation>
     </message>
     <message>
         <source>Down:</source>
-        <translation>Senkrecht:</translation>
+        <translation>Unten:</translation>
     </message>
     <message>
         <source>page centre</source>
@@ -2443,11 +2443,11 @@ dann seine Eigenschaften nach Wunsch:</translation>
     </message>
     <message>
         <source>&amp;Bleed:</source>
-        <translation>&amp;Beschnittzugabe:</translation>
+        <translation>A&amp;nschnitt:</translation>
     </message>
     <message>
         <source>Bleed</source>
-        <translation>Beschnittzugabe</translation>
+        <translation>Anschnitt</translation>
     </message>
     <message>
         <source>mm</source>

@@ -447,6 +447,8 @@ TfrmPrinting::TfrmPrinting(PrintJobs &jobs, QWidget *parent)
     SpinBleed->setSingleStep(0.5);
     SpinBleed->setAccessibleName(QCoreApplication::translate("TfrmPrinting", "Bleed"));
     lblBleed->setBuddy(SpinBleed);
+    // Ends just before its box, however long the caption is in the language in use.
+    lblBleed->move(SpinBleed->x() - lblBleed->width() - qRound(4 * m_scale), lblBleed->y());
     lblBleedUnit = label("lblBleedUnit", QPoint(354, 205), QCoreApplication::translate("TfrmPrinting", "mm"));
 
     btnSetup = button("btnSetup", 59, QCoreApplication::translate("TfrmPrinting", "&Setup"));
