@@ -2612,6 +2612,17 @@ Trotzdem drucken?</translation>
     </message>
 </context>
 <context>
+    <name>ViewZoom</name>
+    <message>
+        <source>%1 in</source>
+        <translation>%1 Zoll</translation>
+    </message>
+    <message>
+        <source>%1 cm</source>
+        <translation>%1 cm</translation>
+    </message>
+</context>
+<context>
     <name>WizardPages</name>
     <message>
         <source>Mivora Wizard  (1/3)</source>

@@ -622,7 +622,8 @@ void TfrmMivora::buildLayout()
     m_pointerLabel->setObjectName(QStringLiteral("lblPointer"));
     m_pointerLabel->setAccessibleName(tr("Pointer position"));
     m_pointerLabel->setToolTip(tr("Pointer position"));
-    m_pointerLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("X: 00.000 in  Y: 00.000 in")));
+    m_pointerLabel->setMinimumWidth(fontMetrics().horizontalAdvance(
+        tr("X: %1  Y: %2").arg(StatusLengthText(10.0, true), StatusLengthText(10.0, true))));
     statusBar()->addPermanentWidget(m_pointerLabel);
     m_selectionLabel = new QLabel(this);
     m_selectionLabel->setObjectName(QStringLiteral("lblSelection"));

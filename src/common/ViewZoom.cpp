@@ -1,5 +1,7 @@
 #include "common/ViewZoom.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,6 +96,6 @@ QString StatusLengthText(double inches, bool inchesUnit)
 {
     // One decimal more than the position boxes: the pointer moves in finer steps.
     if (inchesUnit)
-        return QStringLiteral("%1 in").arg(inches, 0, 'f', 3);
-    return QStringLiteral("%1 cm").arg(inches * 2.54, 0, 'f', 2);
+        return QCoreApplication::translate("ViewZoom", "%1 in").arg(inches, 0, 'f', 3);
+    return QCoreApplication::translate("ViewZoom", "%1 cm").arg(inches * 2.54, 0, 'f', 2);
 }
