@@ -12,12 +12,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/ChildMode.h"
 #include "common/MivoraError.h"
+#include "common/Translations.h"
 #include "pictures/BitmapReader.h"
 #include "pictures/DecoderMemory.h"
 #include "pictures/JpegDecoder.h"
@@ -140,6 +142,20 @@ int decodePictureChild(const QStringList &arguments)
     if (arguments.size() != 6 && arguments.size() != 10)
         return 2;
     const QString path = arguments.at(0);
+    const QByteArray format = arguments.at(1).toLatin1();
+    // The messages made here reach the user: in the desktop's language, which needs an
+    // application object. Reader plugins (SVG among them) want a GUI one.
+    static int argc = 1;
+    static char name[] = "mivora";
+    static char *argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (format == "jpeg") {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const Translations translations;
     const int asked = qEnvironmentVariableIntValue(kCpuVariable);
     if (asked > 0 && asked < g_cpuSeconds)
         g_cpuSeconds = asked;
@@ -158,7 +174,6 @@ int decodePictureChild(const QStringList &arguments)
     const rlimit cpu{rlim_t(g_cpuSeconds.load()), rlim_t(g_cpuSeconds.load()) + 2};
     ::setrlimit(RLIMIT_CPU, &cpu);
     const bool fit = arguments.at(5) == QLatin1String("fit");
-    const QByteArray format = arguments.at(1).toLatin1();
     const QSize target(arguments.at(3).toInt(), arguments.at(4).toInt());
     try {
         const bool part = arguments.size() == 10;
@@ -184,12 +199,6 @@ int decodePictureChild(const QStringList &arguments)
         } else if (format == "jpeg") {
             image = DecodeJpeg(path, arguments.at(2).toInt());
         } else {
-            // Reader plugins (SVG among them) want an application object.
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            int argc = 1;
-            char name[] = "mivora";
-            char *argv[] = {name, nullptr};
-            QGuiApplication app(argc, argv);
             SetBitmapAllocationLimit(kMaxChildDecodeBytes);
             PictureFile file(path);
             QFile device;

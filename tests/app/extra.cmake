@@ -19,8 +19,11 @@ set_tests_properties(app_german PROPERTIES
   TIMEOUT 300)
 
 # The command line speaks the desktop's language too: a check, a track import and a
-# conversion each tell a missing file in German.
+# conversion each tell a missing file in German, and so does the picture decoding child
+# (its message is shown by the window that started it).
 add_test(NAME cli_german COMMAND bash -c
-  "for c in --check --tracks-from --to-json; do LANG=de_DE.UTF-8 LANGUAGE=de_DE:de LC_ALL= \"$1\" $c /nonexistent.mvf 2>&1 | grep 'nicht vorhanden' || exit 1; done"
+  "export LANG=de_DE.UTF-8 LANGUAGE=de_DE:de LC_ALL=
+   for c in --check --tracks-from --to-json; do \"$1\" $c /nonexistent.mvf 2>&1 | grep 'nicht vorhanden' || exit 1; done
+   \"$1\" --decode-picture /nonexistent.jpg jpeg 1 10 10 exact | grep -a 'kann nicht geöffnet werden'"
   bash $<TARGET_FILE:mivora>)
 set_tests_properties(cli_german PROPERTIES TIMEOUT 60)
