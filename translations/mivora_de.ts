@@ -990,6 +990,43 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>ElementRecords</name>
+    <message>
+        <source>The picture file %1 cannot be loaded (%2).</source>
+        <translation>Die Bilddatei %1 kann nicht geladen werden (%2).</translation>
+    </message>
+    <message>
+        <source>The Image %1 could not be found!</source>
+        <translation>Das Bild %1 wurde nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>These images could not be found:
+%1</source>
+        <translation>Diese Bilder wurden nicht gefunden:
+%1</translation>
+    </message>
+    <message>
+        <source>An image cannot be shown:
+%1</source>
+        <translation>Ein Bild kann nicht angezeigt werden:
+%1</translation>
+    </message>
+    <message>
+        <source>These images cannot be shown:
+%1</source>
+        <translation>Diese Bilder können nicht angezeigt werden:
+%1</translation>
+    </message>
+    <message>
+        <source>It keeps its place and is saved with the cover.</source>
+        <translation>Es behält seinen Platz und wird mit dem Cover gespeichert.</translation>
+    </message>
+    <message>
+        <source>They keep their place and are saved with the cover.</source>
+        <translation>Sie behalten ihren Platz und werden mit dem Cover gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>EmfPlayer</name>
     <message>
         <source>its header is not valid.</source>
@@ -2598,6 +2635,121 @@ Trotzdem drucken?</translation>
     <message>
         <source>Reading the tracks</source>
         <translation>Die Titel werden gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>UndoStack</name>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Typing</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Change Image</source>
+        <translation>Bild ändern</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Größe ändern</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Reihenfolge</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Bring to Front</source>
+        <translation>In den Vordergrund</translation>
+    </message>
+    <message>
+        <source>Send to Back</source>
+        <translation>In den Hintergrund</translation>
+    </message>
+    <message>
+        <source>Align</source>
+        <translation>Ausrichten</translation>
+    </message>
+    <message>
+        <source>Insert Text</source>
+        <translation>Text einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Image</source>
+        <translation>Bild einfügen</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <translation>Links ausrichten</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Zentrieren</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation>Rechts ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Top</source>
+        <translation>Oben ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Middle</source>
+        <translation>Mittig ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Bottom</source>
+        <translation>Unten ausrichten</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Wiederherstellen: %1</translation>
+    </message>
+    <message>
+        <source>Wizard</source>
+        <translation>Assistent</translation>
     </message>
 </context>
 <context>

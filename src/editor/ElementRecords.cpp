@@ -2,6 +2,7 @@
 
 #include "elements/FontList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -70,7 +71,7 @@ bool tryLoad(TVyxImageElement &element, const QString &path, QString *refusal)
             *refusal = error.message();
     } catch (const std::exception &error) {
         if (refusal && refusal->isEmpty() && QFileInfo::exists(path))
-            *refusal = QStringLiteral("The picture file %1 cannot be loaded (%2).").arg(path, QString::fromLocal8Bit(error.what()));
+            *refusal = QCoreApplication::translate("ElementRecords", "The picture file %1 cannot be loaded (%2).").arg(path, QString::fromLocal8Bit(error.what()));
     }
     return false;
 }
@@ -450,15 +451,15 @@ QString UnshownPicturesMessage(const QStringList &missing, const QStringList &re
         return {};
     QStringList parts;
     if (missing.size() == 1 && refused.isEmpty())
-        parts << QStringLiteral("The Image %1 could not be found!").arg(missing.first());
+        parts << QCoreApplication::translate("ElementRecords", "The Image %1 could not be found!").arg(missing.first());
     else if (!missing.isEmpty())
-        parts << QStringLiteral("These images could not be found:\n%1").arg(missing.join(u'\n'));
+        parts << QCoreApplication::translate("ElementRecords", "These images could not be found:\n%1").arg(missing.join(u'\n'));
     if (refused.size() == 1 && missing.isEmpty())
-        parts << QStringLiteral("An image cannot be shown:\n%1").arg(refused.first());
+        parts << QCoreApplication::translate("ElementRecords", "An image cannot be shown:\n%1").arg(refused.first());
     else if (!refused.isEmpty())
-        parts << QStringLiteral("These images cannot be shown:\n%1").arg(refused.join(u'\n'));
+        parts << QCoreApplication::translate("ElementRecords", "These images cannot be shown:\n%1").arg(refused.join(u'\n'));
     parts << (missing.size() + refused.size() == 1
-                  ? QStringLiteral("It keeps its place and is saved with the cover.")
-                  : QStringLiteral("They keep their place and are saved with the cover."));
+                  ? QCoreApplication::translate("ElementRecords", "It keeps its place and is saved with the cover.")
+                  : QCoreApplication::translate("ElementRecords", "They keep their place and are saved with the cover."));
     return parts.join(QStringLiteral("\n\n"));
 }

@@ -2,8 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
+#include <QCoreApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -36,48 +37,48 @@ qsizetype stringBytes(const QString &s)
 QString textChange(const TextSlotRecord &a, const TextSlotRecord &b)
 {
     if (a.isEmpty() != b.isEmpty())
-        return a.isEmpty() ? QStringLiteral("Insert") : QStringLiteral("Delete");
+        return a.isEmpty() ? QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Insert")) : QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Delete"));
     TextSlotRecord moved = a;
     moved.XPosCm = b.XPosCm;
     moved.YPosCm = b.YPosCm;
     moved.XPosInches = b.XPosInches;
     moved.YPosInches = b.YPosInches;
     if (moved == b)
-        return QStringLiteral("Move");
+        return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Move"));
     TextSlotRecord typed = a;
     typed.Text = b.Text;
     if (typed == b)
-        return QStringLiteral("Typing");
-    return QStringLiteral("Change");
+        return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Typing"));
+    return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Change"));
 }
 
 QString imageChange(const ImageSlotRecord &a, const ImageSlotRecord &b)
 {
     if (a.isEmpty() != b.isEmpty())
-        return a.isEmpty() ? QStringLiteral("Insert") : QStringLiteral("Delete");
+        return a.isEmpty() ? QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Insert")) : QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Delete"));
     if (a.ImageFileName != b.ImageFileName)
-        return QStringLiteral("Change Image");
+        return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Change Image"));
     if (a.FitStyle != b.FitStyle)
-        return QStringLiteral("Fit");
+        return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Fit"));
     ImageSlotRecord moved = a;
     moved.XPosCm = b.XPosCm;
     moved.YPosCm = b.YPosCm;
     moved.XPosInches = b.XPosInches;
     moved.YPosInches = b.YPosInches;
     if (moved == b)
-        return QStringLiteral("Move");
+        return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Move"));
     moved.WidthCm = b.WidthCm;
     moved.HeightCm = b.HeightCm;
     moved.WidthInches = b.WidthInches;
     moved.HeightInches = b.HeightInches;
     if (moved == b)
-        return QStringLiteral("Resize");
+        return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Resize"));
     if (moved.Order != b.Order) {
         moved.Order = b.Order;
         if (moved == b)
-            return QStringLiteral("Order");
+            return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Order"));
     }
-    return QStringLiteral("Change");
+    return QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Change"));
 }
 
 // The names of the commands that change the cover set, by component; a command not
@@ -85,41 +86,41 @@ QString imageChange(const ImageSlotRecord &a, const ImageSlotRecord &b)
 QString commandStepName(const QString &id)
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("mnuNew"), QStringLiteral("New")},
-        {QStringLiteral("btnNew"), QStringLiteral("New")},
-        {QStringLiteral("mnuCut"), QStringLiteral("Cut")},
-        {QStringLiteral("btnCut"), QStringLiteral("Cut")},
-        {QStringLiteral("mnuPaste"), QStringLiteral("Paste")},
-        {QStringLiteral("mnuPopCut"), QStringLiteral("Cut")},
-        {QStringLiteral("mnuPopPaste"), QStringLiteral("Paste")},
-        {QStringLiteral("btnPaste"), QStringLiteral("Paste")},
-        {QStringLiteral("mnuDelete"), QStringLiteral("Delete")},
-        {QStringLiteral("mnuPopDelete"), QStringLiteral("Delete")},
-        {QStringLiteral("mnuBringtofront"), QStringLiteral("Bring to Front")},
-        {QStringLiteral("mnuPopBringtoFront"), QStringLiteral("Bring to Front")},
-        {QStringLiteral("mnuSendtoBack"), QStringLiteral("Send to Back")},
-        {QStringLiteral("mnuPopSendtoBack"), QStringLiteral("Send to Back")},
-        {QStringLiteral("mnuAlign"), QStringLiteral("Align")},
-        {QStringLiteral("mnuPopAlign"), QStringLiteral("Align")},
-        {QStringLiteral("mnuInsertText"), QStringLiteral("Insert Text")},
-        {QStringLiteral("btnInsertText"), QStringLiteral("Insert Text")},
-        {QStringLiteral("mnuInsertImage"), QStringLiteral("Insert Image")},
-        {QStringLiteral("btnImage"), QStringLiteral("Insert Image")},
+        {QStringLiteral("mnuNew"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "New"))},
+        {QStringLiteral("btnNew"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "New"))},
+        {QStringLiteral("mnuCut"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Cut"))},
+        {QStringLiteral("btnCut"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Cut"))},
+        {QStringLiteral("mnuPaste"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Paste"))},
+        {QStringLiteral("mnuPopCut"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Cut"))},
+        {QStringLiteral("mnuPopPaste"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Paste"))},
+        {QStringLiteral("btnPaste"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Paste"))},
+        {QStringLiteral("mnuDelete"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Delete"))},
+        {QStringLiteral("mnuPopDelete"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Delete"))},
+        {QStringLiteral("mnuBringtofront"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Bring to Front"))},
+        {QStringLiteral("mnuPopBringtoFront"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Bring to Front"))},
+        {QStringLiteral("mnuSendtoBack"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Send to Back"))},
+        {QStringLiteral("mnuPopSendtoBack"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Send to Back"))},
+        {QStringLiteral("mnuAlign"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align"))},
+        {QStringLiteral("mnuPopAlign"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align"))},
+        {QStringLiteral("mnuInsertText"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Insert Text"))},
+        {QStringLiteral("btnInsertText"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Insert Text"))},
+        {QStringLiteral("mnuInsertImage"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Insert Image"))},
+        {QStringLiteral("btnImage"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Insert Image"))},
         // Starting the wizard clears the cover set as New does; its Finish is "Wizard".
-        {QStringLiteral("mnuUseMivoraWizard"), QStringLiteral("New")},
-        {QStringLiteral("btnWizard"), QStringLiteral("New")},
-        {QStringLiteral("mnuLeft"), QStringLiteral("Align Left")},
-        {QStringLiteral("btnLeft"), QStringLiteral("Align Left")},
-        {QStringLiteral("mnuCenter"), QStringLiteral("Center")},
-        {QStringLiteral("btnCenter"), QStringLiteral("Center")},
-        {QStringLiteral("mnuRight"), QStringLiteral("Align Right")},
-        {QStringLiteral("btnRight"), QStringLiteral("Align Right")},
-        {QStringLiteral("mnuTop"), QStringLiteral("Align Top")},
-        {QStringLiteral("btnTop"), QStringLiteral("Align Top")},
-        {QStringLiteral("mnuMiddle"), QStringLiteral("Align Middle")},
-        {QStringLiteral("btnMiddle"), QStringLiteral("Align Middle")},
-        {QStringLiteral("mnuBottom"), QStringLiteral("Align Bottom")},
-        {QStringLiteral("btnBottom"), QStringLiteral("Align Bottom")},
+        {QStringLiteral("mnuUseMivoraWizard"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "New"))},
+        {QStringLiteral("btnWizard"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "New"))},
+        {QStringLiteral("mnuLeft"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Left"))},
+        {QStringLiteral("btnLeft"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Left"))},
+        {QStringLiteral("mnuCenter"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Center"))},
+        {QStringLiteral("btnCenter"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Center"))},
+        {QStringLiteral("mnuRight"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Right"))},
+        {QStringLiteral("btnRight"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Right"))},
+        {QStringLiteral("mnuTop"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Top"))},
+        {QStringLiteral("btnTop"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Top"))},
+        {QStringLiteral("mnuMiddle"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Middle"))},
+        {QStringLiteral("btnMiddle"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Middle"))},
+        {QStringLiteral("mnuBottom"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Bottom"))},
+        {QStringLiteral("btnBottom"), QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Align Bottom"))},
     };
     return names.value(id);
 }
@@ -386,11 +387,11 @@ QString UndoHistory::nameOf(const CommandInfo &command, const CoverState &before
     kinds.removeDuplicates();
     QString name;
     if (kinds.isEmpty())
-        name = QStringLiteral("Order");
+        name = QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Order"));
     else if (kinds.size() == 1)
         name = kinds.first();
     else
-        name = QStringLiteral("Change");
+        name = QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Change"));
     // A control that says what it sets names a change of something else ("Bold").
     if (name == QLatin1String("Change")) {
         for (auto *w = qobject_cast<QWidget *>(command.receiver.data()); w; w = w->parentWidget()) {
@@ -565,10 +566,17 @@ void ConnectUndoCommands(EditorContext &editor, CommandRegistry &commands)
                                          commands.action(QStringLiteral("mnuRedo")),
                                          commands.action(QStringLiteral("btnRedo"))};
     const auto show = [history, actions] {
+        // The history names its steps in English, as its rules compare them; they are
+        // shown translated (a name taken from a control's tip is in the language already).
+        const auto shown = [](const QString &name) {
+            return QCoreApplication::translate("UndoStack", name.toUtf8().constData());
+        };
         const QString undoName = history->undoName();
         const QString redoName = history->redoName();
-        const QString undoText = undoName.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + undoName;
-        const QString redoText = redoName.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + redoName;
+        const QString undoText = undoName.isEmpty() ? QCoreApplication::translate("UndoStack", "Undo")
+                                                    : QCoreApplication::translate("UndoStack", "Undo %1").arg(shown(undoName));
+        const QString redoText = redoName.isEmpty() ? QCoreApplication::translate("UndoStack", "Redo")
+                                                    : QCoreApplication::translate("UndoStack", "Redo %1").arg(shown(redoName));
         if (actions[0]) {
             actions[0]->setText(u'&' + undoText);
             actions[0]->setEnabled(history->canUndo());

@@ -110,7 +110,7 @@ TCoverWizard::TCoverWizard(EditorContext &editor, QWidget *mainWindow)
     connect(p3->btnFinish, &QPushButton::clicked, this,
             [this] {
                 RunGuarded(m_main, [this] {
-                    CommandEvents::nameCommand(QStringLiteral("Wizard")); // the undo step
+                    CommandEvents::nameCommand(QStringLiteral(QT_TRANSLATE_NOOP("UndoStack", "Wizard"))); // the undo step
                     btnFinishClick();
                 });
             });

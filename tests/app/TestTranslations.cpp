@@ -160,6 +160,11 @@ private slots:
             problems << list->lstProblems->item(i)->text();
         QVERIFY2(says(problems.join(u'\n'), "on the front cover cannot be found", "auf der Vorderseite wurde nicht gefunden"),
                  qPrintable(problems.join(u'\n')));
+
+        // The undo history's step, named by the editor.
+        main.commands().action(QStringLiteral("mnuInsertText"))->trigger();
+        QCOMPARE(main.commands().action(QStringLiteral("mnuUndo"))->text(),
+                 german ? QStringLiteral("&Rückgängig: Einfügen") : QStringLiteral("&Undo Insert"));
     }
 
     // Every message of every .ts file keeps its source's places, key and lines.
@@ -210,12 +215,11 @@ private slots:
         std::unique_ptr<MivoraWindows> run = StartMivora();
         TfrmMivora &main = *run->frmMivora;
         const QHash<QString, QString> german = captions(main);
-        // The same word in both languages; file names; the undo history's own captions
-        // (named after the step, written by the editor, which is not translated yet), and
-        // the toolbar's buttons of those, which show the menu item's action.
+        // The same word in both languages, and the toolbar's button of it, which shows
+        // the menu item's action; file names.
         const QSet<QString> same{"mnuInsertText", "mnuHelp", "mnuRecent1", "mnuRecent2", "mnuRecent3",
                                  "mnuRecent4", "mnuRecent5", "mnuRecent6", "mnuRecent7", "mnuRecent8",
-                                 "mnuUndo", "mnuRedo", "btnInsertText", "btnUndo", "btnRedo"};
+                                 "btnInsertText"};
         QStringList untranslated;
         for (auto it = english.cbegin(); it != english.cend(); ++it)
             if (!same.contains(it.key()) && german.value(it.key()) == it.value())
