@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +25,8 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
+#include "editor/PropertyPages.h"
+#include "editor/UnitSystem.h"
 #include "elements/VyxImageElement.h"
 #include "printing/PreflightDialog.h"
 #include "ui/Dialogs.h"
@@ -160,6 +164,10 @@ private slots:
             problems << list->lstProblems->item(i)->text();
         QVERIFY2(says(problems.join(u'\n'), "on the front cover cannot be found", "auf der Vorderseite wurde nicht gefunden"),
                  qPrintable(problems.join(u'\n')));
+
+        // The position boxes' unit.
+        ed.units().setUnitInches(true);
+        QCOMPARE(ed.pages().SpinX()->suffix(), german ? QStringLiteral(" Zoll") : QStringLiteral(" in"));
 
         // The undo history's step, named by the editor.
         main.commands().action(QStringLiteral("mnuInsertText"))->trigger();
