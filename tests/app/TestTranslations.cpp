@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -22,6 +23,8 @@
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
 #include "common/PreferenceStore.h"
+#include "editor/AlignmentDialog.h"
+#include "editor/DefaultStylesDialog.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ElementStore.h"
@@ -29,7 +32,11 @@
 #include "editor/UnitSystem.h"
 #include "elements/VyxImageElement.h"
 #include "printing/PreflightDialog.h"
+#include "printing/TfrmCalibration.h"
+#include "printing/TfrmPrinting.h"
 #include "ui/Dialogs.h"
+#include "wizard/CoverWizard.h"
+#include "wizard/WizardPages.h"
 
 namespace {
 QStringList menuTitles(TfrmMivora &main)
@@ -94,6 +101,39 @@ QString Mismatch(const QString &source, const QString &translation)
     if (source.count(u'\n') != translation.count(u'\n'))
         return QStringLiteral("line breaks");
     return QString();
+}
+
+// The accelerator keys that two controls of one window share, as "window: a b" by the
+// controls' names or places (the same in every language). Buttons, check boxes and labels with a
+// buddy count; a control hidden on purpose does not.
+QSet<QString> SharedKeys(const QList<QWidget *> &windows)
+{
+    QSet<QString> shared;
+    for (QWidget *window : windows) {
+        QHash<QChar, QString> taken;
+        QList<QWidget *> controls = window->findChildren<QWidget *>();
+        for (QWidget *w : controls) {
+            QString text;
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                text = b->text();
+            else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+                text = l->text();
+            const QChar key = accelerator(QString(text).remove(QStringLiteral("&&")));
+            if (key.isNull() || w->isHidden())
+                continue;
+            QString name = w->objectName();
+            if (name.isEmpty() && w->parent())
+                name = w->parent()->objectName() + u'#' + QString::number(w->parent()->children().indexOf(w));
+            if (taken.contains(key)) {
+                QStringList pair{taken.value(key), name};
+                pair.sort();
+                shared.insert(window->objectName() + QStringLiteral(": ") + pair.join(u' '));
+            } else {
+                taken.insert(key, name);
+            }
+        }
+    }
+    return shared;
 }
 
 const QStringList GermanMenus{"&Datei", "&Bearbeiten", "A&nsicht", "&Einfügen", "&Ausrichten", "&?"};
@@ -206,6 +246,34 @@ private slots:
         }
         QVERIFY(messages > 500);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    // The dialogs in German share no accelerator key that their English captions keep
+    // apart.
+    void germanDialogsKeepTheirKeysApart()
+    {
+        ScriptedDialogs dialogs;
+        const auto sharedKeys = [] {
+            std::unique_ptr<MivoraWindows> run = StartMivora();
+            TPrintSettings settings;
+            PrintingHooks hooks;
+            hooks.settings = &settings;
+            hooks.unitIsCm = [] { return true; };
+            QWidget window;
+            PrintJobs jobs(hooks, &window);
+            TfrmPrinting printing(jobs, &window);
+            TfrmCalibration calibration(jobs, &window);
+            TfrmAlignment alignment(run->frmMivora->editor());
+            TCoverWizard &wizard = *run->coverWizard;
+            return SharedKeys({&printing, &calibration, &alignment, run->frmDefaultStyles.get(),
+                               wizard.frmWizard1(), wizard.frmWizard2(), wizard.frmWizard3()});
+        };
+        const QSet<QString> english = sharedKeys();
+        const Translations translations(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(translations.language().left(2), QStringLiteral("de"));
+        QStringList german = (sharedKeys() - english).values();
+        german.sort();
+        QVERIFY2(german.isEmpty(), qPrintable(german.join(u'\n')));
     }
 
     // Every caption of the menus and the toolbar has its German text, and no two items
