@@ -49,6 +49,8 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
         sh->setTargetPlacer([this](QWidget *target, const QRect &bounds) {
             return SetPixelBoundsInModel(m_ctx, target, bounds);
         });
+        // A move of several targets is one command, so one undo step holds all of them.
+        sh->setCommandRunner([guardParent](const std::function<void()> &command) { RunGuarded(guardParent, command); });
     }
     for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover()}) {
         watchPanel(panel);

@@ -1,9 +1,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <QFile>
+
 #include "EditorFixture.h"
 #include "TestRegistry.h"
+#include "document/CoverFile.h"
+#include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
+#include "editor/ViewZoomBinding.h"
 #include "ui/CommandGuard.h"
 
 namespace {
@@ -113,6 +118,82 @@ private slots:
         QCOMPARE(places(), before);
         history->redo();
         QCOMPARE(places(), seen);
+    }
+
+    // The handle moves its targets inside the command that records the move, for the
+    // arrows and for a drag, so one Undo gives every selected element back exactly, at
+    // any view scale: the saved bytes are the opened ones. (No input event is a command
+    // of its own here, unlike in the program: the handle's own command holds the move.)
+    void handleMoveThenUndoGivesTheOpenedBytes_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("viewZoom");
+        for (const char *name : {"sample.mvf", "independent.mvf"})
+            for (double zoom : {1.0, 2.0, 0.5})
+                QTest::addRow("%s at %g", name, zoom) << QString::fromLatin1(name) << zoom;
+    }
+    void handleMoveThenUndoGivesTheOpenedBytes()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, viewZoom);
+        QFile file(qEnvironmentVariable("MIVORA_FIXTURES") + QStringLiteral("/document/") + fixture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray opened = file.readAll();
+        const CoverReadResult read = ReadCoverBytes(opened);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        BindViewZoom(f->ctx);
+        f->ctx.covers().setViewZoom(viewZoom);
+        RunGuarded(f->window.get(), [&] {
+            LoadDocument(f->ctx, read.document, file.fileName());
+            f->ctx.elements().setChanged(false);
+        });
+        history->clear();
+        QCOMPARE(EncodeCoverFile(f->ctx.model().document()), opened);
+
+        int moved = 0;
+        const ElementStore &store = f->ctx.elements();
+        for (QWidget *panel : {f->ctx.covers().pnlFrontCover(), f->ctx.covers().pnlInsideCover(),
+                               f->ctx.covers().pnlBackCover()}) {
+            f->ctx.covers().pagCover()->setCurrentWidget(panel->parentWidget());
+            // Every element of the cover that the handle may move, selected together.
+            const auto selectAll = [&] {
+                f->selection->pnlFrontCoverClick();
+                for (QObject *child : panel->children()) {
+                    auto *e = qobject_cast<TVyxElement *>(child);
+                    auto *picture = qobject_cast<TVyxImageElement *>(child);
+                    if (e && store.SlotOf(e) >= 0 && (!picture || picture->FitStyle() == fsNone))
+                        f->selection->VyxRotateLabelMouseDown(e, f->sh()->HasTargets() ? Qt::ShiftModifier : Qt::NoModifier);
+                }
+                return f->sh()->HasTargets();
+            };
+            if (!selectAll())
+                continue;
+            // One step, and its Undo gives the opened bytes back.
+            const auto undoneOnce = [&] {
+                const bool changed = EncodeCoverFile(f->ctx.model().document()) != opened;
+                const int steps = history->undoCount();
+                history->undo();
+                history->clear();
+                ++moved;
+                return changed && steps == 1 && EncodeCoverFile(f->ctx.model().document()) == opened;
+            };
+            for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+                TVyxStretchHandle *sh = f->sh();
+                QVERIFY(!sh->Locked());
+                sh->setFocus();
+                QTest::keyClick(sh, key);
+                QVERIFY2(undoneOnce(), qPrintable(QTest::toString(key)));
+                QVERIFY(selectAll());
+            }
+            TVyxStretchHandle *sh = f->sh();
+            const QPoint from = sh->mapFromParent(sh->TargetAt(0)->geometry().center());
+            QTest::mousePress(sh, Qt::LeftButton, {}, from);
+            QTest::mouseMove(sh, from + QPoint(7, 5));
+            QTest::mouseRelease(sh, Qt::LeftButton, {}, from + QPoint(7, 5));
+            QVERIFY2(undoneOnce(), "drag");
+        }
+        QVERIFY(moved >= 5);
+        QVERIFY(!f->ctx.elements().isChanged());
     }
 
     // Outside a paint the history takes a pending move without painting anything.
