@@ -202,8 +202,6 @@ bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation ax
         model.setText(ref.slot, r);
     } else {
         ImageSlotRecord r = model.image(ref.slot);
-        if (r.FitStyle == fsFrontInside)
-            return false;
         setAxis(r, axis, value, cm);
         model.setImage(ref.slot, r);
     }
@@ -236,7 +234,7 @@ bool EditImageInModel(EditorContext &editor, QWidget *element, const std::functi
 {
     const SlotRef ref = editor.elements().RefOf(element);
     CoverModel &model = editor.model();
-    if (ref.table != SlotRef::Image || !model.isFilled(ref) || model.image(ref.slot).FitStyle == fsFrontInside)
+    if (ref.table != SlotRef::Image || !model.isFilled(ref))
         return false;
     followPending(element);
     ImageSlotRecord r = model.image(ref.slot);
@@ -287,8 +285,6 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
             element->resize(bounds.size());
     } else {
         ImageSlotRecord r = model.image(ref.slot);
-        if (r.FitStyle == fsFrontInside)
-            return false;
         place(r);
         if (bounds.width() != now.width())
             take(bounds.width(), r.WidthInches, r.WidthCm);

@@ -49,8 +49,7 @@ private:
 };
 
 // Edits that write the model first; the element follows as its view. Each returns false,
-// changing nothing, when the element has no filled slot (hidden, empty, not listed) or is
-// a picture spread over front and inside (placed by its fit, not by the model); the
+// changing nothing, when the element has no filled slot (hidden, empty, not listed); the
 // caller then sets the element itself.
 // One axis of the place, in centimetres or inches, the other unit following as the
 // element's setters derive it.

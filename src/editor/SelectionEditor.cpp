@@ -433,13 +433,6 @@ void SelectionEditor::showPlace(SlotRef ref)
         const ImageSlotRecord &i = model.image(ref.slot);
         x = cm ? i.XPosCm : i.XPosInches;
         y = cm ? i.YPosCm : i.YPosInches;
-        // A spread over front and inside is stored as opened; the page shows the half
-        // on the tab shown, where the element stands.
-        if (i.FitStyle == fsFrontInside && ref.slot < EditorContext::RefittedImageSlots) {
-            const auto *e = static_cast<const TVyxElement *>(first);
-            x = cm ? e->XPosCm() : e->XPosInches();
-            y = cm ? e->YPosCm() : e->YPosInches();
-        }
     }
     const ElementStore::UpdatingPanel quiet(m_ctx.elements());
     // The box whose change is being written keeps what is typed in it.
@@ -539,7 +532,7 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
     for (const TVyxImageElement *e : std::as_const(cover))
         orders << e->Order();
     ReorderOrders(orders, moved, mode);
-    // Into the model, which ranks the pictures; a spread (stored as opened) on itself.
+    // Into the model, which ranks the pictures.
     for (int i = 0; i < cover.size(); ++i) {
         const int order = orders[i];
         if (!EditImageInModel(m_ctx, cover[i], [order](ImageSlotRecord &r) { r.Order = order; }))

@@ -448,6 +448,51 @@ private slots:
         QVERIFY(e->Order() > 0);
     }
 
+    // The fit writes the spread's record once, the cover's exact size at its top-left; a
+    // move by the handle writes the record and the view follows it; a look at the other
+    // tab moves only the view, which shows the other half at the stored place.
+    void frontAndInsideSpreadIsPlacedByItsRecord()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 800, 400)));
+        const int slot = e->ArrayIndex();
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(3);
+        t.page->cmbFitToClick();
+        const TCoverDimensions &d = CoverDimensions();
+        const CoverModel &model = t.editor.model();
+        ImageSlotRecord fitted = model.image(slot);
+        QCOMPARE(fitted.FitStyle, quint8(fsFrontInside));
+        QCOMPARE(fitted.Cover, quint8(CoverKind::Front));
+        QCOMPARE(fitted.Order, -3);
+        QCOMPARE(fitted.XPosInches, 0.0f);
+        QCOMPARE(fitted.YPosInches, 0.0f);
+        QCOMPARE(fitted.WidthInches, d.FrontCoverWidth);
+        QCOMPARE(fitted.HeightInches, d.FrontCoverHeight);
+        QCOMPARE(fitted.WidthCm, InchesToCm(d.FrontCoverWidth));
+        QCOMPARE(e->geometry(), QRect(QPoint(0, 0), t.front->size()));
+
+        // Unlocked, the handle moves it in the model; the element stands where that puts it.
+        TVyxStretchHandle *sh = t.editor.selection().SH();
+        sh->setLocked(false);
+        sh->setFocus();
+        QTest::keyClick(sh, Qt::Key_Right);
+        const ImageSlotRecord moved = model.image(slot);
+        QCOMPARE(moved.XPosInches, ScreenPixelsToInches(1, 96, DefaultCoverZoom));
+        QCOMPARE(moved.WidthInches, d.FrontCoverWidth);
+        QCOMPARE(e->pos(), QPoint(1, 0));
+
+        for (int tab : {1, 0, 1}) {
+            t.editor.selection().Clear();
+            t.pagCover->setCurrentIndex(tab);
+            t.editor.RefitFrontInside();
+            QCOMPARE(e->parentWidget(), tab ? t.inside : t.front);
+            QCOMPARE(e->pos(), QPoint(1, 0));
+            QVERIFY(model.image(slot) == moved);
+        }
+        QCOMPARE(t.page->spreadBuilds(), 1);
+    }
+
     void spreadSlotsPastThirtyStayWhereTheyAre()
     {
         ImageEditor t;
