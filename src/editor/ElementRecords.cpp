@@ -238,6 +238,8 @@ void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const C
     d.YPosInches = slot.YPosInches;
     // Through the setters, so that the pixels, the screen font and the size follow.
     element->setData(d);
+    // Pixels moved by anything but the values are no place of the element's.
+    element->LayOutFromValues();
     rememberAsBuilt<StoredTextSlot>(element, slot);
 }
 
@@ -287,6 +289,7 @@ bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, cons
     if (!spread || (panel != covers.pnlFrontCover() && panel != covers.pnlInsideCover()))
         moveToCover(element, covers, slot.Cover);
     applyImageValues(element, slot);
+    element->LayOutFromValues();
     rememberAsBuilt<StoredImageSlot>(element, slot);
     return true;
 }

@@ -47,7 +47,7 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
         connect(sh, &TVyxStretchHandle::OnMouseUp, this, Guarded(guardParent, [this] { shMouseUp(); }));
         // Drags, sizing and nudges write the model; the elements follow it.
         sh->setTargetPlacer([this](QWidget *target, const QRect &bounds) {
-            return SetPixelBoundsInModel(m_ctx, target, bounds);
+            return SetPixelBoundsInModel(m_ctx, target, bounds) || SetPixelBoundsOnElement(target, bounds);
         });
         // A move of several targets is one command, so one undo step holds all of them.
         sh->setCommandRunner([guardParent](const std::function<void()> &command) { RunGuarded(guardParent, command); });

@@ -331,7 +331,6 @@ private slots:
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), sh->mapToGlobal(QPointF(to)), Qt::LeftButton,
                             Qt::NoButton, keys);
         QApplication::sendEvent(sh, &release);
-        QTRY_VERIFY(!e->geometryPending());
         // Unsnapped, the handle's move lands its lead margin short of the pointer's offset,
         // as it always has.
         QCOMPARE(e->x(), snaps ? line : line + 3 - HandleGeometry::LeadMargin);

@@ -16,6 +16,7 @@
 #include "common/Units.h"
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
+#include "editor/ModelBinding.h"
 #include "elements/HandleGeometry.h"
 #include "ui/CommandGuard.h"
 
@@ -590,7 +591,9 @@ private slots:
         QCOMPARE(r.FitStyle, quint8(fsNone));
         QCOMPARE(r.WidthInches, ScreenPixelsToInches(120, ScreenMetrics::pixelsPerInch(), e->zoom()));
         QCOMPARE(r.HeightCm, InchesToCm(ScreenPixelsToInches(60, ScreenMetrics::pixelsPerInch(), e->zoom())));
-        QVERIFY(!e->geometryPending());
+        const ImageSlotRecord sized = r;
+        e->grab(); // a paint takes nothing back
+        QVERIFY(t.editor.model().image(e->ArrayIndex()) == sized);
         QCOMPARE(e->parentWidget(), t.back);
         QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
     }
@@ -622,8 +625,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 72, 72)));
         t.select(e);
-        e->setGeometry(36, 72, 144, 72); // as the handle does
-        e->repaint();
+        QVERIFY(SetPixelBoundsInModel(t.editor, e, QRect(36, 72, 144, 72))); // as the handle does
         QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
         QCOMPARE(t.spinY->value(), 2.5);
         QCOMPARE(t.page->SpinImgWidth()->value(), 5.1);
@@ -663,8 +665,7 @@ private slots:
         t.select(e);
 
         // Dragged by the handle: the boxes show the new place.
-        e->move(36, 72);
-        e->repaint();
+        QVERIFY(SetPixelBoundsInModel(t.editor, e, QRect(QPoint(36, 72), e->size())));
         QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
         QCOMPARE(t.spinY->value(), 2.5); // 1 inch
 

@@ -196,30 +196,32 @@ private slots:
         QVERIFY(!f->ctx.elements().isChanged());
     }
 
-    // Outside a paint the history takes a pending move without painting anything.
-    void followingAMoveDoesNotPaint()
+    // An element is a view: a move of its pixels (by anyone but an edit) and its paints
+    // write nothing back, so neither the values, the cover nor the history change.
+    void pixelsMovedByHandAreNoEdit_data()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("text") << false;
+        QTest::newRow("picture") << true;
+    }
+    void pixelsMovedByHandAreNoEdit()
+    {
+        QFETCH(bool, picture);
+        TVyxElement *e = picture ? static_cast<TVyxElement *>(f->pictureAt(QRect(10, 10, 40, 30), 1))
+                                 : f->textAt(QRect(10, 10, 40, 20));
         f->window->repaint();
-        int paints = 0;
-        struct PaintCount : QObject
-        {
-            int &n;
-            explicit PaintCount(int &count) : n(count) {}
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                n += e->type() == QEvent::Paint;
-                return false;
-            }
-        } counter(paints);
-        a->installEventFilter(&counter);
-        const float x = a->XPosCm();
-        a->move(a->pos() + QPoint(30, 0));
-        QVERIFY(a->geometryPending());
-        FollowPendingGeometry(f->ctx);
-        QVERIFY(!a->geometryPending());
-        QVERIFY(a->XPosCm() > x);
-        QCOMPARE(paints, 0);
+        history->clear();
+        f->ctx.elements().setChanged(false);
+        const CoverDocument before = f->ctx.model().document();
+        const float x = e->XPosInches();
+        e->setGeometry(e->geometry().translated(30, 5).adjusted(0, 0, 7, 3));
+        f->window->repaint();
+        e->grab();
+        RunGuarded(f->window.get(), [] {});
+        QCOMPARE(e->XPosInches(), x);
+        QVERIFY(f->ctx.model().document() == before);
+        QCOMPARE(history->undoCount(), 0);
+        QVERIFY(!f->ctx.elements().isChanged());
     }
 };
 
