@@ -14,6 +14,7 @@
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
+#include "editor/Alignment.h"
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
 #include "editor/ModelBinding.h"
@@ -492,6 +493,14 @@ private slots:
             QVERIFY(model.image(slot) == moved);
         }
         QCOMPARE(t.page->spreadBuilds(), 1);
+
+        // Aligned on the inside tab, with no paint anywhere: in the model at once.
+        t.select(e);
+        btnLeftClick(t.editor, TAlignCommand::acLeft);
+        QCOMPARE(model.image(slot).XPosInches, 0.0f);
+        QCOMPARE(model.image(slot).Cover, quint8(CoverKind::Front));
+        QCOMPARE(e->pos(), QPoint(0, 0));
+        QCOMPARE(e->parentWidget(), t.inside);
     }
 
     void spreadSlotsPastThirtyStayWhereTheyAre()
