@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Opens a cover in the real window, as a new user does (xdotool on an X server, normally
 # Xvfb): at 100 % and 400 % (the zoom kept from a last run), and at the first start
-# (the cover fitted) with QT_SCALE_FACTOR=2. Saves docs/images/view-100.png, view-400.png and view-scale2.png. Run under:
-#   xvfb-run -a -s "-screen 0 1600x1000x24" scripts/shoot-view-zoom.sh
+# (the cover fitted) with QT_SCALE_FACTOR=2, and at 200 % with the grid shown. Saves
+# docs/images/view-100.png, view-400.png, view-scale2.png and view-grid.png; names given
+# as arguments (100 400 scale2 grid) take those only. Run under:
+#   xvfb-run -a -s "-screen 0 1600x1000x24" scripts/shoot-view-zoom.sh [NAME...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 exe=${MIVORA_EXE:-$here/build/mivora}
@@ -17,6 +19,9 @@ run() { # name, then the environment for the program
   case $name in
     100|400) mkdir -p "$home/.config/Brenik Software"
              printf '[Preferences]\nWindow\\Zoom=%s\n' "$(( ${name} / 100 ))" \
+               > "$home/.config/Brenik Software/Mivora.conf" ;;
+    grid)    mkdir -p "$home/.config/Brenik Software"
+             printf '[Preferences]\nWindow\\Zoom=2\nWindow\\ShowGrid=True\n' \
                > "$home/.config/Brenik Software/Mivora.conf" ;;
   esac
   env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
@@ -41,6 +46,11 @@ run() { # name, then the environment for the program
   rm -rf "$home"
 }
 
-run 100
-run 400
-run scale2 QT_SCALE_FACTOR=2
+shots=("$@")
+[ ${#shots[@]} -gt 0 ] || shots=(100 400 scale2 grid)
+for name in "${shots[@]}"; do
+  case $name in
+    scale2) run scale2 QT_SCALE_FACTOR=2 ;;
+    *) run "$name" ;;
+  esac
+done

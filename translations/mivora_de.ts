@@ -332,6 +332,30 @@
         <translation>Richtet gezogene Elemente an den Linien des Covers und den anderen Elementen aus (Alt gedrückt halten zum freien Platzieren)</translation>
     </message>
     <message>
+        <source>Show &amp;Grid</source>
+        <translation>&amp;Raster anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Snap to Grid</source>
+        <translation>Am Raster a&amp;usrichten</translation>
+    </message>
+    <message>
+        <source>&amp;Grid spacing...</source>
+        <translation>&amp;Rasterabstand...</translation>
+    </message>
+    <message>
+        <source>Shows or hides the grid over the covers</source>
+        <translation>Zeigt oder verbirgt das Raster über den Covern</translation>
+    </message>
+    <message>
+        <source>Puts dragged elements on the grid (hold Alt to place freely)</source>
+        <translation>Setzt gezogene Elemente auf das Raster (Alt gedrückt halten zum freien Platzieren)</translation>
+    </message>
+    <message>
+        <source>Sets the distance between the grid&apos;s lines</source>
+        <translation>Legt den Abstand der Rasterlinien fest</translation>
+    </message>
+    <message>
         <source>&amp;Rulers</source>
         <translation>&amp;Lineale</translation>
     </message>
@@ -424,6 +448,22 @@
 </context>
 <context>
     <name>TfrmMivora</name>
+    <message>
+        <source>Grid spacing</source>
+        <translation>Rasterabstand</translation>
+    </message>
+    <message>
+        <source>Distance between the grid&apos;s lines:</source>
+        <translation>Abstand der Rasterlinien:</translation>
+    </message>
+    <message>
+        <source> in</source>
+        <translation> in</translation>
+    </message>
+    <message>
+        <source> cm</source>
+        <translation> cm</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>Text</translation>

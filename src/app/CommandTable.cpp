@@ -48,6 +48,7 @@ CommandTable::CommandTable(QMainWindow *window)
     }
     cm->setChecked(true);
     add(prefs, "mnuDefaultstyles", tr("&Default styles..."));
+    add(prefs, "mnuGridSpacing", tr("&Grid spacing..."));
     add(prefs, "mnuReassociate", tr("&Reassociate file types"));
     file->addSeparator();
     add(file, "mnuEsci", tr("&Exit"), std(QKeySequence::Quit));
@@ -82,8 +83,13 @@ CommandTable::CommandTable(QMainWindow *window)
     add(view, "mnuActualSize", tr("&Actual Size"), QStringLiteral("Ctrl+1"));
     view->addSeparator();
     add(view, "mnuRulers", tr("&Rulers"))->setCheckable(true);
+    add(view, "mnuShowGrid", tr("Show &Grid"))->setCheckable(true);
+    add(view, "mnuSnapToGrid", tr("&Snap to Grid"))->setCheckable(true);
     add(view, "mnuSnapToGuides", tr("S&nap to Guides"))->setCheckable(true);
     const std::pair<const char *, QString> viewHints[] = {
+        {"mnuShowGrid", tr("Shows or hides the grid over the covers")},
+        {"mnuSnapToGrid", tr("Puts dragged elements on the grid (hold Alt to place freely)")},
+        {"mnuGridSpacing", tr("Sets the distance between the grid's lines")},
         {"mnuRulers", tr("Shows or hides the rulers along the covers")},
         {"mnuSnapToGuides", tr("Snaps dragged elements to the cover's lines and the other elements (hold Alt to place freely)")},
         {"mnuZoomIn", tr("Shows the cover larger")},

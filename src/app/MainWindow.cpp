@@ -132,6 +132,15 @@ const QString MaximizedKey = QStringLiteral("Preferences/Window/Maximized");
 const QString ZoomKey = QStringLiteral("Preferences/Window/Zoom");
 const QString SnapKey = QStringLiteral("Preferences/Window/SnapToGuides");
 const QString RulersKey = QStringLiteral("Preferences/Window/Rulers");
+const QString GridKey = QStringLiteral("Preferences/Window/ShowGrid");
+const QString SnapGridKey = QStringLiteral("Preferences/Window/SnapToGrid");
+// The grid's spacing is kept for each unit, so that either reads round.
+const QString GridCmKey = QStringLiteral("Preferences/Window/GridSpacingCm");
+const QString GridInchesKey = QStringLiteral("Preferences/Window/GridSpacingInches");
+constexpr double DefaultGridCm = 0.5;
+constexpr double DefaultGridInches = 0.25;
+
+double storedGridSpacing(bool inches);
 
 void storeSetting(const QString &key, const QString &value)
 {
@@ -150,6 +159,13 @@ std::optional<QString> readSetting(const QString &key)
     } catch (const MivoraError &) {
         return std::nullopt;
     }
+}
+
+double storedGridSpacing(bool inches)
+{
+    bool ok = false;
+    const double value = readSetting(inches ? GridInchesKey : GridCmKey).value_or(QString()).toDouble(&ok);
+    return ok && value > 0 ? value : (inches ? DefaultGridInches : DefaultGridCm);
 }
 
 } // namespace
@@ -247,6 +263,39 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
     c.connect(QStringLiteral("mnuSnapToGuides"), [snapping, snap](QObject *) {
         snapping->setEnabled(snap->isChecked());
         storeSetting(SnapKey, snap->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    // The grid is off until the user turns it on.
+    QAction *grid = m_commands->action(QStringLiteral("mnuShowGrid"));
+    QAction *snapGrid = m_commands->action(QStringLiteral("mnuSnapToGrid"));
+    const auto spacingOfUnit = [this, snapping] {
+        const bool inches = m_editor->units().unitIsInches();
+        const double value = storedGridSpacing(inches);
+        snapping->setGridSpacingInches(inches ? value : value / 2.54);
+    };
+    spacingOfUnit();
+    connect(&m_editor->units(), &UnitSystem::unitChanged, snapping, spacingOfUnit);
+    snapping->setGridShown(readSetting(GridKey).value_or(QStringLiteral("False")) == QLatin1String("True"));
+    snapping->setSnapToGrid(readSetting(SnapGridKey).value_or(QStringLiteral("False")) == QLatin1String("True"));
+    grid->setChecked(snapping->gridShown());
+    snapGrid->setChecked(snapping->snapToGrid());
+    c.connect(QStringLiteral("mnuShowGrid"), [snapping, grid](QObject *) {
+        snapping->setGridShown(grid->isChecked());
+        storeSetting(GridKey, grid->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    c.connect(QStringLiteral("mnuSnapToGrid"), [snapping, snapGrid](QObject *) {
+        snapping->setSnapToGrid(snapGrid->isChecked());
+        storeSetting(SnapGridKey, snapGrid->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    c.connect(QStringLiteral("mnuGridSpacing"), [this, spacingOfUnit](QObject *) {
+        const bool inches = m_editor->units().unitIsInches();
+        const std::optional<double> chosen =
+            Dialogs::current().number(this, tr("Grid spacing"), tr("Distance between the grid's lines:"),
+                                      storedGridSpacing(inches), inches ? 0.01 : 0.05, inches ? 4.0 : 10.0,
+                                      inches ? 3 : 2, inches ? tr(" in") : tr(" cm"));
+        if (!chosen)
+            return;
+        storeSetting(inches ? GridInchesKey : GridCmKey, QString::number(*chosen, 'g', 10));
+        spacingOfUnit();
     });
 }
 

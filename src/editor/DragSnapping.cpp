@@ -1,11 +1,60 @@
 #include "editor/DragSnapping.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
+
+#include "common/ScreenMetrics.h"
 
 #include "editor/EditorContext.h"
 #include "editor/SnapGeometry.h"
 #include "elements/VyxElement.h"
 #include "elements/VyxHandles.h"
+
+namespace {
+// The grid's lines over one cover panel, one device pixel wide, passing every event on.
+class CoverGrid : public QWidget
+{
+public:
+    explicit CoverGrid(QWidget *panel) : QWidget(panel)
+    {
+        setObjectName(QStringLiteral("CoverGrid"));
+        setAccessibleName(QStringLiteral("Grid"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void setSpacing(double pixels)
+    {
+        if (pixels != m_spacing) {
+            m_spacing = pixels;
+            update();
+        }
+    }
+    double spacing() const { return m_spacing; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // Lines closer than a few pixels would only grey the cover.
+        if (m_spacing < 4.0)
+            return;
+        QPainter painter(this);
+        QPen pen(QColor(40, 110, 220, 90));
+        pen.setWidth(0); // cosmetic: one device pixel at any scale factor
+        painter.setPen(pen);
+        const QRect area = event->rect();
+        for (int x : GridLines(width(), m_spacing))
+            if (x >= area.left() && x <= area.right())
+                painter.drawLine(QPointF(x + 0.5, area.top()), QPointF(x + 0.5, area.bottom() + 1));
+        for (int y : GridLines(height(), m_spacing))
+            if (y >= area.top() && y <= area.bottom())
+                painter.drawLine(QPointF(area.left(), y + 0.5), QPointF(area.right() + 1, y + 0.5));
+    }
+
+private:
+    double m_spacing = 0;
+};
+} // namespace
 
 DragSnapping::DragSnapping(EditorContext &editor)
     : QObject(&editor), m_editor(editor)
@@ -17,6 +66,63 @@ DragSnapping::DragSnapping(EditorContext &editor)
         });
         connect(sh, &TVyxStretchHandle::OnMouseUp, this, [this] { hideGuides(); });
     }
+    // The grid follows the zoom, and the panels' sizes with it.
+    connect(&editor.covers(), &CoverView::viewZoomChanged, this, [this] { updateGrids(); });
+}
+
+void DragSnapping::setGridShown(bool on)
+{
+    m_gridShown = on;
+    updateGrids();
+}
+
+void DragSnapping::setGridSpacingInches(double inches)
+{
+    if (inches > 0)
+        m_gridInches = inches;
+    updateGrids();
+}
+
+double DragSnapping::gridSpacingPixels() const
+{
+    return m_gridInches * ScreenMetrics::pixelsPerInch() * m_editor.covers().placementZoom();
+}
+
+void DragSnapping::updateGrids()
+{
+    const CoverView &covers = m_editor.covers();
+    for (QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()}) {
+        if (!panel)
+            continue;
+        auto *grid = panel->findChild<CoverGrid *>(QStringLiteral("CoverGrid"), Qt::FindDirectChildrenOnly);
+        if (!m_gridShown) {
+            if (grid)
+                grid->hide();
+            continue;
+        }
+        if (!grid) {
+            grid = new CoverGrid(panel);
+            panel->installEventFilter(this);
+        }
+        grid->setSpacing(gridSpacingPixels());
+        grid->setGeometry(panel->rect());
+        grid->show();
+        // Over the elements, under the spine lines and the handle.
+        grid->raise();
+        for (QWidget *w : {covers.LineLeft(), covers.LineRight(), static_cast<QWidget *>(m_editor.selection().SH())})
+            if (w && w->parentWidget() == panel)
+                w->raise();
+    }
+}
+
+bool DragSnapping::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_gridShown) {
+        auto *panel = static_cast<QWidget *>(watched);
+        if (auto *grid = panel->findChild<CoverGrid *>(QStringLiteral("CoverGrid"), Qt::FindDirectChildrenOnly))
+            grid->setGeometry(panel->rect());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 DragSnapping *DragSnapping::of(EditorContext &editor)
@@ -35,7 +141,7 @@ QRect DragSnapping::snap(const QRect &handleBounds, THandleZone mode, Qt::Keyboa
 {
     TVyxStretchHandle *sh = m_editor.selection().SH();
     QWidget *panel = sh ? sh->parentWidget() : nullptr;
-    if (!m_enabled || (keys & Qt::AltModifier) || !panel || !sh->HasTargets()) {
+    if ((!m_enabled && !m_gridSnap) || (keys & Qt::AltModifier) || !panel || !sh->HasTargets()) {
         hideGuides();
         return handleBounds;
     }
@@ -66,7 +172,13 @@ QRect DragSnapping::snap(const QRect &handleBounds, THandleZone mode, Qt::Keyboa
         if (!target)
             others.push_back(e->geometry());
     }
-    const SnapOutcome out = SnapRect(dragged, mode, CoverSnapLines(panel->size(), extraX, others), Threshold);
+    SnapOutcome out{dragged};
+    if (m_enabled)
+        out = SnapRect(dragged, mode, CoverSnapLines(panel->size(), extraX, others), Threshold);
+    // The grid places what no guide took.
+    if (m_gridSnap)
+        out.rect = SnapRectToGrid(out.rect, mode, gridSpacingPixels(), out.guideX == SnapOutcome::NoGuide,
+                                  out.guideY == SnapOutcome::NoGuide);
     if (out.guideX != SnapOutcome::NoGuide)
         showGuide(m_guideX, panel, QRect(std::min(out.guideX, panel->width() - 1), 0, 1, panel->height()));
     else if (m_guideX)

@@ -1,5 +1,7 @@
 #include "editor/SnapGeometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -83,5 +85,50 @@ SnapOutcome SnapRect(const QRect &rect, THandleZone mode, const SnapLines &lines
             out.guideY = by.line;
         }
     }
+    return out;
+}
+
+int NearestGridLine(int pixel, double spacing)
+{
+    if (!(spacing >= 1.0))
+        return pixel;
+    return int(std::lround(std::round(pixel / spacing) * spacing));
+}
+
+std::vector<int> GridLines(int length, double spacing)
+{
+    std::vector<int> lines;
+    if (!(spacing >= 1.0) || length < 0)
+        return lines;
+    for (long k = 0;; ++k) {
+        const long line = std::lround(k * spacing);
+        if (line > length)
+            break;
+        lines.push_back(int(line));
+    }
+    return lines;
+}
+
+QRect SnapRectToGrid(const QRect &rect, THandleZone mode, double spacing, bool onX, bool onY)
+{
+    if (!(spacing >= 1.0))
+        return rect;
+    QRect out = rect;
+    if (mode == hzMove) {
+        if (onX)
+            out.moveLeft(NearestGridLine(rect.left(), spacing));
+        if (onY)
+            out.moveTop(NearestGridLine(rect.top(), spacing));
+        return out;
+    }
+    const int right = rect.x() + rect.width(), bottom = rect.y() + rect.height();
+    if (onX && movesLeft(mode))
+        out.setLeft(std::min(NearestGridLine(rect.left(), spacing), right - 1));
+    if (onX && movesRight(mode))
+        out.setWidth(std::max(1, NearestGridLine(right, spacing) - out.x()));
+    if (onY && movesTop(mode))
+        out.setTop(std::min(NearestGridLine(rect.top(), spacing), bottom - 1));
+    if (onY && movesBottom(mode))
+        out.setHeight(std::max(1, NearestGridLine(bottom, spacing) - out.y()));
     return out;
 }

@@ -32,3 +32,13 @@ SnapLines CoverSnapLines(QSize panel, const std::vector<int> &extraX, const std:
 // the size and shifts by the nearest of left, centre and right; a resize moves only the
 // edges its zone moves. A tie goes to the line listed first.
 SnapOutcome SnapRect(const QRect &rect, THandleZone mode, const SnapLines &lines, int threshold);
+
+// The pixel of the grid line nearest to pixel, for lines every spacing pixels from 0
+// (the spacing need not be whole: lines are rounded one by one, never summed).
+int NearestGridLine(int pixel, double spacing);
+// The pixels of the grid lines across a panel length, 0 first.
+std::vector<int> GridLines(int length, double spacing);
+// Puts a dragged rectangle on the grid on the axes asked: a move by its left (top) edge
+// keeping its size, a resize by the edges its zone moves (never below 1 pixel). A
+// spacing below 1 pixel leaves it as it is.
+QRect SnapRectToGrid(const QRect &rect, THandleZone mode, double spacing, bool onX, bool onY);

@@ -498,7 +498,10 @@ void TVyxStretchHandle::keyPressEvent(QKeyEvent *event)
             update();
             const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
             const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-            SetBounds(x() + dx, y() + dy, width(), height());
+            if ((modifiers & Qt::ShiftModifier) && FStepNudger && HasTargets())
+                FStepNudger(dx, dy);
+            else
+                SetBounds(x() + dx, y() + dy, width(), height());
         }
         emit OnKeyDown(key, modifiers);
     });

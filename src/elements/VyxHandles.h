@@ -89,6 +89,10 @@ public:
     // returns the bounds to use: the editor's snapping. None by default.
     using Snapper = std::function<QRect(const QRect &bounds, THandleZone mode, Qt::KeyboardModifiers keys)>;
     void setSnapper(Snapper snapper) { FSnapper = std::move(snapper); }
+    // Shift+arrow moves the targets by a step of true size (the editor's unit) instead of
+    // one pixel; dx and dy are -1, 0 or 1. Without one, Shift+arrow moves a pixel too.
+    using StepNudger = std::function<void(int dx, int dy)>;
+    void setStepNudger(StepNudger nudger) { FStepNudger = std::move(nudger); }
 
     int SnapToGridX(int value) const { return HandleGeometry::SnapToGrid(value, FGridX); }
     int SnapToGridY(int value) const { return HandleGeometry::SnapToGrid(value, FGridY); }
@@ -147,6 +151,7 @@ private:
     THandleZone FDragMode = hzMove;
     bool FDragging = false;
     Snapper FSnapper;
+    StepNudger FStepNudger;
     Qt::KeyboardModifiers FDragKeys;
     bool FResizable = false;
     QRect FDragFrame{0, 0, 0, 0};

@@ -29,6 +29,7 @@
 #include "elements/VyxHandles.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
+#include "editor/SnapGeometry.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -60,6 +61,29 @@ class TestViewZoom : public QObject
             if (TVyxElement *e = ed().elements().ImageElement(i))
                 all << e;
         return all;
+    }
+
+    // A 12 pt text added to a cover at (cm, cm) and selected alone.
+    TVyxRotateLabel *selectedText(const QString &caption, quint8 cover, float cm)
+    {
+        TextSlotRecord t;
+        t.Text = caption;
+        t.XPosCm = t.YPosCm = cm;
+        t.XPosInches = t.YPosInches = CmToInches(cm);
+        t.RealFontSize = 12;
+        t.FontSize = 9;
+        t.FontName = QStringLiteral("Liberation Sans");
+        t.Transparent = true;
+        t.Cover = cover;
+        t.zoom = DefaultCoverZoom;
+        TVyxRotateLabel *e = nullptr;
+        RunGuarded(w.get(), [&] {
+            e = TextElementFromSlot(t, ed().covers());
+            ed().elements().AddText(e);
+        });
+        if (e)
+            ed().selection().Add(e);
+        return e;
     }
 
     // Every element stands where its true-size values put it at the view's zoom.
@@ -288,25 +312,8 @@ private slots:
         QVERIFY(act("mnuSnapToGuides")->isChecked());
         ed().covers().pagCover()->setCurrentIndex(2);
         w->zoomTo(2.0);
-        TextSlotRecord t;
-        t.Text = QStringLiteral("Spine");
-        t.XPosCm = 2.0f;
-        t.YPosCm = 2.0f;
-        t.XPosInches = CmToInches(2.0f);
-        t.YPosInches = CmToInches(2.0f);
-        t.RealFontSize = 12;
-        t.FontSize = 9;
-        t.FontName = QStringLiteral("Liberation Sans");
-        t.Transparent = true;
-        t.Cover = CoverKind::Back;
-        t.zoom = DefaultCoverZoom;
-        TVyxRotateLabel *e = nullptr;
-        RunGuarded(w.get(), [&] {
-            e = TextElementFromSlot(t, ed().covers());
-            ed().elements().AddText(e);
-        });
+        TVyxRotateLabel *e = selectedText(QStringLiteral("Spine"), CoverKind::Back, 2.0f);
         QVERIFY(e);
-        ed().selection().Add(e);
         TVyxStretchHandle *sh = ed().selection().SH();
         QVERIFY(sh->isVisible());
         const int line = ed().covers().LineLeft()->x();
@@ -335,6 +342,66 @@ private slots:
         // as it always has.
         QCOMPARE(e->x(), snaps ? line : line + 3 - HandleGeometry::LeadMargin);
         QVERIFY(snapping->guideX().isNull());
+    }
+
+    // The grid: off at first, shown over the covers at its spacing in the unit at the
+    // view's zoom, snapped to where no guide is near, and remembered.
+    void gridIsShownSnappedToAndRemembered()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(!act("mnuShowGrid")->isChecked());
+        QVERIFY(!act("mnuSnapToGrid")->isChecked());
+        ed().units().setUnitInches(false);
+        ed().covers().pagCover()->setCurrentIndex(0);
+        QWidget *panel = ed().covers().pnlFrontCover();
+        QVERIFY(!panel->findChild<QWidget *>(QStringLiteral("CoverGrid")));
+        w->zoomTo(2.0);
+        trigger("mnuShowGrid");
+        auto *grid = panel->findChild<QWidget *>(QStringLiteral("CoverGrid"));
+        QVERIFY(grid && grid->isVisible());
+        QCOMPARE(grid->geometry(), panel->rect());
+        auto *snapping = DragSnapping::of(ed());
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        QCOMPARE(snapping->gridSpacingPixels(), 0.5 / 2.54 * ppi * DefaultCoverZoom * 2.0);
+        // The spacing asked in the unit shown; each unit keeps its own.
+        dialogs.numbers << 0.8;
+        trigger("mnuGridSpacing");
+        QCOMPARE(dialogs.calls.last(), QStringLiteral("number: Distance between the grid's lines: 0.5"));
+        QCOMPARE(snapping->gridSpacingInches(), 0.8 / 2.54);
+        ed().units().setUnitInches(true);
+        QCOMPARE(snapping->gridSpacingInches(), 0.25);
+        ed().units().setUnitInches(false);
+        QCOMPARE(snapping->gridSpacingInches(), 0.8 / 2.54);
+
+        // Snapping to the grid alone: a dragged text lands on grid lines.
+        trigger("mnuSnapToGuides");
+        trigger("mnuSnapToGrid");
+        TVyxRotateLabel *e = selectedText(QStringLiteral("Grid"), CoverKind::Front, 1.13f);
+        QVERIFY(e);
+        TVyxStretchHandle *sh = ed().selection().SH();
+        const QPoint from = sh->mapFromGlobal(e->mapToGlobal(e->rect().center()));
+        const QPoint to = from + QPoint(37, 23);
+        QTest::mousePress(sh, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), sh->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(sh, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), sh->mapToGlobal(QPointF(to)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(sh, &release);
+        const double spacing = snapping->gridSpacingPixels();
+        QCOMPARE(e->x(), NearestGridLine(e->x(), spacing));
+        QCOMPARE(e->y(), NearestGridLine(e->y(), spacing));
+        QVERIFY(e->x() > 20);
+
+        // The next window starts with the grid as this one left it.
+        w.reset();
+        w = std::make_unique<TfrmMivora>();
+        QVERIFY(act("mnuShowGrid")->isChecked());
+        QVERIFY(act("mnuSnapToGrid")->isChecked());
+        QVERIFY(!act("mnuSnapToGuides")->isChecked());
+        QCOMPARE(DragSnapping::of(ed())->gridSpacingInches(), 0.8 / 2.54);
+        for (const char *toggle : {"mnuShowGrid", "mnuSnapToGrid", "mnuSnapToGuides"})
+            trigger(toggle); // as at first start for the tests after this one
     }
 
     void windowStateAndZoomAreRememberedForTheNextStart()

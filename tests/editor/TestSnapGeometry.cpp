@@ -49,6 +49,40 @@ private slots:
         QCOMPARE(out.guideX, guideX);
         QCOMPARE(out.guideY, guideY);
     }
+
+    // A grid every 7.5 pixels (lines 0 8 15 23 30 ...: each rounded, none summed).
+    void snapToGrid_data()
+    {
+        QTest::addColumn<QRect>("dragged");
+        QTest::addColumn<THandleZone>("mode");
+        QTest::addColumn<bool>("onX");
+        QTest::addColumn<bool>("onY");
+        QTest::addColumn<QRect>("snapped");
+        QTest::newRow("move by the top left corner") << QRect(17, 28, 10, 9) << hzMove << true << true << QRect(15, 30, 10, 9);
+        QTest::newRow("move, x only (y has a guide)") << QRect(17, 28, 10, 9) << hzMove << true << false << QRect(15, 28, 10, 9);
+        QTest::newRow("half way goes up") << QRect(19, 0, 5, 5) << hzMove << true << true << QRect(23, 0, 5, 5);
+        QTest::newRow("far from 0 the lines do not drift") << QRect(7498, 0, 5, 5) << hzMove << true << true << QRect(7500, 0, 5, 5);
+        QTest::newRow("resize right edge") << QRect(15, 15, 12, 10) << hzRight << true << true << QRect(15, 15, 15, 10);
+        QTest::newRow("resize top left") << QRect(14, 17, 20, 20) << hzTopLeft << true << true << QRect(15, 15, 19, 22);
+        QTest::newRow("never below a pixel") << QRect(15, 15, 2, 2) << hzBottomRight << true << true << QRect(15, 15, 1, 1);
+        QTest::newRow("no axis asked") << QRect(17, 28, 10, 9) << hzMove << false << false << QRect(17, 28, 10, 9);
+    }
+    void snapToGrid()
+    {
+        QFETCH(QRect, dragged);
+        QFETCH(THandleZone, mode);
+        QFETCH(bool, onX);
+        QFETCH(bool, onY);
+        QFETCH(QRect, snapped);
+        QCOMPARE(SnapRectToGrid(dragged, mode, 7.5, onX, onY), snapped);
+    }
+    void gridLines()
+    {
+        QCOMPARE(GridLines(31, 7.5), (std::vector<int>{0, 8, 15, 23, 30}));
+        QCOMPARE(GridLines(30, 7.5).back(), 30);
+        QVERIFY(GridLines(100, 0.5).empty()); // too fine to draw or snap to
+        QCOMPARE(SnapRectToGrid(QRect(3, 3, 4, 4), hzMove, 0.0, true, true), QRect(3, 3, 4, 4));
+    }
 };
 
 MIVORA_TEST(TestSnapGeometry)
