@@ -177,14 +177,16 @@ private slots:
                 ++moved;
                 return changed && steps == 1 && EncodeCoverFile(f->ctx.model().document()) == opened;
             };
-            for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
-                TVyxStretchHandle *sh = f->sh();
-                QVERIFY(!sh->Locked());
-                sh->setFocus();
-                QTest::keyClick(sh, key);
-                QVERIFY2(undoneOnce(), qPrintable(QTest::toString(key)));
-                QVERIFY(selectAll());
-            }
+            // One pixel, and with Shift one step in the unit.
+            for (Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier})
+                for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+                    TVyxStretchHandle *sh = f->sh();
+                    QVERIFY(!sh->Locked());
+                    sh->setFocus();
+                    QTest::keyClick(sh, key, shift);
+                    QVERIFY2(undoneOnce(), qPrintable(QTest::toString(key)));
+                    QVERIFY(selectAll());
+                }
             TVyxStretchHandle *sh = f->sh();
             const QPoint from = sh->mapFromParent(sh->TargetAt(0)->geometry().center());
             QTest::mousePress(sh, Qt::LeftButton, {}, from);
@@ -192,7 +194,7 @@ private slots:
             QTest::mouseRelease(sh, Qt::LeftButton, {}, from + QPoint(7, 5));
             QVERIFY2(undoneOnce(), "drag");
         }
-        QVERIFY(moved >= 5);
+        QVERIFY(moved >= 9);
         QVERIFY(!f->ctx.elements().isChanged());
     }
 
