@@ -184,7 +184,9 @@ private slots:
                     QVERIFY(!sh->Locked());
                     sh->setFocus();
                     QTest::keyClick(sh, key, shift);
-                    QVERIFY2(undoneOnce(), qPrintable(QTest::toString(key)));
+                    QVERIFY2(undoneOnce(), qPrintable(QStringLiteral("key 0x%1, modifiers 0x%2")
+                                                          .arg(int(key), 0, 16)
+                                                          .arg(int(shift), 0, 16)));
                     QVERIFY(selectAll());
                 }
             TVyxStretchHandle *sh = f->sh();
