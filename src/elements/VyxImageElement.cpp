@@ -61,7 +61,7 @@ void TVyxImageElement::zoomChanged()
 
 void TVyxImageElement::viewScaleChanged()
 {
-    const int ppi = ScreenMetrics::pixelsPerInch();
+    // A sizeless dimension stays shown at the handle's minimum at every scale.
     if (FAutoSize && !FPicture->isEmpty())
         resize(naturalViewSize());
     else

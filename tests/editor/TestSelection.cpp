@@ -417,7 +417,7 @@ private slots:
 
     // A picture stored with no width or height is kept so, and saved back as stored,
     // but shows as a marked box of the handle's minimum that a click selects; a zoom
-    // change, a paint and a move keep the stored size.
+    // change (stored or the view's), a paint and a move keep the stored size.
     void aPictureSizedToNothingStaysSelectable_data()
     {
         QTest::addColumn<float>("width");
@@ -459,6 +459,9 @@ private slots:
 
         e->setZoom(1.5f);
         e->setZoom(0.75f);
+        e->setViewScale(2.0); // the view's zoom shows it at the minimum too
+        QVERIFY(e->width() >= HandleGeometry::MinimumTargetSize && e->height() >= HandleGeometry::MinimumTargetSize);
+        e->setViewScale(1.0);
         f->window->repaint();
         QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(f->sh()->TargetCount(), 1);
