@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchStart.h"
 #include "BenchMemory.h"
 #include "BenchPhoto.h"
 #include "app/MainWindow.h"
-#include "common/ChildMode.h"
 #include "common/CoverGeometry.h"
 #include "common/PreferenceStore.h"
 #include "common/Units.h"
@@ -61,11 +61,8 @@ bool picturesPending(EditorContext &ed)
 
 int main(int argc, char **argv)
 {
-    int childExit = 0;
-    if (runChildModeIfRequested(argc, argv, childExit))
-        return childExit;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int child = StartBenchmark(argc, argv); child >= 0)
+        return child;
     QApplication app(argc, argv);
     QTemporaryDir dir;
     PreferenceStore::setFileOverride(dir.filePath(QStringLiteral("bench.conf")));

@@ -180,13 +180,6 @@ void setAxis(Record &r, Qt::Orientation axis, float value, bool cm)
         centimetres = InchesToCm(value);
     }
 }
-// The record is written whole: a move in pixels not yet taken into the element's values
-// would be undone by it.
-void followPending(QWidget *element)
-{
-    if (auto *e = qobject_cast<TVyxElement *>(element))
-        e->FollowGeometryNow();
-}
 } // namespace
 
 bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation axis, float value, bool cm)
@@ -195,15 +188,12 @@ bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation ax
     CoverModel &model = editor.model();
     if (!model.isFilled(ref))
         return false;
-    followPending(element);
     if (ref.table == SlotRef::Text) {
         TextSlotRecord r = model.text(ref.slot);
         setAxis(r, axis, value, cm);
         model.setText(ref.slot, r);
     } else {
         ImageSlotRecord r = model.image(ref.slot);
-        if (r.FitStyle == fsFrontInside)
-            return false;
         setAxis(r, axis, value, cm);
         model.setImage(ref.slot, r);
     }
@@ -223,7 +213,6 @@ bool EditTextInModel(EditorContext &editor, QWidget *element, const std::functio
     CoverModel &model = editor.model();
     if (ref.table != SlotRef::Text || !model.isFilled(ref))
         return false;
-    followPending(element);
     TextSlotRecord r = model.text(ref.slot);
     edit(r);
     if (r.isEmpty())
@@ -236,9 +225,8 @@ bool EditImageInModel(EditorContext &editor, QWidget *element, const std::functi
 {
     const SlotRef ref = editor.elements().RefOf(element);
     CoverModel &model = editor.model();
-    if (ref.table != SlotRef::Image || !model.isFilled(ref) || model.image(ref.slot).FitStyle == fsFrontInside)
+    if (ref.table != SlotRef::Image || !model.isFilled(ref))
         return false;
-    followPending(element);
     ImageSlotRecord r = model.image(ref.slot);
     const QString file = r.ImageFileName;
     edit(r);
@@ -264,8 +252,6 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
     CoverModel &model = editor.model();
     if (!e || !model.isFilled(ref))
         return false;
-    followPending(element);
-    const QPointer<TVyxElement> alive(e);
     const QRect now = element->geometry();
     const int ppi = ScreenMetrics::pixelsPerInch();
     const float zoom = e->placementZoom();
@@ -287,8 +273,6 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
             element->resize(bounds.size());
     } else {
         ImageSlotRecord r = model.image(ref.slot);
-        if (r.FitStyle == fsFrontInside)
-            return false;
         place(r);
         if (bounds.width() != now.width())
             take(bounds.width(), r.WidthInches, r.WidthCm);
@@ -296,9 +280,30 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
             take(bounds.height(), r.HeightInches, r.HeightCm);
         model.setImage(ref.slot, r);
     }
-    // The element stands where the model puts it: nothing is left to take back later.
-    if (alive)
-        alive->TakeBoundsAsFollowed();
+    return true;
+}
+
+bool SetPixelBoundsOnElement(QWidget *element, const QRect &bounds)
+{
+    auto *e = qobject_cast<TVyxElement *>(element);
+    if (!e)
+        return false;
+    const QPointer<TVyxElement> alive(e);
+    const QRect now = element->geometry();
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = e->placementZoom();
+    if (bounds.x() != now.x())
+        e->setXPosInches(ScreenPixelsToInches(bounds.x(), ppi, zoom));
+    if (alive && bounds.y() != now.y())
+        e->setYPosInches(ScreenPixelsToInches(bounds.y(), ppi, zoom));
+    if (auto *picture = qobject_cast<TVyxImageElement *>(alive.data())) {
+        if (bounds.width() != now.width())
+            picture->setWidthInches(ScreenPixelsToInches(bounds.width(), ppi, zoom));
+        if (alive && bounds.height() != now.height())
+            picture->setHeightInches(ScreenPixelsToInches(bounds.height(), ppi, zoom));
+    } else if (alive && element->size() != bounds.size()) {
+        element->resize(bounds.size());
+    }
     return true;
 }
 
