@@ -1253,6 +1253,73 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>ImagePage</name>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Fit the image to:</source>
+        <translation>Bild einpassen in:</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>front cover</source>
+        <translation>Vorderseite</translation>
+    </message>
+    <message>
+        <source>inside cover</source>
+        <translation>Innenseite</translation>
+    </message>
+    <message>
+        <source>front &amp; inside cover</source>
+        <translation>Vorder- und Innenseite</translation>
+    </message>
+    <message>
+        <source>back cover</source>
+        <translation>Rückseite</translation>
+    </message>
+    <message>
+        <source>back cover with spines</source>
+        <translation>Rückseite mit Rücken</translation>
+    </message>
+    <message>
+        <source>Picture size:</source>
+        <translation>Bildgröße:</translation>
+    </message>
+    <message>
+        <source>Picture width:</source>
+        <translation>Bildbreite:</translation>
+    </message>
+    <message>
+        <source>Picture height:</source>
+        <translation>Bildhöhe:</translation>
+    </message>
+    <message>
+        <source>Back to the original size</source>
+        <translation>Zurück zur Originalgröße</translation>
+    </message>
+    <message>
+        <source>Reading the picture...</source>
+        <translation>Das Bild wird gelesen...</translation>
+    </message>
+    <message>
+        <source>There is no room for another picture: a cover set holds at most %1 pictures. Delete one to insert a new one.</source>
+        <translation>Es ist kein Platz für ein weiteres Bild: Ein Cover-Satz enthält höchstens %1 Bilder. Löschen Sie eines, um ein neues einzufügen.</translation>
+    </message>
+    <message>
+        <source>Open a picture</source>
+        <translation>Bild öffnen</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+</context>
+<context>
     <name>JpegChildDecoder</name>
     <message>
         <source>decoding it needs more than %1 s of processor time, the limit for one picture</source>

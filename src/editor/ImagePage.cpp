@@ -1,6 +1,7 @@
 #include "editor/ImagePage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     if (!column)
         column = new QVBoxLayout(tab);
 
-    auto *nameLabel = new QLabel(QStringLiteral("Name:"), tab);
+    auto *nameLabel = new QLabel(QCoreApplication::translate("ImagePage", "Name:"), tab);
     auto *nameRow = new QHBoxLayout;
     m_name = new QLineEdit(tab);
     m_name->setObjectName(QStringLiteral("txtImageName"));
@@ -113,19 +114,19 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     column->addWidget(nameLabel);
     column->addLayout(nameRow);
 
-    auto *fitLabel = new QLabel(QStringLiteral("Fit the image to:"), tab);
+    auto *fitLabel = new QLabel(QCoreApplication::translate("ImagePage", "Fit the image to:"), tab);
     m_fit = new QComboBox(tab);
     m_fit->setObjectName(QStringLiteral("cmbFitTo"));
-    m_fit->addItems({QStringLiteral("none"), QStringLiteral("front cover"), QStringLiteral("inside cover"),
-                     QStringLiteral("front & inside cover"), QStringLiteral("back cover"),
-                     QStringLiteral("back cover with spines")});
+    m_fit->addItems({QCoreApplication::translate("ImagePage", "none"), QCoreApplication::translate("ImagePage", "front cover"), QCoreApplication::translate("ImagePage", "inside cover"),
+                     QCoreApplication::translate("ImagePage", "front & inside cover"), QCoreApplication::translate("ImagePage", "back cover"),
+                     QCoreApplication::translate("ImagePage", "back cover with spines")});
     m_fit->addItems(ProportionalFitCaptions());
     m_fit->setCurrentIndex(0);
     fitLabel->setBuddy(m_fit);
     column->addWidget(fitLabel);
     column->addWidget(m_fit);
 
-    auto *group = new QGroupBox(QStringLiteral("Picture size:"), tab);
+    auto *group = new QGroupBox(QCoreApplication::translate("ImagePage", "Picture size:"), tab);
     group->setObjectName(QStringLiteral("grpPictureSize"));
     auto *form = new QVBoxLayout(group);
     m_width = new QDoubleSpinBox(group);
@@ -143,8 +144,8 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
         editor.units().registerLengthSpinBox(spin);
     }
     // Labels above their boxes: the page is too narrow for them side by side.
-    for (const auto &[caption, spin] : {std::pair{QStringLiteral("Picture width:"), m_width.data()},
-                                        std::pair{QStringLiteral("Picture height:"), m_height.data()}}) {
+    for (const auto &[caption, spin] : {std::pair{QCoreApplication::translate("ImagePage", "Picture width:"), m_width.data()},
+                                        std::pair{QCoreApplication::translate("ImagePage", "Picture height:"), m_height.data()}}) {
         auto *label = new QLabel(caption, group);
         label->setBuddy(spin);
         form->addWidget(label);
@@ -156,8 +157,8 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
     m_original = new QToolButton(tab);
     m_original->setObjectName(QStringLiteral("btnBackToOriginalSize"));
     m_original->setIcon(OriginalSizeGlyph());
-    m_original->setToolTip(QStringLiteral("Back to the original size"));
-    auto *originalLabel = new QLabel(QStringLiteral("Back to the original size"), tab);
+    m_original->setToolTip(QCoreApplication::translate("ImagePage", "Back to the original size"));
+    auto *originalLabel = new QLabel(QCoreApplication::translate("ImagePage", "Back to the original size"), tab);
     originalLabel->setWordWrap(true);
     originalRow->addWidget(m_original);
     originalRow->addWidget(originalLabel, 1);
@@ -268,7 +269,7 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
         if (trial.width() > 512 || trial.height() > 512)
             trial = trial.scaled(QSize(512, 512), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         const QSize printed = PrintedPicturePixels(element->WidthInches(), element->HeightInches());
-        RunOffTheGuiThread(panel ? panel->window() : nullptr, QStringLiteral("Reading the picture..."),
+        RunOffTheGuiThread(panel ? panel->window() : nullptr, tr("Reading the picture..."),
                            [source, trial, printed] {
                                if (const QString problem = PictureDrawProblem(source.path, source.kind, printed);
                                    !problem.isEmpty())
@@ -289,7 +290,7 @@ int ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileN
     const std::unique_ptr<TVyxImageElement> measured(element);
     const int slot = FindFreeImageSlot();
     if (slot < 0) {
-        throw MivoraError(QStringLiteral("There is no room for another picture: a cover set holds at most %1 "
+        throw MivoraError(tr("There is no room for another picture: a cover set holds at most %1 "
                                          "pictures. Delete one to insert a new one.")
                               .arg(ImageSlotCount));
     }
@@ -407,7 +408,7 @@ void ImagePage::btnImageClick()
         m_selection->pnlFrontCoverClick();
 
     PictureRequest request;
-    request.caption = QStringLiteral("Open a picture");
+    request.caption = tr("Open a picture");
     request.folder = ReadPreference(pvImageOpenDir);
     request.filter = PictureDialogFilter();
     request.preview = ScreenPicturePreview();
@@ -468,7 +469,7 @@ void ImagePage::ChangeImage()
     if (!old)
         return;
     PictureRequest request;
-    request.caption = QStringLiteral("Open a picture");
+    request.caption = tr("Open a picture");
     request.fileName = old->ImageFileName();
     request.folder = QFileInfo(old->ImageFileName()).absolutePath();
     request.filter = PictureDialogFilter();
@@ -635,7 +636,7 @@ QImage ImagePage::spreadOf(TVyxImageElement *picture)
     scratch.prepare(s.spread);
     QImage spread = scratch.shownPixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (spread.isNull())
-        throw MivoraError(QStringLiteral("Cannot open file %1").arg(picture->ImageFileName()));
+        throw MivoraError(tr("Cannot open file %1").arg(picture->ImageFileName()));
     ++m_spreadBuilds;
     if (!m_spreads.contains(picture))
         connect(picture, &QObject::destroyed, this, [this](QObject *gone) { m_spreads.remove(gone); });

@@ -93,7 +93,8 @@ QString Mismatch(const QString &source, const QString &translation)
             found.insert(it.next().captured());
         return found;
     };
-    const auto hasKey = [](QString s) { return s.remove(QStringLiteral("&&")).contains(u'&'); };
+    static const QRegularExpression key(QStringLiteral("&[^&\\s]"));
+    const auto hasKey = [](QString s) { return s.remove(QStringLiteral("&&")).contains(key); };
     if (places(source) != places(translation))
         return QStringLiteral("places");
     if (hasKey(source) != hasKey(translation))
@@ -205,7 +206,18 @@ private slots:
         QVERIFY2(says(problems.join(u'\n'), "on the front cover cannot be found", "auf der Vorderseite wurde nicht gefunden"),
                  qPrintable(problems.join(u'\n')));
 
-        // The position boxes' unit.
+        // The picture page's label and fit, and the position boxes' unit.
+        const auto labelsOn = [](QWidget *page) {
+            QStringList texts;
+            for (const QLabel *l : page->findChildren<QLabel *>())
+                texts << l->text();
+            return texts.join(u'|');
+        };
+        QVERIFY2(says(labelsOn(ed.pages().TabImage()), "Fit the image to:", "Bild einpassen in:"),
+                 qPrintable(labelsOn(ed.pages().TabImage())));
+        QComboBox *fit = ed.pages().cmbFitTo();
+        QVERIFY(fit && fit->count() > 1);
+        QVERIFY(says(fit->itemText(1), "front cover", "Vorderseite"));
         ed.units().setUnitInches(true);
         QCOMPARE(ed.pages().SpinX()->suffix(), german ? QStringLiteral(" Zoll") : QStringLiteral(" in"));
 
