@@ -194,6 +194,8 @@ bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation ax
         model.setText(ref.slot, r);
     } else {
         ImageSlotRecord r = model.image(ref.slot);
+        if (r.FitStyle == fsFrontInside)
+            return true; // stays over both covers from their corner, where it prints
         setAxis(r, axis, value, cm);
         model.setImage(ref.slot, r);
     }
@@ -238,8 +240,11 @@ bool EditImageInModel(EditorContext &editor, QWidget *element, const std::functi
 
 bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches)
 {
-    // As the picture's setters: the inches given, the centimetres derived.
+    // As the picture's setters: the inches given, the centimetres derived. A spread keeps
+    // the size of the covers it lies over.
     return EditImageInModel(editor, element, [dimension, inches](ImageSlotRecord &r) {
+        if (r.FitStyle == fsFrontInside)
+            return;
         (dimension == Qt::Horizontal ? r.WidthInches : r.HeightInches) = inches;
         (dimension == Qt::Horizontal ? r.WidthCm : r.HeightCm) = InchesToCm(inches);
     });
@@ -273,6 +278,10 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
             element->resize(bounds.size());
     } else {
         ImageSlotRecord r = model.image(ref.slot);
+        // A picture over front and inside prints from the covers' corner at their size,
+        // whatever its record says: the handle does not move it off there.
+        if (r.FitStyle == fsFrontInside)
+            return true;
         place(r);
         if (bounds.width() != now.width())
             take(bounds.width(), r.WidthInches, r.WidthCm);

@@ -168,6 +168,7 @@ void TVyxStretchHandle::SetBounds(int left, int top, int width, int height)
     const QRect old = geometry();
     // A copy: a placer may rebuild what it places.
     const QList<QPointer<QWidget>> targets = FTargets;
+    bool asAsked = true;
     for (const QPointer<QWidget> &t : targets) {
         if (!t)
             continue;
@@ -175,8 +176,22 @@ void TVyxStretchHandle::SetBounds(int left, int top, int width, int height)
                            t->width() + width - old.width(), t->height() + height - old.height());
         if (!FPlacer || !FPlacer(t, bounds))
             t->setGeometry(bounds);
+        else if (t && t->geometry() != bounds)
+            asAsked = false;
     }
-    setGeometry(left, top, width, height);
+    if (asAsked) {
+        setGeometry(left, top, width, height);
+        return;
+    }
+    // The placer put a target elsewhere (or left it): the squares go around where the
+    // targets are.
+    QRect around;
+    for (const QPointer<QWidget> &t : targets) {
+        if (t)
+            around = around.isNull() ? HandleBoundsFor(t->geometry()) : UnionHandleBounds(around, t->geometry());
+    }
+    if (!around.isNull())
+        setGeometry(around);
 }
 
 bool TVyxStretchHandle::PointOnTargets(const QPoint &parentPoint) const

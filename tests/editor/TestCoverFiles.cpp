@@ -631,18 +631,16 @@ private slots:
         QVERIFY(spreadFiles->save());
         QCOMPARE(fileBytes(), stored);
 
-        // Moved by the handle (unlocked), it is saved where it stands, with no paint
-        // between the move and the save, on the cover it was given.
+        // The handle (unlocked) does not move it off the covers' corner, where it prints:
+        // nothing changed, the same bytes saved.
         t.select(t.image(0));
         TVyxStretchHandle *sh = t.editor.selection().SH();
         sh->setLocked(false);
         QTest::keyClick(sh, Qt::Key_Right);
+        QVERIFY(!spreadStore.isChanged());
         QVERIFY(spreadFiles->save());
-        const ImageSlotRecord moved = ReadCoverFile(cover).document.ImageSlots[0];
-        QCOMPARE(moved.XPosInches, ScreenPixelsToInches(1, 120, DefaultCoverZoom));
-        QCOMPARE(moved.Cover, quint8(CoverKind::Inside));
-        QCOMPARE(moved.WidthInches, s.WidthInches);
-        QCOMPARE(t.image(0)->pos(), QPoint(1, 0));
+        QCOMPARE(fileBytes(), stored);
+        QCOMPARE(t.image(0)->pos(), QPoint(0, 0));
 
         // Made here, saved while the inside shows, then the front looked at.
         QVERIFY(spreadFiles->btnNewClick());

@@ -474,31 +474,31 @@ private slots:
         QCOMPARE(fitted.WidthCm, InchesToCm(d.FrontCoverWidth));
         QCOMPARE(e->geometry(), QRect(QPoint(0, 0), t.front->size()));
 
-        // Unlocked, the handle moves it in the model; the element stands where that puts it.
+        // It prints over both covers from their corner whatever its place: unlocked, the
+        // handle's keys, a drag, the boxes and alignment leave it there, on screen too.
         TVyxStretchHandle *sh = t.editor.selection().SH();
         sh->setLocked(false);
         sh->setFocus();
         QTest::keyClick(sh, Qt::Key_Right);
-        const ImageSlotRecord moved = model.image(slot);
-        QCOMPARE(moved.XPosInches, ScreenPixelsToInches(1, 96, DefaultCoverZoom));
-        QCOMPARE(moved.WidthInches, d.FrontCoverWidth);
-        QCOMPARE(e->pos(), QPoint(1, 0));
+        QTest::keyClick(sh, Qt::Key_Down, Qt::ShiftModifier);
+        sh->SetBounds(sh->x() + 9, sh->y() + 4, sh->width() - 20, sh->height());
+        QVERIFY(model.image(slot) == fitted);
+        QCOMPARE(e->geometry(), QRect(QPoint(0, 0), t.front->size()));
+        QCOMPARE(sh->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
 
         for (int tab : {1, 0, 1}) {
             t.editor.selection().Clear();
             t.pagCover->setCurrentIndex(tab);
             t.editor.RefitFrontInside();
             QCOMPARE(e->parentWidget(), tab ? t.inside : t.front);
-            QCOMPARE(e->pos(), QPoint(1, 0));
-            QVERIFY(model.image(slot) == moved);
+            QCOMPARE(e->pos(), QPoint(0, 0));
+            QVERIFY(model.image(slot) == fitted);
         }
         QCOMPARE(t.page->spreadBuilds(), 1);
 
-        // Aligned on the inside tab, with no paint anywhere: in the model at once.
         t.select(e);
         btnLeftClick(t.editor, TAlignCommand::acLeft);
-        QCOMPARE(model.image(slot).XPosInches, 0.0f);
-        QCOMPARE(model.image(slot).Cover, quint8(CoverKind::Front));
+        QVERIFY(model.image(slot) == fitted);
         QCOMPARE(e->pos(), QPoint(0, 0));
         QCOMPARE(e->parentWidget(), t.inside);
     }
