@@ -396,7 +396,8 @@ QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSiz
         int at = 0;
         const auto next = [&]() -> int {
             if (at >= data.size()) {
-                data = device.read(1 << 16);
+                // No larger than what is left: most RLE data is a few bytes.
+                data = device.read(std::clamp<qint64>(device.bytesAvailable(), 1, 1 << 16));
                 at = 0;
                 if (data.isEmpty())
                     return -1;
