@@ -270,7 +270,7 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
         const QSize printed = PrintedPicturePixels(element->WidthInches(), element->HeightInches());
         RunOffTheGuiThread(panel ? panel->window() : nullptr, QStringLiteral("Reading the picture..."),
                            [source, trial, printed] {
-                               if (const QString problem = PictureDrawProblem(source.path, source.kind, printed);
+                               if (const QString problem = ShownPictureDrawProblem(source.path, source.kind, printed);
                                    !problem.isEmpty())
                                    throw MivoraError(problem);
                                DecodePictureSource(source, trial);
