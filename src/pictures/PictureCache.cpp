@@ -131,8 +131,8 @@ QString DecodedPictureCache::verdict(const QString &path, const QString &variant
         throw;
     }
     lock.lock();
-    // Gone when the cache was cleared or turned off meanwhile.
-    if (const auto it = v.byKey.find(key); it != v.byKey.end() && !it->second.problem) {
+    // Gone when the cache was cleared or turned off meanwhile (and perhaps asked anew).
+    if (const auto it = v.byKey.find(key); it != v.byKey.end() && !it->second.problem && it->second.stamp == stamp) {
         it->second.problem = problem;
         v.trim();
     }
