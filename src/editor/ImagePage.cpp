@@ -241,7 +241,7 @@ void ImagePage::moveToPanel(TVyxImageElement *picture, QWidget *panel)
 
 // --- inserting and replacing ------------------------------------------------------------------
 
-TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
+TVyxImageElement *ImagePage::newImageElement(const QString &fileName, bool intoCover) const
 {
     QWidget *panel = m_editor.covers().ActiveCoverPanel();
     auto *element = new TVyxImageElement(panel);
@@ -267,10 +267,15 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
         QSize trial = source.natural;
         if (trial.width() > 512 || trial.height() > 512)
             trial = trial.scaled(QSize(512, 512), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        const QSize printed = PrintedPicturePixels(element->WidthInches(), element->HeightInches());
+        // At the size it will have on paper: a picture larger than its cover comes in
+        // scaled down to fit it.
+        QSizeF inches(element->WidthInches(), element->HeightInches());
+        if (const int kind = m_editor.covers().CoverKindOfPanel(panel); intoCover && kind != CoverView::NoKind)
+            inches = ShrinkIntoCover(inches, QPointF(), CoverSizeInches(kind)).size();
+        const QSize printed = PrintedPicturePixels(inches.width(), inches.height());
         RunOffTheGuiThread(panel ? panel->window() : nullptr, QStringLiteral("Reading the picture..."),
                            [source, trial, printed] {
-                               if (const QString problem = PictureDrawProblem(source.path, source.kind, printed);
+                               if (const QString problem = ShownPictureDrawProblem(source.path, source.kind, printed);
                                    !problem.isEmpty())
                                    throw MivoraError(problem);
                                DecodePictureSource(source, trial);
@@ -329,7 +334,7 @@ int ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileN
 
 int ImagePage::AddImageElement(const QString &fileName)
 {
-    const int slot = placeImageElement(newImageElement(fileName), fileName);
+    const int slot = placeImageElement(newImageElement(fileName, true), fileName);
     keepInsideCover(m_editor.elements().ImageElement(slot), std::nullopt);
     return slot;
 }
@@ -441,7 +446,7 @@ void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixe
     const float zoom = covers.placementZoom();
     const float x = ScreenPixelsToInches(std::max(0, panelPixels.x()), ppi, zoom);
     const float y = ScreenPixelsToInches(std::max(0, panelPixels.y()), ppi, zoom);
-    const int slot = placeImageElement(newImageElement(fileName), fileName);
+    const int slot = placeImageElement(newImageElement(fileName, true), fileName);
     keepInsideCover(m_editor.elements().ImageElement(slot), QPointF(x, y));
     RestackCovers(m_editor);
     if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
@@ -480,7 +485,7 @@ void ImagePage::ChangeImage()
 
     // The new picture is loaded before the old one goes, so a file that fails leaves the
     // old picture where it was.
-    TVyxImageElement *replacement = newImageElement(fileName);
+    TVyxImageElement *replacement = newImageElement(fileName, false);
     m_editor.selection().Clear();
     m_editor.elements().Remove(old);
     EmptyImgInfos();

@@ -102,7 +102,9 @@ public:
     int spreadBuilds() const { return m_spreadBuilds; }
 
 private:
-    TVyxImageElement *newImageElement(const QString &fileName) const;
+    // intoCover: it is then scaled down to fit its cover (keepInsideCover), and decided
+    // at that size on paper.
+    TVyxImageElement *newImageElement(const QString &fileName, bool intoCover) const;
     int placeImageElement(TVyxImageElement *element, const QString &fileName);
     TVyxImageElement *singleSelectedPicture() const;
     void showCoverOf(QWidget *panel);
