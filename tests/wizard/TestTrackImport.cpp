@@ -496,7 +496,7 @@ private slots:
         QVERIFY(finished.wait());
         QTest::qWait(50);
         QCOMPARE(finished.size(), 2);
-        QCOMPARE(job.state(), TTrackImportJob::State::Done);
+        QVERIFY2(job.state() == TTrackImportJob::State::Done, qPrintable(job.error()));
         QCOMPARE(job.result().lines.size(), 3);
 
         // The readers stop at the next file once the flag is set.
