@@ -37,13 +37,15 @@ const AudioTagReader &LoadAudioTagReader(const QStringList &dirs)
             shown << QDir::toNativeSeparators(dir);
         throw MivoraError(missing.arg(QString::fromLatin1(AudioTagModuleFile), shown.join(QStringLiteral(", "))));
     }
-    // Never unloaded: the reader's code must outlive every call.
-    auto *library = new QLibrary(path);
-    const auto entry = reinterpret_cast<AudioTagReaderEntry>(library->resolve(AudioTagReaderEntryName));
+    // Loaded for good: the reader's code must outlive every call.
+    const auto entry = reinterpret_cast<AudioTagReaderEntry>(QLibrary::resolve(path, AudioTagReaderEntryName));
     const AudioTagReader *reader = entry ? entry(AudioTagReaderVersion) : nullptr;
     if (!reader) {
-        const QString why = entry ? QStringLiteral("it was built for another version of Mivora") : library->errorString();
-        delete library;
+        QString why = QStringLiteral("it was built for another version of Mivora");
+        if (!entry) {
+            QLibrary library(path);
+            why = library.load() ? QStringLiteral("it is no tag module of Mivora's") : library.errorString();
+        }
         throw MivoraError(QStringLiteral("Mivora cannot read audio files: its tag module %1 cannot be loaded (%2). "
                                          "Install Mivora again.")
                               .arg(QDir::toNativeSeparators(path), why));
