@@ -33,6 +33,12 @@ plugins=$(qtpaths6 --plugin-dir 2>/dev/null || true)
 for plugin in "$plugins"/imageformats/*.so; do
   [[ -f $plugin ]] && on_demand+=" $plugin"
 done
+# Those files and what they bring in that the program itself does not link: a window's
+# resident size without these mappings is the floor, what it would hold if nothing
+# loaded only on demand were mapped.
+libs_of() { ldd "$1" 2>/dev/null | awk '$3 ~ /^\// {print $3}' | xargs -r readlink -f; }
+own=$(libs_of "$exe" | sort -u)
+demand_set=$(for f in $on_demand; do readlink -f "$f"; libs_of "$f"; done | sort -u | comm -23 - <(echo "$own"))
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -75,7 +81,12 @@ measure() { # label, preload, executable: one start, kept as one line of results
   rss=$(kb Rss "$work/rollup")
   priv=$(kb Private_Dirty "$work/rollup")
   shared=$(( $(kb Shared_Clean "$work/rollup") + $(kb Shared_Dirty "$work/rollup") ))
-  echo "$label $rss $priv $shared" >> "$work/results"
+  local floor
+  floor=$(awk 'NR == FNR {demand[$0] = 1; next}
+      /^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "")}
+      $1 == "Rss:" {all += $2; if (name in demand) off += $2}
+      END {print all - off}' <(echo "$demand_set") "$work/smaps-$label")
+  echo "$label $rss $priv $shared $floor" >> "$work/results"
 }
 for _ in $(seq "$runs"); do
   measure on-demand "" "$exe"
@@ -93,9 +104,13 @@ for label in $labels; do
   rss=$(awk -v l=$label '$1 == l {print $2}' "$work/results" | median)
   priv=$(awk -v l=$label '$1 == l {print $3}' "$work/results" | median)
   shared=$(awk -v l=$label '$1 == l {print $4}' "$work/results" | median)
-  printf '  %-13s resident %5.1f MB  private %4.1f MB  shared %5.1f MB (goal: resident <= 40, private <= 8)\n' \
-    "$label" "$(echo "$rss / 1024" | bc -l)" "$(echo "$priv / 1024" | bc -l)" "$(echo "$shared / 1024" | bc -l)"
+  floor=$(awk -v l=$label '$1 == l {print $5}' "$work/results" | median)
+  printf '  %-13s resident %5.1f MB (floor %5.1f MB)  private %4.1f MB  shared %5.1f MB\n' "$label" \
+    "$(echo "$rss / 1024" | bc -l)" "$(echo "$floor / 1024" | bc -l)" "$(echo "$priv / 1024" | bc -l)" \
+    "$(echo "$shared / 1024" | bc -l)"
 done
+echo "  goal: resident <= 40 MB, private <= 8 MB; floor: resident without the mappings of what"
+echo "  is loaded only on demand ($(wc -w <<<"$demand_set") files)"
 echo "  the largest mappings by resident size, on demand (MB):"
 awk '/^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "[anonymous]")} $1 == "Rss:" {rss[name] += $2}
      END {for (n in rss) printf "%8.1f  %s\n", rss[n] / 1024, n}' "$work/smaps-on-demand" | sort -rn | head -15
