@@ -74,10 +74,8 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/mivo
 if readelf -d "$prefix/bin/mivora" | grep -q 'NEEDED.*libtag'; then
   echo "the program links TagLib itself"; fail=1
 fi
-{ printf 'RIFF\144\037\000\000WAVEfmt \020\000\000\000\001\000\001\000\100\037\000\000\100\037\000\000'
-  printf '\001\000\010\000data\100\037\000\000'
-  head -c 8000 /dev/zero | tr '\0' '\200'; } >"$root/tone.wav"
-tracks=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/mivora" --tracks-from "$root/tone.wav" --lengths 2>&1) || true
+tracks=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/mivora" \
+  --tracks-from "$source/tests/fixtures/wizard/tone.wav" --lengths 2>&1) || true
 [[ $tracks == "tone (0:01)" ]] || { echo "installed --tracks-from: $tracks"; fail=1; }
 
 if (( fail )); then exit 1; fi
