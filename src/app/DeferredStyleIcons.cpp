@@ -9,6 +9,7 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOption>
+#include <QThread>
 
 #include <optional>
 
@@ -28,7 +29,6 @@ QString KeyHex(T value)
     return s;
 }
 
-
 // The base style's icon, asked for at the first use of the icon.
 class DeferredIconEngine final : public QIconEngine
 {
@@ -41,7 +41,7 @@ public:
     // As Qt's pixmap icons paint: the pixmap for the rectangle's device pixels.
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
         painter->drawPixmap(rect, icon().pixmap(rect.size(), scale, mode, state));
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -127,7 +127,8 @@ void DeferredIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
                                       const QWidget *widget) const
 {
     // Found in the cache, the style reads nothing; dropped from it, it is read again here.
-    if (element == PE_FrameGroupBox)
+    // The cache serves the GUI thread only.
+    if (element == PE_FrameGroupBox && QThread::currentThread() == qApp->thread())
         CacheStylePixmap(QString::fromLatin1(GroupBoxFrame), "png");
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
