@@ -9,7 +9,7 @@ runtime=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  zlib1g-dev libjpeg-dev libpng-dev libtag1-dev
+  zlib1g-dev libjpeg-dev libpng-dev libtag1-dev libx11-dev
   fonts-liberation fonts-symbola shared-mime-info desktop-file-utils
 )
 # Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, a private

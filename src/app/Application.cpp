@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QList>
 #include <QLocale>
+#include <QStyleFactory>
 #include <QTranslator>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include "app/Artwork.h"
+#include "app/DeferredStyleIcons.h"
 #include "app/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
@@ -229,6 +231,8 @@ int runMivora(int argc, char **argv)
     std::unique_ptr<MivoraApplication> application = MakeApplication(argc, argv);
     MivoraApplication &app = *application;
     const Translations translations;
+    // Before any widget: the style's extension arrows are read when first drawn.
+    app.setStyle(new DeferredIconStyle(QStyleFactory::create(QApplication::style()->name())));
     app.setWindowIcon(ApplicationIcon());
     std::unique_ptr<MivoraWindows> run = StartMivora();
     const QString session = qEnvironmentVariable("MIVORA_TEST_SESSION");

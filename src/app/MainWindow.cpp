@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include "app/Artwork.h"
+#include "app/ClipboardProbe.h"
 #include "app/CommandState.h"
 #include "app/CommandTable.h"
 #include "app/FileTypes.h"
@@ -899,7 +900,8 @@ TCommandStateInput TfrmMivora::commandStateInput() const
     const QWidget *txtText = pages.txtText();
     in.textBoxFocused = txtText && focus == txtText;
     in.textBoxSelectionLength = in.textBoxFocused ? selectionLength(txtText) : 0;
-    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+    const QMimeData *data = ClipboardSurelyEmpty() ? nullptr : QGuiApplication::clipboard()->mimeData();
+    if (data) {
         const QString elementType = ed.elementMimeType();
         in.clipboardHasText = data->hasText();
         in.clipboardHasElements = !elementType.isEmpty() && data->hasFormat(elementType);
