@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSvgGenerator>
 
 #include <map>
 
@@ -419,4 +420,151 @@ void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplaceme
     put(table);
     put(trailer);
     put("startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n");
+}
+
+// --- SVG files -----------------------------------------------------------------------
+
+SvgFileDevice::SvgFileDevice(const QString &fileName, int dpi, QSize size)
+    : m_fileName(fileName), m_dpi(dpi), m_size(size)
+{
+}
+
+SvgFileDevice::~SvgFileDevice()
+{
+    abort();
+}
+
+void SvgFileDevice::begin(const QString &title)
+{
+    m_embedded.clear();
+    m_standIns.clear();
+    m_buffer = std::make_unique<QBuffer>();
+    m_buffer->open(QIODevice::WriteOnly);
+    m_generator = std::make_unique<QSvgGenerator>();
+    m_generator->setOutputDevice(m_buffer.get());
+    m_generator->setResolution(m_dpi);
+    m_generator->setSize(m_size);
+    m_generator->setViewBox(QRect(QPoint(0, 0), m_size));
+    m_generator->setTitle(title);
+    if (!m_painter.begin(m_generator.get()))
+        throw MivoraError(QStringLiteral("cannot start the drawing %1").arg(m_fileName));
+}
+
+void SvgFileDevice::newPage()
+{
+    throw MivoraError(QStringLiteral("an SVG drawing holds one cover"));
+}
+
+namespace {
+const QRgb StandInColour = qRgb(200, 40, 90);
+}
+
+QImage SvgFileDevice::newStandIn(Embedded embedded)
+{
+    // A size no other stand-in has, in one colour: found again by both at end().
+    QImage standIn(3 + int(m_embedded.size()), 2, QImage::Format_RGB32);
+    standIn.fill(StandInColour);
+    embedded.tag = standIn.size();
+    m_embedded.push_back(std::move(embedded));
+    return standIn;
+}
+
+void SvgFileDevice::drawStandIn(const QRectF &target, const QImage &standIn)
+{
+    // Smooth, so that the drawing asks viewers to scale the real picture smoothly.
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painter.drawImage(target, standIn);
+    m_painter.restore();
+}
+
+bool SvgFileDevice::drawJpegFile(const QRect &target, const QString &path, int width, int height)
+{
+    QImage standIn = m_standIns.value(path);
+    if (standIn.isNull()) {
+        standIn = newStandIn({path, width, height, {}, {}});
+        m_standIns.insert(path, standIn);
+    }
+    drawStandIn(QRectF(target), standIn);
+    return true;
+}
+
+bool SvgFileDevice::drawBitmap(const QRectF &target, const QImage &image)
+{
+    // A picture with see-through pixels stays a PNG.
+    if (image.isNull() || image.hasAlphaChannel())
+        return false;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    // The quality Qt's PDF writer encodes pictures at.
+    if (!image.save(&buffer, "JPEG", 94))
+        return false;
+    drawStandIn(target, newStandIn({{}, 0, 0, std::move(jpeg), {}}));
+    return true;
+}
+
+void SvgFileDevice::end()
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.end();
+    m_generator.reset();
+    const QByteArray svg = m_buffer->data();
+    m_buffer.reset();
+    const auto failed = [this](const QString &reason) {
+        return MivoraError(QStringLiteral("cannot write %1: %2").arg(m_fileName, reason));
+    };
+    AtomicFile file(m_fileName);
+    if (const QString opened = file.open(); !opened.isEmpty())
+        throw failed(opened);
+    QIODevice &out = file.device();
+    const auto write = [&](QByteArrayView bytes) {
+        if (out.write(bytes.data(), bytes.size()) != bytes.size()) {
+            const QString error = file.writeError();
+            throw failed(error.isEmpty() ? out.errorString() : error);
+        }
+    };
+    // Each stand-in's PNG is swapped for its file's bytes, checked again as they are read.
+    static const QByteArray png = QByteArrayLiteral("data:image/png;base64,");
+    qsizetype done = 0;
+    for (qsizetype at = m_embedded.empty() ? -1 : svg.indexOf(png); at >= 0; at = svg.indexOf(png, at)) {
+        const qsizetype data = at + png.size();
+        const qsizetype close = svg.indexOf('"', data);
+        if (close < 0)
+            break;
+        const Embedded *match = nullptr;
+        if (close - data < 4096) {
+            const QImage image = QImage::fromData(QByteArray::fromBase64(svg.mid(data, close - data)), "PNG");
+            for (const Embedded &e : m_embedded)
+                if (image.size() == e.tag && image.pixel(0, 0) == StandInColour)
+                    match = &e;
+        }
+        if (match) {
+            QByteArray bytes = match->jpeg;
+            if (bytes.isEmpty()) {
+                bytes = ReadPictureFile(match->path);
+                const JpegInfo info = ReadJpegInfo(bytes, match->path);
+                if (info.width != match->width || info.height != match->height || info.components != 3
+                    || info.cmyk || info.orientation != 1)
+                    throw failed(QStringLiteral("the picture file %1 changed while it was drawn").arg(match->path));
+            }
+            write(QByteArrayView(svg).sliced(done, at - done));
+            write("data:image/jpeg;base64,");
+            write(bytes.toBase64());
+            done = close;
+        }
+        at = close;
+    }
+    write(QByteArrayView(svg).sliced(done));
+    if (const QString committed = file.commit(); !committed.isEmpty())
+        throw failed(committed);
+}
+
+void SvgFileDevice::abort() noexcept
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    m_generator.reset();
+    m_buffer.reset();
 }
