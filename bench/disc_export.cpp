@@ -1,9 +1,8 @@
 // Export of a CD label holding a 6000 x 4000 photo fitted to the whole label, with a
 // title along the top of the ring: the PDF (the photo carried as its own bytes), a PNG
-// at 300 dpi (decoded at the DCT scale the label needs) and an SVG (the photo's own
-// bytes), then the PNG and SVG of the same photo turned by its EXIF orientation, which
-// no file can carry as it is (the SVG stores it decoded at the size the label needs, as
-// a JPEG). Each is run five times through the command line's own entry; the median wall
+// at 300 dpi (decoded at the DCT scale the label needs) and an SVG (the photo, 9.4 MB,
+// is too large to carry as it is: decoded at the size the label needs, stored as a
+// JPEG), then the PNG and SVG of the same photo turned by its EXIF orientation. Each is run five times through the command line's own entry; the median wall
 // time and the output's size are printed (goal: within 0.2 s each).
 // Usage: bench_disc_export [FOLDER]   (a temporary folder by default)
 

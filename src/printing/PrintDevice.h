@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -63,6 +64,10 @@ public:
     // Devices that store a decoded picture better than the painter would draw it here;
     // others return false and the caller draws it with the painter.
     virtual bool drawBitmap(const QRectF &, const QImage &) { return false; }
+    // Said around drawing clipped to a path (in the painter's coordinates) for devices
+    // whose painter does not keep a clip (SVG); the caller clips the painter as well.
+    virtual void beginClip(const QPainterPath &) {}
+    virtual void endClip() {}
 
     // Asks the device to print every page copies times; false when it cannot, and the
     // print-out then draws the pages again itself.
@@ -200,9 +205,11 @@ void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplaceme
 
 // An SVG drawing of one page, written atomically at end(). Qt's generator stores every
 // picture as a PNG, which for a photo is slow to make and large; so JPEG pictures drawn
-// through drawJpegFile keep their own bytes, and opaque decoded pictures given to
+// through drawJpegFile keep their own bytes (up to 7 MB), and opaque decoded pictures given to
 // drawBitmap (already at the size the page needs) are stored as JPEGs. A tiny stand-in
-// is drawn in their place and swapped for those bytes at end().
+// is drawn in their place and swapped for those bytes at end(). Qt's generator drops
+// the painter's clip too: what is drawn between beginClip and endClip is put into a
+// group clipped to that path.
 class SvgFileDevice : public PrintDevice
 {
 public:
@@ -222,6 +229,8 @@ public:
     bool drawJpegFile(const QRect &target, const QString &path, int width, int height) override;
     bool jpegFilesAtAnyScale() const override { return true; }
     bool drawBitmap(const QRectF &target, const QImage &image) override;
+    void beginClip(const QPainterPath &path) override;
+    void endClip() override;
     QString outputFileName() const override { return m_fileName; }
 
 private:
@@ -244,4 +253,7 @@ private:
     QImage newStandIn(Embedded embedded);
     std::vector<Embedded> m_embedded;
     QHash<QString, QImage> m_standIns;
+    std::vector<QPainterPath> m_clips; // in the drawing's own coordinates
+    int m_openClips = 0;
+    void drawClipMark(int index, bool begins);
 };

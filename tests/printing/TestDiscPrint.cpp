@@ -344,7 +344,7 @@ private slots:
 
     // An SVG keeps a photo as a JPEG, never as a photo-sized PNG: an upright one as the
     // file's own bytes (also where the label needs fewer pixels), a turned one decoded
-    // upright at the size the label needs. Either draws as the page does.
+    // upright at the size the label needs. Either draws as the page does, cut to the ring.
     void svgKeepsPhotosAsJpegs_data()
     {
         QTest::addColumn<int>("orientation");
@@ -394,13 +394,27 @@ private slots:
         if (!fileBytes)
             QCOMPARE(kept.width(), 461); // the label's 117 mm at 100 dpi, not the photo's 1200
 
-        QSvgRenderer renderer(svg);
-        QVERIFY(renderer.isValid());
+        // Qt's renderer draws no clip path; librsvg does, and shows the ring cut out.
         QImage drawn(462, 462, QImage::Format_RGB32);
         drawn.fill(Qt::white);
-        QPainter painter(&drawn);
-        renderer.render(&painter);
-        painter.end();
+        const bool clipped = !QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty();
+        if (clipped) {
+            const QString png = dir.filePath("drawn.png");
+            QCOMPARE(QProcess::execute(QStringLiteral("rsvg-convert"), {QStringLiteral("-w"), QStringLiteral("462"),
+                                                                        QStringLiteral("-h"), QStringLiteral("462"),
+                                                                        QStringLiteral("-b"), QStringLiteral("white"),
+                                                                        QStringLiteral("-o"), png, svg}),
+                     0);
+            drawn = QImage(png).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(drawn.size(), QSize(462, 462));
+            QCOMPARE(drawn.pixel(12, 12), qRgb(255, 255, 255));   // outside the outer circle
+            QCOMPARE(drawn.pixel(231, 231), qRgb(255, 255, 255)); // in the hole
+        } else {
+            QSvgRenderer renderer(svg);
+            QVERIFY(renderer.isValid());
+            QPainter painter(&drawn);
+            renderer.render(&painter);
+        }
         const QPoint points[] = {{130, 130}, {330, 130}, {130, 330}, {330, 330}};
         for (int i = 0; i < 4; ++i) {
             const QColor got = drawn.pixel(points[i]), want = corners[i];
