@@ -287,6 +287,82 @@
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>A&amp;nsicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fit Cover</source>
+        <translation>Cover &amp;einpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+    <message>
+        <source>Shows the cover larger</source>
+        <translation>Zeigt das Cover größer</translation>
+    </message>
+    <message>
+        <source>Shows the cover smaller</source>
+        <translation>Zeigt das Cover kleiner</translation>
+    </message>
+    <message>
+        <source>Shows the whole cover in its panel</source>
+        <translation>Zeigt das ganze Cover in seinem Feld</translation>
+    </message>
+    <message>
+        <source>Shows the cover at its printed size</source>
+        <translation>Zeigt das Cover in seiner Druckgröße</translation>
+    </message>
+    <message>
+        <source>S&amp;nap to Guides</source>
+        <translation>An &amp;Hilfslinien ausrichten</translation>
+    </message>
+    <message>
+        <source>Snaps dragged elements to the cover&apos;s lines and the other elements (hold Alt to place freely)</source>
+        <translation>Richtet gezogene Elemente an den Linien des Covers und den anderen Elementen aus (Alt gedrückt halten zum freien Platzieren)</translation>
+    </message>
+    <message>
+        <source>Show &amp;Grid</source>
+        <translation>&amp;Raster anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Snap to Grid</source>
+        <translation>Am Raster a&amp;usrichten</translation>
+    </message>
+    <message>
+        <source>&amp;Grid spacing...</source>
+        <translation>&amp;Rasterabstand...</translation>
+    </message>
+    <message>
+        <source>Shows or hides the grid over the covers</source>
+        <translation>Zeigt oder verbirgt das Raster über den Covern</translation>
+    </message>
+    <message>
+        <source>Puts dragged elements on the grid (hold Alt to place freely)</source>
+        <translation>Setzt gezogene Elemente auf das Raster (Alt gedrückt halten zum freien Platzieren)</translation>
+    </message>
+    <message>
+        <source>Sets the distance between the grid&apos;s lines</source>
+        <translation>Legt den Abstand der Rasterlinien fest</translation>
+    </message>
+    <message>
+        <source>&amp;Rulers</source>
+        <translation>&amp;Lineale</translation>
+    </message>
+    <message>
+        <source>Shows or hides the rulers along the covers</source>
+        <translation>Zeigt oder verbirgt die Lineale an den Covern</translation>
+    </message>
 </context>
 <context>
     <name>FileTypes</name>
@@ -373,6 +449,22 @@
 <context>
     <name>TfrmMivora</name>
     <message>
+        <source>Grid spacing</source>
+        <translation>Rasterabstand</translation>
+    </message>
+    <message>
+        <source>Distance between the grid&apos;s lines:</source>
+        <translation>Abstand der Rasterlinien:</translation>
+    </message>
+    <message>
+        <source> in</source>
+        <translation> in</translation>
+    </message>
+    <message>
+        <source> cm</source>
+        <translation> cm</translation>
+    </message>
+    <message>
         <source>Text</source>
         <translation>Text</translation>
     </message>
@@ -399,6 +491,30 @@
     <message>
         <source>The file has changed, do you want to save it before closing?</source>
         <translation>Die Datei wurde geändert. Möchten Sie sie vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>X: %1  Y: %2</source>
+        <translation>X: %1  Y: %2</translation>
+    </message>
+    <message>
+        <source>Selection: %1, %2  %3 x %4</source>
+        <translation>Auswahl: %1, %2  %3 x %4</translation>
+    </message>
+    <message>
+        <source>Pointer position</source>
+        <translation>Zeigerposition</translation>
+    </message>
+    <message>
+        <source>Selection position and size</source>
+        <translation>Position und Größe der Auswahl</translation>
     </message>
 </context>
 <context>

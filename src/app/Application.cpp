@@ -98,6 +98,7 @@ std::unique_ptr<MivoraWindows> StartMivora()
     main->setSettingsUnwritable(!storeWritten);
 
     main->setEnabled(false);
+    main->startAtRememberedState();
     main->show();
     splash->show();
     splash->raise();

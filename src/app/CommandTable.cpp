@@ -48,6 +48,7 @@ CommandTable::CommandTable(QMainWindow *window)
     }
     cm->setChecked(true);
     add(prefs, "mnuDefaultstyles", tr("&Default styles..."));
+    add(prefs, "mnuGridSpacing", tr("&Grid spacing..."));
     add(prefs, "mnuReassociate", tr("&Reassociate file types"));
     file->addSeparator();
     add(file, "mnuEsci", tr("&Exit"), std(QKeySequence::Quit));
@@ -73,6 +74,31 @@ CommandTable::CommandTable(QMainWindow *window)
     add(edit, "mnuCheckCover", tr("Chec&k cover..."));
     edit->addSeparator();
     add(edit, "mnuUseMivoraWizard", tr("Use Mivora &Wizard"), QStringLiteral("Ctrl+W"));
+
+    QMenu *view = addMenu(nullptr, "mnuView", tr("&View"));
+    add(view, "mnuZoomIn", tr("Zoom &In"), QStringLiteral("Ctrl++"))
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    add(view, "mnuZoomOut", tr("Zoom &Out"), QStringLiteral("Ctrl+-"));
+    add(view, "mnuFitCover", tr("&Fit Cover"), QStringLiteral("Ctrl+0"));
+    add(view, "mnuActualSize", tr("&Actual Size"), QStringLiteral("Ctrl+1"));
+    view->addSeparator();
+    add(view, "mnuRulers", tr("&Rulers"))->setCheckable(true);
+    add(view, "mnuShowGrid", tr("Show &Grid"))->setCheckable(true);
+    add(view, "mnuSnapToGrid", tr("&Snap to Grid"))->setCheckable(true);
+    add(view, "mnuSnapToGuides", tr("S&nap to Guides"))->setCheckable(true);
+    const std::pair<const char *, QString> viewHints[] = {
+        {"mnuShowGrid", tr("Shows or hides the grid over the covers")},
+        {"mnuSnapToGrid", tr("Puts dragged elements on the grid (hold Alt to place freely)")},
+        {"mnuGridSpacing", tr("Sets the distance between the grid's lines")},
+        {"mnuRulers", tr("Shows or hides the rulers along the covers")},
+        {"mnuSnapToGuides", tr("Snaps dragged elements to the cover's lines and the other elements (hold Alt to place freely)")},
+        {"mnuZoomIn", tr("Shows the cover larger")},
+        {"mnuZoomOut", tr("Shows the cover smaller")},
+        {"mnuFitCover", tr("Shows the whole cover in its panel")},
+        {"mnuActualSize", tr("Shows the cover at its printed size")},
+    };
+    for (const auto &[name, hint] : viewHints)
+        action(QLatin1String(name))->setStatusTip(hint);
 
     QMenu *insert = addMenu(nullptr, "mnuInsert", tr("&Insert"));
     add(insert, "mnuInsertText", tr("&Text"));

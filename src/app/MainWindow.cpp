@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,6 +19,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -35,11 +41,16 @@
 #include "common/CoverGeometry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
+#include "common/PreferenceStore.h"
 #include "common/ScreenMetrics.h"
+#include "common/ViewZoom.h"
 #include "editor/EditorContext.h"
 #include "editor/ImagePage.h"
 #include "pictures/Picture.h"
 #include "editor/UserTabs.h"
+#include "editor/ViewZoomBinding.h"
+#include "editor/CoverRuler.h"
+#include "editor/DragSnapping.h"
 #include "editor/WinSpinEdit.h"
 #include "elements/VyxHandles.h"
 #include "ui/CommandGuard.h"
@@ -105,6 +116,58 @@ const char *const PasteCommands[] = {"btnPaste", "mnuPaste", "mnuPopPaste"};
 const char *const CutCommands[] = {"btnCut", "mnuCut"};
 const char *const CopyCommands[] = {"btnCopy", "mnuCopy"};
 
+// A cover tab: its sheet scrolls, with room for the rulers along its top and left.
+class CoverScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    void setRulerThickness(int t) { setViewportMargins(t, t, 0, 0); }
+};
+
+// Room around a cover larger than its panel, so that its edges can be scrolled to.
+constexpr int SheetMargin = 8;
+
+const QString GeometryKey = QStringLiteral("Preferences/Window/Geometry");
+const QString MaximizedKey = QStringLiteral("Preferences/Window/Maximized");
+const QString ZoomKey = QStringLiteral("Preferences/Window/Zoom");
+const QString SnapKey = QStringLiteral("Preferences/Window/SnapToGuides");
+const QString RulersKey = QStringLiteral("Preferences/Window/Rulers");
+const QString GridKey = QStringLiteral("Preferences/Window/ShowGrid");
+const QString SnapGridKey = QStringLiteral("Preferences/Window/SnapToGrid");
+// The grid's spacing is kept for each unit, so that either reads round.
+const QString GridCmKey = QStringLiteral("Preferences/Window/GridSpacingCm");
+const QString GridInchesKey = QStringLiteral("Preferences/Window/GridSpacingInches");
+constexpr double DefaultGridCm = 0.5;
+constexpr double DefaultGridInches = 0.25;
+
+double storedGridSpacing(bool inches);
+
+void storeSetting(const QString &key, const QString &value)
+{
+    // The window's state is a convenience: a store that cannot be written loses it only.
+    try {
+        PreferenceStore::setValue(key, value);
+    } catch (const MivoraError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+}
+
+std::optional<QString> readSetting(const QString &key)
+{
+    try {
+        return PreferenceStore::value(key);
+    } catch (const MivoraError &) {
+        return std::nullopt;
+    }
+}
+
+double storedGridSpacing(bool inches)
+{
+    bool ok = false;
+    const double value = readSetting(inches ? GridInchesKey : GridCmKey).value_or(QString()).toDouble(&ok);
+    return ok && value > 0 ? value : (inches ? DefaultGridInches : DefaultGridCm);
+}
+
 } // namespace
 
 TfrmMivora::TfrmMivora(QWidget *parent)
@@ -131,12 +194,20 @@ TfrmMivora::TfrmMivora(QWidget *parent)
     // the covers, so that they are never cut off.
     const int ppi = ScreenMetrics::pixelsPerInch();
     const auto scaled = [ppi](int px) { return ppi > 96 ? px * ppi / 96 : px; };
+    setMinimumSize(scaled(640), scaled(460));
     resize(scaled(640), scaled(460));
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     EditorContext &ed = *m_editor;
     ed.covers().setCoverZoom(DefaultCoverZoom);
+    BindViewZoom(ed);
+    connect(&ed.covers(), &CoverView::viewZoomChanged, this, [this] {
+        SizeAllCoverPanels();
+        showZoom();
+        if (m_restoreZoom)
+            storeSetting(ZoomKey, QString::number(m_editor->covers().viewZoom(), 'g', 10));
+    });
     SizeAllCoverPanels();
     ed.elements().setCurrentFileName(QString());
     ed.pages().pagEdit()->setCurrentIndex(0);
@@ -155,6 +226,8 @@ TfrmMivora::TfrmMivora(QWidget *parent)
     connect(&ed.pages(), &PropertyPages::pageChangedByUser, this, Guarded(this, [this] { pagEditChanging(); }));
 
     setAcceptDrops(true);
+    // Mouse moves over every widget of the window reach the pointer read-out.
+    qApp->installEventFilter(this);
     tmrDisable->setInterval(100);
     connect(tmrDisable, &QTimer::timeout, this, Guarded(this, [this] { tmrDisableTimer(); }));
     tmrDisable->start();
@@ -169,6 +242,255 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
     c.connect(QStringLiteral("mnuInformazioni"), [this](QObject *) { mnuInformazioniClick(); });
     c.connect(QStringLiteral("mnuContents"), [this](QObject *) { mnuContentsClick(); });
     c.connect(QStringLiteral("mnuKeywordSearch"), [this](QObject *) { mnuKeywordSearchClick(); });
+    c.connect(QStringLiteral("mnuZoomIn"), [this](QObject *) { zoomStep(true); });
+    c.connect(QStringLiteral("mnuZoomOut"), [this](QObject *) { zoomStep(false); });
+    c.connect(QStringLiteral("mnuFitCover"), [this](QObject *) { fitCover(); });
+    c.connect(QStringLiteral("mnuActualSize"), [this](QObject *) { actualSize(); });
+    QAction *rulers = m_commands->action(QStringLiteral("mnuRulers"));
+    m_rulers = readSetting(RulersKey).value_or(QStringLiteral("True")) != QLatin1String("False");
+    rulers->setChecked(m_rulers);
+    layOutRulers();
+    c.connect(QStringLiteral("mnuRulers"), [this, rulers](QObject *) {
+        m_rulers = rulers->isChecked();
+        storeSetting(RulersKey, m_rulers ? QStringLiteral("True") : QStringLiteral("False"));
+        layOutRulers();
+    });
+    // Snapping is on unless the user turned it off.
+    auto *snapping = new DragSnapping(*m_editor);
+    QAction *snap = m_commands->action(QStringLiteral("mnuSnapToGuides"));
+    snapping->setEnabled(readSetting(SnapKey).value_or(QStringLiteral("True")) != QLatin1String("False"));
+    snap->setChecked(snapping->enabled());
+    c.connect(QStringLiteral("mnuSnapToGuides"), [snapping, snap](QObject *) {
+        snapping->setEnabled(snap->isChecked());
+        storeSetting(SnapKey, snap->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    // The grid is off until the user turns it on.
+    QAction *grid = m_commands->action(QStringLiteral("mnuShowGrid"));
+    QAction *snapGrid = m_commands->action(QStringLiteral("mnuSnapToGrid"));
+    const auto spacingOfUnit = [this, snapping] {
+        const bool inches = m_editor->units().unitIsInches();
+        const double value = storedGridSpacing(inches);
+        snapping->setGridSpacingInches(inches ? value : value / 2.54);
+    };
+    spacingOfUnit();
+    connect(&m_editor->units(), &UnitSystem::unitChanged, snapping, spacingOfUnit);
+    snapping->setGridShown(readSetting(GridKey).value_or(QStringLiteral("False")) == QLatin1String("True"));
+    snapping->setSnapToGrid(readSetting(SnapGridKey).value_or(QStringLiteral("False")) == QLatin1String("True"));
+    grid->setChecked(snapping->gridShown());
+    snapGrid->setChecked(snapping->snapToGrid());
+    c.connect(QStringLiteral("mnuShowGrid"), [snapping, grid](QObject *) {
+        snapping->setGridShown(grid->isChecked());
+        storeSetting(GridKey, grid->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    c.connect(QStringLiteral("mnuSnapToGrid"), [snapping, snapGrid](QObject *) {
+        snapping->setSnapToGrid(snapGrid->isChecked());
+        storeSetting(SnapGridKey, snapGrid->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    c.connect(QStringLiteral("mnuGridSpacing"), [this, spacingOfUnit](QObject *) {
+        const bool inches = m_editor->units().unitIsInches();
+        const std::optional<double> chosen =
+            Dialogs::current().number(this, tr("Grid spacing"), tr("Distance between the grid's lines:"),
+                                      storedGridSpacing(inches), inches ? 0.01 : 0.05, inches ? 4.0 : 10.0,
+                                      inches ? 3 : 2, inches ? tr(" in") : tr(" cm"));
+        if (!chosen)
+            return;
+        storeSetting(inches ? GridInchesKey : GridCmKey, QString::number(*chosen, 'g', 10));
+        spacingOfUnit();
+    });
+}
+
+// --- view zoom, window state -------------------------------------------------------------
+
+QScrollArea *TfrmMivora::coverScrollArea(int tab) const
+{
+    return tab >= 0 && tab < 3 ? m_scroll[tab] : m_scroll[0];
+}
+
+void TfrmMivora::zoomStep(bool in)
+{
+    const double zoom = m_editor->covers().viewZoom();
+    zoomTo(in ? NextViewZoomStep(zoom) : PreviousViewZoomStep(zoom));
+}
+
+void TfrmMivora::zoomTo(double zoom)
+{
+    const QScrollArea *area = coverScrollArea(m_editor->covers().pagCover()->currentIndex());
+    zoomTo(zoom, area ? area->viewport()->rect().center() : QPoint());
+}
+
+void TfrmMivora::zoomTo(double zoom, QPoint anchor)
+{
+    CoverView &covers = m_editor->covers();
+    QScrollArea *area = coverScrollArea(covers.pagCover()->currentIndex());
+    QWidget *panel = covers.ActiveCoverPanel();
+    const double before = covers.viewZoom();
+    const QPointF offset(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    const QPointF origin = panel->pos();
+    covers.setViewZoom(zoom);
+    if (covers.viewZoom() == before)
+        return;
+    // The point of the cover under the anchor stays under it.
+    const QPointF onCover = (offset + QPointF(anchor) - origin) * (covers.viewZoom() / before);
+    const QPointF next = QPointF(panel->pos()) + onCover - QPointF(anchor);
+    area->horizontalScrollBar()->setValue(qRound(next.x()));
+    area->verticalScrollBar()->setValue(qRound(next.y()));
+}
+
+void TfrmMivora::fitCover()
+{
+    CoverView &covers = m_editor->covers();
+    const QScrollArea *area = coverScrollArea(covers.pagCover()->currentIndex());
+    const TCoverDimensions &d = CoverDimensions();
+    const int tab = covers.pagCover()->currentIndex();
+    const QSizeF inches = tab == 2 ? QSizeF(d.BackCoverWidth, d.BackCoverHeight)
+                          : tab == 1 ? QSizeF(d.InsideCoverWidth, d.InsideCoverHeight)
+                                     : QSizeF(d.FrontCoverWidth, d.FrontCoverHeight);
+    // The room without scroll bars, less the shadow.
+    const QSize room = area->maximumViewportSize() - QSize(4, 4 + 15);
+    covers.setViewZoom(FitViewZoom(inches, ScreenMetrics::pixelsPerInch(), covers.CoverZoom(), room, SheetMargin));
+}
+
+void TfrmMivora::actualSize()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->physicalDotsPerInchY() : 96.0;
+    zoomTo(ActualSizeViewZoom(dpi, ScreenMetrics::pixelsPerInch(), m_editor->covers().CoverZoom()));
+}
+
+void TfrmMivora::showZoom()
+{
+    if (m_zoomLabel)
+        m_zoomLabel->setText(tr("%1 %").arg(ViewZoomPercent(m_editor->covers().viewZoom())));
+}
+
+void TfrmMivora::showPointerPlace(const QPoint &globalPos)
+{
+    m_lastPointer = globalPos;
+    const EditorContext &ed = *m_editor;
+    const QWidget *panel = ed.covers().ActiveCoverPanel();
+    if (!m_pointerLabel || !panel || !panel->isVisible())
+        return;
+    const QPoint at = panel->mapFromGlobal(globalPos);
+    const int tab = ed.covers().pagCover()->currentIndex();
+    if (tab >= 0 && tab < 3 && m_rulerH[tab] && m_scroll[tab]) {
+        const QPoint onViewport = panel->mapTo(m_scroll[tab]->viewport(), at);
+        const bool inside = panel->rect().contains(at);
+        m_rulerH[tab]->setPointer(inside ? onViewport.x() : -1);
+        m_rulerV[tab]->setPointer(inside ? onViewport.y() : -1);
+    }
+    if (!panel->rect().contains(at)) {
+        m_pointerLabel->clear();
+        return;
+    }
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float stored = ed.covers().CoverZoom();
+    const double zoom = ed.covers().viewZoom();
+    const bool inches = ed.units().unitIsInches();
+    m_pointerLabel->setText(tr("X: %1  Y: %2")
+                                .arg(StatusLengthText(ViewInchesOfPixel(at.x(), ppi, stored, zoom), inches),
+                                     StatusLengthText(ViewInchesOfPixel(at.y(), ppi, stored, zoom), inches)));
+}
+
+void TfrmMivora::layOutRulers()
+{
+    for (int i = 0; i < 3; ++i) {
+        QScrollArea *area = m_scroll[i];
+        if (!area || !m_rulerH[i])
+            continue;
+        const int t = m_rulers ? CoverRuler::Thickness : 0;
+        static_cast<CoverScrollArea *>(area)->setRulerThickness(t);
+        const QRect vp = area->viewport()->geometry();
+        m_rulerH[i]->setGeometry(vp.x(), vp.y() - t, vp.width(), t);
+        m_rulerV[i]->setGeometry(vp.x() - t, vp.y(), t, vp.height());
+        m_rulerH[i]->setVisible(m_rulers);
+        m_rulerV[i]->setVisible(m_rulers);
+    }
+    updateRulers();
+}
+
+void TfrmMivora::updateRulers()
+{
+    const EditorContext &ed = *m_editor;
+    const CoverView &c = ed.covers();
+    const double perInch = ScreenMetrics::pixelsPerInch() * double(c.placementZoom());
+    const bool inches = ed.units().unitIsInches();
+    const QWidget *panels[3] = {c.pnlFrontCover(), c.pnlInsideCover(), c.pnlBackCover()};
+    for (int i = 0; i < 3; ++i) {
+        if (!m_scroll[i] || !m_rulerH[i] || !panels[i])
+            continue;
+        const QPoint origin = panels[i]->mapTo(m_scroll[i]->viewport(), QPoint(0, 0));
+        m_rulerH[i]->setScale(origin.x(), perInch, inches);
+        m_rulerV[i]->setScale(origin.y(), perInch, inches);
+    }
+}
+
+void TfrmMivora::showSelectionPlace()
+{
+    if (!m_selectionLabel)
+        return;
+    const EditorContext &ed = *m_editor;
+    const TVyxStretchHandle *sh = ed.selection().SH();
+    if (!sh || !sh->HasTargets()) {
+        if (!m_selectionLabel->text().isEmpty())
+            m_selectionLabel->clear();
+        return;
+    }
+    QRect bounds = sh->TargetAt(0)->geometry();
+    for (int i = 1; i < sh->TargetCount(); ++i)
+        bounds |= sh->TargetAt(i)->geometry();
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float stored = ed.covers().CoverZoom();
+    const double zoom = ed.covers().viewZoom();
+    const bool inches = ed.units().unitIsInches();
+    const auto length = [&](int px) { return StatusLengthText(ViewInchesOfPixel(px, ppi, stored, zoom), inches); };
+    const QString text = tr("Selection: %1, %2  %3 x %4")
+                             .arg(length(bounds.x()), length(bounds.y()), length(bounds.width()), length(bounds.height()));
+    if (m_selectionLabel->text() != text)
+        m_selectionLabel->setText(text);
+}
+
+void TfrmMivora::startAtRememberedState()
+{
+    m_restoreZoom = true;
+    const std::optional<QString> geometry = readSetting(GeometryKey);
+    if (geometry && restoreGeometry(QByteArray::fromBase64(geometry->toLatin1()))) {
+        if (readSetting(MaximizedKey).value_or(QString()) == QLatin1String("True"))
+            setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    // First start: about three quarters of the screen, centred.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        resize(room.size() * 3 / 4);
+        move(room.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TfrmMivora::saveWindowState() const
+{
+    storeSetting(GeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    storeSetting(MaximizedKey, isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
+    storeSetting(ZoomKey, QString::number(m_editor->covers().viewZoom(), 'g', 10));
+}
+
+void TfrmMivora::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (!m_restoreZoom)
+        return;
+    const std::optional<QString> stored = readSetting(ZoomKey);
+    bool ok = false;
+    const double zoom = stored ? stored->toDouble(&ok) : 0.0;
+    // Once laid out: a first start fits the cover, later ones take the last zoom.
+    QTimer::singleShot(0, this, [this, ok, zoom] {
+        if (ok)
+            m_editor->covers().setViewZoom(zoom);
+        else
+            fitCover();
+    });
 }
 
 HelpWindow *TfrmMivora::helpWindow()
@@ -281,8 +603,38 @@ void TfrmMivora::buildLayout()
                                     &m_shadowInside, pagCover);
     buildCoverTab("tabBackCover", tr("CD Back Cover"), "ShadowBackCover",
                   "pnlBackCover", &back, &m_shadowBack, pagCover);
+    for (int i = 0; i < 3; ++i) {
+        m_scroll[i] = qobject_cast<QScrollArea *>(pagCover->widget(i));
+        m_rulerH[i] = new CoverRuler(Qt::Horizontal, m_scroll[i]);
+        m_rulerH[i]->setObjectName(QStringLiteral("rulerTop%1").arg(i));
+        m_rulerV[i] = new CoverRuler(Qt::Vertical, m_scroll[i]);
+        m_rulerV[i]->setObjectName(QStringLiteral("rulerLeft%1").arg(i));
+        m_scroll[i]->installEventFilter(this);
+        connect(m_scroll[i]->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateRulers(); });
+        connect(m_scroll[i]->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateRulers(); });
+    }
+    connect(&ed.units(), &UnitSystem::unitChanged, this, [this] { updateRulers(); });
     row->addWidget(pagCover, 1);
     setCentralWidget(central);
+
+    // The pointer's place on the shown cover and the selection's, in the unit.
+    m_pointerLabel = new QLabel(this);
+    m_pointerLabel->setObjectName(QStringLiteral("lblPointer"));
+    m_pointerLabel->setAccessibleName(tr("Pointer position"));
+    m_pointerLabel->setToolTip(tr("Pointer position"));
+    m_pointerLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("X: 00.000 in  Y: 00.000 in")));
+    statusBar()->addPermanentWidget(m_pointerLabel);
+    m_selectionLabel = new QLabel(this);
+    m_selectionLabel->setObjectName(QStringLiteral("lblSelection"));
+    m_selectionLabel->setAccessibleName(tr("Selection position and size"));
+    m_selectionLabel->setToolTip(tr("Selection position and size"));
+    statusBar()->addPermanentWidget(m_selectionLabel);
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
+    m_zoomLabel->setAccessibleName(tr("Zoom"));
+    m_zoomLabel->setToolTip(tr("Zoom"));
+    statusBar()->addPermanentWidget(m_zoomLabel);
+    showZoom();
 
     QWidget *lineLeft = solidWidget(back, "LineLeft", Qt::black);
     QWidget *lineRight = solidWidget(back, "LineRight", Qt::black);
@@ -311,26 +663,62 @@ QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
                                    const char *shadowName, const char *panelName,
                                    QWidget **panel, QWidget **shadow, QTabWidget *pagCover)
 {
-    auto *tab = new QWidget(pagCover);
+    // The tab scrolls its sheet when the cover is larger than the room it has.
+    auto *tab = new CoverScrollArea(pagCover);
     tab->setObjectName(QLatin1String(tabName));
+    tab->setAccessibleName(caption);
+    tab->setFrameShape(QFrame::NoFrame);
+    tab->setWidgetResizable(false);
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QLatin1String(tabName) + QStringLiteral("Sheet"));
     // A toned sheet, so that the white covers show their edges.
-    QPalette pal = tab->palette();
+    QPalette pal = sheet->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Window).darker(108));
-    tab->setPalette(pal);
-    tab->setAutoFillBackground(true);
-    *shadow = solidWidget(tab, shadowName, QColor(128, 128, 128));
-    *panel = solidWidget(tab, panelName, Qt::white);
-    tab->installEventFilter(this);
+    sheet->setPalette(pal);
+    sheet->setAutoFillBackground(true);
+    tab->viewport()->setPalette(pal);
+    tab->viewport()->setAutoFillBackground(true);
+    *shadow = solidWidget(sheet, shadowName, QColor(128, 128, 128));
+    *panel = solidWidget(sheet, panelName, Qt::white);
+    tab->setWidget(sheet);
+    tab->viewport()->installEventFilter(this);
+    // The pointer's place is shown while it moves over the cover.
+    sheet->setMouseTracking(true);
+    (*panel)->setMouseTracking(true);
     pagCover->addTab(tab, caption);
-    return tab;
+    return sheet;
 }
 
 bool TfrmMivora::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && watched->parent()
-        && m_editor->covers().pagCover()
-        && watched->parent()->parent() == m_editor->covers().pagCover())
-        SizeAllCoverPanels();
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this)
+        showPointerPlace(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    for (int i = 0; i < 3; ++i) {
+        if (m_scroll[i] && watched == m_scroll[i] && event->type() == QEvent::Resize) {
+            QTimer::singleShot(0, this, [this] { layOutRulers(); });
+            break;
+        }
+        if (!m_scroll[i] || watched != m_scroll[i]->viewport())
+            continue;
+        if (event->type() == QEvent::Resize) {
+            SizeAllCoverPanels();
+        } else if (event->type() == QEvent::Wheel) {
+            auto *wheel = static_cast<QWheelEvent *>(event);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                const int delta = wheel->angleDelta().y();
+                if (delta != 0) {
+                    const QPoint at = wheel->position().toPoint();
+                    RunGuarded(this, [&] {
+                        const double zoom = m_editor->covers().viewZoom();
+                        zoomTo(delta > 0 ? NextViewZoomStep(zoom) : PreviousViewZoomStep(zoom), at);
+                    });
+                }
+                return true;
+            }
+        }
+        break;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -354,11 +742,18 @@ void TfrmMivora::SizeCoverPanel(QWidget *panel, QWidget *shadow, float widthInch
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
     const CoverView &covers = m_editor->covers();
-    const float zoom = covers.CoverZoom();
+    const float zoom = covers.placementZoom();
     // Only the page shown is kept at the control's size; all pages share that size.
-    const QWidget *shown = covers.pagCover()->currentWidget();
-    const QSize sheet = (shown ? shown : panel->parentWidget())->size();
-    const TCoverPanelPlacement place = ::SizeCoverPanel(ppi, zoom, widthInches, heightInches, sheet);
+    const auto *shown = qobject_cast<const QScrollArea *>(covers.pagCover()->currentWidget());
+    const QSize room = shown ? shown->viewport()->size() : panel->parentWidget()->size();
+    TCoverPanelPlacement place = ::SizeCoverPanel(ppi, zoom, widthInches, heightInches, room);
+    // A cover larger than the room starts a margin from the sheet's edge and scrolls.
+    const QPoint shift(std::max(0, SheetMargin - place.panel.left()), std::max(0, SheetMargin - place.panel.top()));
+    place.panel.translate(shift);
+    place.shadow.translate(shift);
+    if (QWidget *sheet = panel->parentWidget())
+        sheet->resize(std::max(room.width(), place.shadow.right() + 1 + SheetMargin),
+                      std::max(room.height(), place.shadow.bottom() + 1 + SheetMargin));
     shadow->setGeometry(place.shadow);
     panel->setGeometry(place.panel);
     panel->raise();
@@ -366,6 +761,7 @@ void TfrmMivora::SizeCoverPanel(QWidget *panel, QWidget *shadow, float widthInch
         const TCoverDimensions &d = CoverDimensions();
         const TSpineLines lines = SpineLinePositions(ppi, zoom, place.panel.width(),
                                                      d.LeftSpineWidth, d.RightSpineWidth);
+        // The spine lines stay one pixel wide at every zoom.
         covers.LineLeft()->setGeometry(lines.left, 0, 1, place.panel.height());
         covers.LineRight()->setGeometry(lines.right, 0, 1, place.panel.height());
     }
@@ -381,6 +777,7 @@ void TfrmMivora::SizeAllCoverPanels()
     SizeCoverPanel(c.pnlFrontCover(), m_shadowFront, d.FrontCoverWidth, d.FrontCoverHeight);
     SizeCoverPanel(c.pnlInsideCover(), m_shadowInside, d.InsideCoverWidth, d.InsideCoverHeight);
     SizeCoverPanel(c.pnlBackCover(), m_shadowBack, d.BackCoverWidth, d.BackCoverHeight);
+    updateRulers();
 }
 
 // --- activation, unit ------------------------------------------------------------------
@@ -525,6 +922,11 @@ void TfrmMivora::tmrDisableTimer()
     for (const char *name : CopyCommands)
         c.setWanted(QLatin1String(name), state.copy);
 
+    showSelectionPlace();
+    // Over an element the pointer sends no moves of its own; follow it here too.
+    if (isActiveWindow() && QCursor::pos() != m_lastPointer)
+        showPointerPlace(QCursor::pos());
+
     EditorContext &ed = *m_editor;
     if (state.lockHandle && ed.selection().SH())
         ed.selection().SH()->setLocked(true);
@@ -574,6 +976,8 @@ void TfrmMivora::closeEvent(QCloseEvent *event)
         return;
     }
     RunGuarded(this, [this] { FormClose(); });
+    if (m_restoreZoom)
+        saveWindowState();
     tmrDisable->stop();
     event->accept();
     emit formClosed();

@@ -9,6 +9,9 @@ class EditorContext;
 class HelpWindow;
 class QDoubleSpinBox;
 class QGroupBox;
+class QLabel;
+class QScrollArea;
+class CoverRuler;
 class QTabWidget;
 class QTimer;
 struct TCommandStateInput;
@@ -65,6 +68,24 @@ public:
     void SizeCoverPanel(QWidget *panel, QWidget *shadow, float widthInches, float heightInches);
     void SizeAllCoverPanels();
 
+    // The view's zoom: a step in or out (about a point of the shown cover's viewport,
+    // or its middle), the shown cover fitted to its panel, or shown at its printed size.
+    void zoomStep(bool in);
+    void zoomTo(double zoom, QPoint anchor);
+    void zoomTo(double zoom);
+    void fitCover();
+    void actualSize();
+    // The scroll area of a cover tab (the front's before attach()).
+    QScrollArea *coverScrollArea(int tab) const;
+    // Size, place and maximised state, and the zoom, kept in the settings for the
+    // next start.
+    void saveWindowState() const;
+    // For the program's own start: the remembered size, place and maximised state (at
+    // the first start about three quarters of the screen, centred), and once shown the
+    // last zoom (or the cover fitted); from then on the zoom and the state at closing
+    // are remembered.
+    void startAtRememberedState();
+
     // What the timer reads from the window, the focus and the clipboard.
     TCommandStateInput commandStateInput() const;
 
@@ -77,6 +98,7 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,6 +109,11 @@ private:
                            const char *panelName, QWidget **panel, QWidget **shadow,
                            QTabWidget *pagCover);
     void switchUnit(bool inches);
+    void showZoom();
+    void showPointerPlace(const QPoint &globalPos);
+    void showSelectionPlace();
+    void layOutRulers();
+    void updateRulers();
     void connectShellCommands(CommandRegistry &commands);
 
     EditorContext *m_editor;
@@ -96,6 +123,16 @@ private:
     QWidget *m_shadowFront = nullptr;
     QWidget *m_shadowInside = nullptr;
     QWidget *m_shadowBack = nullptr;
+    QScrollArea *m_scroll[3] = {nullptr, nullptr, nullptr};
+    CoverRuler *m_rulerH[3] = {nullptr, nullptr, nullptr};
+    CoverRuler *m_rulerV[3] = {nullptr, nullptr, nullptr};
+    bool m_rulers = true;
+    QLabel *m_zoomLabel = nullptr;
+    QLabel *m_pointerLabel = nullptr;
+    QLabel *m_selectionLabel = nullptr;
+    QPoint m_lastPointer;
+    bool m_shownOnce = false;
+    bool m_restoreZoom = false;
     bool m_settingsUnwritable = false;
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_defaultStyles;

@@ -34,9 +34,9 @@ void MoveElements(EditorContext &editor, const QList<QWidget *> &elements, const
         // model; an element the model does not place is moved and follows at its paint.
         bool placed = true;
         if (places[i].x() != w->x())
-            placed = SetPlaceInModel(editor, w, Qt::Horizontal, ScreenPixelsToInches(places[i].x(), ppi, e->zoom()), false);
+            placed = SetPlaceInModel(editor, w, Qt::Horizontal, ScreenPixelsToInches(places[i].x(), ppi, e->placementZoom()), false);
         if (placed && places[i].y() != w->y())
-            placed = SetPlaceInModel(editor, w, Qt::Vertical, ScreenPixelsToInches(places[i].y(), ppi, e->zoom()), false);
+            placed = SetPlaceInModel(editor, w, Qt::Vertical, ScreenPixelsToInches(places[i].y(), ppi, e->placementZoom()), false);
         if (!placed || w->pos() != places[i])
             w->move(places[i]);
     }

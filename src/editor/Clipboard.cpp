@@ -171,7 +171,7 @@ QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
     for (QWidget *w : stacked) {
         const QRect rect = w->geometry().translated(-bounds.topLeft());
         if (auto *text = qobject_cast<TVyxRotateLabel *>(w)) {
-            DrawTextElement(painter, text->data(), rect, ppi, text->zoom(), text->colors());
+            DrawTextElement(painter, text->data(), rect, ppi, text->placementZoom(), text->colors());
         } else if (auto *picture = qobject_cast<TVyxImageElement *>(w)) {
             try {
                 picture->PreparePicture();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/ViewZoom.h"
 #include "editor/UserTabs.h"
 
 CoverView::CoverView(QObject *parent)
@@ -64,4 +65,18 @@ void CoverView::setCoverZoom(float zoom)
         return;
     m_zoom = zoom;
     emit zoomChanged(zoom);
+}
+
+void CoverView::setViewZoom(double zoom)
+{
+    zoom = ClampViewZoom(zoom);
+    if (zoom == m_viewZoom)
+        return;
+    m_viewZoom = zoom;
+    emit viewZoomChanged(zoom);
+}
+
+float CoverView::placementZoom() const
+{
+    return PlacementZoom(m_zoom, m_viewZoom);
 }

@@ -43,7 +43,15 @@ public:
     // Ignores a zero, negative or non-finite zoom. Emits zoomChanged for a new value.
     void setCoverZoom(float zoom);
 
+    // The view's own magnification (1 shows the covers at the stored zoom), clamped to
+    // its range; never part of the cover set. Emits viewZoomChanged for a new value.
+    double viewZoom() const { return m_viewZoom; }
+    void setViewZoom(double zoom);
+    // The scale between true size and the panels' pixels.
+    float placementZoom() const;
+
 signals:
+    void viewZoomChanged(double zoom);
     // The user changed the cover tab (never for a change made in code).
     void coverTabChangedByUser(int index);
     void zoomChanged(float zoom);
@@ -52,4 +60,5 @@ private:
     QPointer<UserTabs> m_tabs;
     QPointer<QWidget> m_front, m_inside, m_back, m_lineLeft, m_lineRight;
     float m_zoom = DefaultCoverZoom;
+    double m_viewZoom = 1.0;
 };

@@ -416,6 +416,9 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     // The elements take the places elements had; the rest stays, but for the widgets
     // that belong on top.
     QList<QWidget *> onTop;
+    // The grid lies over the elements, under the spine lines and the handle.
+    if (auto *grid = panel->findChild<QWidget *>(QStringLiteral("CoverGrid"), Qt::FindDirectChildrenOnly))
+        onTop.append(grid);
     for (QWidget *w : {covers.LineLeft(), covers.LineRight(), static_cast<QWidget *>(editor.selection().SH())})
         if (w && w->parentWidget() == panel)
             onTop.append(w);

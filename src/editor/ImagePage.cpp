@@ -256,8 +256,8 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
             element->setZoom(zoom);
         } else {
             const int ppi = ScreenMetrics::pixelsPerInch();
-            element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, zoom));
-            element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, zoom));
+            element->setWidthInches(ScreenPixelsToInches(element->width(), ppi, element->placementZoom()));
+            element->setHeightInches(ScreenPixelsToInches(element->height(), ppi, element->placementZoom()));
         }
         // A file whose header reads but that cannot be drawn (damaged, over a memory, time
         // or drawing limit, on screen or on paper at this size) is refused here with its
@@ -438,7 +438,7 @@ void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixe
         m_selection->pnlFrontCoverClick();
     // Its corner where it was dropped (within the cover).
     const int ppi = ScreenMetrics::pixelsPerInch();
-    const float zoom = covers.CoverZoom();
+    const float zoom = covers.placementZoom();
     const float x = ScreenPixelsToInches(std::max(0, panelPixels.x()), ppi, zoom);
     const float y = ScreenPixelsToInches(std::max(0, panelPixels.y()), ppi, zoom);
     const int slot = placeImageElement(newImageElement(fileName), fileName);
@@ -563,7 +563,7 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     });
     if (inModel) {
         // The panel's own pixels where the inches round one off them; shown only.
-        if (g.setsPixels && picture->geometry() != g.pixels) {
+        if (g.setsPixels && picture->viewScale() == 1.0 && picture->geometry() != g.pixels) {
             picture->setGeometry(g.pixels);
             picture->TakeBoundsAsFollowed();
         }
@@ -579,7 +579,11 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     picture->setWidthInches(g.WidthInches);
     picture->setHeightInches(g.HeightInches);
     // Keep the exact cover values: the pixels they round to must not overwrite them.
-    picture->TakeBoundsAsFollowed();
+    // The fit's pixels are laid out at the stored scale; the view may show another.
+    if (picture->viewScale() != 1.0)
+        picture->LayOutFromValues();
+    else
+        picture->TakeBoundsAsFollowed();
     picture->setOrder(0);
 }
 
@@ -658,7 +662,11 @@ void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
     picture->setGeometry(g.pixels);
     picture->setWidthInches(g.WidthInches);
     picture->setHeightInches(g.HeightInches);
-    picture->TakeBoundsAsFollowed();
+    // The fit's pixels are laid out at the stored scale; the view may show another.
+    if (picture->viewScale() != 1.0)
+        picture->LayOutFromValues();
+    else
+        picture->TakeBoundsAsFollowed();
     QImage half = spread.copy(s.half);
     if (half.size() != g.pixels.size())
         half = half.scaled(g.pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -680,7 +688,7 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
     // smaller than the handle can grab again: a picture typed down to nothing would
     // vanish from the cover.
     const float least = ScreenPixelsToInches(HandleGeometry::MinimumTargetSize,
-                                             ScreenMetrics::pixelsPerInch(), picture->zoom());
+                                             ScreenMetrics::pixelsPerInch(), picture->placementZoom());
     const float inches =
         std::max(BoxToInches((dimension == Qt::Horizontal ? m_width : m_height)->value(), cm), least);
     if (!SetSizeInModel(m_editor, picture, dimension, inches))
@@ -703,9 +711,11 @@ void ImagePage::naturalSize(TVyxImageElement *picture)
     // cannot be read keeps the size it shows.
     const int ppi = ScreenMetrics::pixelsPerInch();
     const float zoom = picture->zoom();
-    const QSize pixels = picture->Picture()->isEmpty() ? picture->size() : picture->Picture()->naturalSize();
-    const float width = ScreenPixelsToInches(pixels.width(), ppi, zoom);
-    const float height = ScreenPixelsToInches(pixels.height(), ppi, zoom);
+    const bool unread = picture->Picture()->isEmpty();
+    const QSize pixels = unread ? picture->size() : picture->Picture()->naturalSize();
+    const float scale = unread ? picture->placementZoom() : zoom;
+    const float width = ScreenPixelsToInches(pixels.width(), ppi, scale);
+    const float height = ScreenPixelsToInches(pixels.height(), ppi, scale);
     const bool inModel = EditImageInModel(m_editor, picture, [width, height](ImageSlotRecord &r) {
         r.FitStyle = fsNone;
         r.WidthInches = width;

@@ -268,7 +268,7 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
     const QPointer<TVyxElement> alive(e);
     const QRect now = element->geometry();
     const int ppi = ScreenMetrics::pixelsPerInch();
-    const float zoom = e->zoom();
+    const float zoom = e->placementZoom();
     const auto take = [&](int pixels, float &inches, float &centimetres) {
         inches = ScreenPixelsToInches(pixels, ppi, zoom);
         centimetres = InchesToCm(inches);

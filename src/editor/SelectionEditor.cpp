@@ -49,6 +49,7 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
         sh->setTargetPlacer([this](QWidget *target, const QRect &bounds) {
             return SetPixelBoundsInModel(m_ctx, target, bounds);
         });
+        sh->setStepNudger([this](int dx, int dy) { nudgeByStep(dx, dy); });
     }
     for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover()}) {
         watchPanel(panel);
@@ -482,6 +483,27 @@ void SelectionEditor::SpinXChange(Qt::Orientation axis)
     // The squares follow the element they surround.
     refitHandle();
     markChanged();
+}
+
+void SelectionEditor::nudgeByStep(int dx, int dy)
+{
+    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (!sh || sh->Locked())
+        return;
+    // 1 mm, or 1/16 in, added to the true-size place in the unit shown, so that the
+    // boxes read a round step whatever the zoom.
+    const bool cm = m_ctx.units().unitIsCm();
+    const float step = cm ? 0.1f : 1.0f / 16.0f;
+    for (int i = 0; i < sh->TargetCount(); ++i) {
+        auto *e = qobject_cast<TVyxElement *>(sh->TargetAt(i));
+        if (!e)
+            continue;
+        if (dx != 0)
+            SetPlaceInModel(m_ctx, e, Qt::Horizontal, (cm ? e->XPosCm() : e->XPosInches()) + dx * step, cm);
+        if (dy != 0)
+            SetPlaceInModel(m_ctx, e, Qt::Vertical, (cm ? e->YPosCm() : e->YPosInches()) + dy * step, cm);
+    }
+    refitHandle();
 }
 
 void SelectionEditor::mnuPopDeleteClick()

@@ -101,6 +101,8 @@ private:
     QList<QRect> targetRects() const;
     void rememberPlaces();
     void refitHandle();
+    // Shift+arrow: the selection by 1 mm (1/16 in in inches).
+    void nudgeByStep(int dx, int dy);
 
     EditorContext &m_ctx;
     TextPage &m_text;

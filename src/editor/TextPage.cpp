@@ -416,7 +416,7 @@ bool TextPage::placeInsertedText(const QPoint &panelPixels)
         return false;
     // The text typed next is made there.
     const int ppi = ScreenMetrics::pixelsPerInch();
-    const float zoom = m_ctx.covers().CoverZoom();
+    const float zoom = m_ctx.covers().placementZoom();
     showPlaceInches(ScreenPixelsToInches(panelPixels.x(), ppi, zoom), ScreenPixelsToInches(panelPixels.y(), ppi, zoom));
     txtText->setFocus(Qt::OtherFocusReason);
     return true;
@@ -472,7 +472,7 @@ void TextPage::txtTextKeyUp(int key)
         const bool cm = m_ctx.units().unitIsCm();
         float x = 0, y = 0;
         if (ended) {
-            const float below = ScreenPixelsToInches(ended->height(), ScreenMetrics::pixelsPerInch(), ended->zoom());
+            const float below = ScreenPixelsToInches(ended->height(), ScreenMetrics::pixelsPerInch(), ended->placementZoom());
             x = cm ? ended->XPosCm() : ended->XPosInches();
             y = cm ? ended->YPosCm() + below * 2.54f : ended->YPosInches() + below;
         }

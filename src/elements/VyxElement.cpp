@@ -7,6 +7,7 @@
 
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
+#include "common/ViewZoom.h"
 
 TVyxElement::TVyxElement(QWidget *parent)
     : QWidget(parent)
@@ -33,6 +34,34 @@ void TVyxElement::setZoom(float value)
     Fzoom = value;
     zoomChanged();
     invalidate();
+}
+
+float TVyxElement::placementZoom() const
+{
+    return PlacementZoom(Fzoom, FViewScale);
+}
+
+void TVyxElement::setViewScale(double value)
+{
+    value = ClampViewZoom(value);
+    if (value == FViewScale)
+        return;
+    // A move not yet taken into true size is taken now, at the scale it was made at.
+    if (geometryPending() && !followGeometry())
+        return;
+    FViewScale = value;
+    LayOutFromValues();
+}
+
+void TVyxElement::LayOutFromValues()
+{
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    move(InchesToScreenPixels(FPlace->XPosInches, ppi, placementZoom()),
+         InchesToScreenPixels(FPlace->YPosInches, ppi, placementZoom()));
+    FPlacedLeft = FLastLeft = x();
+    FPlacedTop = FLastTop = y();
+    viewScaleChanged();
+    update();
 }
 
 void TVyxElement::zoomChanged()
@@ -62,7 +91,7 @@ void TVyxElement::setXPosInches(float value)
         return;
     FPlace->XPosInches = value;
     FPlace->XPosCm = InchesToCm(value);
-    move(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom), y());
+    move(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), placementZoom()), y());
     FPlacedLeft = x();
     invalidate();
 }
@@ -73,7 +102,7 @@ void TVyxElement::setYPosInches(float value)
         return;
     FPlace->YPosInches = value;
     FPlace->YPosCm = InchesToCm(value);
-    move(x(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), Fzoom));
+    move(x(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), placementZoom()));
     FPlacedTop = y();
     invalidate();
 }
@@ -81,8 +110,8 @@ void TVyxElement::setYPosInches(float value)
 void TVyxElement::rederivePosition()
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
-    setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
-    setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
+    setXPosInches(ScreenPixelsToInches(x(), ppi, placementZoom()));
+    setYPosInches(ScreenPixelsToInches(y(), ppi, placementZoom()));
 }
 
 void TVyxElement::TakeBoundsAsFollowed()
@@ -99,9 +128,9 @@ bool TVyxElement::followPosition()
     // stays exactly what was given, instead of snapping to this screen's pixel grid.
     const int ppi = ScreenMetrics::pixelsPerInch();
     if (x() != FPlacedLeft)
-        setXPosInches(ScreenPixelsToInches(x(), ppi, Fzoom));
+        setXPosInches(ScreenPixelsToInches(x(), ppi, placementZoom()));
     if (y() != FPlacedTop)
-        setYPosInches(ScreenPixelsToInches(y(), ppi, Fzoom));
+        setYPosInches(ScreenPixelsToInches(y(), ppi, placementZoom()));
     // What the handler changes on this element must repaint as usual.
     FInPaint = false;
     QPointer<TVyxElement> alive(this);

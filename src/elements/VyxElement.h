@@ -23,6 +23,16 @@ public:
     // Keeps the pixel place and re-derives the true-size values from it at the new scale.
     // Ignores a zoom that is not a finite number above 0.
     void setZoom(float value);
+    // The view's magnification on top of the stored zoom: it changes the pixel place and
+    // size only, laid out anew from the true-size values, which it never touches.
+    double viewScale() const { return FViewScale; }
+    void setViewScale(double value);
+    // Places (and sizes) the pixels from the true-size values, which stay as they are,
+    // and counts them as followed: for a caller that set the values for a layout made
+    // at another scale.
+    void LayOutFromValues();
+    // The scale between true size and this element's pixels: zoom() times viewScale().
+    float placementZoom() const;
     int ArrayIndex() const { return FPlace->ArrayIndex; }
     void setArrayIndex(int value) { FPlace->ArrayIndex = value; }
 
@@ -74,6 +84,8 @@ protected:
     // default re-derives the position; an element with more true-size values to follow
     // does so here too.
     virtual void zoomChanged();
+    // Called by setViewScale after the position was laid out anew: lays out the size.
+    virtual void viewScaleChanged() {}
     // Sets the inches (and so the centimetres) from the current pixel place, x first.
     void rederivePosition();
     // The paint-time follow-up of a move: when the element stands elsewhere than at the
@@ -110,5 +122,6 @@ private:
     ElementPlace FOwnPlace;
     ElementPlace *FPlace = &FOwnPlace;
     float Fzoom = 1.0f;
+    double FViewScale = 1.0;
     bool FPressed = false;
 };

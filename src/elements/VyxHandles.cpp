@@ -315,6 +315,7 @@ void TVyxStretchHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
         }
     }
 
+    FDragKeys = shift;
     THandleZone zone = hzMove;
     Qt::CursorShape shape = Qt::ArrowCursor;
     if (TargetCount() == 1) {
@@ -344,6 +345,7 @@ void TVyxStretchHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
         ForwardMouseMessage(Forward::Release, button, QPoint(x + this->x(), y + this->y()));
         return;
     }
+    FDragKeys = shift;
     const QPoint clamped = ClampToParent(QPoint(x, y), pos(),
                                          parentWidget() ? parentWidget()->size() : QSize());
     if (clamped != FDragStart) {
@@ -361,8 +363,9 @@ void TVyxStretchHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
 
 QRect TVyxStretchHandle::CalcDragBounds(int x, int y) const
 {
-    return HandleGeometry::CalcDragBounds(FDragMode, geometry(), x - FDragStart.x(),
-                                          y - FDragStart.y(), FGridX, FGridY);
+    const QRect bounds = HandleGeometry::CalcDragBounds(FDragMode, geometry(), x - FDragStart.x(),
+                                                        y - FDragStart.y(), FGridX, FGridY);
+    return FSnapper ? FSnapper(bounds, FDragMode, FDragKeys) : bounds;
 }
 
 void TVyxStretchHandle::DrawDragFrame(int x, int y, bool show)
@@ -490,7 +493,10 @@ void TVyxStretchHandle::keyPressEvent(QKeyEvent *event)
         update();
         const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
         const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-        SetBounds(x() + dx, y() + dy, width(), height());
+        if ((event->modifiers() & Qt::ShiftModifier) && FStepNudger && HasTargets())
+            FStepNudger(dx, dy);
+        else
+            SetBounds(x() + dx, y() + dy, width(), height());
     }
     emit OnKeyDown(key, event->modifiers());
     if (arrow)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -77,6 +79,14 @@ public:
     void setSnapToGrid(bool snap);
     Qt::CursorShape DragCursor() const { return FDragCursor; }
     void setDragCursor(Qt::CursorShape cursor) { FDragCursor = cursor; }
+    // Given the bounds a mouse drag would give the handle (its kind and the keys held),
+    // returns the bounds to use: the editor's snapping. None by default.
+    using Snapper = std::function<QRect(const QRect &bounds, THandleZone mode, Qt::KeyboardModifiers keys)>;
+    void setSnapper(Snapper snapper) { FSnapper = std::move(snapper); }
+    // Shift+arrow moves the targets by a step of true size (the editor's unit) instead of
+    // one pixel; dx and dy are -1, 0 or 1. Without one, Shift+arrow moves a pixel too.
+    using StepNudger = std::function<void(int dx, int dy)>;
+    void setStepNudger(StepNudger nudger) { FStepNudger = std::move(nudger); }
 
     int SnapToGridX(int value) const { return HandleGeometry::SnapToGrid(value, FGridX); }
     int SnapToGridY(int value) const { return HandleGeometry::SnapToGrid(value, FGridY); }
@@ -133,6 +143,9 @@ private:
     QPoint FDragStart;
     THandleZone FDragMode = hzMove;
     bool FDragging = false;
+    Snapper FSnapper;
+    StepNudger FStepNudger;
+    Qt::KeyboardModifiers FDragKeys;
     bool FResizable = false;
     QRect FDragFrame{0, 0, 0, 0};
     bool FLocked = false;

@@ -61,6 +61,27 @@ void TVyxImageElement::zoomChanged()
     rederiveSize();
 }
 
+void TVyxImageElement::viewScaleChanged()
+{
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    if (FAutoSize && !FPicture->isEmpty())
+        resize(naturalViewSize());
+    else
+        resize(InchesToScreenPixels(FData.WidthInches, ppi, placementZoom()),
+               InchesToScreenPixels(FData.HeightInches, ppi, placementZoom()));
+    FLastWidth = FSizedWidth = width();
+    FLastHeight = FSizedHeight = height();
+}
+
+QSize TVyxImageElement::naturalViewSize() const
+{
+    const QSize natural = FPicture->naturalSize();
+    if (viewScale() == 1.0)
+        return natural;
+    return QSize(Round(natural.width() * static_cast<long double>(viewScale())),
+                 Round(natural.height() * static_cast<long double>(viewScale())));
+}
+
 void TVyxImageElement::rederiveSize()
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
@@ -70,19 +91,19 @@ void TVyxImageElement::rederiveSize()
         resize(shownPixels(FData.WidthInches, FWidthEnlarged), height());
         FSizedWidth = width();
     } else {
-        setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
+        setWidthInches(ScreenPixelsToInches(width(), ppi, placementZoom()));
     }
     if (FHeightEnlarged) {
         resize(width(), shownPixels(FData.HeightInches, FHeightEnlarged));
         FSizedHeight = height();
     } else {
-        setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
+        setHeightInches(ScreenPixelsToInches(height(), ppi, placementZoom()));
     }
 }
 
 int TVyxImageElement::shownPixels(float inches, bool &enlarged) const
 {
-    const int pixels = InchesToScreenPixels(inches, ScreenMetrics::pixelsPerInch(), zoom());
+    const int pixels = InchesToScreenPixels(inches, ScreenMetrics::pixelsPerInch(), placementZoom());
     enlarged = pixels < HandleGeometry::MinimumTargetSize;
     return enlarged ? HandleGeometry::MinimumTargetSize : pixels;
 }
@@ -170,7 +191,7 @@ void TVyxImageElement::setAutoSize(bool on)
 {
     FAutoSize = on;
     if (FAutoSize && !FPicture->isEmpty())
-        resize(FPicture->naturalSize());
+        resize(naturalViewSize());
 }
 
 void TVyxImageElement::setStretch(bool on)
@@ -187,7 +208,7 @@ void TVyxImageElement::setStretch(bool on)
 
 QSize TVyxImageElement::drawnSize() const
 {
-    return FStretch ? size() : FPicture->naturalSize();
+    return FStretch ? size() : naturalViewSize();
 }
 
 QRect TVyxImageElement::shownArea() const
@@ -203,7 +224,7 @@ QRect TVyxImageElement::shownArea() const
         area &= QRect(-offset, w->size());
     }
     if (!FStretch)
-        area &= QRect(QPoint(0, 0), FPicture->naturalSize());
+        area &= QRect(QPoint(0, 0), naturalViewSize());
     return area;
 }
 
@@ -272,7 +293,7 @@ void TVyxImageElement::pictureChanged()
     FLoadError.clear();
     updateOpacity();
     if (FAutoSize && !FPicture->isEmpty())
-        resize(FPicture->naturalSize());
+        resize(naturalViewSize());
     refreshPicture();
     update();
 }
@@ -308,7 +329,15 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
         } else if (FPicture->isPending() && FPicture->shownPixmap().isNull()) {
             drawPlaceholder(painter, target);
         } else {
-            const QRect shown = FPicture->shownRect();
+            QRect shown = FPicture->shownRect();
+            // While a decode for a new zoom runs, the last one is drawn scaled to the new size.
+            const QSize was = FPicture->preparedSize();
+            if (!was.isEmpty() && was != target.size()) {
+                const double sx = double(target.width()) / was.width();
+                const double sy = double(target.height()) / was.height();
+                shown = QRectF(shown.x() * sx, shown.y() * sy, shown.width() * sx, shown.height() * sy)
+                            .toAlignedRect();
+            }
             // The pixmap may hold only the part of the picture on screen.
             DrawImageElement(painter, FData, FPicture->shownPixmap(),
                              shown.size() == target.size() ? target : shown.translated(target.topLeft()));
@@ -326,9 +355,9 @@ bool TVyxImageElement::followGeometry()
         // As with the position: a size the setters gave stays as given.
         const int ppi = ScreenMetrics::pixelsPerInch();
         if (width() != FSizedWidth)
-            setWidthInches(ScreenPixelsToInches(width(), ppi, zoom()));
+            setWidthInches(ScreenPixelsToInches(width(), ppi, placementZoom()));
         if (height() != FSizedHeight)
-            setHeightInches(ScreenPixelsToInches(height(), ppi, zoom()));
+            setHeightInches(ScreenPixelsToInches(height(), ppi, placementZoom()));
         QPointer<TVyxImageElement> alive(this);
         emit OnResizing(this);
         if (!alive)

@@ -101,6 +101,7 @@ signals:
 protected:
     // The size follows the new zoom after the position, each through its setter.
     void zoomChanged() override;
+    void viewScaleChanged() override;
     void paintEvent(QPaintEvent *event) override;
     // The position, then the size.
     bool followGeometry() override;
@@ -114,6 +115,8 @@ private:
     void rederiveSize();
     // The pixels a stored length is shown at: never below the handle's minimum.
     int shownPixels(float inches, bool &enlarged) const;
+    // The picture's own pixels at the view's scale.
+    QSize naturalViewSize() const;
     QSize drawnSize() const;
     QRect shownArea() const;
     void pictureChanged();

@@ -52,6 +52,20 @@ void TVyxRotateLabel::zoomChanged()
     rederivePosition();
 }
 
+void TVyxRotateLabel::viewScaleChanged()
+{
+    if (!FData.AutoSize)
+        return;
+    if (FData.Angle != 0) {
+        const RotatedPlacement p = TextElementTurnedBox(drawnData(), ScreenMetrics::pixelsPerInch(), placementZoom());
+        resize(p.width, p.height);
+    } else {
+        // The left edge is the stored place at any alignment: only the size follows.
+        const QSize size = TextElementUprightSize(drawnData(), ScreenMetrics::pixelsPerInch(), placementZoom(), width());
+        resize(size);
+    }
+}
+
 void TVyxRotateLabel::setRealFontSize(int value)
 {
     if (value == FData.RealFontSize)
@@ -221,7 +235,7 @@ void TVyxRotateLabel::AdjustBounds()
         return;
     // Measured upright whatever the angle: a turned element takes its turned box at its
     // next paint.
-    const QSize size = TextElementUprightSize(drawnData(), ScreenMetrics::pixelsPerInch(), zoom(), width());
+    const QSize size = TextElementUprightSize(drawnData(), ScreenMetrics::pixelsPerInch(), placementZoom(), width());
     int left = x();
     if (FData.Alignment == taRightJustify)
         left += width() - size.width();
@@ -236,7 +250,7 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
     FInPaint = true;
     {
         QPainter canvas(this);
-        DrawTextElement(canvas, drawnData(), rect(), ScreenMetrics::pixelsPerInch(), zoom(), colors());
+        DrawTextElement(canvas, drawnData(), rect(), ScreenMetrics::pixelsPerInch(), placementZoom(), colors());
     }
     if (!followGeometry())
         return;
@@ -247,7 +261,7 @@ bool TVyxRotateLabel::followGeometry()
 {
     // Turned text sizes the control to its turned box.
     if (FData.Angle != 0 && FData.AutoSize) {
-        const RotatedPlacement p = TextElementTurnedBox(drawnData(), ScreenMetrics::pixelsPerInch(), zoom());
+        const RotatedPlacement p = TextElementTurnedBox(drawnData(), ScreenMetrics::pixelsPerInch(), placementZoom());
         if (width() != p.width || height() != p.height)
             resize(p.width, p.height);
     }
@@ -274,9 +288,9 @@ void TVyxRotateLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const
     turned.TextStyle = tsNone;
     turned.FontColor = canvas.pen().color();
     const int ppi = ScreenMetrics::pixelsPerInch();
-    const RotatedPlacement p = TextElementTurnedBox(turned, ppi, zoom());
+    const RotatedPlacement p = TextElementTurnedBox(turned, ppi, placementZoom());
     const QRect box = FData.AutoSize ? QRect(rect.topLeft(), QSize(p.width, p.height)) : rect;
-    DrawTextElement(canvas, turned, box, ppi, zoom());
+    DrawTextElement(canvas, turned, box, ppi, placementZoom());
 }
 
 void TVyxRotateLabel::CalcRotatedOrigin(QRect &rect, int angle, const QString &text)
@@ -285,7 +299,7 @@ void TVyxRotateLabel::CalcRotatedOrigin(QRect &rect, int angle, const QString &t
     TextElementData turned = drawnData();
     turned.Angle = angle;
     turned.Caption = text;
-    const RotatedPlacement p = TextElementTurnedBox(turned, ScreenMetrics::pixelsPerInch(), zoom());
+    const RotatedPlacement p = TextElementTurnedBox(turned, ScreenMetrics::pixelsPerInch(), placementZoom());
     rect.moveTopLeft(rect.topLeft() + QPoint(p.dx, p.dy));
     if (FData.AutoSize) {
         if (width() != p.width || height() != p.height)

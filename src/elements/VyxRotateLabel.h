@@ -73,6 +73,7 @@ public:
 protected:
     // The screen font follows the new zoom before the position is re-derived.
     void zoomChanged() override;
+    void viewScaleChanged() override;
     void paintEvent(QPaintEvent *event) override;
     // The turned box, a screen font size set directly, then the position.
     bool followGeometry() override;

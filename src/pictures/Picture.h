@@ -135,6 +135,8 @@ public:
     bool isPreparedFor(const QSize &size, const QRect &visible) const;
     // The part of the drawn picture the pixmap holds (all of it unless prepared in part).
     QRect shownRect() const { return m_shown; }
+    // The drawn size the cache was last made for.
+    QSize preparedSize() const { return m_preparedSize; }
     // Draws the cached pixmap into target (same size as prepared: no scaling here).
     void draw(QPainter &painter, const QRect &target) const;
 

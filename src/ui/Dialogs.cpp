@@ -7,6 +7,10 @@
 #include <utility>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -132,6 +136,30 @@ std::optional<QColor> QtDialogs::color(QWidget *parent, const QColor &initial)
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+std::optional<double> QtDialogs::number(QWidget *parent, const QString &caption, const QString &label,
+                                        double value, double min, double max, int decimals,
+                                        const QString &suffix)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto *box = new QDoubleSpinBox(&dialog);
+    box->setRange(min, max);
+    box->setDecimals(decimals);
+    box->setValue(value);
+    box->setSuffix(suffix);
+    box->setAccessibleName(label);
+    auto *form = new QFormLayout(&dialog);
+    form->addRow(label, box);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    box->selectAll();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box->value();
 }
 
 std::optional<QFont> QtDialogs::font(QWidget *parent, const QFont &initial)
@@ -260,6 +288,13 @@ QString ScriptedDialogs::openFolder(QWidget *, const QString &, const QString &f
 {
     calls << QStringLiteral("folder: ") + folder;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+std::optional<double> ScriptedDialogs::number(QWidget *, const QString &, const QString &label, double value,
+                                              double, double, int, const QString &)
+{
+    calls << QStringLiteral("number: %1 %2").arg(label).arg(value);
+    return numbers.isEmpty() ? std::nullopt : numbers.takeFirst();
 }
 
 std::optional<QColor> ScriptedDialogs::color(QWidget *, const QColor &initial)

@@ -81,6 +81,11 @@ public:
     // An open dialog for one picture with a preview of the file chosen; empty when the
     // user cancels.
     virtual QString openPicture(QWidget *parent, const PictureRequest &request) = 0;
+    // A number between min and max with the given decimals and unit after it; empty
+    // when the user cancels.
+    virtual std::optional<double> number(QWidget *parent, const QString &caption, const QString &label,
+                                         double value, double min, double max, int decimals,
+                                         const QString &suffix) = 0;
 
     static Dialogs &current();
     // Installs a replacement (not owned); nullptr restores the Qt dialogs.
@@ -109,6 +114,8 @@ public:
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
     QString openPicture(QWidget *parent, const PictureRequest &request) override;
+    std::optional<double> number(QWidget *parent, const QString &caption, const QString &label, double value,
+                                 double min, double max, int decimals, const QString &suffix) override;
 };
 
 // A test double: answers from queues filled by the test (an empty queue answers
@@ -126,6 +133,7 @@ public:
     QStringList fileNames; // for open, save and pictures
     QList<std::optional<QColor>> colors;
     QList<std::optional<QFont>> fonts;
+    QList<std::optional<double>> numbers;
 
     QStringList calls;
     QStringList errors;
@@ -152,4 +160,7 @@ public:
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
     // Records "picture: <folder> | <preset file name>".
     QString openPicture(QWidget *parent, const PictureRequest &request) override;
+    // Records "number: <label> <value>"; answers from numbers.
+    std::optional<double> number(QWidget *parent, const QString &caption, const QString &label, double value,
+                                 double min, double max, int decimals, const QString &suffix) override;
 };

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -134,7 +135,7 @@ private slots:
         QStringList menus;
         for (QAction *a : w->commands().mnuWendral->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Insert", "&Align", "&?"}));
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Insert", "&Align", "&?"}));
 
         QStringList file;
         for (QAction *a : w->commands().menu(QStringLiteral("mnuFile"))->actions())
@@ -210,7 +211,7 @@ private slots:
         QCOMPARE(ed().covers().pagCover()->currentIndex(), 0);
         QVERIFY(!ed().selection().SH()->isEnabled());
         QVERIFY(ed().selection().SH()->isHidden());
-        QCOMPARE(ed().selection().SH()->parentWidget()->objectName(), QStringLiteral("TabInsideCover"));
+        QCOMPARE(ed().selection().SH()->parentWidget()->objectName(), QStringLiteral("TabInsideCoverSheet"));
         QVERIFY(!ed().selection().SH()->Resizable());
         QVERIFY(ed().selection().RectSel()->isHidden());
         QCOMPARE(ed().units().lengthSpinBoxCount(), 4); // X, Y and the picture size
@@ -235,11 +236,14 @@ private slots:
         QCOMPARE(ed().covers().pnlBackCover()->size(), s.back);
         QCOMPARE(ed().covers().LineLeft()->geometry(), QRect(s.left, 0, 1, s.back.height()));
         QCOMPARE(ed().covers().LineRight()->geometry(), QRect(s.right, 0, 1, s.back.height()));
-        // Centred on the sheet, fully visible, shadow 4 pixels right and down.
+        // Centred on the sheet when it fits, else a margin from its edge, fully visible,
+        // shadow 4 pixels right and down.
         ed().covers().pagCover()->setCurrentIndex(2);
-        const QWidget *sheet = ed().covers().pagCover()->currentWidget();
+        const auto *area = qobject_cast<const QScrollArea *>(ed().covers().pagCover()->currentWidget());
+        QVERIFY(area);
+        const QWidget *sheet = area->widget();
         QCOMPARE(sheet, ed().covers().pnlBackCover()->parentWidget());
-        QCOMPARE(ed().covers().pnlBackCover()->x(), (sheet->width() - s.back.width()) / 2);
+        QCOMPARE(ed().covers().pnlBackCover()->x(), std::max(8, (area->viewport()->width() - s.back.width()) / 2));
         QVERIFY(sheet->rect().contains(ed().covers().pnlBackCover()->geometry()));
         const QWidget *shadow = sheet->findChild<QWidget *>(QStringLiteral("ShadowBackCover"));
         QCOMPARE(shadow->geometry(), ed().covers().pnlBackCover()->geometry().translated(4, 4));

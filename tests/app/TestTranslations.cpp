@@ -43,8 +43,8 @@ QChar accelerator(const QString &caption)
     return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
 }
 
-const QStringList GermanMenus{"&Datei", "&Bearbeiten", "&Einfügen", "&Ausrichten", "&?"};
-const QStringList EnglishMenus{"&File", "&Edit", "&Insert", "&Align", "&?"};
+const QStringList GermanMenus{"&Datei", "&Bearbeiten", "A&nsicht", "&Einfügen", "&Ausrichten", "&?"};
+const QStringList EnglishMenus{"&File", "&Edit", "&View", "&Insert", "&Align", "&?"};
 } // namespace
 
 class TestTranslations : public QObject

@@ -260,6 +260,69 @@ private slots:
         QVERIFY(f->changed());
     }
 
+    // Shift+arrow moves by a step of true size in the unit shown, at any view zoom; a
+    // plain arrow keeps its one pixel.
+    void shiftArrowMovesOneMillimetreOrASixteenth_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<double>("viewZoom");
+        QTest::newRow("cm") << false << 1.0;
+        QTest::newRow("cm, zoomed") << false << 4.0;
+        QTest::newRow("inches") << true << 1.0;
+        QTest::newRow("inches, zoomed out") << true << 0.5;
+    }
+    void shiftArrowMovesOneMillimetreOrASixteenth()
+    {
+        QFETCH(bool, inches);
+        QFETCH(double, viewZoom);
+        f->ctx.units().setUnitInches(inches);
+        f->ctx.covers().setViewZoom(viewZoom);
+        CoverDocument d;
+        for (int slot : {0, 1}) {
+            TextSlotRecord &t = d.TextSlots[std::size_t(slot)];
+            t.Text = QStringLiteral("Step");
+            t.FontName = QStringLiteral("Liberation Sans");
+            t.RealFontSize = t.FontSize = 12;
+            t.XPosCm = 1.3f + slot;
+            t.XPosInches = CmToInches(t.XPosCm);
+            t.YPosCm = 2.0f + slot;
+            t.YPosInches = CmToInches(t.YPosCm);
+            t.zoom = 0.75f;
+            t.ArrayIndex = slot;
+        }
+        LoadDocument(f->ctx, d, QString());
+        TVyxRotateLabel *a = f->ctx.elements().TextElement(0);
+        TVyxRotateLabel *b = f->ctx.elements().TextElement(1);
+        QVERIFY(a && b);
+        f->selection->VyxRotateLabelMouseDown(a, {});
+        f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
+        TVyxStretchHandle *sh = f->sh();
+        QCOMPARE(sh->TargetCount(), 2);
+        const CoverModel &model = f->ctx.model();
+        const int sa = a->ArrayIndex(), sb = b->ArrayIndex();
+        const auto place = [&](int slot) {
+            const TextSlotRecord &r = model.text(slot);
+            return inches ? QPointF(r.XPosInches, r.YPosInches) : QPointF(r.XPosCm, r.YPosCm);
+        };
+        const QPointF wasA = place(sa), wasB = place(sb);
+        const double step = inches ? 1.0 / 16.0 : 0.1;
+        QTest::keyClick(sh, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(sh, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(sh, Qt::Key_Down, Qt::ShiftModifier);
+        for (const auto &[slot, was] : {std::pair{sa, wasA}, std::pair{sb, wasB}}) {
+            QCOMPARE(float(place(slot).x()), float(was.x() + step));
+            QCOMPARE(float(place(slot).y()), float(was.y() + 2 * step));
+        }
+        // The squares still surround what they move.
+        QVERIFY(sh->geometry().contains(a->geometry()));
+        QVERIFY(sh->geometry().contains(b->geometry()));
+        // A plain arrow: one pixel at the view's scale, far less than a step when zoomed in.
+        const int x = a->x();
+        QTest::keyClick(sh, Qt::Key_Left);
+        QCOMPARE(a->x(), x - 1);
+        QVERIFY(f->changed());
+    }
+
     // A move or resize in pixels (an arrow key, the handle's drag or sizing) is in the
     // model as soon as the handle places it: each changed axis from its pixels once, the
     // others exactly as opened, with nothing left for a paint to take back.
