@@ -83,6 +83,30 @@ int ElementStore::AddImage(TVyxImageElement *element, int slot)
     return add(m_image, element, slot);
 }
 
+int ElementStore::AddDiscText(TVyxRotateLabel *element, int slot)
+{
+    return slot < 0 ? -1 : add(m_discText, element, slot);
+}
+
+int ElementStore::AddDiscImage(TVyxImageElement *element, int slot)
+{
+    return slot < 0 ? -1 : add(m_discImage, element, slot);
+}
+
+QWidget *ElementStore::ElementOf(SlotRef ref) const
+{
+    if (!ref.isValid())
+        return nullptr;
+    const auto at = std::size_t(ref.slot);
+    switch (ref.table) {
+    case SlotRef::Text: return m_text[at].data();
+    case SlotRef::Image: return m_image[at].data();
+    case SlotRef::DiscText: return m_discText[at].data();
+    case SlotRef::DiscImage: return m_discImage[at].data();
+    }
+    return nullptr;
+}
+
 void ElementStore::watch(QObject *element)
 {
     // QPointer empties the slot; this tells the listeners.
@@ -91,27 +115,23 @@ void ElementStore::watch(QObject *element)
 
 int ElementStore::SlotOf(const QWidget *element) const
 {
-    if (!element)
-        return -1;
-    for (std::size_t i = 0; i < m_text.size(); ++i)
-        if (m_text[i] == element)
-            return int(i);
-    for (std::size_t i = 0; i < m_image.size(); ++i)
-        if (m_image[i] == element)
-            return int(i);
-    return -1;
+    return RefOf(element).slot;
 }
 
 SlotRef ElementStore::RefOf(const QWidget *element) const
 {
     if (!element)
         return {};
-    for (std::size_t i = 0; i < m_text.size(); ++i)
-        if (m_text[i] == element)
-            return {SlotRef::Text, int(i)};
-    for (std::size_t i = 0; i < m_image.size(); ++i)
-        if (m_image[i] == element)
-            return {SlotRef::Image, int(i)};
+    const auto find = [element](const auto &table, SlotRef::Table kind) -> SlotRef {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i] == element)
+                return {kind, int(i)};
+        return {};
+    };
+    for (SlotRef ref : {find(m_text, SlotRef::Text), find(m_image, SlotRef::Image),
+                        find(m_discText, SlotRef::DiscText), find(m_discImage, SlotRef::DiscImage)})
+        if (ref.isValid())
+            return ref;
     return {};
 }
 
@@ -142,6 +162,10 @@ void ElementStore::RemoveAllElements()
             any = any || e;
             delete std::exchange(e, nullptr).data();
         }
+        for (QPointer<TVyxRotateLabel> &e : m_discText)
+            delete std::exchange(e, nullptr).data();
+        for (QPointer<TVyxImageElement> &e : m_discImage)
+            delete std::exchange(e, nullptr).data();
     }
     if (any)
         emit changed();
@@ -163,6 +187,12 @@ void ElementStore::followPendingGeometry()
         if (e)
             e->FollowGeometryNow();
     for (const QPointer<TVyxImageElement> &e : m_image)
+        if (e)
+            e->FollowGeometryNow();
+    for (const QPointer<TVyxRotateLabel> &e : m_discText)
+        if (e)
+            e->FollowGeometryNow();
+    for (const QPointer<TVyxImageElement> &e : m_discImage)
         if (e)
             e->FollowGeometryNow();
 }

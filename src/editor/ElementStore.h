@@ -50,7 +50,13 @@ public:
     // full (the element is then left alone). Emits changed().
     int AddText(TVyxRotateLabel *element, int slot = -1);
     int AddImage(TVyxImageElement *element, int slot = -1);
-    // The slot of an element in its table, -1 when it is in neither.
+    // The CD label's elements, in tables of their own (the model's DiscText and
+    // DiscImage slots); elementAdded is emitted for them too.
+    int AddDiscText(TVyxRotateLabel *element, int slot);
+    int AddDiscImage(TVyxImageElement *element, int slot);
+    // The element of any slot, nullptr for an empty one.
+    QWidget *ElementOf(SlotRef ref) const;
+    // The slot of an element in its table, -1 when it is in none.
     int SlotOf(const QWidget *element) const;
     // The element's slot in the model; an invalid one when it is in neither table.
     SlotRef RefOf(const QWidget *element) const;
@@ -122,6 +128,8 @@ private:
 
     std::array<QPointer<TVyxRotateLabel>, TextSlots> m_text;
     std::array<QPointer<TVyxImageElement>, ImageSlots> m_image;
+    std::array<QPointer<TVyxRotateLabel>, MaxDiscTexts> m_discText;
+    std::array<QPointer<TVyxImageElement>, MaxDiscPictures> m_discImage;
     std::unique_ptr<CoverModel> m_ownModel;
     CoverModel *m_model = nullptr;
     int m_updatingPanel = 0;

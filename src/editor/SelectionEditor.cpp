@@ -424,7 +424,16 @@ void SelectionEditor::showPlace(SlotRef ref)
     const bool cm = m_ctx.units().unitIsCm();
     float x = 0, y = 0;
     const CoverModel &model = m_ctx.model();
-    if (ref.table == SlotRef::Text) {
+    if (ref.onDisc()) {
+        const float xCm = ref.isText() ? model.discText(ref.slot).text.XPosCm : model.discPicture(ref.slot).picture.XPosCm;
+        const float yCm = ref.isText() ? model.discText(ref.slot).text.YPosCm : model.discPicture(ref.slot).picture.YPosCm;
+        const float xIn = ref.isText() ? model.discText(ref.slot).text.XPosInches
+                                       : model.discPicture(ref.slot).picture.XPosInches;
+        const float yIn = ref.isText() ? model.discText(ref.slot).text.YPosInches
+                                       : model.discPicture(ref.slot).picture.YPosInches;
+        x = cm ? xCm : xIn;
+        y = cm ? yCm : yIn;
+    } else if (ref.table == SlotRef::Text) {
         const TextSlotRecord &t = model.text(ref.slot);
         x = cm ? t.XPosCm : t.XPosInches;
         y = cm ? t.YPosCm : t.YPosInches;

@@ -530,6 +530,27 @@ int TextPage::FindFreeTextSlot() const
 
 TVyxRotateLabel *TextPage::AddTextRecord(TextSlotRecord record)
 {
+    if (m_ctx.covers().isDiscPanel(ActiveCoverPanel())) {
+        // Onto the CD label: a slot of its own, straight until the ring controls say.
+        CoverModel &model = m_ctx.model();
+        const int index = model.freeDiscSlot(SlotRef::DiscText);
+        if (index < 0)
+            throw MivoraError(QStringLiteral("The CD label already holds %1 texts, as many as it can keep. "
+                                             "Delete a text to make room for a new one.")
+                                  .arg(MaxDiscTexts));
+        record.ArrayIndex = index;
+        DiscText text;
+        text.text = record;
+        model.setDiscText(index, text); // the binding builds its element
+        auto *element = qobject_cast<TVyxRotateLabel *>(m_ctx.elements().ElementOf({SlotRef::DiscText, index}));
+        if (!element)
+            return nullptr;
+        m_ctx.selection().Clear();
+        m_ctx.selection().Add(element);
+        m_placing = false;
+        emit textElementAdded(element);
+        return element;
+    }
     const int index = FindFreeTextSlot();
     if (index < 0) {
         throw MivoraError(QStringLiteral("The covers already hold %1 texts, as many as a cover "

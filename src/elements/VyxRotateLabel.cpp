@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "elements/RotatedText.h"
+#include "render/RingText.h"
 
 TVyxRotateLabel::TVyxRotateLabel(QWidget *parent)
     : TVyxElement(parent)
@@ -50,10 +52,15 @@ void TVyxRotateLabel::zoomChanged()
     // the rounded screen size for a direct change and rewrite RealFontSize from it.
     FLastFontSize = FontSize();
     rederivePosition();
+    placeOnRing();
 }
 
 void TVyxRotateLabel::viewScaleChanged()
 {
+    if (followsRing()) {
+        placeOnRing();
+        return;
+    }
     if (!FData.AutoSize)
         return;
     if (FData.Angle != 0) {
@@ -229,8 +236,57 @@ TextElementData TVyxRotateLabel::drawnData() const
 
 // --- sizing -----------------------------------------------------------------------
 
+void TVyxRotateLabel::setRingPath(const RingPath &ring, QPointF centreInches)
+{
+    if (ring == FRing && centreInches == FRingCentre)
+        return;
+    const bool was = followsRing();
+    FRing = ring;
+    FRingCentre = centreInches;
+    if (followsRing()) {
+        placeOnRing();
+    } else if (was) {
+        clearMask();
+        rederivePosition();
+        AdjustBounds();
+    }
+    update();
+}
+
+std::vector<QPolygonF> TVyxRotateLabel::ringOutline() const
+{
+    if (!followsRing())
+        return {};
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = placementZoom();
+    const QPointF centre = FRingCentre * (ppi * double(zoom));
+    return RingTextOutline(TextElementLook(drawnData()), FRing, centre, TextScale::screen(ppi, zoom));
+}
+
+void TVyxRotateLabel::placeOnRing()
+{
+    if (!followsRing())
+        return;
+    const std::vector<QPolygonF> cells = ringOutline();
+    QRectF bounds;
+    for (const QPolygonF &cell : cells)
+        bounds |= cell.boundingRect();
+    const QRect box = bounds.isEmpty() ? QRect(0, 0, 1, 1) : bounds.toAlignedRect();
+    if (geometry() != box)
+        setGeometry(box);
+    QRegion shape;
+    for (const QPolygonF &cell : cells)
+        shape |= QRegion(cell.translated(-box.topLeft()).toPolygon());
+    setMask(shape.isEmpty() ? QRegion(0, 0, 1, 1) : shape);
+    TakeBoundsAsFollowed();
+}
+
 void TVyxRotateLabel::AdjustBounds()
 {
+    if (followsRing()) {
+        placeOnRing();
+        return;
+    }
     if (!FData.AutoSize)
         return;
     // Measured upright whatever the angle: a turned element takes its turned box at its
@@ -248,6 +304,20 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
 {
     // The setters that paint's own follow-ups call must not ask for yet another paint.
     FInPaint = true;
+    if (followsRing()) {
+        QPainter canvas(this);
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const float zoom = placementZoom();
+        canvas.translate(-QPointF(pos()));
+        DrawRingText(canvas, TextElementLook(drawnData()), FRing, FRingCentre * (ppi * double(zoom)),
+                     TextScale::screen(ppi, zoom));
+        canvas.end();
+        // Its place is the ring's: a move in pixels is put back, never stored.
+        if (geometryPending())
+            placeOnRing();
+        FInPaint = false;
+        return;
+    }
     {
         QPainter canvas(this);
         DrawTextElement(canvas, drawnData(), rect(), ScreenMetrics::pixelsPerInch(), placementZoom(), colors());
@@ -259,6 +329,10 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
 
 bool TVyxRotateLabel::followGeometry()
 {
+    if (followsRing()) {
+        placeOnRing();
+        return true;
+    }
     // Turned text sizes the control to its turned box.
     if (FData.Angle != 0 && FData.AutoSize) {
         const RotatedPlacement p = TextElementTurnedBox(drawnData(), ScreenMetrics::pixelsPerInch(), placementZoom());
