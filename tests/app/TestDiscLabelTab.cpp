@@ -1,0 +1,179 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "TestRegistry.h"
+#include "app/CommandTable.h"
+#include "app/MainWindow.h"
+#include "common/PreferenceStore.h"
+#include "common/ScreenMetrics.h"
+#include "document/CoverFile.h"
+#include "editor/EditorContext.h"
+#include "editor/ElementRecords.h"
+#include "editor/SelectionEditor.h" // TextPage.h needs it complete
+#include "editor/TextPage.h"
+#include "editor/UndoStack.h"
+#include "elements/VyxRotateLabel.h"
+#include "ui/CommandGuard.h"
+
+// The CD label in the real window: its tab after the back cover, a text typed onto it and
+// put on the ring with the Text tab's ring controls, each an undo step, and what a save
+// then writes and an open builds again.
+class TestDiscLabelTab : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmMivora> w;
+
+    EditorContext &ed() { return w->editor(); }
+    UndoHistory &history() { return *UndoHistoryOf(ed()); }
+    QAction *act(const char *name) { return w->commands().action(QLatin1String(name)); }
+    TVyxRotateLabel *labelText(int slot)
+    {
+        return qobject_cast<TVyxRotateLabel *>(ed().elements().ElementOf({SlotRef::DiscText, slot}));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mivora"));
+        TestRegistry::setNotifyHook(NotifyAsCommand);
+    }
+    void cleanupTestCase() { TestRegistry::setNotifyHook({}); }
+    void init()
+    {
+        PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
+        w = std::make_unique<TfrmMivora>();
+        w->setEnabled(true);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanup()
+    {
+        w.reset();
+        PreferenceStore::setFileOverride(QString());
+    }
+
+    // The fourth tab: the label's square at the covers' scale, cut to the ring.
+    void labelTabFollowsTheBackCover()
+    {
+        QTabWidget *tabs = ed().covers().pagCover();
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->tabText(3), QStringLiteral("CD Label"));
+        QCOMPARE(tabs->widget(3)->accessibleName(), QStringLiteral("CD Label"));
+        tabs->setCurrentIndex(3);
+        QWidget *panel = ed().covers().pnlDiscLabel();
+        QVERIFY(panel);
+        QCOMPARE(ed().covers().ActiveCoverPanel(), panel);
+        const int side = qRound(117 / 25.4 * ScreenMetrics::pixelsPerInch() * ed().covers().placementZoom());
+        QVERIFY(std::abs(panel->width() - side) <= 1);
+        QCOMPARE(panel->height(), panel->width());
+        const QRegion ring = panel->mask();
+        QVERIFY(!ring.contains(QPoint(2, 2)));                                    // outside the outer circle
+        QVERIFY(!ring.contains(QPoint(panel->width() / 2, panel->height() / 2))); // the hole
+        QVERIFY(ring.contains(QPoint(panel->width() / 2, 4)));                    // on the label
+    }
+
+    // Typing on the label makes a label text; the ring controls put it on the ring, each
+    // change an undo step, and the window's element stands where the ring puts it.
+    void ringControlsWriteTheLabelAndUndo()
+    {
+        TextPage *page = TextPage::of(ed());
+        QVERIFY(page);
+        ed().covers().pagCover()->setCurrentIndex(3);
+        ed().selection().SelectNone();
+        page->txtText->clear();
+        act("btnInsertText")->trigger();
+        QTest::keyClicks(page->txtText, QStringLiteral("Greatest Hits"));
+        const CoverModel &model = ed().model();
+        QCOMPARE(model.textCount(), 0); // nothing on the case's covers
+        QCOMPARE(model.document().Disc.texts.size(), size_t(1));
+        QCOMPARE(model.discText(0).text.Text, QStringLiteral("Greatest Hits"));
+        TVyxRotateLabel *text = labelText(0);
+        QVERIFY(text);
+        QCOMPARE(text->parentWidget(), ed().covers().pnlDiscLabel());
+        QVERIFY(page->ringControls->isVisible());
+        QVERIFY(!page->chkRing->isChecked());
+        const int inserted = history().undoCount();
+
+        QTest::mouseClick(page->chkRing, Qt::LeftButton);
+        QCOMPARE(model.discText(0).ring.side, RingSide::Top);
+        QVERIFY(text->followsRing());
+        const QWidget *panel = ed().covers().pnlDiscLabel();
+        QVERIFY(text->geometry().bottom() < panel->height() / 2); // along the top
+        QCOMPARE(history().undoCount(), inserted + 1);
+
+        page->cmbRingSide->setCurrentIndex(1);
+        QCOMPARE(model.discText(0).ring.side, RingSide::Bottom);
+        QVERIFY(text->geometry().top() > panel->height() / 2);
+        page->SpinRingRadius->setValue(40);
+        QCOMPARE(model.discText(0).ring.radiusMm, 40.0f);
+        QVERIFY(history().undoCount() >= inserted + 2);
+
+        // Back to the top, then off the ring again; the insert stays.
+        while (history().undoCount() > inserted + 1)
+            act("mnuUndo")->trigger();
+        QCOMPARE(model.discText(0).ring.side, RingSide::Top);
+        QCOMPARE(model.discText(0).ring.radiusMm, 45.0f);
+        act("mnuUndo")->trigger();
+        QCOMPARE(model.discText(0).ring.side, RingSide::Straight);
+        QVERIFY(labelText(0) && !labelText(0)->followsRing());
+        act("mnuRedo")->trigger();
+        QCOMPARE(model.discText(0).ring.side, RingSide::Top);
+        QVERIFY(labelText(0) && labelText(0)->followsRing());
+    }
+
+    // What a save writes: the record of the case's covers exactly as without a label,
+    // then the label's part; opened again, the label's views come back the same and the
+    // same bytes are written.
+    void savedLabelRoundTrips()
+    {
+        TextPage *page = TextPage::of(ed());
+        ed().covers().pagCover()->setCurrentIndex(3);
+        for (const char *caption : {"Title", "Artist"}) {
+            ed().selection().SelectNone();
+            page->txtText->clear();
+            act("btnInsertText")->trigger();
+            QTest::keyClicks(page->txtText, QLatin1String(caption));
+            QTest::mouseClick(page->chkRing, Qt::LeftButton);
+        }
+        page->cmbRingSide->setCurrentIndex(1); // the artist along the bottom
+        const CoverDocument saved = ed().model().document();
+        QCOMPARE(saved.Disc.texts.size(), size_t(2));
+        const QByteArray bytes = EncodeCoverFile(saved);
+
+        CoverDocument coversOnly = saved;
+        coversOnly.Disc = {};
+        const QByteArray record = EncodeCoverFile(coversOnly);
+        QVERIFY(bytes.startsWith(record));
+        QCOMPARE(bytes.mid(record.size(), 8), QByteArray("MivoraDL"));
+        const CoverReadResult read = ReadCoverBytes(bytes);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        QCOMPARE(read.disc, DiscPartStatus::Read);
+        QCOMPARE(read.document.Disc, saved.Disc);
+        QCOMPARE(read.document.Disc.texts[1].ring.side, RingSide::Bottom);
+
+        RunGuarded(w.get(), [&] {
+            ed().selection().Clear();
+            ed().elements().RemoveAllElements();
+            QVERIFY(!labelText(0));
+            LoadDocument(ed(), read.document, m_dir.filePath(QStringLiteral("label.mvf")));
+            ed().elements().setChanged(false);
+        });
+        QVERIFY(labelText(0) && labelText(0)->followsRing());
+        QVERIFY(labelText(1) && labelText(1)->followsRing());
+        QCOMPARE(labelText(1)->Caption(), QStringLiteral("Artist"));
+        QCOMPARE(EncodeCoverFile(ed().model().document()), bytes);
+    }
+};
+
+MIVORA_TEST(TestDiscLabelTab)
+#include "TestDiscLabelTab.moc"
