@@ -796,6 +796,9 @@ void TfrmMivora::SizeAllCoverPanels()
     if (auto *disc = qobject_cast<DiscLabelPanel *>(c.pnlDiscLabel())) {
         const float side = float(disc->discSize().outerMm / 25.4);
         SizeCoverPanel(disc, m_shadowDisc, side, side);
+        // A square shadow would show around the round label and through its hole.
+        if (m_shadowDisc)
+            m_shadowDisc->hide();
     }
     updateRulers();
 }
