@@ -98,7 +98,9 @@ public:
 
 private:
     TVyxImageElement *newImageElement(const QString &fileName) const;
-    int placeImageElement(TVyxImageElement *element, const QString &fileName);
+    // The slot the picture went into: a cover's, or the CD label's while it is shown.
+    SlotRef placeImageElement(TVyxImageElement *element, const QString &fileName);
+    TVyxImageElement *placedElement(SlotRef ref) const;
     TVyxImageElement *singleSelectedPicture() const;
     void showCoverOf(QWidget *panel);
     void moveToPanel(TVyxImageElement *picture, QWidget *panel);

@@ -17,9 +17,11 @@
 #include "document/CoverFile.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
+#include "editor/ImagePage.h"
 #include "editor/SelectionEditor.h" // TextPage.h needs it complete
 #include "editor/TextPage.h"
 #include "editor/UndoStack.h"
+#include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "ui/CommandGuard.h"
 
@@ -129,6 +131,51 @@ private slots:
         act("mnuRedo")->trigger();
         QCOMPARE(model.discText(0).ring.side, RingSide::Top);
         QVERIFY(labelText(0) && labelText(0)->followsRing());
+    }
+
+    // A picture inserted while the label is shown is the label's; its fit to the whole
+    // label covers the label's square with its proportions (a 2:1 picture: twice as wide),
+    // one undo step, and "none" gives it its own size back.
+    void pictureFitsTheWholeLabel()
+    {
+        ImagePage *page = ImagePage::of(ed());
+        QVERIFY(page);
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString file = m_dir.filePath(QStringLiteral("wide.png"));
+        QVERIFY(image.save(file));
+        ed().covers().pagCover()->setCurrentIndex(3);
+        RunGuarded(w.get(), [&] {
+            CommandEvents::nameCommand(QStringLiteral("btnImage"));
+            page->AddImageElement(file);
+        });
+        const CoverModel &model = ed().model();
+        QCOMPARE(model.imageCount(), 0);
+        QCOMPARE(model.document().Disc.pictures.size(), size_t(1));
+        auto *picture = qobject_cast<TVyxImageElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
+        QVERIFY(picture);
+        QCOMPARE(picture->parentWidget(), ed().covers().pnlDiscLabel());
+        const QSize natural = picture->size();
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(2, 2));
+        const int before = history().undoCount();
+
+        QComboBox *fit = page->cmbFitTo();
+        QCOMPARE(fit->itemText(fit->count() - 1), QStringLiteral("the whole CD label"));
+        fit->setCurrentIndex(fit->count() - 1);
+        RunGuarded(w.get(), [&] { page->cmbFitToClick(); });
+        QVERIFY(model.discPicture(0).fitLabel);
+        picture = qobject_cast<TVyxImageElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
+        const QWidget *panel = ed().covers().pnlDiscLabel();
+        QVERIFY(std::abs(picture->height() - panel->height()) <= 1);
+        QVERIFY(std::abs(picture->width() - 2 * panel->height()) <= 2);
+        QVERIFY(std::abs(picture->geometry().center().x() - panel->width() / 2) <= 1);
+        QCOMPARE(history().undoCount(), before + 1);
+
+        act("mnuUndo")->trigger();
+        QVERIFY(!model.discPicture(0).fitLabel);
+        picture = qobject_cast<TVyxImageElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
+        QVERIFY(picture);
+        QCOMPARE(picture->size(), natural);
     }
 
     // What a save writes: the record of the case's covers exactly as without a label,
