@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "TestRegistry.h"
@@ -176,6 +177,71 @@ private slots:
         picture = qobject_cast<TVyxImageElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
         QVERIFY(picture);
         QCOMPARE(picture->size(), natural);
+    }
+
+    // Copy and paste: a ring text pasted onto the label again keeps its ring; onto a
+    // cover it is a straight text of that cover; a cover's text pasted onto the label is
+    // the label's.
+    void copyAndPasteBetweenLabelAndCovers()
+    {
+        CoverDocument doc;
+        TextSlotRecord coverText;
+        coverText.Text = QStringLiteral("Back notes");
+        coverText.FontName = QStringLiteral("Arial");
+        coverText.RealFontSize = coverText.FontSize = 12;
+        coverText.Transparent = true;
+        coverText.zoom = 0.75f;
+        coverText.Cover = CoverKind::Back;
+        doc.TextSlots[0] = coverText;
+        DiscText title;
+        title.text = coverText;
+        title.text.Text = QStringLiteral("Along the top");
+        title.text.Cover = CoverKind::Front;
+        title.ring = {RingSide::Top, 46.0f, true, 0.0f};
+        doc.Disc.texts = {title};
+        RunGuarded(w.get(), [&] {
+            ed().elements().RemoveAllElements();
+            LoadDocument(ed(), doc, QString());
+            ed().elements().setChanged(false);
+        });
+        const CoverModel &model = ed().model();
+        const auto selectOnly = [&](QWidget *e) {
+            ed().selection().SelectNone();
+            QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
+            QCOMPARE(ed().selection().SelectedElements(), QList<QWidget *>{e});
+        };
+
+        ed().covers().pagCover()->setCurrentIndex(3);
+        selectOnly(labelText(0));
+        act("mnuCopy")->trigger();
+        act("mnuPaste")->trigger();
+        QCOMPARE(model.document().Disc.texts.size(), size_t(2));
+        QCOMPARE(model.discText(1).text.Text, QStringLiteral("Along the top"));
+        QCOMPARE(model.discText(1).ring, title.ring);
+        QVERIFY(labelText(1) && labelText(1)->followsRing());
+
+        ed().covers().pagCover()->setCurrentIndex(0);
+        act("mnuPaste")->trigger();
+        QCOMPARE(model.textCount(), 2);
+        const auto pasted = std::find_if(model.document().TextSlots.begin() + 1, model.document().TextSlots.end(),
+                                         [](const TextSlotRecord &t) { return !t.isEmpty(); });
+        QVERIFY(pasted != model.document().TextSlots.end());
+        QCOMPARE(pasted->Text, QStringLiteral("Along the top"));
+        QCOMPARE(pasted->Cover, quint8(CoverKind::Front));
+
+        ed().covers().pagCover()->setCurrentIndex(2);
+        selectOnly(ed().elements().TextElement(0));
+        act("mnuCopy")->trigger();
+        ed().covers().pagCover()->setCurrentIndex(3);
+        act("mnuPaste")->trigger();
+        QCOMPARE(model.document().Disc.texts.size(), size_t(3));
+        QCOMPARE(model.discText(2).text.Text, QStringLiteral("Back notes"));
+        QCOMPARE(model.discText(2).ring.side, RingSide::Straight);
+        QCOMPARE(model.textCount(), 2); // the back cover's text stays where it was
+
+        // Undo takes the pastes back one by one.
+        act("mnuUndo")->trigger();
+        QCOMPARE(model.document().Disc.texts.size(), size_t(2));
     }
 
     // What a save writes: the record of the case's covers exactly as without a label,
