@@ -242,6 +242,21 @@ private slots:
         // Undo takes the pastes back one by one.
         act("mnuUndo")->trigger();
         QCOMPARE(model.document().Disc.texts.size(), size_t(2));
+
+        // Deleting a label text deletes it, not the cover's text of the same slot number.
+        selectOnly(labelText(0));
+        act("mnuDelete")->trigger();
+        QVERIFY(!model.isFilled({SlotRef::DiscText, 0}));
+        QCOMPARE(model.text(0).Text, QStringLiteral("Back notes"));
+        QVERIFY(ed().elements().TextElement(0));
+        // Bring to Front puts a label text above the label's other texts.
+        ed().covers().pagCover()->setCurrentIndex(3);
+        act("mnuPaste")->trigger(); // "Back notes" again, now the label's top text
+        const SlotRef top = model.stacking(CoverModel::DiscPanel).constLast();
+        selectOnly(labelText(1));
+        act("mnuBringtofront")->trigger();
+        QCOMPARE(model.stacking(CoverModel::DiscPanel).constLast(), (SlotRef{SlotRef::DiscText, 1}));
+        QVERIFY(!(top == SlotRef{SlotRef::DiscText, 1}));
     }
 
     // What a save writes: the record of the case's covers exactly as without a label,
