@@ -837,9 +837,20 @@ void ImagePage::showSize(SlotRef ref)
 {
     const QList<QWidget *> selected = m_editor.selection().SelectedElements();
     auto *picture = selected.isEmpty() ? nullptr : qobject_cast<TVyxImageElement *>(selected.first());
-    if (!picture || ref.table != SlotRef::Image || m_editor.elements().ImageElement(ref.slot) != picture)
+    if (!picture || ref.isText() || m_editor.elements().ElementOf(ref) != picture)
         return;
     const bool cm = m_editor.units().unitIsCm();
+    if (ref.onDisc()) {
+        // A picture fitted to the label shows the size it is drawn at.
+        const DiscPicture &p = m_editor.model().discPicture(ref.slot);
+        const bool fitted = p.fitLabel;
+        ElementStore::UpdatingPanel updating(m_editor.elements());
+        ShowLengthUnlessShown(m_width, fitted ? (cm ? picture->WidthCm() : picture->WidthInches())
+                                              : (cm ? p.picture.WidthCm : p.picture.WidthInches));
+        ShowLengthUnlessShown(m_height, fitted ? (cm ? picture->HeightCm() : picture->HeightInches())
+                                               : (cm ? p.picture.HeightCm : p.picture.HeightInches));
+        return;
+    }
     const ImageSlotRecord &stored = m_editor.model().image(ref.slot);
     // A spread over front and inside is stored as opened; the page shows the half on the
     // tab shown, as the element does.

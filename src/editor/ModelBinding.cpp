@@ -241,7 +241,7 @@ void ModelBinding::writeElement(QWidget *element)
         const bool isNew = stored.picture.isEmpty();
         record.Cover = isNew ? quint8(CoverKind::Front) : stored.picture.Cover;
         record.ArrayIndex = isNew ? ref.slot : stored.picture.ArrayIndex;
-        record.FitStyle = 0;
+        record.FitStyle = isNew ? quint8(0) : stored.picture.FitStyle; // not used on the label
         if (!isNew && stored.fitLabel) {
             // Placed by its fit: the stored place and size stay.
             record.XPosCm = stored.picture.XPosCm;

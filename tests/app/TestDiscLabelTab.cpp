@@ -259,6 +259,60 @@ private slots:
         QVERIFY(!(top == SlotRef{SlotRef::DiscText, 1}));
     }
 
+    // A label made elsewhere (the wizard, --from-json, another program) opens and saves
+    // as it was, whatever its records hold that the label does not use.
+    void openedLabelSavesItsOwnBytes()
+    {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        const QString photo = m_dir.filePath(QStringLiteral("photo.png"));
+        QVERIFY(image.save(photo));
+        CoverDocument doc;
+        DiscText ring, straight;
+        ring.text.Text = QStringLiteral("Along the bottom");
+        ring.text.FontName = QStringLiteral("Liberation Serif");
+        ring.text.RealFontSize = 16;
+        ring.text.FontSize = 12;
+        ring.text.Transparent = true;
+        ring.text.zoom = 0.75f;
+        ring.text.Cover = CoverKind::Back; // not used on the label
+        ring.text.ArrayIndex = 7;
+        ring.text.XPosInches = 1.5f;
+        ring.text.XPosCm = 3.81f;
+        ring.ring = {RingSide::Bottom, 52.0f, false, 140.0f};
+        straight = ring;
+        straight.text.Text = QStringLiteral("12 tracks");
+        straight.text.YPosInches = 2.5f;
+        straight.text.YPosCm = 6.35f;
+        straight.ring = {};
+        DiscPicture fitted;
+        fitted.picture.ImageFileName = photo;
+        fitted.picture.ImageType = 2;
+        fitted.picture.FitStyle = 1;
+        fitted.picture.WidthInches = 1;
+        fitted.picture.HeightInches = 1;
+        fitted.picture.WidthCm = 2.54f;
+        fitted.picture.HeightCm = 2.54f;
+        fitted.picture.zoom = 0.75f;
+        fitted.fitLabel = true;
+        doc.Disc.texts = {ring, straight};
+        doc.Disc.pictures = {fitted};
+        const QByteArray bytes = EncodeCoverFile(doc);
+        const CoverReadResult read = ReadCoverBytes(bytes);
+        QCOMPARE(read.disc, DiscPartStatus::Read);
+        RunGuarded(w.get(), [&] {
+            ed().elements().RemoveAllElements();
+            LoadDocument(ed(), read.document, m_dir.filePath(QStringLiteral("made.mvf")));
+            ed().elements().setChanged(false);
+        });
+        ed().covers().pagCover()->setCurrentIndex(3);
+        QCoreApplication::processEvents(); // paints, and what they take back
+        QVERIFY(labelText(0) && labelText(0)->followsRing());
+        QVERIFY(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
+        QCOMPARE(EncodeCoverFile(ed().model().document()), bytes);
+        QVERIFY(!ed().elements().isChanged());
+    }
+
     // What a save writes: the record of the case's covers exactly as without a label,
     // then the label's part; opened again, the label's views come back the same and the
     // same bytes are written.
