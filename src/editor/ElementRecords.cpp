@@ -405,6 +405,9 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     // The model's order; an element it does not list (yet, or no longer) keeps its
     // place among the others below the listed ones.
     const auto rankOf = [&](QWidget *w) -> qsizetype {
+        // Only elements are asked for their slot (a widget being destroyed is none).
+        if (!qobject_cast<TVyxImageElement *>(w) && !qobject_cast<TVyxRotateLabel *>(w))
+            return -1;
         const SlotRef ref = store.RefOf(w);
         return ref.isValid() ? stacking.indexOf(ref) : -1;
     };

@@ -57,7 +57,8 @@ int ElementStore::FreeImageSlot() const
 }
 
 template <typename T, std::size_t N>
-int ElementStore::add(std::array<QPointer<T>, N> &table, T *element, int slot)
+int ElementStore::add(std::array<QPointer<T>, N> &table, std::array<const QObject *, N> &addresses, T *element,
+                      int slot)
 {
     if (!element || SlotOf(element) >= 0)
         return -1;
@@ -66,6 +67,7 @@ int ElementStore::add(std::array<QPointer<T>, N> &table, T *element, int slot)
     if (slot < 0 || slot >= int(N) || table[std::size_t(slot)])
         return -1;
     table[std::size_t(slot)] = element;
+    addresses[std::size_t(slot)] = element;
     element->setArrayIndex(slot);
     watch(element);
     emit changed();
@@ -75,22 +77,22 @@ int ElementStore::add(std::array<QPointer<T>, N> &table, T *element, int slot)
 
 int ElementStore::AddText(TVyxRotateLabel *element, int slot)
 {
-    return add(m_text, element, slot);
+    return add(m_text, m_textAt, element, slot);
 }
 
 int ElementStore::AddImage(TVyxImageElement *element, int slot)
 {
-    return add(m_image, element, slot);
+    return add(m_image, m_imageAt, element, slot);
 }
 
 int ElementStore::AddDiscText(TVyxRotateLabel *element, int slot)
 {
-    return slot < 0 ? -1 : add(m_discText, element, slot);
+    return slot < 0 ? -1 : add(m_discText, m_discTextAt, element, slot);
 }
 
 int ElementStore::AddDiscImage(TVyxImageElement *element, int slot)
 {
-    return slot < 0 ? -1 : add(m_discImage, element, slot);
+    return slot < 0 ? -1 : add(m_discImage, m_discImageAt, element, slot);
 }
 
 QWidget *ElementStore::ElementOf(SlotRef ref) const
@@ -120,16 +122,19 @@ int ElementStore::SlotOf(const QWidget *element) const
 
 SlotRef ElementStore::RefOf(const QWidget *element) const
 {
+    // By address alone: the element may be gone already, and so may a slot's element.
     if (!element)
         return {};
-    const auto find = [element](const auto &table, SlotRef::Table kind) -> SlotRef {
+    const QObject *wanted = element;
+    const auto find = [wanted](const auto &table, const auto &addresses, SlotRef::Table kind) -> SlotRef {
         for (std::size_t i = 0; i < table.size(); ++i)
-            if (table[i] == element)
+            if (addresses[i] == wanted && !table[i].isNull())
                 return {kind, int(i)};
         return {};
     };
-    for (SlotRef ref : {find(m_text, SlotRef::Text), find(m_image, SlotRef::Image),
-                        find(m_discText, SlotRef::DiscText), find(m_discImage, SlotRef::DiscImage)})
+    for (SlotRef ref : {find(m_text, m_textAt, SlotRef::Text), find(m_image, m_imageAt, SlotRef::Image),
+                        find(m_discText, m_discTextAt, SlotRef::DiscText),
+                        find(m_discImage, m_discImageAt, SlotRef::DiscImage)})
         if (ref.isValid())
             return ref;
     return {};

@@ -123,13 +123,21 @@ signals:
 
 private:
     template <typename T, std::size_t N>
-    int add(std::array<QPointer<T>, N> &table, T *element, int slot);
+    int add(std::array<QPointer<T>, N> &table, std::array<const QObject *, N> &addresses, T *element, int slot);
     void watch(QObject *element);
 
     std::array<QPointer<TVyxRotateLabel>, TextSlots> m_text;
     std::array<QPointer<TVyxImageElement>, ImageSlots> m_image;
     std::array<QPointer<TVyxRotateLabel>, MaxDiscTexts> m_discText;
     std::array<QPointer<TVyxImageElement>, MaxDiscPictures> m_discImage;
+    // Each slot's element by its address, for finding an element without reading a slot
+    // whose element is being destroyed (a guarded pointer cast to the element's class
+    // then, which is no longer what it points at); only read while the slot's guarded
+    // pointer is set.
+    std::array<const QObject *, TextSlots> m_textAt{};
+    std::array<const QObject *, ImageSlots> m_imageAt{};
+    std::array<const QObject *, MaxDiscTexts> m_discTextAt{};
+    std::array<const QObject *, MaxDiscPictures> m_discImageAt{};
     std::unique_ptr<CoverModel> m_ownModel;
     CoverModel *m_model = nullptr;
     int m_updatingPanel = 0;
