@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/ChildMode.h"
+#include "BenchStart.h"
 #include "common/PreferenceStore.h"
 #include "editor/CoverEditing.h"
 #include "editor/EditorContext.h"
@@ -145,11 +145,8 @@ Figures typeInto(Editor &editor, int texts, int keystrokes)
 
 int main(int argc, char **argv)
 {
-    int childExit = 0;
-    if (runChildModeIfRequested(argc, argv, childExit))
-        return childExit;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int child = StartBenchmark(argc, argv); child >= 0)
+        return child;
     QApplication app(argc, argv);
     // The style table is read from the settings: never from the user's.
     QTemporaryDir settings;

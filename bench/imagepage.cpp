@@ -34,7 +34,7 @@
 #include <jpeglib.h>
 #include <sys/resource.h>
 
-#include "common/ChildMode.h"
+#include "BenchStart.h"
 #include "common/MivoraError.h"
 #include "common/CoverGeometry.h"
 #include "common/PreferenceStore.h"
@@ -253,11 +253,8 @@ struct Editor
 
 int main(int argc, char **argv)
 {
-    int childExit = 0;
-    if (runChildModeIfRequested(argc, argv, childExit))
-        return childExit;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int child = StartBenchmark(argc, argv); child >= 0)
+        return child;
     QApplication app(argc, argv);
     QTemporaryDir temp;
     PreferenceStore::setFileOverride(temp.filePath(QStringLiteral("Mivora.conf")));

@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/ChildMode.h"
+#include "BenchStart.h"
 #include "document/CoverExtension.h"
 #include "editor/EditorContext.h"
 #include "editor/Recovery.h"
@@ -103,11 +103,8 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    int childExit = 0;
-    if (runChildModeIfRequested(argc, argv, childExit))
-        return childExit;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int child = StartBenchmark(argc, argv); child >= 0)
+        return child;
     QApplication app(argc, argv);
     QTemporaryDir temp;
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();

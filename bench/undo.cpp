@@ -23,8 +23,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchStart.h"
 #include "app/MainWindow.h"
-#include "common/ChildMode.h"
 #include "document/CoverFile.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
@@ -118,11 +118,8 @@ long residentKb()
 
 int main(int argc, char **argv)
 {
-    int childExit = 0;
-    if (runChildModeIfRequested(argc, argv, childExit))
-        return childExit;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int child = StartBenchmark(argc, argv); child >= 0)
+        return child;
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     MivoraApplication app(argc, argv);

@@ -11,9 +11,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchStart.h"
+#include "BenchMemory.h"
 #include "BenchPhoto.h"
 #include "app/MainWindow.h"
-#include "common/ChildMode.h"
 #include "common/CoverGeometry.h"
 #include "common/PreferenceStore.h"
 #include "common/Units.h"
@@ -60,11 +61,8 @@ bool picturesPending(EditorContext &ed)
 
 int main(int argc, char **argv)
 {
-    int childExit = 0;
-    if (runChildModeIfRequested(argc, argv, childExit))
-        return childExit;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int child = StartBenchmark(argc, argv); child >= 0)
+        return child;
     QApplication app(argc, argv);
     QTemporaryDir dir;
     PreferenceStore::setFileOverride(dir.filePath(QStringLiteral("bench.conf")));
@@ -77,14 +75,16 @@ int main(int argc, char **argv)
         ImageSlotRecord p;
         p.ImageFileName = path;
         p.ImageType = 2;
-        p.XPosCm = 0.5f + 3.5f * i;
-        p.YPosCm = 1.0f;
+        // Nearly the cover's width, overlapping: at 400 % each needs a finer decode
+        // than at 100 %.
+        p.XPosCm = 0.5f;
+        p.YPosCm = 0.5f + 1.5f * i;
         p.XPosInches = CmToInches(p.XPosCm);
         p.YPosInches = CmToInches(p.YPosCm);
-        p.WidthCm = 3.0f;
-        p.HeightCm = 2.0f;
-        p.WidthInches = CmToInches(3.0f);
-        p.HeightInches = CmToInches(2.0f);
+        p.WidthCm = 11.0f;
+        p.HeightCm = 7.33f;
+        p.WidthInches = CmToInches(p.WidthCm);
+        p.HeightInches = CmToInches(p.HeightCm);
         p.Cover = CoverKind::Front;
         p.Order = i;
         p.zoom = DefaultCoverZoom;
@@ -112,6 +112,8 @@ int main(int argc, char **argv)
         return t.nsecsElapsed() / 1e6;
     };
     settle();
+    QApplication::processEvents();
+    const long restKb = ProcStatusKb("VmRSS");
     QElapsedTimer cold;
     cold.start();
     w.zoomTo(4.0);
@@ -135,6 +137,10 @@ int main(int argc, char **argv)
     std::printf("zoom step 300 %% <-> 400 %% to the repainted panel, 3 photos and 40 texts: median %.2f ms (goal 16)\n",
                 median(steps));
     std::printf("photos decoded for the new zoom after the step (picture cache warm): median %.1f ms (goal 300)\n", median(sharp));
+    QApplication::processEvents();
+    const long zoomedKb = ProcStatusKb("VmRSS");
+    std::printf("resident at 400 %% with the photos sharp: %.1f MB above the same cover at 100 %% (%.1f MB; goal 40)\n",
+                (zoomedKb - restKb) / 1024.0, restKb / 1024.0);
 
     // Dragging among 100 elements with snapping on.
     CoverDocument many;

@@ -31,14 +31,18 @@ void MoveElements(EditorContext &editor, const QList<QWidget *> &elements, const
         if (!e || w->pos() == places[i])
             continue;
         // The new place in true size, each moved axis once from its pixels, into the
-        // model; an element the model does not place is moved and follows at its paint.
-        bool placed = true;
-        if (places[i].x() != w->x())
-            placed = SetPlaceInModel(editor, w, Qt::Horizontal, ScreenPixelsToInches(places[i].x(), ppi, e->placementZoom()), false);
-        if (placed && places[i].y() != w->y())
-            placed = SetPlaceInModel(editor, w, Qt::Vertical, ScreenPixelsToInches(places[i].y(), ppi, e->placementZoom()), false);
-        if (!placed || w->pos() != places[i])
-            w->move(places[i]);
+        // model (an element the model does not hold: into its own values); the element
+        // places itself from them.
+        const QPoint now = w->pos();
+        const auto place = [&](Qt::Orientation axis, int pixels) {
+            const float inches = ScreenPixelsToInches(pixels, ppi, e->placementZoom());
+            if (!SetPlaceInModel(editor, w, axis, inches, false))
+                axis == Qt::Horizontal ? e->setXPosInches(inches) : e->setYPosInches(inches);
+        };
+        if (places[i].x() != now.x())
+            place(Qt::Horizontal, places[i].x());
+        if (places[i].y() != now.y())
+            place(Qt::Vertical, places[i].y());
     }
 }
 

@@ -89,7 +89,8 @@ CoverFiles::CoverFiles(EditorContext &editor, QObject *parent)
     store.setChanged(false);
 
     // Every command ends with a comparison; so do changes that come from elsewhere
-    // (a drag on the handle, a picture deleted by its owner), once the events settle.
+    // (a value set outside a command, a picture deleted by its owner), once the events
+    // settle.
     connect(&CommandEvents::instance(), &CommandEvents::commandFinished, this,
             [this] { m_editor.elements().CheckChanged(); });
     auto pending = std::make_shared<bool>(false);

@@ -70,8 +70,8 @@ public:
     static constexpr int RefittedImageSlots = 31;
 
 signals:
-    // Fit again a picture spread over front and inside covers onto the panel shown
-    // (the receiver checks the fit style).
+    // Show a picture spread over front and inside covers on the panel shown, with that
+    // side's half: the view only (the receiver checks the fit style).
     void refitFrontInside(TVyxImageElement *image, QWidget *panel);
     // The main window is closing, after its elements were removed (the cover files
     // code removes what it left on disk). Runs inside the command guard.

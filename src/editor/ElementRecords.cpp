@@ -176,28 +176,16 @@ bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers
     slot.Order = d.Order;
     slot.zoom = memo && element->zoom() == memo->zoomAsBuilt ? memo->stored.zoom : element->zoom();
 
-    // A picture spread over front and inside is fitted again to the tab shown at every
-    // open and tab change, and printed across both covers: the panel it sits on, its
-    // place, size and rank are the screen's, not the cover's. It is written as it was
-    // opened while it stays that spread of that file, otherwise as on the front, which
-    // every open shows first. (Slots past the refitted ones stay where they are put.)
+    // A picture spread over front and inside is shown on the front or the inside panel,
+    // whichever tab is shown, and printed across both covers: the panel it sits on is
+    // the view's, not the cover's. It keeps the cover it was given (as on the front,
+    // which every fit and open shows first, when it was given none as a spread).
+    // (Slots past the refitted ones stay where they are put.)
     if (d.FitStyle == fsFrontInside && element->ArrayIndex() >= 0
         && element->ArrayIndex() < EditorContext::RefittedImageSlots) {
-        if (memo && memo->stored.FitStyle == fsFrontInside && d.ImageFileName == memo->asBuilt.ImageFileName) {
-            const ImageSlotRecord &s = memo->stored;
-            slot.Cover = s.Cover;
-            slot.XPosCm = s.XPosCm;
-            slot.YPosCm = s.YPosCm;
-            slot.XPosInches = s.XPosInches;
-            slot.YPosInches = s.YPosInches;
-            slot.WidthCm = s.WidthCm;
-            slot.HeightCm = s.HeightCm;
-            slot.WidthInches = s.WidthInches;
-            slot.HeightInches = s.HeightInches;
-            slot.Order = s.Order;
-        } else {
-            slot.Cover = CoverKind::Front;
-        }
+        const bool given = memo && memo->stored.FitStyle == fsFrontInside
+                           && d.ImageFileName == memo->asBuilt.ImageFileName;
+        slot.Cover = given ? memo->stored.Cover : quint8(CoverKind::Front);
     }
     return true;
 }
@@ -252,6 +240,8 @@ void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const C
     d.YPosInches = slot.YPosInches;
     // Through the setters, so that the pixels, the screen font and the size follow.
     element->setData(d);
+    // Pixels moved by anything but the values are no place of the element's.
+    element->LayOutFromValues();
     rememberAsBuilt<StoredTextSlot>(element, slot);
 }
 
@@ -288,12 +278,20 @@ void applyImageValues(TVyxImageElement *element, const ImageSlotRecord &slot)
 
 bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers)
 {
-    // Another file is loaded anew; a spread is fitted to the tab shown, not placed.
-    if (slot.ImageFileName != element->ImageFileName() || slot.FitStyle == fsFrontInside
-        || element->FitStyle() == fsFrontInside)
+    // Another file is loaded anew.
+    if (slot.ImageFileName != element->ImageFileName())
         return false;
-    moveToCover(element, covers, slot.Cover);
+    const bool spread = slot.FitStyle == fsFrontInside;
+    // A picture that showed one half of its spread shows its file's own picture again.
+    if (!spread && element->FitStyle() == fsFrontInside && element->Picture()->kind() == PictureKind::Memory
+        && !tryLoad(*element, slot.ImageFileName, nullptr))
+        return false;
+    // A spread stays on the front or inside panel that shows it.
+    QWidget *panel = element->parentWidget();
+    if (!spread || (panel != covers.pnlFrontCover() && panel != covers.pnlInsideCover()))
+        moveToCover(element, covers, slot.Cover);
     applyImageValues(element, slot);
+    element->LayOutFromValues();
     rememberAsBuilt<StoredImageSlot>(element, slot);
     return true;
 }

@@ -50,8 +50,8 @@ TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView
 
 // Gives an existing element the values of a slot (moving it to the slot's cover), as a
 // new element built from it would have them; the element then writes the slot back as
-// given. A picture is given them only when it shows the same file and neither is spread
-// over front and inside (false: build it anew).
+// given. A picture is given them only when it shows the same file (false: build it
+// anew); a spread over front and inside keeps the panel of the tab that shows it.
 void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const CoverView &covers);
 bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers);
 

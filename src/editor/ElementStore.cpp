@@ -186,28 +186,9 @@ int ElementStore::ImageCount() const
     return int(m_image.size()) - int(std::count(m_image.begin(), m_image.end(), nullptr));
 }
 
-void ElementStore::followPendingGeometry()
-{
-    for (const QPointer<TVyxRotateLabel> &e : m_text)
-        if (e)
-            e->FollowGeometryNow();
-    for (const QPointer<TVyxImageElement> &e : m_image)
-        if (e)
-            e->FollowGeometryNow();
-    for (const QPointer<TVyxRotateLabel> &e : m_discText)
-        if (e)
-            e->FollowGeometryNow();
-    for (const QPointer<TVyxImageElement> &e : m_discImage)
-        if (e)
-            e->FollowGeometryNow();
-}
-
 void ElementStore::setChanged(bool changed)
 {
     if (changed) {
-        // A handler that moved or sized elements in pixels: the model takes the true-size
-        // values now, not at their next paint.
-        followPendingGeometry();
         m_model->checkChanged();
     } else {
         m_model->markSaved();

@@ -74,10 +74,7 @@ public:
     // setChanged(false) takes the cover set as it is now as saved (after a save or an
     // open); setChanged(true) only asks for a comparison, as CheckChanged: typing a
     // letter and erasing it again is no change.
-    // Before it compares, setChanged(true) takes pending pixel moves and resizes into the
-    // elements' true-size values (followPendingGeometry), which writes them into the model.
     void setChanged(bool changed);
-    void followPendingGeometry();
     QByteArray savedSnapshot() const { return m_model->savedForm(); }
     // Puts back the saved form of an earlier state (undo of New or of an open brings that
     // document back) and compares with it at once.

@@ -6,7 +6,7 @@
 #include "document/CoverDocument.h"
 
 namespace {
-// True-size values derived from pixel bounds, as the picture does at its next paint.
+// True-size values derived from pixel bounds (a fit to a panel's whole pixels), each once.
 void DeriveFromPixels(TFitGeometry &g, int ppi, float zoom)
 {
     g.XPosInches = ScreenPixelsToInches(g.pixels.x(), ppi, zoom);

@@ -186,9 +186,9 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
                 if (!image || image->FitStyle() != fsFrontInside || image->Picture()->isEmpty())
                     return;
                 if (panel == m_editor.covers().pnlFrontCover())
-                    FitToFrontInside(1, image);
+                    showFrontInsideHalf(1, image);
                 else if (panel == m_editor.covers().pnlInsideCover())
-                    FitToFrontInside(2, image);
+                    showFrontInsideHalf(2, image);
             }));
     // The selection code tells what to show (at select none too, whoever selects none).
     connect(m_selection, &SelectionEditor::ShowImgInfos, this, [this](TVyxImageElement *picture) {
@@ -559,15 +559,17 @@ void ImagePage::cmbFitToClick()
     }
     {
         ElementStore::UpdatingPanel updating(m_editor.elements());
-        if (picture->FitStyle() == fsFrontInside) {
+        // The file's own picture in place of a spread's half: the fits measure it.
+        if (picture->FitStyle() == fsFrontInside)
             reloadPicture(picture);
-            picture->setAutoSize(true);
-            picture->setAutoSize(false);
-        }
+        const auto setOrder = [this, picture](int order) {
+            if (!EditImageInModel(m_editor, picture, [order](ImageSlotRecord &r) { r.Order = order; }))
+                picture->setOrder(order);
+        };
         const int item = m_fit->currentIndex();
         if (const TProportionalFitItem keep = ProportionalFitItem(item); keep.valid) {
             fitKeepingProportions(picture, keep.area, keep.fill);
-            picture->setOrder(FitOrder(fsNone, NextImgOrder(picture->parentWidget())));
+            setOrder(FitOrder(fsNone, NextImgOrder(picture->parentWidget())));
             m_selection->pnlFrontCoverClick();
             m_selection->VyxRotateLabelMouseDown(picture, Qt::NoModifier);
             RestackCovers(m_editor);
@@ -583,7 +585,7 @@ void ImagePage::cmbFitToClick()
         case 5: FitToAllBack(picture); break;
         default: return;
         }
-        picture->setOrder(FitOrder(::PanelFitStyle(item), NextImgOrder(m_editor.covers().ActiveCoverPanel())));
+        setOrder(FitOrder(::PanelFitStyle(item), NextImgOrder(m_editor.covers().ActiveCoverPanel())));
         m_selection->pnlFrontCoverClick();
         m_selection->VyxRotateLabelMouseDown(picture, Qt::NoModifier);
         // Fitted or not, the picture stacks by its new Order, the spread lowest.
@@ -597,7 +599,7 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     const TFitGeometry g = FitGeometry(style, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
     QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
     showCoverOf(panel);
-    // The cover's exact values into the model, as the element's setters derive the
+    // The cover's values into the model, as the element's setters derive the
     // centimetres; the element is placed from them.
     const bool inModel = EditImageInModel(m_editor, picture, [&g, style](ImageSlotRecord &r) {
         r.Cover = g.Cover;
@@ -612,29 +614,15 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
         r.HeightCm = InchesToCm(g.HeightInches);
         r.Order = 0;
     });
-    if (inModel) {
-        // The panel's own pixels where the inches round one off them; shown only.
-        if (g.setsPixels && picture->viewScale() == 1.0 && picture->geometry() != g.pixels) {
-            picture->setGeometry(g.pixels);
-            picture->TakeBoundsAsFollowed();
-        }
+    if (inModel)
         return;
-    }
+    // A picture the model does not hold (hidden): its values, from which it places itself.
     moveToPanel(picture, panel);
     picture->setFitStyle(style);
-    if (g.setsPixels)
-        picture->setGeometry(g.pixels);
-    // The true-size values at once (the paint re-derives the same from the pixels).
     picture->setXPosInches(g.XPosInches);
     picture->setYPosInches(g.YPosInches);
     picture->setWidthInches(g.WidthInches);
     picture->setHeightInches(g.HeightInches);
-    // Keep the exact cover values: the pixels they round to must not overwrite them.
-    // The fit's pixels are laid out at the stored scale; the view may show another.
-    if (picture->viewScale() != 1.0)
-        picture->LayOutFromValues();
-    else
-        picture->TakeBoundsAsFollowed();
     picture->setOrder(0);
 }
 
@@ -647,10 +635,24 @@ void ImagePage::fitKeepingProportions(TVyxImageElement *picture, TFitStyle area,
         return; // a picture not found has no proportions to keep
     QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
     showCoverOf(panel);
-    moveToPanel(picture, panel);
-    picture->setFitStyle(fsNone);
     picture->setAutoSize(false);
     picture->setStretch(true);
+    const bool inModel = EditImageInModel(m_editor, picture, [&g](ImageSlotRecord &r) {
+        r.Cover = g.Cover;
+        r.FitStyle = fsNone;
+        r.XPosInches = g.XPosInches;
+        r.XPosCm = g.XPosCm;
+        r.YPosInches = g.YPosInches;
+        r.YPosCm = g.YPosCm;
+        r.WidthInches = g.WidthInches;
+        r.WidthCm = g.WidthCm;
+        r.HeightInches = g.HeightInches;
+        r.HeightCm = g.HeightCm;
+    });
+    if (inModel)
+        return;
+    moveToPanel(picture, panel);
+    picture->setFitStyle(fsNone);
     picture->setXPosInches(g.XPosInches);
     picture->setYPosInches(g.YPosInches);
     picture->setWidthInches(g.WidthInches);
@@ -694,34 +696,45 @@ QImage ImagePage::spreadOf(TVyxImageElement *picture)
 
 void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
 {
-    const int ppi = ScreenMetrics::pixelsPerInch();
-    const float zoom = m_editor.covers().CoverZoom();
-    const QImage spread = spreadOf(picture);
-    const TFrontInsideSpread s = FrontInsideSpread(side, ppi, zoom);
-    const TFitGeometry g = FitGeometry(fsFrontInside, ppi, zoom, CoverDimensions(), side);
-
+    // At the top-left of the side's cover, as large as that cover, its rank the lowest.
+    const TCoverDimensions &d = CoverDimensions();
+    const quint8 cover = side == 2 ? CoverKind::Inside : CoverKind::Front;
+    const float width = side == 2 ? d.InsideCoverWidth : d.FrontCoverWidth;
+    const float height = side == 2 ? d.InsideCoverHeight : d.FrontCoverHeight;
+    const int order = FitOrder(fsFrontInside, 0);
+    showCoverOf(m_editor.covers().PanelOfCoverKind(cover));
     picture->setAutoSize(false);
     picture->setStretch(true);
-    picture->setFitStyle(fsFrontInside);
-    picture->setXPosInches(0);
-    picture->setYPosInches(0);
-    picture->setOrder(-3);
+    const bool inModel = EditImageInModel(m_editor, picture, [&](ImageSlotRecord &r) {
+        r.Cover = cover;
+        r.FitStyle = fsFrontInside;
+        r.XPosInches = r.YPosInches = r.XPosCm = r.YPosCm = 0;
+        r.WidthInches = width;
+        r.WidthCm = InchesToCm(width);
+        r.HeightInches = height;
+        r.HeightCm = InchesToCm(height);
+        r.Order = order;
+    });
+    if (!inModel) {
+        picture->setFitStyle(fsFrontInside);
+        picture->setXPosInches(0);
+        picture->setYPosInches(0);
+        picture->setWidthInches(width);
+        picture->setHeightInches(height);
+        picture->setOrder(order);
+    }
+    showFrontInsideHalf(side, picture);
+}
 
-    QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
-    showCoverOf(panel);
-    moveToPanel(picture, panel);
-    picture->setGeometry(g.pixels);
-    picture->setWidthInches(g.WidthInches);
-    picture->setHeightInches(g.HeightInches);
-    // The fit's pixels are laid out at the stored scale; the view may show another.
-    if (picture->viewScale() != 1.0)
-        picture->LayOutFromValues();
-    else
-        picture->TakeBoundsAsFollowed();
-    QImage half = spread.copy(s.half);
-    if (half.size() != g.pixels.size())
-        half = half.scaled(g.pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    picture->Picture()->setImage(half);
+void ImagePage::showFrontInsideHalf(int side, TVyxImageElement *picture)
+{
+    const QImage spread = spreadOf(picture);
+    const TFrontInsideSpread s = FrontInsideSpread(side, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
+    moveToPanel(picture, side == 2 ? m_editor.covers().pnlInsideCover() : m_editor.covers().pnlFrontCover());
+    picture->setAutoSize(false);
+    picture->setStretch(true);
+    // Drawn stretched over the picture's place and size, which stay the record's.
+    picture->Picture()->setImage(spread.copy(s.half));
 }
 
 // --- size ------------------------------------------------------------------------------------
@@ -852,11 +865,8 @@ void ImagePage::showSize(SlotRef ref)
         return;
     }
     const ImageSlotRecord &stored = m_editor.model().image(ref.slot);
-    // A spread over front and inside is stored as opened; the page shows the half on the
-    // tab shown, as the element does.
-    const bool spread = stored.FitStyle == fsFrontInside && ref.slot < EditorContext::RefittedImageSlots;
-    const float w = spread ? (cm ? picture->WidthCm() : picture->WidthInches()) : (cm ? stored.WidthCm : stored.WidthInches);
-    const float h = spread ? (cm ? picture->HeightCm() : picture->HeightInches()) : (cm ? stored.HeightCm : stored.HeightInches);
+    const float w = cm ? stored.WidthCm : stored.WidthInches;
+    const float h = cm ? stored.HeightCm : stored.HeightInches;
     ElementStore::UpdatingPanel updating(m_editor.elements());
     ShowLengthUnlessShown(m_width, w);
     ShowLengthUnlessShown(m_height, h);

@@ -79,10 +79,15 @@ public:
     void FitToInside(TVyxImageElement *picture);
     void FitToBack(TVyxImageElement *picture);
     void FitToAllBack(TVyxImageElement *picture);
-    // Spreads the picture over front and inside covers: side 1 shows the right half on
-    // the front panel, side 2 the left half on the inside panel. The spread is made
-    // once per file and kept while the picture keeps this fit.
+    // Spreads the picture over front and inside covers: its record takes the fit (at
+    // the top-left of the cover of the side, that cover's size), and it shows the half
+    // of that side.
     void FitToFrontInside(int side, TVyxImageElement *picture);
+    // Shows a spread's half on the panel of a side, where it stands at its stored place
+    // (the view only: the record stays as it is): side 1 the right half on the front
+    // panel, side 2 the left half on the inside panel. The spread is made once per file
+    // and kept while the picture keeps this fit.
+    void showFrontInsideHalf(int side, TVyxImageElement *picture);
 
     // A size box changed: sizes the selected picture in that dimension.
     void SpinImgWidthChange(Qt::Orientation dimension);

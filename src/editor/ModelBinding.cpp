@@ -314,14 +314,6 @@ void setAxis(Record &r, Qt::Orientation axis, float value, bool cm)
         centimetres = InchesToCm(value);
     }
 }
-// The record is written whole: a move in pixels not yet taken into the element's values
-// would be undone by it.
-void followPending(QWidget *element)
-{
-    if (auto *e = qobject_cast<TVyxElement *>(element))
-        e->FollowGeometryNow();
-}
-
 // A slot's record, on a cover or on the label, and writing it back (a label element keeps
 // its ring; a label picture given a place or size of its own is no longer fitted).
 TextSlotRecord textOf(const CoverModel &model, SlotRef ref)
@@ -377,7 +369,6 @@ bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation ax
     CoverModel &model = editor.model();
     if (!model.isFilled(ref))
         return false;
-    followPending(element);
     if (placedByRing(model, ref)) {
         backOnRing(element);
         return true;
@@ -389,7 +380,7 @@ bool SetPlaceInModel(EditorContext &editor, QWidget *element, Qt::Orientation ax
     } else {
         ImageSlotRecord r = imageOf(model, ref);
         if (r.FitStyle == fsFrontInside)
-            return false;
+            return true; // stays over both covers from their corner, where it prints
         setAxis(r, axis, value, cm);
         setImageOf(model, ref, r, true);
     }
@@ -409,7 +400,6 @@ bool EditTextInModel(EditorContext &editor, QWidget *element, const std::functio
     CoverModel &model = editor.model();
     if (!ref.isText() || !model.isFilled(ref))
         return false;
-    followPending(element);
     TextSlotRecord r = textOf(model, ref);
     edit(r);
     if (r.isEmpty())
@@ -422,9 +412,8 @@ bool EditImageInModel(EditorContext &editor, QWidget *element, const std::functi
 {
     const SlotRef ref = editor.elements().RefOf(element);
     CoverModel &model = editor.model();
-    if (ref.isText() || !model.isFilled(ref) || imageOf(model, ref).FitStyle == fsFrontInside)
+    if (ref.isText() || !model.isFilled(ref))
         return false;
-    followPending(element);
     const ImageSlotRecord before = imageOf(model, ref);
     ImageSlotRecord r = before;
     edit(r);
@@ -438,8 +427,11 @@ bool EditImageInModel(EditorContext &editor, QWidget *element, const std::functi
 
 bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dimension, float inches)
 {
-    // As the picture's setters: the inches given, the centimetres derived.
+    // As the picture's setters: the inches given, the centimetres derived. A spread keeps
+    // the size of the covers it lies over.
     return EditImageInModel(editor, element, [dimension, inches](ImageSlotRecord &r) {
+        if (r.FitStyle == fsFrontInside)
+            return;
         (dimension == Qt::Horizontal ? r.WidthInches : r.HeightInches) = inches;
         (dimension == Qt::Horizontal ? r.WidthCm : r.HeightCm) = InchesToCm(inches);
     });
@@ -452,8 +444,6 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
     CoverModel &model = editor.model();
     if (!e || !model.isFilled(ref))
         return false;
-    followPending(element);
-    const QPointer<TVyxElement> alive(e);
     const QRect now = element->geometry();
     const int ppi = ScreenMetrics::pixelsPerInch();
     const float zoom = e->placementZoom();
@@ -479,8 +469,10 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
             element->resize(bounds.size());
     } else {
         ImageSlotRecord r = imageOf(model, ref);
+        // A picture over front and inside prints from the covers' corner at their size,
+        // whatever its record says: the handle does not move it off there.
         if (r.FitStyle == fsFrontInside)
-            return false;
+            return true;
         place(r);
         if (bounds.width() != now.width())
             take(bounds.width(), r.WidthInches, r.WidthCm);
@@ -488,9 +480,30 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
             take(bounds.height(), r.HeightInches, r.HeightCm);
         setImageOf(model, ref, r, true);
     }
-    // The element stands where the model puts it: nothing is left to take back later.
-    if (alive)
-        alive->TakeBoundsAsFollowed();
+    return true;
+}
+
+bool SetPixelBoundsOnElement(QWidget *element, const QRect &bounds)
+{
+    auto *e = qobject_cast<TVyxElement *>(element);
+    if (!e)
+        return false;
+    const QPointer<TVyxElement> alive(e);
+    const QRect now = element->geometry();
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = e->placementZoom();
+    if (bounds.x() != now.x())
+        e->setXPosInches(ScreenPixelsToInches(bounds.x(), ppi, zoom));
+    if (alive && bounds.y() != now.y())
+        e->setYPosInches(ScreenPixelsToInches(bounds.y(), ppi, zoom));
+    if (auto *picture = qobject_cast<TVyxImageElement *>(alive.data())) {
+        if (bounds.width() != now.width())
+            picture->setWidthInches(ScreenPixelsToInches(bounds.width(), ppi, zoom));
+        if (alive && bounds.height() != now.height())
+            picture->setHeightInches(ScreenPixelsToInches(bounds.height(), ppi, zoom));
+    } else if (alive && element->size() != bounds.size()) {
+        element->resize(bounds.size());
+    }
     return true;
 }
 
@@ -507,7 +520,6 @@ bool EditRingInModel(EditorContext &editor, QWidget *element, const std::functio
     CoverModel &model = editor.model();
     if (ref.table != SlotRef::DiscText || !model.isFilled(ref))
         return false;
-    followPending(element);
     DiscText t = model.discText(ref.slot);
     edit(t.ring);
     t.ring = SanitizedRing(t.ring);

@@ -52,8 +52,7 @@ private:
 };
 
 // Edits that write the model first; the element follows as its view. Each returns false,
-// changing nothing, when the element has no filled slot (hidden, empty, not listed) or is
-// a picture spread over front and inside (placed by its fit, not by the model); the
+// changing nothing, when the element has no filled slot (hidden, empty, not listed); the
 // caller then sets the element itself.
 // One axis of the place, in centimetres or inches, the other unit following as the
 // element's setters derive it.
@@ -72,6 +71,9 @@ bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dim
 // others keep their stored values. A text's size is not stored: its element only takes
 // the new pixel size.
 bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect &bounds);
+// The same for an element the model does not hold (not listed, hidden): through its own
+// setters, from which it places itself. False for a widget that is no element.
+bool SetPixelBoundsOnElement(QWidget *element, const QRect &bounds);
 
 // On the CD label: a text's ring (side, radius, start angle or centred), and a picture
 // fitted to the whole label. False for an element that is not one of the label's.

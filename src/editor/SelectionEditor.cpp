@@ -47,8 +47,10 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
         connect(sh, &TVyxStretchHandle::OnMouseUp, this, Guarded(guardParent, [this] { shMouseUp(); }));
         // Drags, sizing and nudges write the model; the elements follow it.
         sh->setTargetPlacer([this](QWidget *target, const QRect &bounds) {
-            return SetPixelBoundsInModel(m_ctx, target, bounds);
+            return SetPixelBoundsInModel(m_ctx, target, bounds) || SetPixelBoundsOnElement(target, bounds);
         });
+        // A move of several targets is one command, so one undo step holds all of them.
+        sh->setCommandRunner([guardParent](const std::function<void()> &command) { RunGuarded(guardParent, command); });
         sh->setStepNudger([this](int dx, int dy) { nudgeByStep(dx, dy); });
     }
     for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover(),
@@ -432,13 +434,6 @@ void SelectionEditor::showPlace(SlotRef ref)
         const ImageSlotRecord &i = model.image(ref.slot);
         x = cm ? i.XPosCm : i.XPosInches;
         y = cm ? i.YPosCm : i.YPosInches;
-        // A spread over front and inside is stored as opened; the page shows the half
-        // on the tab shown, where the element stands.
-        if (i.FitStyle == fsFrontInside && ref.slot < EditorContext::RefittedImageSlots) {
-            const auto *e = static_cast<const TVyxElement *>(first);
-            x = cm ? e->XPosCm() : e->XPosInches();
-            y = cm ? e->YPosCm() : e->YPosInches();
-        }
     }
     const ElementStore::UpdatingPanel quiet(m_ctx.elements());
     // The box whose change is being written keeps what is typed in it.
@@ -566,7 +561,7 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
     for (const TVyxImageElement *e : std::as_const(cover))
         orders << e->Order();
     ReorderOrders(orders, moved, mode);
-    // Into the model, which ranks the pictures; a spread (stored as opened) on itself.
+    // Into the model, which ranks the pictures.
     for (int i = 0; i < cover.size(); ++i) {
         const int order = orders[i];
         if (!EditImageInModel(m_ctx, cover[i], [order](ImageSlotRecord &r) { r.Order = order; }))

@@ -153,11 +153,6 @@ qsizetype CoverState::memoryBytes() const
     return bytes;
 }
 
-void FollowPendingGeometry(EditorContext &editor)
-{
-    editor.elements().followPendingGeometry();
-}
-
 CoverState CaptureCoverState(const EditorContext &editor)
 {
     CoverState state;
@@ -178,7 +173,6 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
     // As the select-none command: the pages let go of what they show (and may write it
     // back, which the rebuild below then corrects).
     editor.selection().SelectNone();
-    FollowPendingGeometry(editor);
     // Pictures stored by name alone are looked for beside the cover file.
     if (document && store.CurrentFileName() != state.fileName)
         store.setCurrentFileName(state.fileName);
@@ -353,7 +347,7 @@ void UndoHistory::travel(std::deque<Step> &from, std::deque<Step> &to, bool back
 
 void UndoHistory::commandStarting()
 {
-    if (m_restoring || m_finishing)
+    if (m_restoring)
         return;
     // The step a command makes starts from what was selected when it began.
     m_current.selection = m_editor.model().selection();
@@ -422,18 +416,11 @@ QString UndoHistory::nameOf(const CommandInfo &command, const CoverState &before
 
 void UndoHistory::commandFinished()
 {
-    // A command run from a paint (an element following its move) is part of the one
-    // that moved it, which compared already.
-    if (m_restoring || m_finishing || CommandEvents::inPaint())
+    // A paint changes nothing of the cover: a command run from one is no step.
+    if (m_restoring || CommandEvents::inPaint())
         return;
-    // A move in pixels reaches the element's values at its next paint; this step must
-    // hold it. The paint may run guarded handlers (OnChangingPos) of its own.
-    // What the command was, read before those handlers run commands of their own.
     const CommandInfo info{CommandEvents::commandName(), CommandEvents::inputType(), CommandEvents::inputKey(),
                            CommandEvents::inputReceiver()};
-    ++m_finishing;
-    FollowPendingGeometry(m_editor);
-    --m_finishing;
     CoverState now = CaptureCoverState(m_editor);
     const ElementStore &store = m_editor.elements();
     // Another cover file was opened: its history starts here.

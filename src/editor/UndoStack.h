@@ -36,10 +36,6 @@ struct CoverState
 };
 
 CoverState CaptureCoverState(const EditorContext &editor);
-// Takes moves and resizes made in pixels into the elements' values (see
-// TVyxElement::FollowGeometryNow), so that a capture holds them. Paints nothing, so it
-// is safe while a widget is being painted.
-void FollowPendingGeometry(EditorContext &editor);
 // Brings the elements to `state`: only the slots whose stored form differs are built
 // anew (pictures through the decoded-picture cache), then the stacking and the
 // selection are restored. With `document`, also its file name and saved state (the
@@ -110,7 +106,6 @@ private:
     CoverState m_current;
     bool m_runOpen = false;
     int m_restoring = 0;
-    int m_finishing = 0;
     int m_stepLimit = DefaultStepLimit;
     qsizetype m_memoryLimit = DefaultMemoryLimit;
 };

@@ -12,8 +12,6 @@
 TVyxElement::TVyxElement(QWidget *parent)
     : QWidget(parent)
 {
-    FLastLeft = FPlacedLeft = x();
-    FLastTop = FPlacedTop = y();
 }
 
 // --- position -----------------------------------------------------------------------
@@ -46,9 +44,6 @@ void TVyxElement::setViewScale(double value)
     value = ClampViewZoom(value);
     if (value == FViewScale)
         return;
-    // A move not yet taken into true size is taken now, at the scale it was made at.
-    if (geometryPending() && !followGeometry())
-        return;
     FViewScale = value;
     LayOutFromValues();
 }
@@ -58,8 +53,6 @@ void TVyxElement::LayOutFromValues()
     const int ppi = ScreenMetrics::pixelsPerInch();
     move(InchesToScreenPixels(FPlace->XPosInches, ppi, placementZoom()),
          InchesToScreenPixels(FPlace->YPosInches, ppi, placementZoom()));
-    FPlacedLeft = FLastLeft = x();
-    FPlacedTop = FLastTop = y();
     viewScaleChanged();
     update();
 }
@@ -92,8 +85,8 @@ void TVyxElement::setXPosInches(float value)
     FPlace->XPosInches = value;
     FPlace->XPosCm = InchesToCm(value);
     move(InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), placementZoom()), y());
-    FPlacedLeft = x();
     invalidate();
+    emit OnChangingPos(this);
 }
 
 void TVyxElement::setYPosInches(float value)
@@ -103,8 +96,8 @@ void TVyxElement::setYPosInches(float value)
     FPlace->YPosInches = value;
     FPlace->YPosCm = InchesToCm(value);
     move(x(), InchesToScreenPixels(value, ScreenMetrics::pixelsPerInch(), placementZoom()));
-    FPlacedTop = y();
     invalidate();
+    emit OnChangingPos(this);
 }
 
 void TVyxElement::rederivePosition()
@@ -112,34 +105,6 @@ void TVyxElement::rederivePosition()
     const int ppi = ScreenMetrics::pixelsPerInch();
     setXPosInches(ScreenPixelsToInches(x(), ppi, placementZoom()));
     setYPosInches(ScreenPixelsToInches(y(), ppi, placementZoom()));
-}
-
-void TVyxElement::TakeBoundsAsFollowed()
-{
-    FLastLeft = x();
-    FLastTop = y();
-}
-
-bool TVyxElement::followPosition()
-{
-    if (x() == FLastLeft && y() == FLastTop)
-        return true;
-    // Only a move in pixels is taken back into true size: a place the setters gave
-    // stays exactly what was given, instead of snapping to this screen's pixel grid.
-    const int ppi = ScreenMetrics::pixelsPerInch();
-    if (x() != FPlacedLeft)
-        setXPosInches(ScreenPixelsToInches(x(), ppi, placementZoom()));
-    if (y() != FPlacedTop)
-        setYPosInches(ScreenPixelsToInches(y(), ppi, placementZoom()));
-    // What the handler changes on this element must repaint as usual.
-    FInPaint = false;
-    QPointer<TVyxElement> alive(this);
-    emit OnChangingPos(this);
-    if (!alive)
-        return false;
-    FLastLeft = x();
-    FLastTop = y();
-    return true;
 }
 
 void TVyxElement::invalidate()

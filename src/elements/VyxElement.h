@@ -7,11 +7,11 @@
 // What every element of a cover shares, text or picture: a window-less control on a
 // cover panel that keeps its position twice, in centimetres and in inches at true size,
 // with its pixel place derived from the inches at the screen's pixels per inch and the
-// workspace's zoom. After it was moved in pixels, its next paint re-derives the inches
-// and reports the move once through OnChangingPos: later placement code relies on this
-// happening at paint time and not at the moment of the move. A place given through the
-// setters is reported too, but kept as given. Mouse input is turned into
-// the same signals for every element, so one handler serves all of them.
+// workspace's zoom. It is a view: its pixels always follow its values, and a move in
+// pixels (by anyone) is never taken back into them; an edit writes the values (through
+// the cover model) and the element places itself from them. A position set through the
+// setters is reported through OnChangingPos. Mouse input is turned into the same
+// signals for every element, so one handler serves all of them.
 class TVyxElement : public QWidget
 {
     Q_OBJECT
@@ -27,9 +27,7 @@ public:
     // size only, laid out anew from the true-size values, which it never touches.
     double viewScale() const { return FViewScale; }
     void setViewScale(double value);
-    // Places (and sizes) the pixels from the true-size values, which stay as they are,
-    // and counts them as followed: for a caller that set the values for a layout made
-    // at another scale.
+    // Places (and sizes) the pixels from the true-size values, which stay as they are.
     void LayOutFromValues();
     // The scale between true size and this element's pixels: zoom() times viewScale().
     float placementZoom() const;
@@ -45,31 +43,15 @@ public:
     float YPosInches() const { return FPlace->YPosInches; }
     void setYPosInches(float value);
 
-    // The current pixel bounds count as followed: the next paint derives nothing from
-    // them. For a caller that has just set the true-size values itself, exactly.
-    virtual void TakeBoundsAsFollowed();
-
     // Shown unless hidden itself, whether or not its panel is on screen.
     bool Visible() const { return !isHidden(); }
-
-    // Whether a move (or resize) in pixels has not yet been taken back into the
-    // true-size values, which paint does.
-    virtual bool geometryPending() const { return x() != FLastLeft || y() != FLastTop; }
-    // Takes such a move into the values now, as the next paint would, without painting:
-    // a repaint asked for while another widget paints is skipped by Qt, and the values
-    // would stay behind. Also for an element on a tab not shown, which paints only when
-    // it is looked at. Nothing when none is pending.
-    void FollowGeometryNow()
-    {
-        if (geometryPending())
-            followGeometry();
-    }
 
 signals:
     // A stored value may have changed (any setter, the font, the panel it sits on,
     // shown or hidden): the editor writes the element's
     // record into the cover model at once. Also emitted for a value that stayed.
     void valuesChanged(QWidget *sender);
+    // The true-size position changed (and with it the pixel place).
     void OnChangingPos(QWidget *sender);
     void OnMouseDown(QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                      const QPoint &pos);
@@ -86,17 +68,11 @@ protected:
     virtual void zoomChanged();
     // Called by setViewScale after the position was laid out anew: lays out the size.
     virtual void viewScaleChanged() {}
-    // Sets the inches (and so the centimetres) from the current pixel place, x first.
+    // Sets the inches (and so the centimetres) from the current pixel place, x first:
+    // only for a new zoom, which keeps the pixel place.
     void rederivePosition();
-    // The paint-time follow-up of a move: when the element stands elsewhere than at the
-    // last paint, re-derives the position and emits OnChangingPos. Returns false when
-    // the handler deleted the element; the caller must then return at once.
-    bool followPosition();
-    // Everything paint takes from the pixel bounds after drawing: by default the
-    // position. Returns false when a handler deleted the element.
-    virtual bool followGeometry() { return followPosition(); }
-    // Asks for a repaint, except from a setter that paint's own follow-ups call while
-    // FInPaint is set.
+    // Asks for a repaint, except while FInPaint is set (a paint that sizes the element
+    // to what it draws), and reports the values.
     void invalidate();
     // Parent and visibility changes reach valuesChanged here.
     bool event(QEvent *event) override;
@@ -113,12 +89,6 @@ protected:
     bool FInPaint = false;
 
 private:
-    int FLastLeft = 0;
-    int FLastTop = 0;
-    // The pixel place the position setters last gave; a paint re-derives an axis only
-    // when the element stands elsewhere.
-    int FPlacedLeft = 0;
-    int FPlacedTop = 0;
     ElementPlace FOwnPlace;
     ElementPlace *FPlace = &FOwnPlace;
     float Fzoom = 1.0f;

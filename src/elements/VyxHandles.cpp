@@ -168,6 +168,7 @@ void TVyxStretchHandle::SetBounds(int left, int top, int width, int height)
     const QRect old = geometry();
     // A copy: a placer may rebuild what it places.
     const QList<QPointer<QWidget>> targets = FTargets;
+    bool asAsked = true;
     for (const QPointer<QWidget> &t : targets) {
         if (!t)
             continue;
@@ -175,8 +176,22 @@ void TVyxStretchHandle::SetBounds(int left, int top, int width, int height)
                            t->width() + width - old.width(), t->height() + height - old.height());
         if (!FPlacer || !FPlacer(t, bounds))
             t->setGeometry(bounds);
+        else if (t && t->geometry() != bounds)
+            asAsked = false;
     }
-    setGeometry(left, top, width, height);
+    if (asAsked) {
+        setGeometry(left, top, width, height);
+        return;
+    }
+    // The placer put a target elsewhere (or left it): the squares go around where the
+    // targets are.
+    QRect around;
+    for (const QPointer<QWidget> &t : targets) {
+        if (t)
+            around = around.isNull() ? HandleBoundsFor(t->geometry()) : UnionHandleBounds(around, t->geometry());
+    }
+    if (!around.isNull())
+        setGeometry(around);
 }
 
 bool TVyxStretchHandle::PointOnTargets(const QPoint &parentPoint) const
@@ -348,17 +363,20 @@ void TVyxStretchHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
     FDragKeys = shift;
     const QPoint clamped = ClampToParent(QPoint(x, y), pos(),
                                          parentWidget() ? parentWidget()->size() : QSize());
-    if (clamped != FDragStart) {
-        update();
-        const QRect bounds = CalcDragBounds(clamped.x(), clamped.y());
-        SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-    }
+    const bool moved = clamped != FDragStart;
+    const QRect bounds = moved ? CalcDragBounds(clamped.x(), clamped.y()) : QRect();
     DrawDragFrame(0, 0, false);
     TakeFocus();
     FDragging = false;
     setCursor(Qt::ArrowCursor);
     ReleaseGrab();
-    emit OnMouseUp(button, shift, clamped.x(), clamped.y());
+    runCommand([&] {
+        if (moved) {
+            update();
+            SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+        }
+        emit OnMouseUp(button, shift, clamped.x(), clamped.y());
+    });
 }
 
 QRect TVyxStretchHandle::CalcDragBounds(int x, int y) const
@@ -489,16 +507,19 @@ void TVyxStretchHandle::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
         || key == Qt::Key_Down;
-    if (arrow && !FLocked) {
-        update();
-        const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
-        const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-        if ((event->modifiers() & Qt::ShiftModifier) && FStepNudger && HasTargets())
-            FStepNudger(dx, dy);
-        else
-            SetBounds(x() + dx, y() + dy, width(), height());
-    }
-    emit OnKeyDown(key, event->modifiers());
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    runCommand([&] {
+        if (arrow && !FLocked) {
+            update();
+            const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+            const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+            if ((modifiers & Qt::ShiftModifier) && FStepNudger && HasTargets())
+                FStepNudger(dx, dy);
+            else
+                SetBounds(x() + dx, y() + dy, width(), height());
+        }
+        emit OnKeyDown(key, modifiers);
+    });
     if (arrow)
         event->accept(); // never let a nudge scroll or move the focus further up
     else
@@ -506,6 +527,14 @@ void TVyxStretchHandle::keyPressEvent(QKeyEvent *event)
 }
 
 // --- helpers -----------------------------------------------------------------
+
+void TVyxStretchHandle::runCommand(const std::function<void()> &command)
+{
+    if (FRunner)
+        FRunner(command);
+    else
+        command();
+}
 
 void TVyxStretchHandle::TakeFocus()
 {

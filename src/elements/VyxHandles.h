@@ -57,6 +57,12 @@ public:
     // them. Returning false leaves the move to the handle, which sets the bounds.
     using TargetPlacer = std::function<bool(QWidget *target, const QRect &bounds)>;
     void setTargetPlacer(TargetPlacer placer) { FPlacer = std::move(placer); }
+    // Runs a move made by the keys or the mouse, with the signal that reports it, as one
+    // command of the editor's: each target writes the cover on its own, and the step
+    // that records the move must hold every one of them. Without a runner the move
+    // simply runs.
+    using CommandRunner = std::function<void(const std::function<void()> &command)>;
+    void setCommandRunner(CommandRunner runner) { FRunner = std::move(runner); }
 
     // Parent point on some target grown by 2 pixels.
     bool PointOnTargets(const QPoint &parentPoint) const;
@@ -135,6 +141,7 @@ private:
     QWidget *WidgetUnder(const QPoint &parentPoint) const;
     QList<QRect> TargetRects() const;
     void TakeFocus();
+    void runCommand(const std::function<void()> &command);
     void GrabIfButtonDown();
     void ReleaseGrab();
     void TargetDestroyed(QObject *object);
@@ -156,6 +163,7 @@ private:
     Qt::CursorShape FDragCursor = Qt::DragMoveCursor;
     QList<QPointer<QWidget>> FTargets;
     TargetPlacer FPlacer;
+    CommandRunner FRunner;
 
     QPointer<DragFrameOverlay> FOverlay;
     // Counts the grabs AddTarget made, so a forwarded press can tell whether its

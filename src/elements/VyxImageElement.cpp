@@ -44,8 +44,6 @@ TVyxImageElement::TVyxImageElement(QWidget *parent)
 {
     usePlace(FData);
     setGeometry(0, 0, 105, 105);
-    FLastWidth = FSizedWidth = width();
-    FLastHeight = FSizedHeight = height();
     connect(FPicture, &TPicture::changed, this, &TVyxImageElement::pictureChanged);
     connect(FPicture, &TPicture::prepared, this, &TVyxImageElement::picturePrepared);
 }
@@ -63,14 +61,11 @@ void TVyxImageElement::zoomChanged()
 
 void TVyxImageElement::viewScaleChanged()
 {
-    const int ppi = ScreenMetrics::pixelsPerInch();
+    // A sizeless dimension stays shown at the handle's minimum at every scale.
     if (FAutoSize && !FPicture->isEmpty())
         resize(naturalViewSize());
     else
-        resize(InchesToScreenPixels(FData.WidthInches, ppi, placementZoom()),
-               InchesToScreenPixels(FData.HeightInches, ppi, placementZoom()));
-    FLastWidth = FSizedWidth = width();
-    FLastHeight = FSizedHeight = height();
+        resize(shownPixels(FData.WidthInches, FWidthEnlarged), shownPixels(FData.HeightInches, FHeightEnlarged));
 }
 
 QSize TVyxImageElement::naturalViewSize() const
@@ -89,13 +84,11 @@ void TVyxImageElement::rederiveSize()
     // store the minimum in place of what the file holds.
     if (FWidthEnlarged) {
         resize(shownPixels(FData.WidthInches, FWidthEnlarged), height());
-        FSizedWidth = width();
     } else {
         setWidthInches(ScreenPixelsToInches(width(), ppi, placementZoom()));
     }
     if (FHeightEnlarged) {
         resize(width(), shownPixels(FData.HeightInches, FHeightEnlarged));
-        FSizedHeight = height();
     } else {
         setHeightInches(ScreenPixelsToInches(height(), ppi, placementZoom()));
     }
@@ -131,9 +124,9 @@ void TVyxImageElement::setWidthInches(float value)
     FData.WidthInches = value;
     FData.WidthCm = InchesToCm(value);
     resize(shownPixels(value, FWidthEnlarged), height());
-    FSizedWidth = width();
     update();
     emit valuesChanged(this);
+    emit OnResizing(this);
 }
 
 void TVyxImageElement::setHeightInches(float value)
@@ -143,9 +136,9 @@ void TVyxImageElement::setHeightInches(float value)
     FData.HeightInches = value;
     FData.HeightCm = InchesToCm(value);
     resize(width(), shownPixels(value, FHeightEnlarged));
-    FSizedHeight = height();
     update();
     emit valuesChanged(this);
+    emit OnResizing(this);
 }
 
 void TVyxImageElement::setImageFileName(const QString &value)
@@ -306,13 +299,6 @@ void TVyxImageElement::drawPlaceholder(QPainter &painter, const QRect &target) c
     painter.drawRect(target.adjusted(0, 0, -1, -1));
 }
 
-void TVyxImageElement::TakeBoundsAsFollowed()
-{
-    TVyxElement::TakeBoundsAsFollowed();
-    FLastWidth = width();
-    FLastHeight = height();
-}
-
 // --- events -----------------------------------------------------------------------------
 
 void TVyxImageElement::paintEvent(QPaintEvent *)
@@ -343,29 +329,6 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
                              shown.size() == target.size() ? target : shown.translated(target.topLeft()));
         }
     }
-
-    followGeometry();
-}
-
-bool TVyxImageElement::followGeometry()
-{
-    if (!followPosition())
-        return false;
-    if (width() != FLastWidth || height() != FLastHeight) {
-        // As with the position: a size the setters gave stays as given.
-        const int ppi = ScreenMetrics::pixelsPerInch();
-        if (width() != FSizedWidth)
-            setWidthInches(ScreenPixelsToInches(width(), ppi, placementZoom()));
-        if (height() != FSizedHeight)
-            setHeightInches(ScreenPixelsToInches(height(), ppi, placementZoom()));
-        QPointer<TVyxImageElement> alive(this);
-        emit OnResizing(this);
-        if (!alive)
-            return false;
-        FLastWidth = FSizedWidth = width();
-        FLastHeight = FSizedHeight = height();
-    }
-    return true;
 }
 
 void TVyxImageElement::resizeEvent(QResizeEvent *event)

@@ -15,9 +15,8 @@ QString UpperCaseExtension(const QString &fileName);
 TVyxImageType ImageTypeForFileName(const QString &fileName, TVyxImageType current);
 
 // A picture element on a cover panel. Like its position it keeps its size twice, at true
-// size in centimetres and inches, with the pixel size derived from the inches. When it is
-// moved or resized in pixels, it re-derives the true-size values at its next paint and
-// tells its owner (OnChangingPos, then OnResizing).
+// size in centimetres and inches, with the pixel size derived from the inches; a size set
+// through the setters is reported through OnResizing.
 class TVyxImageElement : public TVyxElement
 {
     Q_OBJECT
@@ -77,8 +76,6 @@ public:
     // itself before every decode.
     void tellPrintedSize();
 
-    void TakeBoundsAsFollowed() override;
-
     // --- the values as one record --------------------------------------------
     // Everything the element stores, as ElementDrawing draws it.
     const ImageElementData &data() const { return FData; }
@@ -89,11 +86,6 @@ public:
     // but shown at the handle's minimum, marked, so that it can still be grabbed.
     bool SizedToNothing() const { return FData.WidthInches <= 0 || FData.HeightInches <= 0; }
 
-    bool geometryPending() const override
-    {
-        return TVyxElement::geometryPending() || width() != FLastWidth || height() != FLastHeight;
-    }
-
 signals:
     void OnResizing(QWidget *sender);
     void OnFitting(QWidget *sender);
@@ -103,8 +95,6 @@ protected:
     void zoomChanged() override;
     void viewScaleChanged() override;
     void paintEvent(QPaintEvent *event) override;
-    // The position, then the size.
-    bool followGeometry() override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -125,10 +115,6 @@ private:
     void drawPlaceholder(QPainter &painter, const QRect &target) const;
     void updateOpacity();
 
-    int FLastWidth = 0;
-    int FLastHeight = 0;
-    int FSizedWidth = 0; // the pixel size the size setters last gave
-    int FSizedHeight = 0;
     // The dimension is shown larger than its stored size gives (see shownPixels).
     bool FWidthEnlarged = false;
     bool FHeightEnlarged = false;

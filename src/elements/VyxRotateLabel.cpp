@@ -22,7 +22,10 @@ TVyxRotateLabel::TVyxRotateLabel(QWidget *parent)
     QFont f = font();
     f.setFamily(QStringLiteral("Arial"));
     f.setResolveMask(QFont::AllPropertiesResolved);
+    // Its own font, not a screen size set directly: RealFontSize stays the default.
+    FLastFontSize = FontSize();
     setFont(f);
+    FLastFontSize = FontSize();
     takeFont();
     FData.AutoSize = true;
 }
@@ -34,6 +37,7 @@ void TVyxRotateLabel::setAngle(int value)
     if (value == FData.Angle)
         return;
     FData.Angle = FoldAngle(value);
+    AdjustBounds();
     invalidate();
 }
 
@@ -47,10 +51,8 @@ void TVyxRotateLabel::setTextStyle(TTextStyle value)
 
 void TVyxRotateLabel::zoomChanged()
 {
+    // The screen size follows the true size: not a direct change of the screen size.
     setScreenFontSize(ScreenFontSize(FData.RealFontSize, zoom()));
-    // The screen size now follows the true size; without this the next paint would take
-    // the rounded screen size for a direct change and rewrite RealFontSize from it.
-    FLastFontSize = FontSize();
     rederivePosition();
     placeOnRing();
 }
@@ -79,7 +81,6 @@ void TVyxRotateLabel::setRealFontSize(int value)
         return;
     FData.RealFontSize = value;
     setScreenFontSize(ScreenFontSize(value, zoom()));
-    FLastFontSize = FontSize();
 }
 
 // --- label properties -------------------------------------------------------------
@@ -165,7 +166,10 @@ void TVyxRotateLabel::setScreenFontSize(int size)
 {
     QFont f = font();
     f.setPointSize(size);
+    // Known before the font changes, so that the change is not taken for a direct one.
+    FLastFontSize = size;
     setFont(f);
+    FLastFontSize = FontSize();
 }
 
 // --- the values as one record -------------------------------------------------------
@@ -195,9 +199,10 @@ void TVyxRotateLabel::setData(const TextElementData &value)
     f.setUnderline(value.Underline);
     f.setStrikeOut(value.StrikeOut);
     // The screen size follows the true size at this control's zoom.
-    f.setPointSize(ScreenFontSize(value.RealFontSize, zoom()));
-    setFont(f);
     FData.RealFontSize = value.RealFontSize;
+    FLastFontSize = ScreenFontSize(value.RealFontSize, zoom());
+    f.setPointSize(FLastFontSize);
+    setFont(f);
     FLastFontSize = FontSize();
     setFontColor(value.FontColor);
     setColor(value.Color);
@@ -224,8 +229,8 @@ ElementColors TVyxRotateLabel::colors() const
 
 TextElementData TVyxRotateLabel::drawnData() const
 {
-    // A screen font size set directly becomes the true size at the next paint; until
-    // then it is drawn and measured as if it already were.
+    // While the font changes, a screen size set directly is measured as the true size it
+    // is about to become.
     const int size = FontSize();
     if (size == FLastFontSize)
         return FData;
@@ -278,7 +283,6 @@ void TVyxRotateLabel::placeOnRing()
     for (const QPolygonF &cell : cells)
         shape |= QRegion(cell.translated(-box.topLeft()).toPolygon());
     setMask(shape.isEmpty() ? QRegion(0, 0, 1, 1) : shape);
-    TakeBoundsAsFollowed();
 }
 
 void TVyxRotateLabel::AdjustBounds()
@@ -289,9 +293,14 @@ void TVyxRotateLabel::AdjustBounds()
     }
     if (!FData.AutoSize)
         return;
-    // Measured upright whatever the angle: a turned element takes its turned box at its
-    // next paint.
-    const QSize size = TextElementUprightSize(drawnData(), ScreenMetrics::pixelsPerInch(), placementZoom(), width());
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    // Turned text takes its turned box, its top-left corner staying the stored place.
+    if (FData.Angle != 0) {
+        const RotatedPlacement p = TextElementTurnedBox(drawnData(), ppi, placementZoom());
+        resize(p.width, p.height);
+        return;
+    }
+    const QSize size = TextElementUprightSize(drawnData(), ppi, placementZoom(), width());
     int left = x();
     if (FData.Alignment == taRightJustify)
         left += width() - size.width();
@@ -302,7 +311,7 @@ void TVyxRotateLabel::AdjustBounds()
 
 void TVyxRotateLabel::paintEvent(QPaintEvent *)
 {
-    // The setters that paint's own follow-ups call must not ask for yet another paint.
+    // Drawing sizes nothing and stores nothing: what is drawn follows the values.
     FInPaint = true;
     if (followsRing()) {
         QPainter canvas(this);
@@ -312,9 +321,6 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
         DrawRingText(canvas, TextElementLook(drawnData()), FRing, FRingCentre * (ppi * double(zoom)),
                      TextScale::screen(ppi, zoom));
         canvas.end();
-        // Its place is the ring's: a move in pixels is put back, never stored.
-        if (geometryPending())
-            placeOnRing();
         FInPaint = false;
         return;
     }
@@ -322,31 +328,7 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
         QPainter canvas(this);
         DrawTextElement(canvas, drawnData(), rect(), ScreenMetrics::pixelsPerInch(), placementZoom(), colors());
     }
-    if (!followGeometry())
-        return;
     FInPaint = false;
-}
-
-bool TVyxRotateLabel::followGeometry()
-{
-    if (followsRing()) {
-        placeOnRing();
-        return true;
-    }
-    // Turned text sizes the control to its turned box.
-    if (FData.Angle != 0 && FData.AutoSize) {
-        const RotatedPlacement p = TextElementTurnedBox(drawnData(), ScreenMetrics::pixelsPerInch(), placementZoom());
-        if (width() != p.width || height() != p.height)
-            resize(p.width, p.height);
-    }
-
-    // Someone set the screen font size directly: take the true size from it.
-    const int size = FontSize();
-    if (size != FLastFontSize) {
-        FData.RealFontSize = RealFontSizeFromScreen(size, zoom());
-        FLastFontSize = size;
-    }
-    return followPosition();
 }
 
 void TVyxRotateLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const QString &text, int angle)
@@ -391,6 +373,11 @@ void TVyxRotateLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        // A screen size set directly gives the true size at once.
+        if (const int size = FontSize(); size != FLastFontSize) {
+            FData.RealFontSize = RealFontSizeFromScreen(size, zoom());
+            FLastFontSize = size;
+        }
         takeFont();
         AdjustBounds();
         invalidate();
@@ -400,7 +387,6 @@ void TVyxRotateLabel::changeEvent(QEvent *event)
 void TVyxRotateLabel::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    // Always repaint after a move, even where Qt could copy the old pixels: the paint
-    // is what brings the true-size position up to date.
-    invalidate();
+    // Always repaint after a move, even where Qt could copy the old pixels.
+    update();
 }

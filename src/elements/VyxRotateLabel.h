@@ -15,8 +15,8 @@ class QPainter;
 
 // One text element of a cover: a window-less label that paints itself on its cover
 // panel, upright or turned, at the workspace's on-screen scale. Besides its position it
-// keeps its font size at true and at screen size; after the screen font was changed
-// directly, the next paint takes the true size from it.
+// keeps its font size at true and at screen size; a screen font size set directly gives
+// the true size from it at once.
 class TVyxRotateLabel : public TVyxElement
 {
     Q_OBJECT
@@ -92,13 +92,12 @@ protected:
     void zoomChanged() override;
     void viewScaleChanged() override;
     void paintEvent(QPaintEvent *event) override;
-    // The turned box, a screen font size set directly, then the position.
-    bool followGeometry() override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    // Sizes the control to its caption measured upright, as a plain label does.
+    // Sizes the control to its caption measured upright, as a plain label does, or to
+    // its turned box.
     void AdjustBounds();
     void setScreenFontSize(int size);
     // Copies the font's family, flags and size into the values.

@@ -63,6 +63,29 @@ class TestViewZoom : public QObject
         return all;
     }
 
+    // A 12 pt text added to a cover at (cm, cm) and selected alone.
+    TVyxRotateLabel *selectedText(const QString &caption, quint8 cover, float cm)
+    {
+        TextSlotRecord t;
+        t.Text = caption;
+        t.XPosCm = t.YPosCm = cm;
+        t.XPosInches = t.YPosInches = CmToInches(cm);
+        t.RealFontSize = 12;
+        t.FontSize = 9;
+        t.FontName = QStringLiteral("Liberation Sans");
+        t.Transparent = true;
+        t.Cover = cover;
+        t.zoom = DefaultCoverZoom;
+        TVyxRotateLabel *e = nullptr;
+        RunGuarded(w.get(), [&] {
+            e = TextElementFromSlot(t, ed().covers());
+            ed().elements().AddText(e);
+        });
+        if (e)
+            ed().selection().Add(e);
+        return e;
+    }
+
     // Every element stands where its true-size values put it at the view's zoom.
     void checkPlaces()
     {
@@ -289,25 +312,8 @@ private slots:
         QVERIFY(act("mnuSnapToGuides")->isChecked());
         ed().covers().pagCover()->setCurrentIndex(2);
         w->zoomTo(2.0);
-        TextSlotRecord t;
-        t.Text = QStringLiteral("Spine");
-        t.XPosCm = 2.0f;
-        t.YPosCm = 2.0f;
-        t.XPosInches = CmToInches(2.0f);
-        t.YPosInches = CmToInches(2.0f);
-        t.RealFontSize = 12;
-        t.FontSize = 9;
-        t.FontName = QStringLiteral("Liberation Sans");
-        t.Transparent = true;
-        t.Cover = CoverKind::Back;
-        t.zoom = DefaultCoverZoom;
-        TVyxRotateLabel *e = nullptr;
-        RunGuarded(w.get(), [&] {
-            e = TextElementFromSlot(t, ed().covers());
-            ed().elements().AddText(e);
-        });
+        TVyxRotateLabel *e = selectedText(QStringLiteral("Spine"), CoverKind::Back, 2.0f);
         QVERIFY(e);
-        ed().selection().Add(e);
         TVyxStretchHandle *sh = ed().selection().SH();
         QVERIFY(sh->isVisible());
         const int line = ed().covers().LineLeft()->x();
@@ -332,7 +338,6 @@ private slots:
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), sh->mapToGlobal(QPointF(to)), Qt::LeftButton,
                             Qt::NoButton, keys);
         QApplication::sendEvent(sh, &release);
-        QTRY_VERIFY(!e->geometryPending());
         // Unsnapped, the handle's move lands its lead margin short of the pointer's offset,
         // as it always has.
         QCOMPARE(e->x(), snaps ? line : line + 3 - HandleGeometry::LeadMargin);
@@ -371,22 +376,8 @@ private slots:
         // Snapping to the grid alone: a dragged text lands on grid lines.
         trigger("mnuSnapToGuides");
         trigger("mnuSnapToGrid");
-        TextSlotRecord t;
-        t.Text = QStringLiteral("Grid");
-        t.XPosCm = t.YPosCm = 1.13f;
-        t.XPosInches = t.YPosInches = CmToInches(1.13f);
-        t.RealFontSize = 12;
-        t.FontSize = 9;
-        t.FontName = QStringLiteral("Liberation Sans");
-        t.Cover = CoverKind::Front;
-        t.zoom = DefaultCoverZoom;
-        TVyxRotateLabel *e = nullptr;
-        RunGuarded(w.get(), [&] {
-            e = TextElementFromSlot(t, ed().covers());
-            ed().elements().AddText(e);
-        });
+        TVyxRotateLabel *e = selectedText(QStringLiteral("Grid"), CoverKind::Front, 1.13f);
         QVERIFY(e);
-        ed().selection().Add(e);
         TVyxStretchHandle *sh = ed().selection().SH();
         const QPoint from = sh->mapFromGlobal(e->mapToGlobal(e->rect().center()));
         const QPoint to = from + QPoint(37, 23);
@@ -397,7 +388,6 @@ private slots:
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), sh->mapToGlobal(QPointF(to)), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(sh, &release);
-        QTRY_VERIFY(!e->geometryPending());
         const double spacing = snapping->gridSpacingPixels();
         QCOMPARE(e->x(), NearestGridLine(e->x(), spacing));
         QCOMPARE(e->y(), NearestGridLine(e->y(), spacing));

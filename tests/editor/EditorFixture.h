@@ -11,7 +11,9 @@
 
 #include <memory>
 
+#include "PixelPlace.h"
 #include "editor/CoverEditing.h"
+#include "editor/ModelBinding.h"
 #include "editor/EditorContext.h"
 #include "editor/SelectionEditor.h"
 #include "editor/TextPage.h"
@@ -135,7 +137,8 @@ struct EditorFixture
         TVyxRotateLabel *e = typeText(QStringLiteral("T"));
         pressEnter();
         e->setAutoSize(false);
-        e->setGeometry(bounds);
+        // Placed as the handle places it: the place into the model, the size shown.
+        SetPixelBoundsInModel(ctx, e, bounds);
         return e;
     }
     // A picture element (without a picture file) in the first free image slot.
@@ -143,7 +146,7 @@ struct EditorFixture
                                 QWidget *panel = nullptr)
     {
         auto *p = new TVyxImageElement(panel ? panel : front());
-        p->setGeometry(bounds);
+        PlaceAtPixels(p, bounds);
         p->setOrder(order);
         p->setFitStyle(fit);
         p->setImageFileName(fit != fsNone ? QStringLiteral("background.jpg") : QStringLiteral("picture-%1.jpg").arg(order));

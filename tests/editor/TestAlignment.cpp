@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ImageFixture.h"
+#include "PixelPlace.h"
 #include "TestRegistry.h"
 #include "editor/Alignment.h"
 #include "editor/AlignmentDialog.h"
@@ -18,7 +19,7 @@ TVyxImageElement *element(ImageEditor &t, QWidget *panel, const QRect &bounds)
 {
     auto *e = new TVyxImageElement(panel);
     e->setImageFileName(QStringLiteral("lined-up.bmp"));
-    e->setGeometry(bounds);
+    PlaceAtPixels(e, bounds);
     e->show();
     t.editor.elements().AddImage(e);
     return e;
@@ -158,7 +159,7 @@ private slots:
         dialog.bntOk()->click();
         QCOMPARE(a->geometry().bottom() + 1, t.back->height());
         const QPoint byDialog = a->pos();
-        a->move(50, 40);
+        PlaceAtPixels(a, QRect(QPoint(50, 40), a->size()));
         btnLeftClick(t.editor, TAlignCommand::acBottom);
         QCOMPARE(a->pos(), byDialog);
     }

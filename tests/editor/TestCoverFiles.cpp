@@ -202,10 +202,8 @@ private slots:
         QVERIFY(!store().isChanged());
         QCOMPARE(title(), QStringLiteral("Mivora - name.mvf"));
 
-        // A drag on the handle is no command: the paint reports it, the check follows.
-        w->window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w->window));
-        text->move(text->x() + 5, text->y());
+        // A change from outside a command (a handler's own): the check follows it.
+        text->setXPosInches(text->XPosInches() + 0.05f);
         QTRY_VERIFY(store().isChanged());
         QVERIFY(files->save());
         QVERIFY(!store().isChanged());
@@ -632,6 +630,17 @@ private slots:
         QVERIFY(!spreadStore.isChanged());
         QVERIFY(spreadFiles->save());
         QCOMPARE(fileBytes(), stored);
+
+        // The handle (unlocked) does not move it off the covers' corner, where it prints:
+        // nothing changed, the same bytes saved.
+        t.select(t.image(0));
+        TVyxStretchHandle *sh = t.editor.selection().SH();
+        sh->setLocked(false);
+        QTest::keyClick(sh, Qt::Key_Right);
+        QVERIFY(!spreadStore.isChanged());
+        QVERIFY(spreadFiles->save());
+        QCOMPARE(fileBytes(), stored);
+        QCOMPARE(t.image(0)->pos(), QPoint(0, 0));
 
         // Made here, saved while the inside shows, then the front looked at.
         QVERIFY(spreadFiles->btnNewClick());

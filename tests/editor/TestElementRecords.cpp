@@ -196,11 +196,12 @@ private slots:
         LoadDocument(w.editor, read.document, QString());
         TVyxRotateLabel *spine = w.editor.elements().TextElement(7);
         const TextSlotRecord before = read.document.TextSlots[7];
-        spine->move(spine->x() + 3, spine->y());
+        const float x = ScreenPixelsToInches(spine->x() + 3, 96, 0.75f);
+        spine->setXPosInches(x);
         spine->setFontColor(QColor(0, 0, 255));
         w.paintAll();
         const TextSlotRecord after = w.editor.model().document().TextSlots[7];
-        QCOMPARE(after.XPosInches, ScreenPixelsToInches(spine->x(), 96, 0.75f));
+        QCOMPARE(after.XPosInches, x);
         QCOMPARE(after.XPosCm, InchesToCm(after.XPosInches));
         QCOMPARE(after.YPosCm, before.YPosCm);
         QCOMPARE(after.YPosInches, before.YPosInches);

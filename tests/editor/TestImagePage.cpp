@@ -14,8 +14,10 @@
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
+#include "editor/Alignment.h"
 #include "editor/ElementRecords.h"
 #include "editor/FitGeometry.h"
+#include "editor/ModelBinding.h"
 #include "elements/HandleGeometry.h"
 #include "ui/CommandGuard.h"
 
@@ -448,6 +450,59 @@ private slots:
         QVERIFY(e->Order() > 0);
     }
 
+    // The fit writes the spread's record once, the cover's exact size at its top-left; a
+    // move by the handle writes the record and the view follows it; a look at the other
+    // tab moves only the view, which shows the other half at the stored place.
+    void frontAndInsideSpreadIsPlacedByItsRecord()
+    {
+        ImageEditor t;
+        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 800, 400)));
+        const int slot = e->ArrayIndex();
+        t.select(e);
+        t.page->cmbFitTo()->setCurrentIndex(3);
+        t.page->cmbFitToClick();
+        const TCoverDimensions &d = CoverDimensions();
+        const CoverModel &model = t.editor.model();
+        ImageSlotRecord fitted = model.image(slot);
+        QCOMPARE(fitted.FitStyle, quint8(fsFrontInside));
+        QCOMPARE(fitted.Cover, quint8(CoverKind::Front));
+        QCOMPARE(fitted.Order, -3);
+        QCOMPARE(fitted.XPosInches, 0.0f);
+        QCOMPARE(fitted.YPosInches, 0.0f);
+        QCOMPARE(fitted.WidthInches, d.FrontCoverWidth);
+        QCOMPARE(fitted.HeightInches, d.FrontCoverHeight);
+        QCOMPARE(fitted.WidthCm, InchesToCm(d.FrontCoverWidth));
+        QCOMPARE(e->geometry(), QRect(QPoint(0, 0), t.front->size()));
+
+        // It prints over both covers from their corner whatever its place: unlocked, the
+        // handle's keys, a drag, the boxes and alignment leave it there, on screen too.
+        TVyxStretchHandle *sh = t.editor.selection().SH();
+        sh->setLocked(false);
+        sh->setFocus();
+        QTest::keyClick(sh, Qt::Key_Right);
+        QTest::keyClick(sh, Qt::Key_Down, Qt::ShiftModifier);
+        sh->SetBounds(sh->x() + 9, sh->y() + 4, sh->width() - 20, sh->height());
+        QVERIFY(model.image(slot) == fitted);
+        QCOMPARE(e->geometry(), QRect(QPoint(0, 0), t.front->size()));
+        QCOMPARE(sh->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
+
+        for (int tab : {1, 0, 1}) {
+            t.editor.selection().Clear();
+            t.pagCover->setCurrentIndex(tab);
+            t.editor.RefitFrontInside();
+            QCOMPARE(e->parentWidget(), tab ? t.inside : t.front);
+            QCOMPARE(e->pos(), QPoint(0, 0));
+            QVERIFY(model.image(slot) == fitted);
+        }
+        QCOMPARE(t.page->spreadBuilds(), 1);
+
+        t.select(e);
+        btnLeftClick(t.editor, TAlignCommand::acLeft);
+        QVERIFY(model.image(slot) == fitted);
+        QCOMPARE(e->pos(), QPoint(0, 0));
+        QCOMPARE(e->parentWidget(), t.inside);
+    }
+
     void spreadSlotsPastThirtyStayWhereTheyAre()
     {
         ImageEditor t;
@@ -545,7 +600,9 @@ private slots:
         QCOMPARE(r.FitStyle, quint8(fsNone));
         QCOMPARE(r.WidthInches, ScreenPixelsToInches(120, ScreenMetrics::pixelsPerInch(), e->zoom()));
         QCOMPARE(r.HeightCm, InchesToCm(ScreenPixelsToInches(60, ScreenMetrics::pixelsPerInch(), e->zoom())));
-        QVERIFY(!e->geometryPending());
+        const ImageSlotRecord sized = r;
+        e->grab(); // a paint takes nothing back
+        QVERIFY(t.editor.model().image(e->ArrayIndex()) == sized);
         QCOMPARE(e->parentWidget(), t.back);
         QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{e});
     }
@@ -577,8 +634,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 72, 72)));
         t.select(e);
-        e->setGeometry(36, 72, 144, 72); // as the handle does
-        e->repaint();
+        QVERIFY(SetPixelBoundsInModel(t.editor, e, QRect(36, 72, 144, 72))); // as the handle does
         QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
         QCOMPARE(t.spinY->value(), 2.5);
         QCOMPARE(t.page->SpinImgWidth()->value(), 5.1);
@@ -618,8 +674,7 @@ private slots:
         t.select(e);
 
         // Dragged by the handle: the boxes show the new place.
-        e->move(36, 72);
-        e->repaint();
+        QVERIFY(SetPixelBoundsInModel(t.editor, e, QRect(QPoint(36, 72), e->size())));
         QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
         QCOMPARE(t.spinY->value(), 2.5); // 1 inch
 

@@ -40,12 +40,10 @@ private slots:
                                << Check([](const TextSlotRecord &t) { return t.Angle == 90; });
         QTest::newRow("typed place") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setYPosCm(3.4f); })
                                      << Check([](const TextSlotRecord &t) { return t.YPosCm == 3.4f; });
-        // A move in pixels on a tab that is not shown (it never paints there) is taken
-        // into true size when a command reports its change.
-        QTest::newRow("pixel move, tab not shown")
+        // The handle's move on a tab that is not shown (it never paints there).
+        QTest::newRow("handle's move, tab not shown")
             << Edit([](CoverWindow &w, TVyxRotateLabel *e) {
-                   e->move(72, 36);
-                   w.editor.elements().setChanged(true);
+                   QVERIFY(SetPixelBoundsInModel(w.editor, e, QRect(QPoint(72, 36), e->size())));
                })
             << Check([](const TextSlotRecord &t) { return t.XPosInches == 1.0f && t.YPosInches == 0.5f; });
         QTest::newRow("to another cover") << Edit([](CoverWindow &w, TVyxRotateLabel *e) {
@@ -163,20 +161,21 @@ private slots:
         QCOMPARE(EncodeCoverDocument(w.editor.model().document()), EncodeCoverDocument(d));
     }
 
-    // A typed place goes into the model and the element follows; a move in pixels made
-    // just before is not lost by it.
+    // A typed place goes into the model and the element follows it on both axes; pixels
+    // moved by hand before are no edit and do not survive it.
     void aTypedPlaceGoesThroughTheModel()
     {
         CoverWindow w;
         TVyxRotateLabel *e = w.addText(QStringLiteral("Title"), w.front(), 3);
-        e->move(72, 36); // not painted yet
+        const float y = w.editor.model().text(3).YPosInches;
+        e->move(72, 36);
         QVERIFY(SetPlaceInModel(w.editor, e, Qt::Horizontal, 2.5f, true));
         QCOMPARE(w.editor.model().text(3).XPosCm, 2.5f);
         QCOMPARE(w.editor.model().text(3).XPosInches, CmToInches(2.5f));
         QCOMPARE(e->XPosCm(), 2.5f);
-        QCOMPARE(e->x(), InchesToScreenPixels(CmToInches(2.5f), 96, 0.75f));
-        QCOMPARE(e->YPosInches(), 0.5f);
-        QCOMPARE(w.editor.model().text(3).YPosInches, 0.5f);
+        QCOMPARE(e->pos(), QPoint(InchesToScreenPixels(CmToInches(2.5f), 96, 0.75f), InchesToScreenPixels(y, 96, 0.75f)));
+        QCOMPARE(e->YPosInches(), y);
+        QCOMPARE(w.editor.model().text(3).YPosInches, y);
         QVERIFY(SetCaptionInModel(w.editor, e, QStringLiteral("Title 2")));
         QCOMPARE(e->Caption(), QStringLiteral("Title 2"));
         e->hide();

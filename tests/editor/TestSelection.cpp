@@ -221,19 +221,23 @@ private slots:
         QVERIFY(f->sh()->HasTargets());
     }
 
+    // Each command changes the cover; restacking texts changes only their order on the
+    // panel, which the file does not keep.
     void changesToTheCover_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("delete key") << "Delete";
-        QTest::newRow("backspace key") << "Backspace";
-        QTest::newRow("arrow key") << "Right";
-        QTest::newRow("bring to front") << "front";
-        QTest::newRow("send to back") << "back";
-        QTest::newRow("drag") << "drag";
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("delete key") << "Delete" << true;
+        QTest::newRow("backspace key") << "Backspace" << true;
+        QTest::newRow("arrow key") << "Right" << true;
+        QTest::newRow("bring to front") << "front" << false;
+        QTest::newRow("send to back") << "back" << false;
+        QTest::newRow("drag") << "drag" << true;
     }
     void changesToTheCover()
     {
         QFETCH(QString, command);
+        QFETCH(bool, saved);
         TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
         TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
@@ -257,7 +261,7 @@ private slots:
             QTest::mouseRelease(sh, Qt::LeftButton, {}, on + QPoint(30, 5));
             QVERIFY(a->x() > 10);
         }
-        QVERIFY(f->changed());
+        QCOMPARE(f->changed(), saved);
     }
 
     // Shift+arrow moves by a step of true size in the unit shown, at any view zoom; a
@@ -384,7 +388,7 @@ private slots:
                           sh->height() + grown.height());
         const QRect want(was.topLeft() + moved, was.size() + grown);
         QCOMPARE(e->geometry(), want);
-        QVERIFY(!qobject_cast<TVyxElement *>(e)->geometryPending());
+        e->grab(); // a paint takes nothing back
 
         const int ppi = ScreenMetrics::pixelsPerInch();
         const auto inches = [ppi](int pixels) { return ScreenPixelsToInches(pixels, ppi, 0.75f); };
@@ -413,7 +417,7 @@ private slots:
 
     // A picture stored with no width or height is kept so, and saved back as stored,
     // but shows as a marked box of the handle's minimum that a click selects; a zoom
-    // change, a paint and a move keep the stored size.
+    // change (stored or the view's), a paint and a move keep the stored size.
     void aPictureSizedToNothingStaysSelectable_data()
     {
         QTest::addColumn<float>("width");
@@ -455,6 +459,9 @@ private slots:
 
         e->setZoom(1.5f);
         e->setZoom(0.75f);
+        e->setViewScale(2.0); // the view's zoom shows it at the minimum too
+        QVERIFY(e->width() >= HandleGeometry::MinimumTargetSize && e->height() >= HandleGeometry::MinimumTargetSize);
+        e->setViewScale(1.0);
         f->window->repaint();
         QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(f->sh()->TargetCount(), 1);
@@ -642,8 +649,7 @@ private slots:
         QTest::mouseClick(text, Qt::LeftButton);
         QCOMPARE(targets(f->sh()), QList<QWidget *>{text});
         QCOMPARE(f->text->txtText->text(), QStringLiteral("opened"));
-        text->move(60, 0);
-        text->repaint();
+        QVERIFY(SetPixelBoundsInModel(f->ctx, text, QRect(QPoint(60, 0), text->size())));
         QVERIFY(f->spinX->value() > 0.0);
     }
 

@@ -494,11 +494,11 @@ private slots:
         TVyxRotateLabel *b = f->textAt(QRect(100, 100, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
-        b->move(120, 120);
-        b->repaint();
+        // Moved as the handle moves them.
+        QVERIFY(SetPixelBoundsInModel(f->ctx, b, QRect(QPoint(120, 120), b->size())));
         QCOMPARE(f->spinX->value(), 0.0);
-        a->move(38, 0); // 1 cm at 96 pixels per inch and zoom 0.75 is 28.35 pixels
-        a->repaint();
+        // 1 cm at 96 pixels per inch and zoom 0.75 is 28.35 pixels
+        QVERIFY(SetPixelBoundsInModel(f->ctx, a, QRect(QPoint(38, 0), a->size())));
         QCOMPARE(f->spinX->value(), double(QString::number(a->XPosCm(), 'f', 1).toDouble()));
         QVERIFY(f->spinX->value() > 1.0);
     }

@@ -1,9 +1,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <QFile>
+
 #include "EditorFixture.h"
 #include "TestRegistry.h"
+#include "document/CoverFile.h"
+#include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
+#include "editor/ViewZoomBinding.h"
 #include "ui/CommandGuard.h"
 
 namespace {
@@ -115,30 +120,112 @@ private slots:
         QCOMPARE(places(), seen);
     }
 
-    // Outside a paint the history takes a pending move without painting anything.
-    void followingAMoveDoesNotPaint()
+    // The handle moves its targets inside the command that records the move, for the
+    // arrows and for a drag, so one Undo gives every selected element back exactly, at
+    // any view scale: the saved bytes are the opened ones. (No input event is a command
+    // of its own here, unlike in the program: the handle's own command holds the move.)
+    void handleMoveThenUndoGivesTheOpenedBytes_data()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("viewZoom");
+        for (const char *name : {"sample.mvf", "independent.mvf"})
+            for (double zoom : {1.0, 2.0, 0.5})
+                QTest::addRow("%s at %g", name, zoom) << QString::fromLatin1(name) << zoom;
+    }
+    void handleMoveThenUndoGivesTheOpenedBytes()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, viewZoom);
+        QFile file(qEnvironmentVariable("MIVORA_FIXTURES") + QStringLiteral("/document/") + fixture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray opened = file.readAll();
+        const CoverReadResult read = ReadCoverBytes(opened);
+        QCOMPARE(read.status, CoverReadStatus::Record);
+        BindViewZoom(f->ctx);
+        f->ctx.covers().setViewZoom(viewZoom);
+        RunGuarded(f->window.get(), [&] {
+            LoadDocument(f->ctx, read.document, file.fileName());
+            f->ctx.elements().setChanged(false);
+        });
+        history->clear();
+        QCOMPARE(EncodeCoverFile(f->ctx.model().document()), opened);
+
+        int moved = 0;
+        const ElementStore &store = f->ctx.elements();
+        for (QWidget *panel : {f->ctx.covers().pnlFrontCover(), f->ctx.covers().pnlInsideCover(),
+                               f->ctx.covers().pnlBackCover()}) {
+            f->ctx.covers().pagCover()->setCurrentWidget(panel->parentWidget());
+            // Every element of the cover that the handle may move, selected together.
+            const auto selectAll = [&] {
+                f->selection->pnlFrontCoverClick();
+                for (QObject *child : panel->children()) {
+                    auto *e = qobject_cast<TVyxElement *>(child);
+                    auto *picture = qobject_cast<TVyxImageElement *>(child);
+                    if (e && store.SlotOf(e) >= 0 && (!picture || picture->FitStyle() == fsNone))
+                        f->selection->VyxRotateLabelMouseDown(e, f->sh()->HasTargets() ? Qt::ShiftModifier : Qt::NoModifier);
+                }
+                return f->sh()->HasTargets();
+            };
+            if (!selectAll())
+                continue;
+            // One step, and its Undo gives the opened bytes back.
+            const auto undoneOnce = [&] {
+                const bool changed = EncodeCoverFile(f->ctx.model().document()) != opened;
+                const int steps = history->undoCount();
+                history->undo();
+                history->clear();
+                ++moved;
+                return changed && steps == 1 && EncodeCoverFile(f->ctx.model().document()) == opened;
+            };
+            // One pixel, and with Shift one step in the unit.
+            for (Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier})
+                for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+                    TVyxStretchHandle *sh = f->sh();
+                    QVERIFY(!sh->Locked());
+                    sh->setFocus();
+                    QTest::keyClick(sh, key, shift);
+                    QVERIFY2(undoneOnce(), qPrintable(QStringLiteral("key 0x%1, modifiers 0x%2")
+                                                          .arg(int(key), 0, 16)
+                                                          .arg(int(shift), 0, 16)));
+                    QVERIFY(selectAll());
+                }
+            TVyxStretchHandle *sh = f->sh();
+            const QPoint from = sh->mapFromParent(sh->TargetAt(0)->geometry().center());
+            QTest::mousePress(sh, Qt::LeftButton, {}, from);
+            QTest::mouseMove(sh, from + QPoint(7, 5));
+            QTest::mouseRelease(sh, Qt::LeftButton, {}, from + QPoint(7, 5));
+            QVERIFY2(undoneOnce(), "drag");
+        }
+        QVERIFY(moved >= 9);
+        QVERIFY(!f->ctx.elements().isChanged());
+    }
+
+    // An element is a view: a move of its pixels (by anyone but an edit) and its paints
+    // write nothing back, so neither the values, the cover nor the history change.
+    void pixelsMovedByHandAreNoEdit_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("text") << false;
+        QTest::newRow("picture") << true;
+    }
+    void pixelsMovedByHandAreNoEdit()
+    {
+        QFETCH(bool, picture);
+        TVyxElement *e = picture ? static_cast<TVyxElement *>(f->pictureAt(QRect(10, 10, 40, 30), 1))
+                                 : f->textAt(QRect(10, 10, 40, 20));
         f->window->repaint();
-        int paints = 0;
-        struct PaintCount : QObject
-        {
-            int &n;
-            explicit PaintCount(int &count) : n(count) {}
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                n += e->type() == QEvent::Paint;
-                return false;
-            }
-        } counter(paints);
-        a->installEventFilter(&counter);
-        const float x = a->XPosCm();
-        a->move(a->pos() + QPoint(30, 0));
-        QVERIFY(a->geometryPending());
-        FollowPendingGeometry(f->ctx);
-        QVERIFY(!a->geometryPending());
-        QVERIFY(a->XPosCm() > x);
-        QCOMPARE(paints, 0);
+        history->clear();
+        f->ctx.elements().setChanged(false);
+        const CoverDocument before = f->ctx.model().document();
+        const float x = e->XPosInches();
+        e->setGeometry(e->geometry().translated(30, 5).adjusted(0, 0, 7, 3));
+        f->window->repaint();
+        e->grab();
+        RunGuarded(f->window.get(), [] {});
+        QCOMPARE(e->XPosInches(), x);
+        QVERIFY(f->ctx.model().document() == before);
+        QCOMPARE(history->undoCount(), 0);
+        QVERIFY(!f->ctx.elements().isChanged());
     }
 };
 

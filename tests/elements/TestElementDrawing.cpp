@@ -271,8 +271,13 @@ private slots:
         auto *element = new TVyxImageElement(panel.get());
         element->Picture()->setImage(picture);
         element->setStretch(true);
-        element->move(25, 35);
-        element->resize(shown);
+        // Placed by its values, as every element is.
+        const int screenPpi = ScreenMetrics::pixelsPerInch();
+        element->setXPosInches(ScreenPixelsToInches(25, screenPpi, element->zoom()));
+        element->setYPosInches(ScreenPixelsToInches(35, screenPpi, element->zoom()));
+        element->setWidthInches(ScreenPixelsToInches(shown.width(), screenPpi, element->zoom()));
+        element->setHeightInches(ScreenPixelsToInches(shown.height(), screenPpi, element->zoom()));
+        QCOMPARE(element->geometry(), QRect(QPoint(25, 35), shown));
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         const QImage screen = panel->grab().toImage();

@@ -95,39 +95,38 @@ private slots:
         QCOMPARE(element.HeightCm(), 10.16f);
     }
 
-    void resizeOnScreenReachesTheInchesAtPaint()
-    {
-        TVyxImageElement element;
-        QSignalSpy moved(&element, &TVyxImageElement::OnChangingPos);
-        QSignalSpy resized(&element, &TVyxImageElement::OnResizing);
-        element.resize(96, 105);
-        QCOMPARE(element.WidthInches(), 0.0f); // lazily, at the next paint
-        element.grab();
-        QCOMPARE(element.WidthInches(), 1.0f);
-        QCOMPARE(element.WidthCm(), 2.54f);
-        QCOMPARE(resized.count(), 1);
-        QCOMPARE(moved.count(), 0);
-        element.grab();
-        QCOMPARE(resized.count(), 1);
-    }
-
-    // Sizes loaded from a cover file through the setters survive the first paint; a
-    // resize in pixels is taken back from the pixels, for that axis only.
-    void sizeGivenBySettersStaysAtPaint()
+    // A view of its values: a move or resize in pixels (by anyone but its setters) is
+    // never taken back into them, by a paint or otherwise, and reports nothing; the
+    // setters report each change at once, position before size, and keep what they
+    // were given.
+    void pixelsNeverReachTheValues()
     {
         TVyxImageElement element;
         element.setZoom(0.75f);
+        QStringList events;
+        connect(&element, &TVyxImageElement::OnChangingPos, this,
+                [&](QWidget *sender) { events << "pos" + QString::number(sender == &element); });
+        connect(&element, &TVyxImageElement::OnResizing, this,
+                [&](QWidget *) { events << QStringLiteral("size at x %1").arg(element.XPosInches()); });
+        element.setXPosInches(0.5f);
         element.setWidthCm(6.5f);
         element.setHeightInches(1.7f);
-        const float width = element.WidthInches();
-        element.grab();
-        QCOMPARE(element.WidthInches(), width);
+        QCOMPARE(events, (QStringList{"pos1", "size at x 0.5", "size at x 0.5"}));
         QCOMPARE(element.WidthInches(), CmToInches(6.5f));
-        QCOMPARE(element.HeightInches(), 1.7f);
-        element.resize(element.width() + 3, element.height());
+        const QRect placed = element.geometry();
+        QCOMPARE(placed, QRect(36, 0, InchesToScreenPixels(CmToInches(6.5f), 96, 0.75f), 122));
+
+        events.clear();
+        element.setGeometry(placed.adjusted(10, 5, 30, 20));
         element.grab();
-        QCOMPARE(element.WidthInches(), ScreenPixelsToInches(element.width(), 96, 0.75f));
+        element.grab();
+        QVERIFY(events.isEmpty());
+        QCOMPARE(element.XPosInches(), 0.5f);
+        QCOMPARE(element.YPosInches(), 0.0f);
+        QCOMPARE(element.WidthCm(), 6.5f);
         QCOMPARE(element.HeightInches(), 1.7f);
+        element.LayOutFromValues();
+        QCOMPARE(element.geometry(), placed);
     }
 
     // A picture whose file is gone shows a marked box where it stands; one without a
@@ -146,24 +145,6 @@ private slots:
             red += c.red() > 150 && c.green() < 60;
         }
         QVERIFY(red > 20); // the dashed outline along the top edge
-    }
-
-    void moveAndResizeReportPositionFirst()
-    {
-        TVyxImageElement element;
-        QStringList events;
-        connect(&element, &TVyxImageElement::OnChangingPos, this,
-                [&](QWidget *sender) { events << "pos" + QString::number(sender == &element); });
-        connect(&element, &TVyxImageElement::OnResizing, this, [&](QWidget *) {
-            // The position is already re-derived when the size is reported.
-            events << QStringLiteral("size at x %1").arg(element.XPosInches());
-        });
-        element.setGeometry(48, 96, 192, 48);
-        element.grab();
-        element.grab();
-        QCOMPARE(events, (QStringList{"pos1", "size at x 0.5"}));
-        QCOMPARE(element.YPosInches(), 1.0f);
-        QCOMPARE(element.HeightInches(), 0.5f);
     }
 
     void fitStyleFiresOnlyOnAChange()

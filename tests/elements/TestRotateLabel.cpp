@@ -167,7 +167,6 @@ private slots:
             else if (property == "TextStyle") l.setTextStyle(which ? tsRaised : tsRecessed);
             else if (property == "zoom") l.setZoom(which ? 0.75f : 0.5f);
             else if (property == "RealFontSize") l.setRealFontSize(which ? 14 : 20);
-            // whole inches, so that paint's re-derivation from the pixels keeps the cm value
             else if (property == "XPosCm") l.setXPosCm(which ? 2.54f : 5.08f);
             else if (property == "YPosCm") l.setYPosCm(which ? 2.54f : 5.08f);
             else if (property == "XPosInches") l.setXPosInches(which ? 0.5f : 1.0f);
@@ -198,19 +197,20 @@ private slots:
         l.setZoom(0.75f);
         l.setRealFontSize(14);
         l.setXPosInches(1.0f);
+        // Pixels moved by hand are not taken back; a screen font set directly gives its
+        // true size at once.
         l.move(l.x() + 10, l.y());
-        // zoom, RealFontSize and the position keep what they hold; the move and a screen
-        // font set directly stay pending for the next paint.
         QFont f = l.font();
         f.setPointSize(20);
         l.setFont(f);
+        QCOMPARE(l.RealFontSize(), RealFontSizeFromScreen(20, 0.75f));
+        // zoom, RealFontSize and the position keep what they hold, and place nothing anew.
         l.setZoom(0.75f);
-        l.setRealFontSize(14);
+        l.setRealFontSize(RealFontSizeFromScreen(20, 0.75f));
         l.setXPosInches(1.0f);
         QCOMPARE(l.XPosInches(), 1.0f);
         QCOMPARE(l.x(), 72 + 10);
         QCOMPARE(l.FontSize(), 20);
-        QCOMPARE(l.RealFontSize(), 14);
     }
 
     void positionSettersKeepUnitsInStep_data()
@@ -311,15 +311,16 @@ private slots:
         QCOMPARE(l.x(), 96);
     }
 
-    void screenFontSetDirectlyIsTakenAtPaint()
+    void screenFontSetDirectlyIsTakenAtOnce()
     {
         Panel p;
         TVyxRotateLabel &l = *p.label;
         l.setZoom(0.5f);
+        QCOMPARE(l.RealFontSize(), 12);
         QFont f = l.font();
         f.setPointSize(10);
         l.setFont(f);
-        QCOMPARE(l.RealFontSize(), 12);
+        QCOMPARE(l.RealFontSize(), 20);
         p.widget->grab();
         QCOMPARE(l.RealFontSize(), 20);
         QCOMPARE(l.FontSize(), 10);
@@ -336,30 +337,28 @@ private slots:
         QCOMPARE(l.RealFontSize(), 14);
     }
 
-    void moveIsReportedAtTheNextPaintOnce()
+    // A place given is reported at once, each axis that changed once; a move in pixels
+    // is never taken back into the place, by a paint or otherwise, and reports nothing.
+    void placeIsReportedAtOnceAndPixelsAreNotTakenBack()
     {
         Panel p;
         TVyxRotateLabel &l = *p.label;
         QSignalSpy spy(&l, &TVyxRotateLabel::OnChangingPos);
-        l.setXPosInches(1.0f);
-        l.setYPosInches(0.5f);
-        QCOMPARE(spy.count(), 0);
-        p.widget->grab();
-        QCOMPARE(spy.count(), 1);
+        l.setZoom(0.75f);
+        l.setXPosCm(1.0f);
+        l.setYPosInches(0.3f);
+        QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0).at(0).value<QWidget *>(), static_cast<QWidget *>(&l));
-        QCOMPARE(l.XPosInches(), 1.0f);
+        QCOMPARE(l.XPosCm(), InchesToCm(CmToInches(1.0f)));
+        QCOMPARE(l.x(), 28); // 0.3937 in x 72 = 28.35, the inches kept as given
+        l.setXPosCm(1.0f);
+        QCOMPARE(spy.count(), 2);
 
-        l.move(l.x() + 10, l.y());
-        QCOMPARE(l.XPosInches(), 1.0f); // not at the move
-        QCOMPARE(spy.count(), 1);
+        l.move(l.x() + 10, l.y() + 4);
         p.widget->grab();
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(l.XPosInches(), 106.0f / 96.0f);
-        QCOMPARE(l.XPosCm(), InchesToCm(106.0f / 96.0f));
-        QVERIFY(qAbs(l.XPosInches() - 1.0f - 10.0f / 96.0f) < 1e-6f);
-        QCOMPARE(l.YPosInches(), 0.5f);
-        p.widget->grab();
-        QCOMPARE(spy.count(), 2);
+        QCOMPARE(l.XPosInches(), CmToInches(1.0f));
+        QCOMPARE(l.YPosInches(), 0.3f);
     }
 
     // The editor's handler may change the element it is told about; that change repaints.
@@ -377,36 +376,12 @@ private slots:
             paintsAtHandler = counter.paints;
             l.setColor(Qt::green);
         });
-        l.move(30, 30);
+        l.setXPosInches(0.4f);
         QTRY_VERIFY(paintsAtHandler >= 0);
         QTRY_VERIFY(counter.paints > paintsAtHandler);
     }
 
-    // A position typed in centimetres stays what was typed at the first paint (no
-    // snapping to the pixel grid); a later move in pixels is taken back, from the pixels.
-    void firstPaintKeepsAPositionGivenBySetters()
-    {
-        Panel p;
-        TVyxRotateLabel &l = *p.label;
-        QSignalSpy spy(&l, &TVyxRotateLabel::OnChangingPos);
-        l.setZoom(0.75f);
-        l.setXPosCm(1.0f);
-        l.setYPosInches(0.3f);
-        QCOMPARE(l.XPosCm(), InchesToCm(CmToInches(1.0f)));
-        QCOMPARE(l.x(), 28); // 0.3937 in x 72 = 28.35
-        p.widget->grab();
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(l.x(), 28);
-        QCOMPARE(l.XPosInches(), CmToInches(1.0f));
-        QCOMPARE(l.YPosInches(), 0.3f);
-        l.move(l.x() + 1, l.y());
-        p.widget->grab();
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(l.XPosInches(), ScreenPixelsToInches(29, 96, 0.75f));
-        QCOMPARE(l.YPosInches(), 0.3f); // the axis that did not move keeps its value
-    }
-
-    void autoSizeTakesTheTurnedBoxAtPaint_data()
+    void autoSizeTakesTheTurnedBox_data()
     {
         QTest::addColumn<int>("angle");
         QTest::addColumn<bool>("across");
@@ -417,7 +392,7 @@ private slots:
         QTest::newRow("360") << 360 << false << 12;
         QTest::newRow("90, 300 characters") << 90 << true << 300;
     }
-    void autoSizeTakesTheTurnedBoxAtPaint()
+    void autoSizeTakesTheTurnedBox()
     {
         QFETCH(int, angle);
         QFETCH(bool, across);
@@ -438,8 +413,8 @@ private slots:
             shorter.setCaption(caption.left(255));
             QVERIFY(textWidth > unturnedExtent(shorter).width());
         }
-        // Until the paint it keeps the upright size of a plain label.
-        QCOMPARE(l.size(), QSize(textWidth, textHeight));
+        // At once, and a paint keeps it.
+        QCOMPARE(l.size(), across ? QSize(textHeight, textWidth) : QSize(textWidth, textHeight));
         p.widget->resize(textWidth + 10, textWidth + 10);
         p.widget->grab();
         QCOMPARE(l.size(), across ? QSize(textHeight, textWidth) : QSize(textWidth, textHeight));
@@ -572,13 +547,13 @@ private slots:
                                 .arg(ink.left()).arg(ink.right()).arg(shift).arg(shift + boxWidth)));
     }
 
-    // A new element that was never given RealFontSize takes it from its screen font at its
-    // first paint; one that was given it keeps it.
-    void firstPaintTakesTheTrueSizeFromAnUntouchedScreenFont()
+    // A paint takes nothing from the screen font: a new element keeps its default true
+    // size, one that was given it keeps that.
+    void firstPaintKeepsTheTrueSize()
     {
         Panel fresh, given;
         fresh.widget->grab();
-        QCOMPARE(fresh.label->RealFontSize(), fresh.label->FontSize());
+        QCOMPARE(fresh.label->RealFontSize(), 12);
         given.label->setRealFontSize(17);
         given.widget->grab();
         QCOMPARE(given.label->RealFontSize(), 17);
@@ -790,35 +765,6 @@ private slots:
         QTest::mouseDClick(p.widget->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
         QCOMPARE(dbl.count(), 1);
         QCOMPARE(down.count(), 2);
-    }
-
-    // Moved on a panel on screen (as the stretch handle moves it), the element reports
-    // the move once, through the paint that follows it.
-    void moveOnScreenIsReportedOnce_data()
-    {
-        QTest::addColumn<bool>("transparent");
-        QTest::newRow("opaque") << false;
-        QTest::newRow("transparent") << true;
-    }
-    void moveOnScreenIsReportedOnce()
-    {
-        QFETCH(bool, transparent);
-        Panel p;
-        TVyxRotateLabel &l = *p.label;
-        l.setCaption(QStringLiteral("Drag me"));
-        l.setTransparent(transparent);
-        l.setZoom(0.75f);
-        l.setXPosInches(1.0f);
-        QSignalSpy spy(&l, &TVyxRotateLabel::OnChangingPos);
-        p.widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
-        QTRY_COMPARE(spy.count(), 1); // the first paint after placing it
-        l.setGeometry(l.x() + 18, l.y() + 36, l.width(), l.height());
-        QTRY_COMPARE(spy.count(), 2);
-        QCOMPARE(l.XPosInches(), 1.25f); // 90 px at 96 x 0.75
-        QCOMPARE(l.YPosInches(), 0.5f);
-        QTest::qWait(20);
-        QCOMPARE(spy.count(), 2);
     }
 
     // Renders the four angles, raised and recessed, transparent and opaque, at the

@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(e.XPosInches(), 1.0f);
         QCOMPARE(e.YPosInches(), 1.0f);
         QCOMPARE(e.XPosCm(), 2.54f);
-        // Nothing left for the next paint to re-derive from a broken scale either.
+        // A paint takes nothing back from a broken scale either.
         p.widget->grab();
         QCOMPARE(e.XPosInches(), 1.0f);
         QCOMPARE(e.geometry(), bounds);
