@@ -19,6 +19,7 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ImagePage.h"
+#include "editor/ModelBinding.h"
 #include "editor/SelectionEditor.h" // TextPage.h needs it complete
 #include "editor/TextPage.h"
 #include "editor/UndoStack.h"
@@ -311,6 +312,39 @@ private slots:
         QVERIFY(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
         QCOMPARE(EncodeCoverFile(ed().model().document()), bytes);
         QVERIFY(!ed().elements().isChanged());
+    }
+
+    // Styling and aligning act on the label's texts as on the covers', through the model.
+    void labelTextsAreStyledAndAligned()
+    {
+        TextPage *page = TextPage::of(ed());
+        ed().covers().pagCover()->setCurrentIndex(3);
+        for (const char *caption : {"First", "Second line"}) {
+            ed().selection().SelectNone();
+            page->txtText->clear();
+            act("btnInsertText")->trigger();
+            QTest::keyClicks(page->txtText, QLatin1String(caption));
+            QTest::keyClick(page->txtText, Qt::Key_Return); // the next text one line under it
+        }
+        const CoverModel &model = ed().model();
+        TVyxRotateLabel *first = labelText(0), *second = labelText(1);
+        QVERIFY(first && second);
+        // Move the second one to the right, then align both on the first's left edge.
+        RunGuarded(w.get(), [&] { SetPlaceInModel(ed(), second, Qt::Horizontal, 1.5f, false); });
+        QCOMPARE(model.discText(1).text.XPosInches, 1.5f);
+        ed().selection().SelectNone();
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(second, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 2));
+        QCOMPARE(ed().selection().SelectedElements().size(), qsizetype(2));
+        act("btnLeft")->trigger();
+        QCOMPARE(model.discText(1).text.XPosInches, model.discText(0).text.XPosInches);
+        QCOMPARE(labelText(1)->x(), labelText(0)->x());
+        // Bold on or off for both, as the button says.
+        const int bold = page->btnBold->isChecked() ? 0 : 1;
+        QTest::mouseClick(page->btnBold, Qt::LeftButton);
+        QCOMPARE(model.discText(0).text.FontStyle & 1, bold);
+        QCOMPARE(model.discText(1).text.FontStyle & 1, bold);
+        QCOMPARE(model.textCount(), 0);
     }
 
     // What a save writes: the record of the case's covers exactly as without a label,
