@@ -19,7 +19,8 @@ class TVyxRotateLabel;
 // The elements of the cover set and the state of the document they make up.
 //
 // The two tables TextElements (text slots) and ImageElements (picture slots) hold the
-// element controls by slot; an element's ArrayIndex is always its slot. The elements
+// element controls by slot, and two more the CD label's (the model's DiscText and
+// DiscImage slots); an element's ArrayIndex is always its slot in its table. The elements
 // are children of their cover panel (a picture that could not be found may have none);
 // the store owns them in the sense that remove and clear delete them. An element that
 // some handler deleted leaves its slot empty by itself and emits changed().
