@@ -489,6 +489,10 @@
         <translation>CD-Rückseite</translation>
     </message>
     <message>
+        <source>CD Label</source>
+        <translation>CD-Etikett</translation>
+    </message>
+    <message>
         <source>The file has changed, do you want to save it before closing?</source>
         <translation>Die Datei wurde geändert. Möchten Sie sie vor dem Schließen speichern?</translation>
     </message>

@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/DiscGeometry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
@@ -39,6 +40,8 @@
 #include "ui/Dialogs.h"
 
 namespace {
+// The last item of the fit list, for pictures on the CD label.
+const QString WholeLabelFitCaption = QStringLiteral("the whole CD label");
 
 // Enter in the name box does nothing (it is read-only and must not reach a default).
 class SwallowEnter : public QObject
@@ -120,6 +123,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
                      QStringLiteral("front & inside cover"), QStringLiteral("back cover"),
                      QStringLiteral("back cover with spines")});
     m_fit->addItems(ProportionalFitCaptions());
+    m_fit->addItem(WholeLabelFitCaption);
     m_fit->setCurrentIndex(0);
     fitLabel->setBuddy(m_fit);
     column->addWidget(fitLabel);
@@ -287,12 +291,22 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName, bool intoC
     return element;
 }
 
-int ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileName)
+TVyxImageElement *ImagePage::placedElement(SlotRef ref) const
+{
+    return qobject_cast<TVyxImageElement *>(m_editor.elements().ElementOf(ref));
+}
+
+SlotRef ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileName)
 {
     // The loaded element only measured the picture and checked that it draws; the
     // record goes into the model, whose binding builds the element on the cover shown.
     const std::unique_ptr<TVyxImageElement> measured(element);
-    const int slot = FindFreeImageSlot();
+    const bool onLabel = m_editor.covers().isDiscPanel(m_editor.covers().ActiveCoverPanel());
+    const int slot = onLabel ? m_editor.model().freeDiscSlot(SlotRef::DiscImage) : FindFreeImageSlot();
+    if (slot < 0 && onLabel)
+        throw MivoraError(QStringLiteral("There is no room for another picture: the CD label holds at most %1 "
+                                         "pictures. Delete one to insert a new one.")
+                              .arg(MaxDiscPictures));
     if (slot < 0) {
         throw MivoraError(QStringLiteral("There is no room for another picture: a cover set holds at most %1 "
                                          "pictures. Delete one to insert a new one.")
@@ -328,27 +342,40 @@ int ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileN
         r.XPosCm = InchesToCm(x);
         r.YPosCm = InchesToCm(y);
     }
+    if (onLabel) {
+        r.Cover = CoverKind::Front; // not used on the label
+        r.Order = 0;
+        r.FitStyle = 0;
+        DiscPicture picture;
+        picture.picture = r;
+        m_editor.model().setDiscPicture(slot, picture);
+        return {SlotRef::DiscImage, slot};
+    }
     m_editor.model().setImage(slot, r);
-    return slot;
+    return {SlotRef::Image, slot};
 }
 
 int ImagePage::AddImageElement(const QString &fileName)
 {
-    const int slot = placeImageElement(newImageElement(fileName, true), fileName);
-    keepInsideCover(m_editor.elements().ImageElement(slot), std::nullopt);
-    return slot;
+    const SlotRef ref = placeImageElement(newImageElement(fileName, true), fileName);
+    keepInsideCover(placedElement(ref), std::nullopt);
+    return ref.slot;
 }
 
 void ImagePage::keepInsideCover(TVyxImageElement *e, std::optional<QPointF> placeInches)
 {
     // A photo at its natural size would reach far beyond the cover, with its handles
     // off the screen: larger than the cover, it comes in scaled down to fit inside it.
+    if (!e)
+        return;
     const int kind = m_editor.covers().CoverKindOfPanel(e->parentWidget());
     if (kind == CoverView::NoKind)
         return;
     const QSizeF size(e->WidthInches(), e->HeightInches());
     const QPointF place(e->XPosInches(), e->YPosInches());
-    const QRectF inside = ShrinkIntoCover(size, placeInches.value_or(place), CoverSizeInches(kind));
+    const double label = ReadDiscSize().outerMm / 25.4; // the square around the label
+    const QSizeF room = kind == CoverView::DiscKind ? QSizeF(label, label) : CoverSizeInches(kind);
+    const QRectF inside = ShrinkIntoCover(size, placeInches.value_or(place), room);
     const bool moved = inside.topLeft() != place;
     const bool sized = inside.size() != size;
     if (!moved && !sized)
@@ -421,11 +448,12 @@ void ImagePage::btnImageClick()
     if (fileName.isEmpty())
         return;
     WritePreference(pvImageOpenDir, QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
-    const int slot = AddImageElement(fileName);
+    const SlotRef ref = placeImageElement(newImageElement(fileName, true), fileName);
+    keepInsideCover(placedElement(ref), std::nullopt);
     // Under the texts of its cover, as the paper prints it; the spine lines stay on top.
     RestackCovers(m_editor);
     // Selected, so that the Image tab shows it.
-    if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
+    if (TVyxImageElement *e = placedElement(ref))
         m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
     markChanged();
 }
@@ -446,10 +474,10 @@ void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixe
     const float zoom = covers.placementZoom();
     const float x = ScreenPixelsToInches(std::max(0, panelPixels.x()), ppi, zoom);
     const float y = ScreenPixelsToInches(std::max(0, panelPixels.y()), ppi, zoom);
-    const int slot = placeImageElement(newImageElement(fileName, true), fileName);
-    keepInsideCover(m_editor.elements().ImageElement(slot), QPointF(x, y));
+    const SlotRef ref = placeImageElement(newImageElement(fileName, true), fileName);
+    keepInsideCover(placedElement(ref), QPointF(x, y));
     RestackCovers(m_editor);
-    if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
+    if (TVyxImageElement *e = placedElement(ref))
         m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
     markChanged();
 }
@@ -511,6 +539,29 @@ void ImagePage::cmbFitToClick()
     TVyxImageElement *picture = singleSelectedPicture();
     if (!picture || !m_fit)
         return;
+    const SlotRef ref = m_editor.elements().RefOf(picture);
+    if (ref.table == SlotRef::DiscImage || m_fit->currentIndex() == m_fit->count() - 1) {
+        // On the CD label only "none" and the whole label apply; the covers' fits do not
+        // take a picture off the label.
+        if (ref.table != SlotRef::DiscImage) {
+            ShowImgInfos(picture);
+            return;
+        }
+        const int item = m_fit->currentIndex();
+        if (item == m_fit->count() - 1) {
+            FitToLabelInModel(m_editor, picture);
+        } else if (item == 0) {
+            // Back to its own place and size, which the fit left as they were.
+            DiscPicture p = m_editor.model().discPicture(ref.slot);
+            p.fitLabel = false;
+            m_editor.model().setDiscPicture(ref.slot, p);
+        }
+        m_selection->pnlFrontCoverClick();
+        if (auto *e = placedElement(ref))
+            m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
+        markChanged();
+        return;
+    }
     {
         ElementStore::UpdatingPanel updating(m_editor.elements());
         // The file's own picture in place of a spread's half: the fits measure it.
@@ -784,6 +835,8 @@ void ImagePage::ShowImgInfos(TVyxImageElement *picture)
     if (pages.SpinY())
         pages.SpinY()->setValue(cm ? picture->YPosCm() : picture->YPosInches());
     m_fit->setCurrentIndex(int(picture->FitStyle()) <= 5 ? int(picture->FitStyle()) : 0);
+    if (const SlotRef ref = m_editor.elements().RefOf(picture); ref.table == SlotRef::DiscImage)
+        m_fit->setCurrentIndex(m_editor.model().discPicture(ref.slot).fitLabel ? m_fit->count() - 1 : 0);
 }
 
 void ImagePage::EmptyImgInfos()
@@ -802,9 +855,20 @@ void ImagePage::showSize(SlotRef ref)
 {
     const QList<QWidget *> selected = m_editor.selection().SelectedElements();
     auto *picture = selected.isEmpty() ? nullptr : qobject_cast<TVyxImageElement *>(selected.first());
-    if (!picture || ref.table != SlotRef::Image || m_editor.elements().ImageElement(ref.slot) != picture)
+    if (!picture || ref.isText() || m_editor.elements().ElementOf(ref) != picture)
         return;
     const bool cm = m_editor.units().unitIsCm();
+    if (ref.onDisc()) {
+        // A picture fitted to the label shows the size it is drawn at.
+        const DiscPicture &p = m_editor.model().discPicture(ref.slot);
+        const bool fitted = p.fitLabel;
+        ElementStore::UpdatingPanel updating(m_editor.elements());
+        ShowLengthUnlessShown(m_width, fitted ? (cm ? picture->WidthCm() : picture->WidthInches())
+                                              : (cm ? p.picture.WidthCm : p.picture.WidthInches));
+        ShowLengthUnlessShown(m_height, fitted ? (cm ? picture->HeightCm() : picture->HeightInches())
+                                               : (cm ? p.picture.HeightCm : p.picture.HeightInches));
+        return;
+    }
     const ImageSlotRecord &stored = m_editor.model().image(ref.slot);
     const float w = cm ? stored.WidthCm : stored.WidthInches;
     const float h = cm ? stored.HeightCm : stored.HeightInches;

@@ -205,6 +205,44 @@ void TextPage::buildControls()
     backRow->addWidget(shBackColor);
     column->addLayout(backRow);
 
+    ringControls = new QWidget(p);
+    ringControls->setObjectName(QStringLiteral("ringControls"));
+    auto *ringGrid = new QGridLayout(ringControls);
+    ringGrid->setContentsMargins(0, 0, 0, 0);
+    chkRing = new QCheckBox(QStringLiteral("Follow the ring"), ringControls);
+    chkRing->setObjectName(QStringLiteral("chkRing"));
+    ringGrid->addWidget(chkRing, 0, 0, 1, 2);
+    cmbRingSide = new QComboBox(ringControls);
+    cmbRingSide->setObjectName(QStringLiteral("cmbRingSide"));
+    cmbRingSide->addItems({QStringLiteral("Along the top"), QStringLiteral("Along the bottom")});
+    cmbRingSide->setAccessibleName(QStringLiteral("Side of the ring"));
+    ringGrid->addWidget(cmbRingSide, 1, 0, 1, 2);
+    auto *lblRadius = new QLabel(QStringLiteral("Radius:"), ringControls);
+    SpinRingRadius = new QDoubleSpinBox(ringControls);
+    SpinRingRadius->setObjectName(QStringLiteral("SpinRingRadius"));
+    SpinRingRadius->setAccessibleName(QStringLiteral("Radius"));
+    SpinRingRadius->setRange(1, 100);
+    SpinRingRadius->setDecimals(1);
+    SpinRingRadius->setSuffix(QStringLiteral(" mm"));
+    lblRadius->setBuddy(SpinRingRadius);
+    ringGrid->addWidget(lblRadius, 2, 0);
+    ringGrid->addWidget(SpinRingRadius, 2, 1);
+    chkRingCentred = new QCheckBox(QStringLiteral("Centred"), ringControls);
+    chkRingCentred->setObjectName(QStringLiteral("chkRingCentred"));
+    ringGrid->addWidget(chkRingCentred, 3, 0, 1, 2);
+    auto *lblStart = new QLabel(QStringLiteral("Start angle:"), ringControls);
+    SpinRingStart = new QDoubleSpinBox(ringControls);
+    SpinRingStart->setObjectName(QStringLiteral("SpinRingStart"));
+    SpinRingStart->setAccessibleName(QStringLiteral("Start angle"));
+    SpinRingStart->setRange(-360, 360);
+    SpinRingStart->setDecimals(1);
+    SpinRingStart->setSuffix(QStringLiteral("\u00b0"));
+    lblStart->setBuddy(SpinRingStart);
+    ringGrid->addWidget(lblStart, 4, 0);
+    ringGrid->addWidget(SpinRingStart, 4, 1);
+    column->addWidget(ringControls);
+    ringControls->hide();
+
     auto *lblStyle = new QLabel(QStringLiteral("Style:"), p);
     cmbStyle = new QComboBox(p);
     cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
@@ -256,6 +294,64 @@ void TextPage::buildControls()
     connect(shBackColor, &TColorSwatch::OnMouseDown, this,
             [this] { guarded([this] { shBackColorMouseDown(); }); });
     connect(cmbStyle, &QComboBox::activated, this, [this] { guarded([this] { cmbStyleClick(); }); });
+    const auto ring = [this] { guarded([this] { ringControlChanged(); }); };
+    connect(chkRing, &QCheckBox::toggled, this, ring);
+    connect(cmbRingSide, &QComboBox::currentIndexChanged, this, ring);
+    connect(SpinRingRadius, &QDoubleSpinBox::valueChanged, this, ring);
+    connect(chkRingCentred, &QCheckBox::toggled, this, ring);
+    connect(SpinRingStart, &QDoubleSpinBox::valueChanged, this, ring);
+}
+
+void TextPage::ShowRingInfos(TVyxRotateLabel *element)
+{
+    const SlotRef ref = element ? m_ctx.elements().RefOf(element) : SlotRef{};
+    const bool onLabel = ref.table == SlotRef::DiscText && m_ctx.model().isFilled(ref);
+    ringControls->setVisible(onLabel);
+    if (!onLabel)
+        return;
+    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+    const RingPath ring = m_ctx.model().discText(ref.slot).ring;
+    const bool follows = ring.side != RingSide::Straight;
+    chkRing->setChecked(follows);
+    cmbRingSide->setCurrentIndex(ring.side == RingSide::Bottom ? 1 : 0);
+    SpinRingRadius->setValue(ring.radiusMm);
+    chkRingCentred->setChecked(ring.centred);
+    SpinRingStart->setValue(ring.startAngle);
+    for (QWidget *w : {static_cast<QWidget *>(cmbRingSide), static_cast<QWidget *>(SpinRingRadius),
+                       static_cast<QWidget *>(chkRingCentred)})
+        w->setEnabled(follows);
+    SpinRingStart->setEnabled(follows && !ring.centred);
+}
+
+void TextPage::ringControlChanged()
+{
+    if (m_ctx.elements().isUpdatingPanel() || !selected())
+        return;
+    const RingSide side = !chkRing->isChecked()              ? RingSide::Straight
+                          : cmbRingSide->currentIndex() == 1 ? RingSide::Bottom
+                                                             : RingSide::Top;
+    const float radius = float(SpinRingRadius->value());
+    const bool centred = chkRingCentred->isChecked();
+    const float start = float(SpinRingStart->value());
+    TVyxRotateLabel *first = nullptr;
+    for (QWidget *w : m_ctx.selection().SelectedElements()) {
+        auto *text = qobject_cast<TVyxRotateLabel *>(w);
+        if (!text)
+            continue;
+        const bool written = EditRingInModel(m_ctx, text, [&](RingPath &r) {
+            r.side = side;
+            r.radiusMm = radius;
+            r.centred = centred;
+            r.startAngle = start;
+        });
+        if (written && !first)
+            first = text;
+    }
+    if (!first)
+        return;
+    markChanged();
+    refitHandle();
+    ShowRingInfos(first);
 }
 
 bool TextPage::eventFilter(QObject *watched, QEvent *event)
@@ -530,6 +626,28 @@ int TextPage::FindFreeTextSlot() const
 
 TVyxRotateLabel *TextPage::AddTextRecord(TextSlotRecord record)
 {
+    if (m_ctx.covers().isDiscPanel(ActiveCoverPanel())) {
+        // Onto the CD label: a slot of its own, straight until the ring controls say.
+        CoverModel &model = m_ctx.model();
+        const int index = model.freeDiscSlot(SlotRef::DiscText);
+        if (index < 0)
+            throw MivoraError(QStringLiteral("The CD label already holds %1 texts, as many as it can keep. "
+                                             "Delete a text to make room for a new one.")
+                                  .arg(MaxDiscTexts));
+        record.ArrayIndex = index;
+        DiscText text;
+        text.text = record;
+        model.setDiscText(index, text); // the binding builds its element
+        auto *element = qobject_cast<TVyxRotateLabel *>(m_ctx.elements().ElementOf({SlotRef::DiscText, index}));
+        if (!element)
+            return nullptr;
+        m_ctx.selection().Clear();
+        m_ctx.selection().Add(element);
+        m_placing = false;
+        ShowRingInfos(element);
+        emit textElementAdded(element);
+        return element;
+    }
     const int index = FindFreeTextSlot();
     if (index < 0) {
         throw MivoraError(QStringLiteral("The covers already hold %1 texts, as many as a cover "
@@ -750,6 +868,7 @@ void TextPage::ShowTxtInfos(TVyxRotateLabel *element)
         SpinX->setValue(element->XPosInches());
         SpinY->setValue(element->YPosInches());
     }
+    ShowRingInfos(element);
 }
 
 void TextPage::ShowFontInfos(const QFont &font, const QColor &color)
@@ -771,6 +890,7 @@ void TextPage::ShowAngleInfo(int angle)
 
 void TextPage::EmptyTxtInfos()
 {
+    ringControls->hide();
     txtText->clear();
     SpinX->setValue(0);
     SpinY->setValue(0);
