@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Memory at rest: the program started as a new user starts it, on a private X server
 # (Xvfb), the welcome window clicked away, then measured 2.5 s later from
-# /proc/PID/smaps_rollup (resident, private, shared) with the largest shared libraries
-# by resident size. The same window is then measured with what the program loads only
-# on demand loaded at start (LD_PRELOAD of the print system's library, which brings in
-# TLS, Kerberos and service discovery, and of TagLib), as if nothing were on demand, and,
-# given a second build folder (main's before the change, say), that build's window; the
-# runs alternate. Private is anonymous and written pages; shared counts the pages other
-# processes map too, so it moves with what else runs.
+# /proc/PID/smaps_rollup, with the largest mappings by resident size. The same window is
+# then measured with what the program maps only on demand mapped at start (LD_PRELOAD of
+# the print system's library, which brings in TLS, Kerberos and service discovery, of
+# TagLib and of Qt's image format plugins with their libraries): the window as it would
+# be if nothing were loaded on demand. Given a second build folder (main's before a
+# change, say), that build's window is measured too; the runs alternate.
+#   resident  every page the process has in memory (Rss)
+#   private   its own pages: anonymous and written ones (Private_Dirty); unlike
+#             Private_Clean it does not grow when no other process maps the same library
+#   shared    the clean and dirty pages other processes map too; it moves with what
+#             else runs (Shared_Clean + Shared_Dirty)
 #
 #   bench/memory_at_rest.sh [BUILD_DIR] [OTHER_BUILD_DIR]   (RUNS=3; needs Xvfb, xdotool)
 set -euo pipefail
@@ -25,6 +29,16 @@ for lib in libcups.so.2 libtag.so.1; do
   path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
   [[ -n $path ]] && on_demand+=" $path"
 done
+plugins=$(qtpaths6 --plugin-dir 2>/dev/null || true)
+for plugin in "$plugins"/imageformats/*.so; do
+  [[ -f $plugin ]] && on_demand+=" $plugin"
+done
+# Those files and what they bring in that the program itself does not link: a window's
+# resident size without these mappings is the floor, what it would hold if nothing
+# loaded only on demand were mapped.
+libs_of() { ldd "$1" 2>/dev/null | awk '$3 ~ /^\// {print $3}' | xargs -r readlink -f; }
+own=$(libs_of "$exe" | sort -u)
+demand_set=$(for f in $on_demand; do readlink -f "$f"; libs_of "$f"; done | sort -u | comm -23 - <(echo "$own"))
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -49,7 +63,7 @@ measure() { # label, preload, executable: one start, kept as one line of results
   rm -rf "$work/home" && mkdir -p "$work/home/rt" && chmod 700 "$work/home/rt"
   HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data \
     XDG_STATE_HOME=$work/home/state XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/home/rt \
-    LD_PRELOAD=$preload "$exe" >/dev/null 2>"$work/err-$label" &
+    LD_PRELOAD=${preload# } "$exe" >/dev/null 2>"$work/err-$label" &
   app_pid=$!
   local w=
   for _ in $(seq 100); do
@@ -65,9 +79,14 @@ measure() { # label, preload, executable: one start, kept as one line of results
   kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=
   local rss priv shared
   rss=$(kb Rss "$work/rollup")
-  priv=$(( $(kb Private_Clean "$work/rollup") + $(kb Private_Dirty "$work/rollup") ))
+  priv=$(kb Private_Dirty "$work/rollup")
   shared=$(( $(kb Shared_Clean "$work/rollup") + $(kb Shared_Dirty "$work/rollup") ))
-  echo "$label $rss $priv $shared" >> "$work/results"
+  local floor
+  floor=$(awk 'NR == FNR {demand[$0] = 1; next}
+      /^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "")}
+      $1 == "Rss:" {all += $2; if (name in demand) off += $2}
+      END {print all - off}' <(echo "$demand_set") "$work/smaps-$label")
+  echo "$label $rss $priv $shared $floor" >> "$work/results"
 }
 for _ in $(seq "$runs"); do
   measure on-demand "" "$exe"
@@ -77,14 +96,21 @@ done
 labels="on-demand all-at-start"
 [[ -n $other ]] && labels+=" other"
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-echo "2.5 s after the welcome click, median of $runs, $(nproc) cores; on demand: ${on_demand:-nothing}"
+echo "2.5 s after the welcome click, median of $runs, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+names=
+for f in $on_demand; do names+=" ${f##*/}"; done
+echo "mapped at start in all-at-start:${names:- nothing}" | fold -s -w 100
 for label in $labels; do
   rss=$(awk -v l=$label '$1 == l {print $2}' "$work/results" | median)
   priv=$(awk -v l=$label '$1 == l {print $3}' "$work/results" | median)
   shared=$(awk -v l=$label '$1 == l {print $4}' "$work/results" | median)
-  printf '  %-13s resident %5.1f MB  private %4.1f MB  shared %5.1f MB (goal: resident <= 40, private <= 8)\n' \
-    "$label" "$(echo "$rss / 1024" | bc -l)" "$(echo "$priv / 1024" | bc -l)" "$(echo "$shared / 1024" | bc -l)"
+  floor=$(awk -v l=$label '$1 == l {print $5}' "$work/results" | median)
+  printf '  %-13s resident %5.1f MB (floor %5.1f MB)  private %4.1f MB  shared %5.1f MB\n' "$label" \
+    "$(echo "$rss / 1024" | bc -l)" "$(echo "$floor / 1024" | bc -l)" "$(echo "$priv / 1024" | bc -l)" \
+    "$(echo "$shared / 1024" | bc -l)"
 done
+echo "  goal: resident <= 40 MB, private <= 8 MB; floor: resident without the mappings of what"
+echo "  is loaded only on demand ($(wc -w <<<"$demand_set") files)"
 echo "  the largest mappings by resident size, on demand (MB):"
 awk '/^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "[anonymous]")} $1 == "Rss:" {rss[name] += $2}
      END {for (n in rss) printf "%8.1f  %s\n", rss[n] / 1024, n}' "$work/smaps-on-demand" | sort -rn | head -15

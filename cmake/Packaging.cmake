@@ -70,6 +70,7 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/mivora.metainfo.xml.in
   ${gen}/${MIVORA_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS mivora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS mivora_tags LIBRARY DESTINATION ${MIVORA_MODULE_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/app/desktop/mivora.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/app/desktop/mivora.xml

@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    // Qt's warnings about seeks past the end of damaged files would be much of the time.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     return 0;
 }
 
@@ -37,10 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool png = PngRowsAreInOrder(input);
     if (!png && !BmpIsReadByRows(input))
         return 0;
-    // Every pixel is visited: declared sizes stay small enough to keep each input quick.
+    // Every pixel is visited, twice, through loops that the coverage instrumentation makes
+    // several times slower: declared sizes stay small enough to keep each input well under
+    // a millisecond. Every shape and every border case of the cells is still reached (a
+    // row of 4096 pixels, a column of 4096 rows); only more of the same pixels is not.
     const qint64 width = png ? be32(input, 16) : qint32(le32(input, 18));
     const qint64 height = png ? be32(input, 20) : std::abs(qint64(qint32(le32(input, 22))));
-    if (width <= 0 || height <= 0 || width * height > 512 * 512)
+    if (width <= 0 || height <= 0 || width * height > 64 * 64)
         return 0;
     // Whole, smaller than the picture; then a part of an enlargement.
     const QSize targets[] = {QSize(37, 23), QSize(int(width) * 2 + 1, int(height) + 3)};

@@ -9,15 +9,16 @@ runtime=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  zlib1g-dev libjpeg-dev libpng-dev libtag1-dev
+  zlib1g-dev libjpeg-dev libpng-dev libtag1-dev libx11-dev
   fonts-liberation fonts-symbola shared-mime-info desktop-file-utils
 )
-# Tests, fuzzing (clang with libFuzzer), looking at printed pages and windows, a private
+# Tests, fuzzing (clang with libFuzzer), looking at printed pages, SVG drawings (librsvg's
+# rsvg-convert, which keeps clip paths, unlike Qt's renderer) and windows, a private
 # print queue for the printing tests (CUPS with cups-pdf), and the generator of the EMF
 # test picture (libEMF), the validators of the installed desktop files (AppStream) and
 # the Debian package's tools (dpkg-shlibdeps).
 dev=(
-  xvfb xauth xdotool clang libclang-rt-14-dev libemf-dev poppler-utils fonts-urw-base35
+  xvfb xauth xdotool clang libclang-rt-14-dev libemf-dev poppler-utils librsvg2-bin fonts-urw-base35
   cups printer-driver-cups-pdf appstream dpkg-dev
 )
 # The print benchmark's peer (glabels) and timer (time); only bench/print_job.sh asks.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Opens a cover whose pictures are not all shown (one file gone, one that is a pipe, one
-# bitmap over the pixel limit, one metafile over the drawing budget on paper) in the real
+# bitmap over the pixel limit, one metafile over the drawing budget on paper, one SVG that
+# the screen draws in a second but that takes the child over its time limit at its size on
+# paper, so the open takes about 10 s) in the real
 # window and saves the one message after opening and the front cover's placeholders to
 # docs/images/. Run under:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/shoot-unshown-pictures.sh
@@ -35,18 +37,25 @@ body = pen + shape + p32(14, 20, 0, 16, 20)
 header = p32(1, 88, 0, 0, 377, 377, 0, 0, 10000, 10000) + b' EMF' + p32(0x10000, 88 + len(body), 3 + 2) \
     + struct.pack('<HH', 16, 0) + p32(0, 0, 0, 960, 960, 254, 254)
 open(folder + '/pen.emf', 'wb').write(header + body)
+# An SVG of 3000 x 3000 with a 6000-point polyline zigzagging across it, 10 units wide.
+points = ' '.join('%d,%d' % (i * 7919 % 100, (i % 2) * 100) for i in range(6000))
+open(folder + '/wide.svg', 'w').write("<svg xmlns='http://www.w3.org/2000/svg' width='3000' height='3000' "
+                                      "viewBox='0 0 100 100'><polyline fill='none' stroke='black' "
+                                      "stroke-width='10' points='" + points + "'/></svg>")
 PY
 cat > "$home/cover.json" <<JSON
 {"version": "0.9", "texts": [],
  "images": [
-  {"slot": 0, "XPosInches": 0.1, "YPosInches": 0.1, "ImageFileName": "$pics/gone.jpg", "ImageType": 4,
-   "WidthInches": 2.2, "HeightInches": 2.2, "WidthCm": 5.588, "HeightCm": 5.588, "Cover": 0, "ArrayIndex": 0, "Order": 1, "zoom": 0.75},
-  {"slot": 1, "XPosInches": 2.5, "YPosInches": 0.1, "ImageFileName": "$pics/pipe.png", "ImageType": 0,
-   "WidthInches": 2.2, "HeightInches": 2.2, "WidthCm": 5.588, "HeightCm": 5.588, "Cover": 0, "ArrayIndex": 1, "Order": 2, "zoom": 0.75},
-  {"slot": 2, "XPosInches": 0.1, "YPosInches": 2.45, "ImageFileName": "$pics/huge.bmp", "ImageType": 1,
-   "WidthInches": 2.2, "HeightInches": 2.2, "WidthCm": 5.588, "HeightCm": 5.588, "Cover": 0, "ArrayIndex": 2, "Order": 3, "zoom": 0.75},
-  {"slot": 3, "XPosInches": 2.5, "YPosInches": 2.45, "ImageFileName": "$pics/pen.emf", "ImageType": 3,
-   "WidthInches": 2.2, "HeightInches": 2.2, "WidthCm": 5.588, "HeightCm": 5.588, "Cover": 0, "ArrayIndex": 3, "Order": 4, "zoom": 0.75}]}
+  {"slot": 0, "XPosInches": 0.05, "YPosInches": 0.05, "ImageFileName": "$pics/gone.jpg", "ImageType": 4,
+   "WidthInches": 2.3, "HeightInches": 1.5, "WidthCm": 5.842, "HeightCm": 3.81, "Cover": 0, "ArrayIndex": 0, "Order": 1, "zoom": 0.75},
+  {"slot": 1, "XPosInches": 2.37, "YPosInches": 0.05, "ImageFileName": "$pics/pipe.png", "ImageType": 0,
+   "WidthInches": 2.3, "HeightInches": 1.5, "WidthCm": 5.842, "HeightCm": 3.81, "Cover": 0, "ArrayIndex": 1, "Order": 2, "zoom": 0.75},
+  {"slot": 2, "XPosInches": 0.05, "YPosInches": 1.6, "ImageFileName": "$pics/huge.bmp", "ImageType": 1,
+   "WidthInches": 2.3, "HeightInches": 1.5, "WidthCm": 5.842, "HeightCm": 3.81, "Cover": 0, "ArrayIndex": 2, "Order": 3, "zoom": 0.75},
+  {"slot": 3, "XPosInches": 2.37, "YPosInches": 1.6, "ImageFileName": "$pics/pen.emf", "ImageType": 3,
+   "WidthInches": 2.3, "HeightInches": 1.5, "WidthCm": 5.842, "HeightCm": 3.81, "Cover": 0, "ArrayIndex": 3, "Order": 4, "zoom": 0.75},
+  {"slot": 4, "XPosInches": 0.05, "YPosInches": 3.15, "ImageFileName": "$pics/wide.svg", "ImageType": 0,
+   "WidthInches": 2.3, "HeightInches": 1.5, "WidthCm": 5.842, "HeightCm": 3.81, "Cover": 0, "ArrayIndex": 4, "Order": 5, "zoom": 0.75}]}
 JSON
 "$exe" --from-json "$home/cover.json" "$home/unshown.mvf"
 "$exe" "$home/unshown.mvf" >/dev/null 2>&1 &
@@ -54,7 +63,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -rf "$home"' EXIT
 sleep 3
 xdotool mousemove --window "$(xdotool search --name 'Welcome to Mivora' | head -1)" 50 50 click 1
-sleep 3
+sleep 14
 shot() { import -window root "$1"; }
 M=$(xdotool search --onlyvisible --name '^Mivora$' | tail -1)
 eval "$(xdotool getwindowgeometry --shell "$M")"

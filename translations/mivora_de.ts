@@ -92,6 +92,25 @@
     </message>
 </context>
 <context>
+    <name>AudioTagModule</name>
+    <message>
+        <source>Mivora cannot read audio files: its tag module %1 is missing (looked in %2). Install Mivora again.</source>
+        <translation>Mivora kann keine Audiodateien lesen: Sein Tag-Modul %1 fehlt (gesucht in %2). Installieren Sie Mivora erneut.</translation>
+    </message>
+    <message>
+        <source>it was built for another version of Mivora</source>
+        <translation>es wurde für eine andere Version von Mivora erstellt</translation>
+    </message>
+    <message>
+        <source>it is no tag module of Mivora&apos;s</source>
+        <translation>es ist kein Tag-Modul von Mivora</translation>
+    </message>
+    <message>
+        <source>Mivora cannot read audio files: its tag module %1 cannot be loaded (%2). Install Mivora again.</source>
+        <translation>Mivora kann keine Audiodateien lesen: Sein Tag-Modul %1 kann nicht geladen werden (%2). Installieren Sie Mivora erneut.</translation>
+    </message>
+</context>
+<context>
     <name>BitmapReader</name>
     <message>
         <source>it is not a %1 picture, or a kind of %1 that cannot be read</source>
@@ -971,6 +990,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>%1 of the pasted elements found no free place: the covers hold at most %2 texts and %3 pictures.</source>
         <translation>%1 der eingefügten Elemente fanden keinen freien Platz: Die Cover fassen höchstens %2 Texte und %3 Bilder.</translation>
     </message>
+    <message>
+        <source>%1 of the pasted elements found no free place: the CD label holds at most %2 texts and %3 pictures.</source>
+        <translation>%1 der eingefügten Elemente fanden keinen freien Platz: Das CD-Etikett fasst höchstens %2 Texte und %3 Bilder.</translation>
+    </message>
 </context>
 <context>
     <name>ElementDrawing</name>
@@ -1065,14 +1088,6 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>warning: a picture is left out of %1: </source>
         <translation>Warnung: ein Bild fehlt in %1: </translation>
-    </message>
-    <message>
-        <source>cannot start the drawing %1</source>
-        <translation>die Zeichnung %1 kann nicht begonnen werden</translation>
-    </message>
-    <message>
-        <source>an SVG drawing holds one cover</source>
-        <translation>eine SVG-Zeichnung enthält ein Cover</translation>
     </message>
     <message>
         <source> needs a value</source>
@@ -1317,6 +1332,14 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Cannot open file %1</source>
         <translation>Die Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the whole CD label</source>
+        <translation>das ganze CD-Etikett</translation>
+    </message>
+    <message>
+        <source>There is no room for another picture: the CD label holds at most %1 pictures. Delete one to insert a new one.</source>
+        <translation>Es ist kein Platz für ein weiteres Bild: Das CD-Etikett fasst höchstens %1 Bilder. Löschen Sie eines, um ein neues einzufügen.</translation>
     </message>
 </context>
 <context>
@@ -1906,6 +1929,30 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>A picture file changed while it was printed.</source>
         <translation>Eine Bilddatei wurde während des Druckens geändert.</translation>
     </message>
+    <message>
+        <source>cannot start the drawing %1</source>
+        <translation>die Zeichnung %1 kann nicht begonnen werden</translation>
+    </message>
+    <message>
+        <source>an SVG drawing holds one cover</source>
+        <translation>eine SVG-Zeichnung enthält ein Cover</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the drawing has no definitions</source>
+        <translation>die Zeichnung hat keine Definitionen</translation>
+    </message>
+    <message>
+        <source>a clipped part of the drawing cannot be found</source>
+        <translation>ein beschnittener Teil der Zeichnung wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>the picture file %1 changed while it was drawn</source>
+        <translation>die Bilddatei %1 wurde während des Zeichnens geändert</translation>
+    </message>
 </context>
 <context>
     <name>PrintGeometry</name>
@@ -2157,6 +2204,113 @@ Möchten Sie ihn öffnen?</translation>
     <message>
         <source>The picture file %1 cannot be shown.</source>
         <translation>Die Bilddatei %1 kann nicht angezeigt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TextPage</name>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Insert here the text</source>
+        <translation>Geben Sie hier den Text ein</translation>
+    </message>
+    <message>
+        <source>Select another font</source>
+        <translation>Eine andere Schrift wählen</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Font Color</source>
+        <translation>Schriftfarbe</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Strikeout</source>
+        <translation>Durchgestrichen</translation>
+    </message>
+    <message>
+        <source>Angle:</source>
+        <translation>Winkel:</translation>
+    </message>
+    <message>
+        <source>Background:</source>
+        <translation>Hintergrund:</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>Color of the text background</source>
+        <translation>Farbe des Texthintergrunds</translation>
+    </message>
+    <message>
+        <source>Follow the ring</source>
+        <translation>Dem Ring folgen</translation>
+    </message>
+    <message>
+        <source>Along the top</source>
+        <translation>Oben entlang</translation>
+    </message>
+    <message>
+        <source>Along the bottom</source>
+        <translation>Unten entlang</translation>
+    </message>
+    <message>
+        <source>Side of the ring</source>
+        <translation>Seite des Rings</translation>
+    </message>
+    <message>
+        <source>Radius:</source>
+        <translation>Radius:</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>Centred</source>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Start angle:</source>
+        <translation>Startwinkel:</translation>
+    </message>
+    <message>
+        <source>Start angle</source>
+        <translation>Startwinkel</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>Stil:</translation>
+    </message>
+    <message>
+        <source>The CD label already holds %1 texts, as many as it can keep. Delete a text to make room for a new one.</source>
+        <translation>Das CD-Etikett enthält bereits %1 Texte, so viele, wie es aufnehmen kann. Löschen Sie einen Text, um Platz für einen neuen zu schaffen.</translation>
+    </message>
+    <message>
+        <source>The covers already hold %1 texts, as many as a cover set can keep. Delete a text to make room for a new one.</source>
+        <translation>Die Cover enthalten bereits %1 Texte, so viele, wie ein Cover-Satz aufnehmen kann. Löschen Sie einen Text, um Platz für einen neuen zu schaffen.</translation>
     </message>
 </context>
 <context>
@@ -2425,6 +2579,10 @@ dann seine Eigenschaften nach Wunsch:</translation>
     <message>
         <source>CD Back Cover</source>
         <translation>CD-Rückseite</translation>
+    </message>
+    <message>
+        <source>CD Label</source>
+        <translation>CD-Etikett</translation>
     </message>
     <message>
         <source>The file has changed, do you want to save it before closing?</source>

@@ -2,6 +2,7 @@
 
 #include <QTextStream>
 #include <QList>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include "app/Artwork.h"
+#include "app/DeferredStyleIcons.h"
 #include "app/FileTypes.h"
 #include "app/MainWindow.h"
 #include "app/WelcomeWindow.h"
@@ -198,6 +200,8 @@ int runMivora(int argc, char **argv)
     std::unique_ptr<MivoraApplication> application = MakeApplication(argc, argv);
     MivoraApplication &app = *application;
     const Translations translations;
+    // Before any widget: the style's extension arrows are read when first drawn.
+    app.setStyle(new DeferredIconStyle(QStyleFactory::create(QApplication::style()->name())));
     app.setWindowIcon(ApplicationIcon());
     std::unique_ptr<MivoraWindows> run = StartMivora();
     const QString session = qEnvironmentVariable("MIVORA_TEST_SESSION");

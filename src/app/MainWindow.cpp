@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include "app/Artwork.h"
+#include "app/ClipboardProbe.h"
 #include "app/CommandState.h"
 #include "app/CommandTable.h"
 #include "app/FileTypes.h"
@@ -50,6 +51,7 @@
 #include "editor/UserTabs.h"
 #include "editor/ViewZoomBinding.h"
 #include "editor/CoverRuler.h"
+#include "editor/DiscLabelPanel.h"
 #include "editor/DragSnapping.h"
 #include "editor/WinSpinEdit.h"
 #include "elements/VyxHandles.h"
@@ -303,7 +305,7 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
 
 QScrollArea *TfrmMivora::coverScrollArea(int tab) const
 {
-    return tab >= 0 && tab < 3 ? m_scroll[tab] : m_scroll[0];
+    return tab >= 0 && tab < CoverTabs ? m_scroll[tab] : m_scroll[0];
 }
 
 void TfrmMivora::zoomStep(bool in)
@@ -342,7 +344,9 @@ void TfrmMivora::fitCover()
     const QScrollArea *area = coverScrollArea(covers.pagCover()->currentIndex());
     const TCoverDimensions &d = CoverDimensions();
     const int tab = covers.pagCover()->currentIndex();
-    const QSizeF inches = tab == 2 ? QSizeF(d.BackCoverWidth, d.BackCoverHeight)
+    const double label = ReadDiscSize().outerMm / 25.4;
+    const QSizeF inches = tab == 3   ? QSizeF(label, label)
+                          : tab == 2 ? QSizeF(d.BackCoverWidth, d.BackCoverHeight)
                           : tab == 1 ? QSizeF(d.InsideCoverWidth, d.InsideCoverHeight)
                                      : QSizeF(d.FrontCoverWidth, d.FrontCoverHeight);
     // The room without scroll bars, less the shadow.
@@ -372,7 +376,7 @@ void TfrmMivora::showPointerPlace(const QPoint &globalPos)
         return;
     const QPoint at = panel->mapFromGlobal(globalPos);
     const int tab = ed.covers().pagCover()->currentIndex();
-    if (tab >= 0 && tab < 3 && m_rulerH[tab] && m_scroll[tab]) {
+    if (tab >= 0 && tab < CoverTabs && m_rulerH[tab] && m_scroll[tab]) {
         const QPoint onViewport = panel->mapTo(m_scroll[tab]->viewport(), at);
         const bool inside = panel->rect().contains(at);
         m_rulerH[tab]->setPointer(inside ? onViewport.x() : -1);
@@ -393,7 +397,7 @@ void TfrmMivora::showPointerPlace(const QPoint &globalPos)
 
 void TfrmMivora::layOutRulers()
 {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < CoverTabs; ++i) {
         QScrollArea *area = m_scroll[i];
         if (!area || !m_rulerH[i])
             continue;
@@ -414,8 +418,8 @@ void TfrmMivora::updateRulers()
     const CoverView &c = ed.covers();
     const double perInch = ScreenMetrics::pixelsPerInch() * double(c.placementZoom());
     const bool inches = ed.units().unitIsInches();
-    const QWidget *panels[3] = {c.pnlFrontCover(), c.pnlInsideCover(), c.pnlBackCover()};
-    for (int i = 0; i < 3; ++i) {
+    const QWidget *panels[CoverTabs] = {c.pnlFrontCover(), c.pnlInsideCover(), c.pnlBackCover(), c.pnlDiscLabel()};
+    for (int i = 0; i < CoverTabs; ++i) {
         if (!m_scroll[i] || !m_rulerH[i] || !panels[i])
             continue;
         const QPoint origin = panels[i]->mapTo(m_scroll[i]->viewport(), QPoint(0, 0));
@@ -603,7 +607,12 @@ void TfrmMivora::buildLayout()
                                     &m_shadowInside, pagCover);
     buildCoverTab("tabBackCover", tr("CD Back Cover"), "ShadowBackCover",
                   "pnlBackCover", &back, &m_shadowBack, pagCover);
-    for (int i = 0; i < 3; ++i) {
+    auto *discPanel = new DiscLabelPanel;
+    discPanel->setDiscSize(ReadDiscSize());
+    QWidget *disc = nullptr;
+    buildCoverTab("tabDiscLabel", tr("CD Label"), "ShadowDiscLabel", "pnlDiscLabel", &disc, &m_shadowDisc,
+                  pagCover, discPanel);
+    for (int i = 0; i < CoverTabs; ++i) {
         m_scroll[i] = qobject_cast<QScrollArea *>(pagCover->widget(i));
         m_rulerH[i] = new CoverRuler(Qt::Horizontal, m_scroll[i]);
         m_rulerH[i]->setObjectName(QStringLiteral("rulerTop%1").arg(i));
@@ -640,6 +649,7 @@ void TfrmMivora::buildLayout()
     QWidget *lineLeft = solidWidget(back, "LineLeft", Qt::black);
     QWidget *lineRight = solidWidget(back, "LineRight", Qt::black);
     ed.covers().attach(pagCover, front, insidePanel, back, lineLeft, lineRight);
+    ed.covers().attachDiscLabel(disc);
     auto *rectSel = new DottedRect(front);
     rectSel->setObjectName(QStringLiteral("RectSel"));
     rectSel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -662,7 +672,8 @@ void TfrmMivora::buildLayout()
 
 QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
                                    const char *shadowName, const char *panelName,
-                                   QWidget **panel, QWidget **shadow, QTabWidget *pagCover)
+                                   QWidget **panel, QWidget **shadow, QTabWidget *pagCover,
+                                   QWidget *ownPanel)
 {
     // The tab scrolls its sheet when the cover is larger than the room it has.
     auto *tab = new CoverScrollArea(pagCover);
@@ -680,7 +691,13 @@ QWidget *TfrmMivora::buildCoverTab(const char *tabName, const QString &caption,
     tab->viewport()->setPalette(pal);
     tab->viewport()->setAutoFillBackground(true);
     *shadow = solidWidget(sheet, shadowName, QColor(128, 128, 128));
-    *panel = solidWidget(sheet, panelName, Qt::white);
+    if (ownPanel) {
+        ownPanel->setParent(sheet);
+        ownPanel->setObjectName(QLatin1String(panelName));
+        *panel = ownPanel;
+    } else {
+        *panel = solidWidget(sheet, panelName, Qt::white);
+    }
     tab->setWidget(sheet);
     tab->viewport()->installEventFilter(this);
     // The pointer's place is shown while it moves over the cover.
@@ -695,7 +712,7 @@ bool TfrmMivora::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this)
         showPointerPlace(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < CoverTabs; ++i) {
         if (m_scroll[i] && watched == m_scroll[i] && event->type() == QEvent::Resize) {
             QTimer::singleShot(0, this, [this] { layOutRulers(); });
             break;
@@ -778,6 +795,13 @@ void TfrmMivora::SizeAllCoverPanels()
     SizeCoverPanel(c.pnlFrontCover(), m_shadowFront, d.FrontCoverWidth, d.FrontCoverHeight);
     SizeCoverPanel(c.pnlInsideCover(), m_shadowInside, d.InsideCoverWidth, d.InsideCoverHeight);
     SizeCoverPanel(c.pnlBackCover(), m_shadowBack, d.BackCoverWidth, d.BackCoverHeight);
+    if (auto *disc = qobject_cast<DiscLabelPanel *>(c.pnlDiscLabel())) {
+        const float side = float(disc->discSize().outerMm / 25.4);
+        SizeCoverPanel(disc, m_shadowDisc, side, side);
+        // A square shadow would show around the round label and through its hole.
+        if (m_shadowDisc)
+            m_shadowDisc->hide();
+    }
     updateRulers();
 }
 
@@ -900,7 +924,8 @@ TCommandStateInput TfrmMivora::commandStateInput() const
     const QWidget *txtText = pages.txtText();
     in.textBoxFocused = txtText && focus == txtText;
     in.textBoxSelectionLength = in.textBoxFocused ? selectionLength(txtText) : 0;
-    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+    const QMimeData *data = ClipboardSurelyEmpty() ? nullptr : QGuiApplication::clipboard()->mimeData();
+    if (data) {
         const QString elementType = ed.elementMimeType();
         in.clipboardHasText = data->hasText();
         in.clipboardHasElements = !elementType.isEmpty() && data->hasFormat(elementType);

@@ -107,7 +107,7 @@ private:
     void buildLayout();
     QWidget *buildCoverTab(const char *tabName, const QString &caption, const char *shadowName,
                            const char *panelName, QWidget **panel, QWidget **shadow,
-                           QTabWidget *pagCover);
+                           QTabWidget *pagCover, QWidget *ownPanel = nullptr);
     void switchUnit(bool inches);
     void showZoom();
     void showPointerPlace(const QPoint &globalPos);
@@ -123,9 +123,12 @@ private:
     QWidget *m_shadowFront = nullptr;
     QWidget *m_shadowInside = nullptr;
     QWidget *m_shadowBack = nullptr;
-    QScrollArea *m_scroll[3] = {nullptr, nullptr, nullptr};
-    CoverRuler *m_rulerH[3] = {nullptr, nullptr, nullptr};
-    CoverRuler *m_rulerV[3] = {nullptr, nullptr, nullptr};
+    QWidget *m_shadowDisc = nullptr;
+    // The cover tabs: front, inside, back and the CD label.
+    static constexpr int CoverTabs = 4;
+    QScrollArea *m_scroll[CoverTabs] = {};
+    CoverRuler *m_rulerH[CoverTabs] = {};
+    CoverRuler *m_rulerV[CoverTabs] = {};
     bool m_rulers = true;
     QLabel *m_zoomLabel = nullptr;
     QLabel *m_pointerLabel = nullptr;

@@ -38,10 +38,23 @@ TScreenStacking PanelStacking(const EditorContext &editor)
 }
 
 // Shows the element's cover and selects it alone, as a click on it would.
-void SelectElement(EditorContext &editor, TPreflightElement kind, int slot)
+void SelectElement(EditorContext &editor, TPreflightElement kind, int slot, quint8 cover)
 {
-    QWidget *element = kind == TPreflightElement::Text ? static_cast<QWidget *>(editor.elements().TextElement(slot))
-                                                       : editor.elements().ImageElement(slot);
+    QWidget *element = nullptr;
+    if (cover == PreflightDiscLabel) {
+        // The label's problems count its texts and its pictures in the label's order.
+        const SlotRef::Table table = kind == TPreflightElement::Text ? SlotRef::DiscText : SlotRef::DiscImage;
+        int k = 0;
+        for (const SlotRef &ref : editor.model().stacking(CoverModel::DiscPanel)) {
+            if (ref.table == table && k++ == slot) {
+                element = editor.elements().ElementOf(ref);
+                break;
+            }
+        }
+    } else {
+        element = kind == TPreflightElement::Text ? static_cast<QWidget *>(editor.elements().TextElement(slot))
+                                                  : editor.elements().ImageElement(slot);
+    }
     if (!element)
         return;
     if (UserTabs *tabs = editor.covers().pagCover()) {
@@ -71,7 +84,9 @@ void ConnectPrinting(EditorContext &editor, CommandRegistry &commands, QWidget *
     hooks.unitIsCm = [&editor] { return editor.units().unitIsCm(); };
     hooks.settings = &editor.printSettings();
     hooks.screenStacking = [&editor] { return PanelStacking(editor); };
-    hooks.selectElement = [&editor](TPreflightElement kind, int slot) { SelectElement(editor, kind, slot); };
+    hooks.selectElement = [&editor](TPreflightElement kind, int slot, quint8 cover) {
+        SelectElement(editor, kind, slot, cover);
+    };
     hooks.printedToFile = [window](const QString &file) { ShowPrintedFile(window, file); };
     ConnectPrintingCommands(
         [&commands, &editor](const QString &name, std::function<void(QObject *)> handler) {

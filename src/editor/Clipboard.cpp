@@ -207,16 +207,31 @@ void ElementClipboard::copySelection(bool cut, bool elementsOnly)
     TMivoraData block;
     QList<QWidget *> copied;
     QStringList texts;
+    std::vector<RingPath> rings;
+    std::vector<bool> fits;
+    const CoverModel &model = m_editor.model();
     for (QWidget *w : selected) {
         bool added = false;
+        const SlotRef ref = m_editor.elements().RefOf(w);
         if (auto *text = qobject_cast<TVyxRotateLabel *>(w)) {
             TextSlotRecord slot;
-            added = TextElementToSlot(text, m_editor.covers(), slot) && AppendText(block, slot);
-            if (added)
+            // A label text as the model keeps it: its place is not its ring's pixels.
+            if (ref.table == SlotRef::DiscText)
+                slot = model.discText(ref.slot).text;
+            added = (ref.table == SlotRef::DiscText || TextElementToSlot(text, m_editor.covers(), slot))
+                    && AppendText(block, slot);
+            if (added) {
                 texts << text->Caption();
+                rings.push_back(ref.table == SlotRef::DiscText ? model.discText(ref.slot).ring : RingPath{});
+            }
         } else if (auto *picture = qobject_cast<TVyxImageElement *>(w)) {
             ImageSlotRecord slot;
-            added = ImageElementToSlot(picture, m_editor.covers(), slot) && AppendImage(block, slot);
+            if (ref.table == SlotRef::DiscImage)
+                slot = model.discPicture(ref.slot).picture;
+            added = (ref.table == SlotRef::DiscImage || ImageElementToSlot(picture, m_editor.covers(), slot))
+                    && AppendImage(block, slot);
+            if (added)
+                fits.push_back(ref.table == SlotRef::DiscImage && model.discPicture(ref.slot).fitLabel);
         }
         if (added)
             copied << w;
@@ -226,6 +241,8 @@ void ElementClipboard::copySelection(bool cut, bool elementsOnly)
     PutElementBlock(block, ElementsPicture(copied), texts.join(QLatin1Char('\n')));
     // A copy pasted back onto its own cover is moved aside, so that it is seen.
     m_copiedBlock = EncodeMivoraData(block);
+    m_copiedRings = std::move(rings);
+    m_copiedFits = std::move(fits);
     m_copiedFrom = cut ? CoverView::NoKind : m_editor.covers().CoverKindOfPanel(copied.front()->parentWidget());
     m_pastesOnSource = 0;
 
@@ -266,10 +283,12 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
         const int shownTab = covers.pagCover() ? covers.pagCover()->currentIndex() : -1;
         // Onto the cover it came from, each paste of a copy lies 0.5 cm further right and
         // down; onto another cover it keeps its place.
+        const bool ours = block && EncodeMivoraData(*block) == m_copiedBlock;
         float shiftCm = 0;
-        if (block && m_copiedFrom != CoverView::NoKind && covers.CoverKindOfPanel(target) == m_copiedFrom
-            && EncodeMivoraData(*block) == m_copiedBlock)
+        if (ours && m_copiedFrom != CoverView::NoKind && covers.CoverKindOfPanel(target) == m_copiedFrom)
             shiftCm = PasteShiftCm * float(++m_pastesOnSource);
+        const bool onLabel = covers.isDiscPanel(target);
+        CoverModel &model = m_editor.model();
 
         QList<QWidget *> created;
         QStringList missing;
@@ -281,6 +300,21 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
                 if (slot.isEmpty())
                     continue;
                 shiftRecord(slot, shiftCm);
+                if (onLabel) {
+                    const int d = model.freeDiscSlot(SlotRef::DiscText);
+                    if (d < 0) {
+                        ++noRoom;
+                        continue;
+                    }
+                    DiscText text;
+                    text.text = slot;
+                    if (ours && size_t(entry.position) < m_copiedRings.size())
+                        text.ring = m_copiedRings[size_t(entry.position)];
+                    model.setDiscText(d, text);
+                    if (QWidget *e = store.ElementOf({SlotRef::DiscText, d}))
+                        created << e;
+                    continue;
+                }
                 const int d = FindFreeTextSlot();
                 if (d < 0) {
                     ++noRoom;
@@ -301,6 +335,28 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
                 if (slot.isEmpty())
                     continue;
                 shiftRecord(slot, shiftCm);
+                if (onLabel) {
+                    const int d = model.freeDiscSlot(SlotRef::DiscImage);
+                    if (d < 0) {
+                        ++noRoom;
+                        continue;
+                    }
+                    DiscPicture picture;
+                    picture.picture = slot;
+                    picture.picture.FitStyle = fsNone;
+                    picture.picture.Order = 0;
+                    picture.fitLabel = ours && size_t(entry.position) < m_copiedFits.size()
+                                       && m_copiedFits[size_t(entry.position)];
+                    model.setDiscPicture(d, picture);
+                    if (auto *e = qobject_cast<TVyxImageElement *>(store.ElementOf({SlotRef::DiscImage, d}))) {
+                        if (!e->LoadError().isEmpty())
+                            missing << e->LoadError();
+                        else if (e->Picture()->isEmpty())
+                            missing << tr("The Image %1 could not be found!").arg(slot.ImageFileName);
+                        created << e;
+                    }
+                    continue;
+                }
                 const int d = FindFreeImageSlot();
                 if (d < 0) {
                     ++noRoom;
@@ -351,11 +407,16 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
         if (noRoom > 0) {
             Dialogs::current().tell(
                 messageParent(), ApplicationTitle(),
-                tr("%1 of the pasted elements found no free place: the covers hold "
-                               "at most %2 texts and %3 pictures.")
-                    .arg(noRoom)
-                    .arg(ElementStore::TextSlots)
-                    .arg(ElementStore::ImageSlots),
+                (onLabel ? tr("%1 of the pasted elements found no free place: the CD label holds "
+                                          "at most %2 texts and %3 pictures.")
+                                 .arg(noRoom)
+                                 .arg(MaxDiscTexts)
+                                 .arg(MaxDiscPictures)
+                         : tr("%1 of the pasted elements found no free place: the covers hold "
+                                          "at most %2 texts and %3 pictures.")
+                               .arg(noRoom)
+                               .arg(ElementStore::TextSlots)
+                               .arg(ElementStore::ImageSlots)),
                 QMessageBox::Warning);
         }
     }

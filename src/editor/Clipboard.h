@@ -2,6 +2,10 @@
 
 #include <QImage>
 #include <QObject>
+
+#include <vector>
+
+#include "common/DiscGeometry.h"
 #include <QString>
 
 #include <functional>
@@ -81,6 +85,11 @@ private:
     // The last block copied here, the cover kind it came from (none after a cut) and
     // how many times it was pasted back onto that cover.
     QByteArray m_copiedBlock;
+    // What the block cannot carry of the CD label's elements copied here (a text's ring,
+    // a picture's fit to the whole label), by their place in the block: pasted onto the
+    // label again they keep it; anywhere else, and from elsewhere, they are straight.
+    std::vector<RingPath> m_copiedRings;
+    std::vector<bool> m_copiedFits;
     int m_copiedFrom = -1;
     int m_pastesOnSource = 0;
 };

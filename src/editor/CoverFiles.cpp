@@ -235,7 +235,7 @@ bool CoverFiles::openFile(const QString &path)
         RunOffTheGuiThread(window(), tr("Reading the pictures..."), [&loaded, &undrawable] {
             for (const PictureSource &p : loaded)
                 if (p.printed.isValid())
-                    if (const QString problem = PictureDrawProblem(p.path, p.kind, p.printed, p.printedVisible);
+                    if (const QString problem = ShownPictureDrawProblem(p.path, p.kind, p.printed, p.printedVisible);
                         !problem.isEmpty())
                         undrawable << problem;
         });

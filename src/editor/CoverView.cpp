@@ -32,6 +32,7 @@ QWidget *CoverView::ActiveCoverPanel() const
     switch (m_tabs->currentIndex()) {
     case 1: return m_inside;
     case 2: return m_back;
+    case 3: return m_disc ? m_disc.data() : m_front.data();
     default: return m_front;
     }
 }
@@ -46,6 +47,8 @@ int CoverView::CoverKindOfPanel(const QWidget *panel) const
         return InsideKind;
     if (panel == m_back)
         return BackKind;
+    if (panel == m_disc)
+        return DiscKind;
     return NoKind;
 }
 
@@ -55,6 +58,7 @@ QWidget *CoverView::PanelOfCoverKind(int kind) const
     case FrontKind: return m_front;
     case InsideKind: return m_inside;
     case BackKind: return m_back;
+    case DiscKind: return m_disc;
     default: return nullptr;
     }
 }

@@ -18,6 +18,8 @@ public:
     static constexpr int FrontKind = 0;
     static constexpr int InsideKind = 1;
     static constexpr int BackKind = 3;
+    // The CD label's panel: never stored (its elements keep their own Cover field).
+    static constexpr int DiscKind = 4;
     static constexpr int NoKind = -1;
 
     explicit CoverView(QObject *parent = nullptr);
@@ -29,13 +31,17 @@ public:
     QWidget *pnlFrontCover() const { return m_front; }
     QWidget *pnlInsideCover() const { return m_inside; }
     QWidget *pnlBackCover() const { return m_back; }
+    // The CD label's panel, the fourth tab (nullptr until attached).
+    void attachDiscLabel(QWidget *panel) { m_disc = panel; }
+    QWidget *pnlDiscLabel() const { return m_disc; }
+    bool isDiscPanel(const QWidget *panel) const { return panel && panel == m_disc; }
     QWidget *LineLeft() const { return m_lineLeft; }
     QWidget *LineRight() const { return m_lineRight; }
 
     // The cover panel of the cover tab shown (the front one before attach()).
     QWidget *ActiveCoverPanel() const;
-    // The cover kind of a panel (NoKind for any other widget), and the panel of a kind
-    // (nullptr for an unknown kind).
+    // The cover kind of a panel (DiscKind for the label's, NoKind for any other widget),
+    // and the panel of a kind (nullptr for an unknown kind).
     int CoverKindOfPanel(const QWidget *panel) const;
     QWidget *PanelOfCoverKind(int kind) const;
 
@@ -58,7 +64,7 @@ signals:
 
 private:
     QPointer<UserTabs> m_tabs;
-    QPointer<QWidget> m_front, m_inside, m_back, m_lineLeft, m_lineRight;
+    QPointer<QWidget> m_front, m_inside, m_back, m_disc, m_lineLeft, m_lineRight;
     float m_zoom = DefaultCoverZoom;
     double m_viewZoom = 1.0;
 };

@@ -90,6 +90,8 @@ quint8 CoverOfPanel(const CoverView &covers, const QWidget *panel)
 
 QWidget *PanelOfCover(const CoverView &covers, int kind)
 {
+    if (kind == CoverView::DiscKind && covers.pnlDiscLabel())
+        return covers.pnlDiscLabel();
     if (kind == CoverKind::Inside)
         return covers.pnlInsideCover();
     if (kind == CoverKind::Back)
@@ -386,7 +388,11 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     const ElementStore &store = editor.elements();
     const CoverView &covers = editor.covers();
     const int kind = covers.CoverKindOfPanel(panel);
-    const int index = kind == CoverKind::Front ? 0 : kind == CoverKind::Inside ? 1 : kind == CoverKind::Back ? 2 : -1;
+    const int index = kind == CoverKind::Front      ? 0
+                      : kind == CoverKind::Inside   ? 1
+                      : kind == CoverKind::Back     ? 2
+                      : kind == CoverView::DiscKind ? CoverModel::DiscPanel
+                                                    : -1;
     if (index < 0)
         return;
     const QList<SlotRef> stacking = editor.model().stacking(index);
@@ -398,11 +404,11 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     // The model's order; an element it does not list (yet, or no longer) keeps its
     // place among the others below the listed ones.
     const auto rankOf = [&](QWidget *w) -> qsizetype {
-        if (auto *text = qobject_cast<TVyxRotateLabel *>(w); text && store.TextElement(text->ArrayIndex()) == text)
-            return stacking.indexOf(SlotRef{SlotRef::Text, text->ArrayIndex()});
-        if (auto *picture = qobject_cast<TVyxImageElement *>(w); picture && store.ImageElement(picture->ArrayIndex()) == picture)
-            return stacking.indexOf(SlotRef{SlotRef::Image, picture->ArrayIndex()});
-        return -1;
+        // Only elements are asked for their slot (a widget being destroyed is none).
+        if (!qobject_cast<TVyxImageElement *>(w) && !qobject_cast<TVyxRotateLabel *>(w))
+            return -1;
+        const SlotRef ref = store.RefOf(w);
+        return ref.isValid() ? stacking.indexOf(ref) : -1;
     };
     QList<QWidget *> elements;
     for (QWidget *w : std::as_const(current)) {
@@ -418,6 +424,9 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     // The grid lies over the elements, under the spine lines and the handle.
     if (auto *grid = panel->findChild<QWidget *>(QStringLiteral("CoverGrid"), Qt::FindDirectChildrenOnly))
         onTop.append(grid);
+    // The label's cut circles show over its pictures.
+    if (auto *cuts = panel->findChild<QWidget *>(QStringLiteral("DiscCutLines"), Qt::FindDirectChildrenOnly))
+        onTop.append(cuts);
     for (QWidget *w : {covers.LineLeft(), covers.LineRight(), static_cast<QWidget *>(editor.selection().SH())})
         if (w && w->parentWidget() == panel)
             onTop.append(w);
@@ -439,7 +448,7 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
 void RestackCovers(EditorContext &editor)
 {
     const CoverView &covers = editor.covers();
-    for (QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()})
+    for (QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover(), covers.pnlDiscLabel()})
         RestackPanel(editor, panel);
 }
 

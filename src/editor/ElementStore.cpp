@@ -57,7 +57,8 @@ int ElementStore::FreeImageSlot() const
 }
 
 template <typename T, std::size_t N>
-int ElementStore::add(std::array<QPointer<T>, N> &table, T *element, int slot)
+int ElementStore::add(std::array<QPointer<T>, N> &table, std::array<const QObject *, N> &addresses, T *element,
+                      int slot)
 {
     if (!element || SlotOf(element) >= 0)
         return -1;
@@ -66,6 +67,7 @@ int ElementStore::add(std::array<QPointer<T>, N> &table, T *element, int slot)
     if (slot < 0 || slot >= int(N) || table[std::size_t(slot)])
         return -1;
     table[std::size_t(slot)] = element;
+    addresses[std::size_t(slot)] = element;
     element->setArrayIndex(slot);
     watch(element);
     emit changed();
@@ -75,12 +77,36 @@ int ElementStore::add(std::array<QPointer<T>, N> &table, T *element, int slot)
 
 int ElementStore::AddText(TVyxRotateLabel *element, int slot)
 {
-    return add(m_text, element, slot);
+    return add(m_text, m_textAt, element, slot);
 }
 
 int ElementStore::AddImage(TVyxImageElement *element, int slot)
 {
-    return add(m_image, element, slot);
+    return add(m_image, m_imageAt, element, slot);
+}
+
+int ElementStore::AddDiscText(TVyxRotateLabel *element, int slot)
+{
+    return slot < 0 ? -1 : add(m_discText, m_discTextAt, element, slot);
+}
+
+int ElementStore::AddDiscImage(TVyxImageElement *element, int slot)
+{
+    return slot < 0 ? -1 : add(m_discImage, m_discImageAt, element, slot);
+}
+
+QWidget *ElementStore::ElementOf(SlotRef ref) const
+{
+    if (!ref.isValid())
+        return nullptr;
+    const auto at = std::size_t(ref.slot);
+    switch (ref.table) {
+    case SlotRef::Text: return m_text[at].data();
+    case SlotRef::Image: return m_image[at].data();
+    case SlotRef::DiscText: return m_discText[at].data();
+    case SlotRef::DiscImage: return m_discImage[at].data();
+    }
+    return nullptr;
 }
 
 void ElementStore::watch(QObject *element)
@@ -91,27 +117,26 @@ void ElementStore::watch(QObject *element)
 
 int ElementStore::SlotOf(const QWidget *element) const
 {
-    if (!element)
-        return -1;
-    for (std::size_t i = 0; i < m_text.size(); ++i)
-        if (m_text[i] == element)
-            return int(i);
-    for (std::size_t i = 0; i < m_image.size(); ++i)
-        if (m_image[i] == element)
-            return int(i);
-    return -1;
+    return RefOf(element).slot;
 }
 
 SlotRef ElementStore::RefOf(const QWidget *element) const
 {
+    // By address alone: the element may be gone already, and so may a slot's element.
     if (!element)
         return {};
-    for (std::size_t i = 0; i < m_text.size(); ++i)
-        if (m_text[i] == element)
-            return {SlotRef::Text, int(i)};
-    for (std::size_t i = 0; i < m_image.size(); ++i)
-        if (m_image[i] == element)
-            return {SlotRef::Image, int(i)};
+    const QObject *wanted = element;
+    const auto find = [wanted](const auto &table, const auto &addresses, SlotRef::Table kind) -> SlotRef {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (addresses[i] == wanted && !table[i].isNull())
+                return {kind, int(i)};
+        return {};
+    };
+    for (SlotRef ref : {find(m_text, m_textAt, SlotRef::Text), find(m_image, m_imageAt, SlotRef::Image),
+                        find(m_discText, m_discTextAt, SlotRef::DiscText),
+                        find(m_discImage, m_discImageAt, SlotRef::DiscImage)})
+        if (ref.isValid())
+            return ref;
     return {};
 }
 
@@ -142,6 +167,10 @@ void ElementStore::RemoveAllElements()
             any = any || e;
             delete std::exchange(e, nullptr).data();
         }
+        for (QPointer<TVyxRotateLabel> &e : m_discText)
+            delete std::exchange(e, nullptr).data();
+        for (QPointer<TVyxImageElement> &e : m_discImage)
+            delete std::exchange(e, nullptr).data();
     }
     if (any)
         emit changed();

@@ -19,7 +19,8 @@ class TVyxRotateLabel;
 // The elements of the cover set and the state of the document they make up.
 //
 // The two tables TextElements (text slots) and ImageElements (picture slots) hold the
-// element controls by slot; an element's ArrayIndex is always its slot. The elements
+// element controls by slot, and two more the CD label's (the model's DiscText and
+// DiscImage slots); an element's ArrayIndex is always its slot in its table. The elements
 // are children of their cover panel (a picture that could not be found may have none);
 // the store owns them in the sense that remove and clear delete them. An element that
 // some handler deleted leaves its slot empty by itself and emits changed().
@@ -50,7 +51,13 @@ public:
     // full (the element is then left alone). Emits changed().
     int AddText(TVyxRotateLabel *element, int slot = -1);
     int AddImage(TVyxImageElement *element, int slot = -1);
-    // The slot of an element in its table, -1 when it is in neither.
+    // The CD label's elements, in tables of their own (the model's DiscText and
+    // DiscImage slots); elementAdded is emitted for them too.
+    int AddDiscText(TVyxRotateLabel *element, int slot);
+    int AddDiscImage(TVyxImageElement *element, int slot);
+    // The element of any slot, nullptr for an empty one.
+    QWidget *ElementOf(SlotRef ref) const;
+    // The slot of an element in its table, -1 when it is in none.
     int SlotOf(const QWidget *element) const;
     // The element's slot in the model; an invalid one when it is in neither table.
     SlotRef RefOf(const QWidget *element) const;
@@ -114,11 +121,21 @@ signals:
 
 private:
     template <typename T, std::size_t N>
-    int add(std::array<QPointer<T>, N> &table, T *element, int slot);
+    int add(std::array<QPointer<T>, N> &table, std::array<const QObject *, N> &addresses, T *element, int slot);
     void watch(QObject *element);
 
     std::array<QPointer<TVyxRotateLabel>, TextSlots> m_text;
     std::array<QPointer<TVyxImageElement>, ImageSlots> m_image;
+    std::array<QPointer<TVyxRotateLabel>, MaxDiscTexts> m_discText;
+    std::array<QPointer<TVyxImageElement>, MaxDiscPictures> m_discImage;
+    // Each slot's element by its address, for finding an element without reading a slot
+    // whose element is being destroyed (a guarded pointer cast to the element's class
+    // then, which is no longer what it points at); only read while the slot's guarded
+    // pointer is set.
+    std::array<const QObject *, TextSlots> m_textAt{};
+    std::array<const QObject *, ImageSlots> m_imageAt{};
+    std::array<const QObject *, MaxDiscTexts> m_discTextAt{};
+    std::array<const QObject *, MaxDiscPictures> m_discImageAt{};
     std::unique_ptr<CoverModel> m_ownModel;
     CoverModel *m_model = nullptr;
     int m_updatingPanel = 0;

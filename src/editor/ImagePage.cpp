@@ -19,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/DiscGeometry.h"
 #include "common/MivoraError.h"
 #include "common/Preferences.h"
 #include "common/ScreenMetrics.h"
@@ -40,6 +41,11 @@
 #include "ui/Dialogs.h"
 
 namespace {
+// The last item of the fit list, for pictures on the CD label.
+QString WholeLabelFitCaption()
+{
+    return QCoreApplication::translate("ImagePage", "the whole CD label");
+}
 
 // Enter in the name box does nothing (it is read-only and must not reach a default).
 class SwallowEnter : public QObject
@@ -121,6 +127,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
                      QCoreApplication::translate("ImagePage", "front & inside cover"), QCoreApplication::translate("ImagePage", "back cover"),
                      QCoreApplication::translate("ImagePage", "back cover with spines")});
     m_fit->addItems(ProportionalFitCaptions());
+    m_fit->addItem(WholeLabelFitCaption());
     m_fit->setCurrentIndex(0);
     fitLabel->setBuddy(m_fit);
     column->addWidget(fitLabel);
@@ -242,7 +249,7 @@ void ImagePage::moveToPanel(TVyxImageElement *picture, QWidget *panel)
 
 // --- inserting and replacing ------------------------------------------------------------------
 
-TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
+TVyxImageElement *ImagePage::newImageElement(const QString &fileName, bool intoCover) const
 {
     QWidget *panel = m_editor.covers().ActiveCoverPanel();
     auto *element = new TVyxImageElement(panel);
@@ -268,10 +275,15 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
         QSize trial = source.natural;
         if (trial.width() > 512 || trial.height() > 512)
             trial = trial.scaled(QSize(512, 512), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        const QSize printed = PrintedPicturePixels(element->WidthInches(), element->HeightInches());
+        // At the size it will have on paper: a picture larger than its cover comes in
+        // scaled down to fit it.
+        QSizeF inches(element->WidthInches(), element->HeightInches());
+        if (const int kind = m_editor.covers().CoverKindOfPanel(panel); intoCover && kind != CoverView::NoKind)
+            inches = ShrinkIntoCover(inches, QPointF(), CoverSizeInches(kind)).size();
+        const QSize printed = PrintedPicturePixels(inches.width(), inches.height());
         RunOffTheGuiThread(panel ? panel->window() : nullptr, tr("Reading the picture..."),
                            [source, trial, printed] {
-                               if (const QString problem = PictureDrawProblem(source.path, source.kind, printed);
+                               if (const QString problem = ShownPictureDrawProblem(source.path, source.kind, printed);
                                    !problem.isEmpty())
                                    throw MivoraError(problem);
                                DecodePictureSource(source, trial);
@@ -283,12 +295,22 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName) const
     return element;
 }
 
-int ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileName)
+TVyxImageElement *ImagePage::placedElement(SlotRef ref) const
+{
+    return qobject_cast<TVyxImageElement *>(m_editor.elements().ElementOf(ref));
+}
+
+SlotRef ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileName)
 {
     // The loaded element only measured the picture and checked that it draws; the
     // record goes into the model, whose binding builds the element on the cover shown.
     const std::unique_ptr<TVyxImageElement> measured(element);
-    const int slot = FindFreeImageSlot();
+    const bool onLabel = m_editor.covers().isDiscPanel(m_editor.covers().ActiveCoverPanel());
+    const int slot = onLabel ? m_editor.model().freeDiscSlot(SlotRef::DiscImage) : FindFreeImageSlot();
+    if (slot < 0 && onLabel)
+        throw MivoraError(tr("There is no room for another picture: the CD label holds at most %1 "
+                                         "pictures. Delete one to insert a new one.")
+                              .arg(MaxDiscPictures));
     if (slot < 0) {
         throw MivoraError(tr("There is no room for another picture: a cover set holds at most %1 "
                                          "pictures. Delete one to insert a new one.")
@@ -324,27 +346,40 @@ int ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileN
         r.XPosCm = InchesToCm(x);
         r.YPosCm = InchesToCm(y);
     }
+    if (onLabel) {
+        r.Cover = CoverKind::Front; // not used on the label
+        r.Order = 0;
+        r.FitStyle = 0;
+        DiscPicture picture;
+        picture.picture = r;
+        m_editor.model().setDiscPicture(slot, picture);
+        return {SlotRef::DiscImage, slot};
+    }
     m_editor.model().setImage(slot, r);
-    return slot;
+    return {SlotRef::Image, slot};
 }
 
 int ImagePage::AddImageElement(const QString &fileName)
 {
-    const int slot = placeImageElement(newImageElement(fileName), fileName);
-    keepInsideCover(m_editor.elements().ImageElement(slot), std::nullopt);
-    return slot;
+    const SlotRef ref = placeImageElement(newImageElement(fileName, true), fileName);
+    keepInsideCover(placedElement(ref), std::nullopt);
+    return ref.slot;
 }
 
 void ImagePage::keepInsideCover(TVyxImageElement *e, std::optional<QPointF> placeInches)
 {
     // A photo at its natural size would reach far beyond the cover, with its handles
     // off the screen: larger than the cover, it comes in scaled down to fit inside it.
+    if (!e)
+        return;
     const int kind = m_editor.covers().CoverKindOfPanel(e->parentWidget());
     if (kind == CoverView::NoKind)
         return;
     const QSizeF size(e->WidthInches(), e->HeightInches());
     const QPointF place(e->XPosInches(), e->YPosInches());
-    const QRectF inside = ShrinkIntoCover(size, placeInches.value_or(place), CoverSizeInches(kind));
+    const double label = ReadDiscSize().outerMm / 25.4; // the square around the label
+    const QSizeF room = kind == CoverView::DiscKind ? QSizeF(label, label) : CoverSizeInches(kind);
+    const QRectF inside = ShrinkIntoCover(size, placeInches.value_or(place), room);
     const bool moved = inside.topLeft() != place;
     const bool sized = inside.size() != size;
     if (!moved && !sized)
@@ -417,11 +452,12 @@ void ImagePage::btnImageClick()
     if (fileName.isEmpty())
         return;
     WritePreference(pvImageOpenDir, QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
-    const int slot = AddImageElement(fileName);
+    const SlotRef ref = placeImageElement(newImageElement(fileName, true), fileName);
+    keepInsideCover(placedElement(ref), std::nullopt);
     // Under the texts of its cover, as the paper prints it; the spine lines stay on top.
     RestackCovers(m_editor);
     // Selected, so that the Image tab shows it.
-    if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
+    if (TVyxImageElement *e = placedElement(ref))
         m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
     markChanged();
 }
@@ -442,10 +478,10 @@ void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixe
     const float zoom = covers.placementZoom();
     const float x = ScreenPixelsToInches(std::max(0, panelPixels.x()), ppi, zoom);
     const float y = ScreenPixelsToInches(std::max(0, panelPixels.y()), ppi, zoom);
-    const int slot = placeImageElement(newImageElement(fileName), fileName);
-    keepInsideCover(m_editor.elements().ImageElement(slot), QPointF(x, y));
+    const SlotRef ref = placeImageElement(newImageElement(fileName, true), fileName);
+    keepInsideCover(placedElement(ref), QPointF(x, y));
     RestackCovers(m_editor);
-    if (TVyxImageElement *e = m_editor.elements().ImageElement(slot))
+    if (TVyxImageElement *e = placedElement(ref))
         m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
     markChanged();
 }
@@ -481,7 +517,7 @@ void ImagePage::ChangeImage()
 
     // The new picture is loaded before the old one goes, so a file that fails leaves the
     // old picture where it was.
-    TVyxImageElement *replacement = newImageElement(fileName);
+    TVyxImageElement *replacement = newImageElement(fileName, false);
     m_editor.selection().Clear();
     m_editor.elements().Remove(old);
     EmptyImgInfos();
@@ -507,6 +543,29 @@ void ImagePage::cmbFitToClick()
     TVyxImageElement *picture = singleSelectedPicture();
     if (!picture || !m_fit)
         return;
+    const SlotRef ref = m_editor.elements().RefOf(picture);
+    if (ref.table == SlotRef::DiscImage || m_fit->currentIndex() == m_fit->count() - 1) {
+        // On the CD label only "none" and the whole label apply; the covers' fits do not
+        // take a picture off the label.
+        if (ref.table != SlotRef::DiscImage) {
+            ShowImgInfos(picture);
+            return;
+        }
+        const int item = m_fit->currentIndex();
+        if (item == m_fit->count() - 1) {
+            FitToLabelInModel(m_editor, picture);
+        } else if (item == 0) {
+            // Back to its own place and size, which the fit left as they were.
+            DiscPicture p = m_editor.model().discPicture(ref.slot);
+            p.fitLabel = false;
+            m_editor.model().setDiscPicture(ref.slot, p);
+        }
+        m_selection->pnlFrontCoverClick();
+        if (auto *e = placedElement(ref))
+            m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
+        markChanged();
+        return;
+    }
     {
         ElementStore::UpdatingPanel updating(m_editor.elements());
         // The file's own picture in place of a spread's half: the fits measure it.
@@ -780,6 +839,8 @@ void ImagePage::ShowImgInfos(TVyxImageElement *picture)
     if (pages.SpinY())
         pages.SpinY()->setValue(cm ? picture->YPosCm() : picture->YPosInches());
     m_fit->setCurrentIndex(int(picture->FitStyle()) <= 5 ? int(picture->FitStyle()) : 0);
+    if (const SlotRef ref = m_editor.elements().RefOf(picture); ref.table == SlotRef::DiscImage)
+        m_fit->setCurrentIndex(m_editor.model().discPicture(ref.slot).fitLabel ? m_fit->count() - 1 : 0);
 }
 
 void ImagePage::EmptyImgInfos()
@@ -798,9 +859,20 @@ void ImagePage::showSize(SlotRef ref)
 {
     const QList<QWidget *> selected = m_editor.selection().SelectedElements();
     auto *picture = selected.isEmpty() ? nullptr : qobject_cast<TVyxImageElement *>(selected.first());
-    if (!picture || ref.table != SlotRef::Image || m_editor.elements().ImageElement(ref.slot) != picture)
+    if (!picture || ref.isText() || m_editor.elements().ElementOf(ref) != picture)
         return;
     const bool cm = m_editor.units().unitIsCm();
+    if (ref.onDisc()) {
+        // A picture fitted to the label shows the size it is drawn at.
+        const DiscPicture &p = m_editor.model().discPicture(ref.slot);
+        const bool fitted = p.fitLabel;
+        ElementStore::UpdatingPanel updating(m_editor.elements());
+        ShowLengthUnlessShown(m_width, fitted ? (cm ? picture->WidthCm() : picture->WidthInches())
+                                              : (cm ? p.picture.WidthCm : p.picture.WidthInches));
+        ShowLengthUnlessShown(m_height, fitted ? (cm ? picture->HeightCm() : picture->HeightInches())
+                                               : (cm ? p.picture.HeightCm : p.picture.HeightInches));
+        return;
+    }
     const ImageSlotRecord &stored = m_editor.model().image(ref.slot);
     const float w = cm ? stored.WidthCm : stored.WidthInches;
     const float h = cm ? stored.HeightCm : stored.HeightInches;

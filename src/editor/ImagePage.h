@@ -102,8 +102,12 @@ public:
     int spreadBuilds() const { return m_spreadBuilds; }
 
 private:
-    TVyxImageElement *newImageElement(const QString &fileName) const;
-    int placeImageElement(TVyxImageElement *element, const QString &fileName);
+    // intoCover: it is then scaled down to fit its cover (keepInsideCover), and decided
+    // at that size on paper.
+    TVyxImageElement *newImageElement(const QString &fileName, bool intoCover) const;
+    // The slot the picture went into: a cover's, or the CD label's while it is shown.
+    SlotRef placeImageElement(TVyxImageElement *element, const QString &fileName);
+    TVyxImageElement *placedElement(SlotRef ref) const;
     TVyxImageElement *singleSelectedPicture() const;
     void showCoverOf(QWidget *panel);
     void moveToPanel(TVyxImageElement *picture, QWidget *panel);

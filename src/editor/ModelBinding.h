@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/DiscGeometry.h"
 #include "model/CoverModel.h"
 
 class EditorContext;
@@ -35,6 +36,8 @@ private:
     void bind(QWidget *element);
     // The model's slot changed by someone other than this binding.
     void rebuild(SlotRef ref);
+    // The same for a slot of the CD label, whose views stand on its panel.
+    void rebuildOnDisc(SlotRef ref);
     void drop(SlotRef ref);
     // Runs apply on an element without writing its intermediate values, then writes it;
     // false (nothing written) when apply could not give it the values.
@@ -71,6 +74,11 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
 // The same for an element the model does not hold (not listed, hidden): through its own
 // setters, from which it places itself. False for a widget that is no element.
 bool SetPixelBoundsOnElement(QWidget *element, const QRect &bounds);
+
+// On the CD label: a text's ring (side, radius, start angle or centred), and a picture
+// fitted to the whole label. False for an element that is not one of the label's.
+bool EditRingInModel(EditorContext &editor, QWidget *element, const std::function<void(RingPath &)> &edit);
+bool FitToLabelInModel(EditorContext &editor, QWidget *element);
 
 // Puts a whole cover set into the model (the wizard's, a template's): the views of the
 // slots that differ are built or given their values, then stacked as the paper prints

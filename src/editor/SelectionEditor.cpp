@@ -53,7 +53,8 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
         sh->setCommandRunner([guardParent](const std::function<void()> &command) { RunGuarded(guardParent, command); });
         sh->setStepNudger([this](int dx, int dy) { nudgeByStep(dx, dy); });
     }
-    for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover()}) {
+    for (QWidget *panel : {m_ctx.covers().pnlFrontCover(), m_ctx.covers().pnlInsideCover(), m_ctx.covers().pnlBackCover(),
+                           m_ctx.covers().pnlDiscLabel()}) {
         watchPanel(panel);
         // The sheet around a cover: a click there selects none, and a band may start there.
         if (panel)
@@ -188,7 +189,7 @@ QWidget *SelectionEditor::panelOf(QWidget *widget) const
     if (!widget)
         return nullptr;
     const CoverView &c = m_ctx.covers();
-    for (QWidget *panel : {c.pnlFrontCover(), c.pnlInsideCover(), c.pnlBackCover()}) {
+    for (QWidget *panel : {c.pnlFrontCover(), c.pnlInsideCover(), c.pnlBackCover(), c.pnlDiscLabel()}) {
         if (panel && (widget == panel || widget == panel->parentWidget()))
             return panel;
     }
@@ -289,25 +290,15 @@ void SelectionEditor::ReselectAll()
         return;
     if (QWidget *panel = sh->TargetAt(0)->parentWidget())
         panel->update();
-    struct Noted
-    {
-        bool text;
-        int index;
-    };
-    QList<Noted> noted;
+    // By slot (a cover's or the label's): the elements may be built anew meanwhile.
+    QList<SlotRef> noted;
     for (int i = 0; i < sh->TargetCount(); ++i) {
-        const auto *e = qobject_cast<const TVyxElement *>(sh->TargetAt(i));
-        if (e)
-            noted.append({qobject_cast<const TVyxRotateLabel *>(e) != nullptr, e->ArrayIndex()});
+        if (const SlotRef ref = m_ctx.elements().RefOf(sh->TargetAt(i)); ref.isValid())
+            noted.append(ref);
     }
     pnlFrontCoverClick();
-    for (const Noted &n : std::as_const(noted)) {
-        QWidget *e = nullptr;
-        if (n.text)
-            e = m_ctx.elements().TextElement(n.index);
-        else
-            e = m_ctx.elements().ImageElement(n.index);
-        if (e)
+    for (const SlotRef &ref : std::as_const(noted)) {
+        if (QWidget *e = m_ctx.elements().ElementOf(ref))
             VyxRotateLabelMouseDown(e, Qt::ShiftModifier);
     }
 }
@@ -426,7 +417,16 @@ void SelectionEditor::showPlace(SlotRef ref)
     const bool cm = m_ctx.units().unitIsCm();
     float x = 0, y = 0;
     const CoverModel &model = m_ctx.model();
-    if (ref.table == SlotRef::Text) {
+    if (ref.onDisc()) {
+        const float xCm = ref.isText() ? model.discText(ref.slot).text.XPosCm : model.discPicture(ref.slot).picture.XPosCm;
+        const float yCm = ref.isText() ? model.discText(ref.slot).text.YPosCm : model.discPicture(ref.slot).picture.YPosCm;
+        const float xIn = ref.isText() ? model.discText(ref.slot).text.XPosInches
+                                       : model.discPicture(ref.slot).picture.XPosInches;
+        const float yIn = ref.isText() ? model.discText(ref.slot).text.YPosInches
+                                       : model.discPicture(ref.slot).picture.YPosInches;
+        x = cm ? xCm : xIn;
+        y = cm ? yCm : yIn;
+    } else if (ref.table == SlotRef::Text) {
         const TextSlotRecord &t = model.text(ref.slot);
         x = cm ? t.XPosCm : t.XPosInches;
         y = cm ? t.YPosCm : t.YPosInches;
@@ -507,24 +507,23 @@ void SelectionEditor::mnuPopDeleteClick()
     if (!sh || !sh->HasTargets())
         return;
     ElementStore &store = m_ctx.elements();
-    QList<int> texts;
-    QList<int> pictures;
+    // By slot, a cover's or the label's (the same index names different elements there).
+    QList<SlotRef> texts;
+    QList<SlotRef> pictures;
     for (int i = 0; i < sh->TargetCount(); ++i) {
         QWidget *target = sh->TargetAt(i);
+        const SlotRef ref = store.RefOf(target);
         if (auto *picture = qobject_cast<TVyxImageElement *>(target)) {
-            pictures << picture->ArrayIndex();
-            ReorderImages(picture, roRemoved);
-        } else if (auto *text = qobject_cast<TVyxRotateLabel *>(target)) {
-            texts << text->ArrayIndex();
+            pictures << ref;
+            if (!ref.onDisc())
+                ReorderImages(picture, roRemoved);
+        } else if (qobject_cast<TVyxRotateLabel *>(target)) {
+            texts << ref;
         }
     }
     m_ctx.selection().Clear();
-    for (int index : std::as_const(texts)) {
-        if (TVyxRotateLabel *e = store.TextElement(index))
-            store.Remove(e);
-    }
-    for (int index : std::as_const(pictures)) {
-        if (TVyxImageElement *e = store.ImageElement(index))
+    for (const SlotRef &ref : std::as_const(texts) + std::as_const(pictures)) {
+        if (QWidget *e = store.ElementOf(ref))
             store.Remove(e);
     }
     pnlFrontCoverClick();
@@ -535,6 +534,14 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
 {
     if (!picture)
         return;
+    // On the label the pictures keep their own order, in the model.
+    if (const SlotRef ref = m_ctx.elements().RefOf(picture); ref.onDisc()) {
+        if (mode == roToFront)
+            m_ctx.model().bringToFront(ref);
+        else if (mode == roToBack)
+            m_ctx.model().sendToBack(ref);
+        return;
+    }
     QWidget *panel = picture->parentWidget();
     QList<TVyxImageElement *> cover;
     int moved = -1;

@@ -134,10 +134,10 @@ void TextPage::buildControls()
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(3);
 
-    auto *lblText = new QLabel(QStringLiteral("Text:"), p);
+    auto *lblText = new QLabel(tr("Text:"), p);
     txtText = new QLineEdit(p);
     txtText->setObjectName(QStringLiteral("txtText"));
-    txtText->setToolTip(QStringLiteral("Insert here the text"));
+    txtText->setToolTip(tr("Insert here the text"));
     lblText->setBuddy(txtText);
     txtText->installEventFilter(this);
     column->addWidget(lblText);
@@ -145,13 +145,13 @@ void TextPage::buildControls()
 
     cmbFontName = new TTextFontPicker(p);
     cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
-    cmbFontName->setToolTip(QStringLiteral("Select another font"));
+    cmbFontName->setToolTip(tr("Select another font"));
     column->addWidget(cmbFontName);
 
     auto *sizeRow = new QHBoxLayout;
     cmbFontSize = new QComboBox(p);
     cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    cmbFontSize->setToolTip(QStringLiteral("Font size"));
+    cmbFontSize->setToolTip(tr("Font size"));
     cmbFontSize->setEditable(true);
     cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
     for (const char *size : FontSizes)
@@ -159,25 +159,25 @@ void TextPage::buildControls()
     sizeRow->addWidget(cmbFontSize, 1);
     shColor = new TColorSwatch(p);
     shColor->setObjectName(QStringLiteral("shColor"));
-    shColor->setToolTip(QStringLiteral("Font Color"));
+    shColor->setToolTip(tr("Font Color"));
     sizeRow->addWidget(shColor);
     column->addLayout(sizeRow);
 
     auto *styleRow = new QHBoxLayout;
-    btnBold = styleButton(p, "btnBold", QStringLiteral("Bold"),
+    btnBold = styleButton(p, "btnBold", tr("Bold"),
                           StyleButtonGlyph(StyleButton::Bold));
-    btnItalic = styleButton(p, "btnItalic", QStringLiteral("Italic"),
+    btnItalic = styleButton(p, "btnItalic", tr("Italic"),
                             StyleButtonGlyph(StyleButton::Italic));
-    btnUnderline = styleButton(p, "btnUnderline", QStringLiteral("Underline"),
+    btnUnderline = styleButton(p, "btnUnderline", tr("Underline"),
                                StyleButtonGlyph(StyleButton::Underline));
-    btnStrikeout = styleButton(p, "btnStrikeout", QStringLiteral("Strikeout"),
+    btnStrikeout = styleButton(p, "btnStrikeout", tr("Strikeout"),
                                StyleButtonGlyph(StyleButton::Strikeout));
     for (QToolButton *b : {btnBold, btnItalic, btnUnderline, btnStrikeout})
         styleRow->addWidget(b);
     styleRow->addStretch(1);
     column->addLayout(styleRow);
 
-    column->addWidget(new QLabel(QStringLiteral("Angle:"), p));
+    column->addWidget(new QLabel(tr("Angle:"), p));
     auto *angleGrid = new QGridLayout;
     grpAngle = new QButtonGroup(p);
     grpAngle->setObjectName(QStringLiteral("grpAngle"));
@@ -193,19 +193,57 @@ void TextPage::buildControls()
     }
     column->addLayout(angleGrid);
 
-    column->addWidget(new QLabel(QStringLiteral("Background:"), p));
+    column->addWidget(new QLabel(tr("Background:"), p));
     auto *backRow = new QHBoxLayout;
-    chkTransparent = new QCheckBox(QStringLiteral("Transparent"), p);
+    chkTransparent = new QCheckBox(tr("Transparent"), p);
     chkTransparent->setObjectName(QStringLiteral("chkTransparent"));
     backRow->addWidget(chkTransparent, 1);
     shBackColor = new TColorSwatch(p);
     shBackColor->setObjectName(QStringLiteral("shBackColor"));
-    shBackColor->setToolTip(QStringLiteral("Color of the text background"));
+    shBackColor->setToolTip(tr("Color of the text background"));
     shBackColor->setColor(Qt::white);
     backRow->addWidget(shBackColor);
     column->addLayout(backRow);
 
-    auto *lblStyle = new QLabel(QStringLiteral("Style:"), p);
+    ringControls = new QWidget(p);
+    ringControls->setObjectName(QStringLiteral("ringControls"));
+    auto *ringGrid = new QGridLayout(ringControls);
+    ringGrid->setContentsMargins(0, 0, 0, 0);
+    chkRing = new QCheckBox(tr("Follow the ring"), ringControls);
+    chkRing->setObjectName(QStringLiteral("chkRing"));
+    ringGrid->addWidget(chkRing, 0, 0, 1, 2);
+    cmbRingSide = new QComboBox(ringControls);
+    cmbRingSide->setObjectName(QStringLiteral("cmbRingSide"));
+    cmbRingSide->addItems({tr("Along the top"), tr("Along the bottom")});
+    cmbRingSide->setAccessibleName(tr("Side of the ring"));
+    ringGrid->addWidget(cmbRingSide, 1, 0, 1, 2);
+    auto *lblRadius = new QLabel(tr("Radius:"), ringControls);
+    SpinRingRadius = new QDoubleSpinBox(ringControls);
+    SpinRingRadius->setObjectName(QStringLiteral("SpinRingRadius"));
+    SpinRingRadius->setAccessibleName(tr("Radius"));
+    SpinRingRadius->setRange(1, 100);
+    SpinRingRadius->setDecimals(1);
+    SpinRingRadius->setSuffix(tr(" mm"));
+    lblRadius->setBuddy(SpinRingRadius);
+    ringGrid->addWidget(lblRadius, 2, 0);
+    ringGrid->addWidget(SpinRingRadius, 2, 1);
+    chkRingCentred = new QCheckBox(tr("Centred"), ringControls);
+    chkRingCentred->setObjectName(QStringLiteral("chkRingCentred"));
+    ringGrid->addWidget(chkRingCentred, 3, 0, 1, 2);
+    auto *lblStart = new QLabel(tr("Start angle:"), ringControls);
+    SpinRingStart = new QDoubleSpinBox(ringControls);
+    SpinRingStart->setObjectName(QStringLiteral("SpinRingStart"));
+    SpinRingStart->setAccessibleName(tr("Start angle"));
+    SpinRingStart->setRange(-360, 360);
+    SpinRingStart->setDecimals(1);
+    SpinRingStart->setSuffix(QStringLiteral("\u00b0"));
+    lblStart->setBuddy(SpinRingStart);
+    ringGrid->addWidget(lblStart, 4, 0);
+    ringGrid->addWidget(SpinRingStart, 4, 1);
+    column->addWidget(ringControls);
+    ringControls->hide();
+
+    auto *lblStyle = new QLabel(tr("Style:"), p);
     cmbStyle = new QComboBox(p);
     cmbStyle->setObjectName(QStringLiteral("cmbStyle"));
     lblStyle->setBuddy(cmbStyle);
@@ -256,6 +294,64 @@ void TextPage::buildControls()
     connect(shBackColor, &TColorSwatch::OnMouseDown, this,
             [this] { guarded([this] { shBackColorMouseDown(); }); });
     connect(cmbStyle, &QComboBox::activated, this, [this] { guarded([this] { cmbStyleClick(); }); });
+    const auto ring = [this] { guarded([this] { ringControlChanged(); }); };
+    connect(chkRing, &QCheckBox::toggled, this, ring);
+    connect(cmbRingSide, &QComboBox::currentIndexChanged, this, ring);
+    connect(SpinRingRadius, &QDoubleSpinBox::valueChanged, this, ring);
+    connect(chkRingCentred, &QCheckBox::toggled, this, ring);
+    connect(SpinRingStart, &QDoubleSpinBox::valueChanged, this, ring);
+}
+
+void TextPage::ShowRingInfos(TVyxRotateLabel *element)
+{
+    const SlotRef ref = element ? m_ctx.elements().RefOf(element) : SlotRef{};
+    const bool onLabel = ref.table == SlotRef::DiscText && m_ctx.model().isFilled(ref);
+    ringControls->setVisible(onLabel);
+    if (!onLabel)
+        return;
+    const ElementStore::UpdatingPanel quiet(m_ctx.elements());
+    const RingPath ring = m_ctx.model().discText(ref.slot).ring;
+    const bool follows = ring.side != RingSide::Straight;
+    chkRing->setChecked(follows);
+    cmbRingSide->setCurrentIndex(ring.side == RingSide::Bottom ? 1 : 0);
+    SpinRingRadius->setValue(ring.radiusMm);
+    chkRingCentred->setChecked(ring.centred);
+    SpinRingStart->setValue(ring.startAngle);
+    for (QWidget *w : {static_cast<QWidget *>(cmbRingSide), static_cast<QWidget *>(SpinRingRadius),
+                       static_cast<QWidget *>(chkRingCentred)})
+        w->setEnabled(follows);
+    SpinRingStart->setEnabled(follows && !ring.centred);
+}
+
+void TextPage::ringControlChanged()
+{
+    if (m_ctx.elements().isUpdatingPanel() || !selected())
+        return;
+    const RingSide side = !chkRing->isChecked()              ? RingSide::Straight
+                          : cmbRingSide->currentIndex() == 1 ? RingSide::Bottom
+                                                             : RingSide::Top;
+    const float radius = float(SpinRingRadius->value());
+    const bool centred = chkRingCentred->isChecked();
+    const float start = float(SpinRingStart->value());
+    TVyxRotateLabel *first = nullptr;
+    for (QWidget *w : m_ctx.selection().SelectedElements()) {
+        auto *text = qobject_cast<TVyxRotateLabel *>(w);
+        if (!text)
+            continue;
+        const bool written = EditRingInModel(m_ctx, text, [&](RingPath &r) {
+            r.side = side;
+            r.radiusMm = radius;
+            r.centred = centred;
+            r.startAngle = start;
+        });
+        if (written && !first)
+            first = text;
+    }
+    if (!first)
+        return;
+    markChanged();
+    refitHandle();
+    ShowRingInfos(first);
 }
 
 bool TextPage::eventFilter(QObject *watched, QEvent *event)
@@ -530,9 +626,31 @@ int TextPage::FindFreeTextSlot() const
 
 TVyxRotateLabel *TextPage::AddTextRecord(TextSlotRecord record)
 {
+    if (m_ctx.covers().isDiscPanel(ActiveCoverPanel())) {
+        // Onto the CD label: a slot of its own, straight until the ring controls say.
+        CoverModel &model = m_ctx.model();
+        const int index = model.freeDiscSlot(SlotRef::DiscText);
+        if (index < 0)
+            throw MivoraError(tr("The CD label already holds %1 texts, as many as it can keep. "
+                                             "Delete a text to make room for a new one.")
+                                  .arg(MaxDiscTexts));
+        record.ArrayIndex = index;
+        DiscText text;
+        text.text = record;
+        model.setDiscText(index, text); // the binding builds its element
+        auto *element = qobject_cast<TVyxRotateLabel *>(m_ctx.elements().ElementOf({SlotRef::DiscText, index}));
+        if (!element)
+            return nullptr;
+        m_ctx.selection().Clear();
+        m_ctx.selection().Add(element);
+        m_placing = false;
+        ShowRingInfos(element);
+        emit textElementAdded(element);
+        return element;
+    }
     const int index = FindFreeTextSlot();
     if (index < 0) {
-        throw MivoraError(QStringLiteral("The covers already hold %1 texts, as many as a cover "
+        throw MivoraError(tr("The covers already hold %1 texts, as many as a cover "
                                          "set can keep. Delete a text to make room for a new one.")
                               .arg(ElementStore::TextSlots));
     }
@@ -750,6 +868,7 @@ void TextPage::ShowTxtInfos(TVyxRotateLabel *element)
         SpinX->setValue(element->XPosInches());
         SpinY->setValue(element->YPosInches());
     }
+    ShowRingInfos(element);
 }
 
 void TextPage::ShowFontInfos(const QFont &font, const QColor &color)
@@ -771,6 +890,7 @@ void TextPage::ShowAngleInfo(int angle)
 
 void TextPage::EmptyTxtInfos()
 {
+    ringControls->hide();
     txtText->clear();
     SpinX->setValue(0);
     SpinY->setValue(0);

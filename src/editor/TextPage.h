@@ -110,6 +110,10 @@ public:
     void ShowFontInfos(const QFont &font, const QColor &color);
     void ShowAngleInfo(int angle);
     void EmptyTxtInfos();
+    // The ring controls show the text's ring when it is on the label, else hide.
+    void ShowRingInfos(TVyxRotateLabel *element);
+    // Writes the ring controls into the selected label texts.
+    void ringControlChanged();
     QWidget *ActiveCoverPanel() const;
     // Lays the handle around the selected elements again when their sizes changed.
     void refitHandle();
@@ -129,6 +133,14 @@ public:
     QCheckBox *chkTransparent = nullptr;
     TColorSwatch *shBackColor = nullptr;
     QComboBox *cmbStyle = nullptr;
+    // On the CD label: whether the text follows the ring, on which side, its baseline's
+    // radius, and centred or from a start angle. Shown while a label text is selected.
+    QWidget *ringControls = nullptr;
+    QCheckBox *chkRing = nullptr;
+    QComboBox *cmbRingSide = nullptr;
+    QDoubleSpinBox *SpinRingRadius = nullptr;
+    QCheckBox *chkRingCentred = nullptr;
+    QDoubleSpinBox *SpinRingStart = nullptr;
     QDoubleSpinBox *SpinX = nullptr;
     QDoubleSpinBox *SpinY = nullptr;
 

@@ -24,8 +24,7 @@ namespace {
 
 QWidget *widgetOf(const ElementStore &store, SlotRef ref)
 {
-    return ref.table == SlotRef::Text ? static_cast<QWidget *>(store.TextElement(ref.slot))
-                                      : static_cast<QWidget *>(store.ImageElement(ref.slot));
+    return store.ElementOf(ref);
 }
 
 qsizetype stringBytes(const QString &s)
@@ -193,6 +192,9 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
         differing += now.TextSlots[i] != state.document.TextSlots[i];
     for (std::size_t j = 0; j < now.ImageSlots.size(); ++j)
         differing += now.ImageSlots[j] != state.document.ImageSlots[j];
+    differing += int(now.Disc.texts.size() + now.Disc.pictures.size() + state.document.Disc.texts.size()
+                     + state.document.Disc.pictures.size())
+                 * (now.Disc != state.document.Disc);
     QWidget *shownPanel = editor.covers().ActiveCoverPanel();
     const bool quietPanel = differing > 8 && shownPanel && shownPanel->isVisible() && !shownPanel->isWindow();
     {
@@ -208,7 +210,8 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
         } hidden{quietPanel ? shownPanel : nullptr};
         if (hidden.panel)
             hidden.panel->hide();
-        editor.model().setDocument(state.document);
+        // The label's elements into the slots they had, which its selection names.
+        editor.model().setDocument(state.document, state.stacking[std::size_t(CoverModel::DiscPanel)]);
     }
 
     // A picture spread over front and inside covers shows its half, as after an open.

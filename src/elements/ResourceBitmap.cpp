@@ -1,6 +1,7 @@
 #include "elements/ResourceBitmap.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 
 #include "common/MivoraError.h"
 
@@ -21,7 +22,11 @@ QImage LoadResourceBitmap(const QString &name)
 {
     for (const NamedBitmap &entry : NamedBitmaps) {
         if (name == QLatin1String(entry.name)) {
-            QImage image(QString::fromLatin1(entry.path));
+            // Qt's own BMP reader, named: a reader left to find the format asks every
+            // image format plugin first, which would map them all for two glyphs.
+            QImageReader reader(QString::fromLatin1(entry.path), "bmp");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
             if (image.isNull())
                 break;
             return image;

@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "elements/RotatedText.h"
+#include "render/RingText.h"
 
 TVyxRotateLabel::TVyxRotateLabel(QWidget *parent)
     : TVyxElement(parent)
@@ -52,10 +54,15 @@ void TVyxRotateLabel::zoomChanged()
     // The screen size follows the true size: not a direct change of the screen size.
     setScreenFontSize(ScreenFontSize(FData.RealFontSize, zoom()));
     rederivePosition();
+    placeOnRing();
 }
 
 void TVyxRotateLabel::viewScaleChanged()
 {
+    if (followsRing()) {
+        placeOnRing();
+        return;
+    }
     if (!FData.AutoSize)
         return;
     if (FData.Angle != 0) {
@@ -234,8 +241,56 @@ TextElementData TVyxRotateLabel::drawnData() const
 
 // --- sizing -----------------------------------------------------------------------
 
+void TVyxRotateLabel::setRingPath(const RingPath &ring, QPointF centreInches)
+{
+    if (ring == FRing && centreInches == FRingCentre)
+        return;
+    const bool was = followsRing();
+    FRing = ring;
+    FRingCentre = centreInches;
+    if (followsRing()) {
+        placeOnRing();
+    } else if (was) {
+        clearMask();
+        rederivePosition();
+        AdjustBounds();
+    }
+    update();
+}
+
+std::vector<QPolygonF> TVyxRotateLabel::ringOutline() const
+{
+    if (!followsRing())
+        return {};
+    const int ppi = ScreenMetrics::pixelsPerInch();
+    const float zoom = placementZoom();
+    const QPointF centre = FRingCentre * (ppi * double(zoom));
+    return RingTextOutline(TextElementLook(drawnData()), FRing, centre, TextScale::screen(ppi, zoom));
+}
+
+void TVyxRotateLabel::placeOnRing()
+{
+    if (!followsRing())
+        return;
+    const std::vector<QPolygonF> cells = ringOutline();
+    QRectF bounds;
+    for (const QPolygonF &cell : cells)
+        bounds |= cell.boundingRect();
+    const QRect box = bounds.isEmpty() ? QRect(0, 0, 1, 1) : bounds.toAlignedRect();
+    if (geometry() != box)
+        setGeometry(box);
+    QRegion shape;
+    for (const QPolygonF &cell : cells)
+        shape |= QRegion(cell.translated(-box.topLeft()).toPolygon());
+    setMask(shape.isEmpty() ? QRegion(0, 0, 1, 1) : shape);
+}
+
 void TVyxRotateLabel::AdjustBounds()
 {
+    if (followsRing()) {
+        placeOnRing();
+        return;
+    }
     if (!FData.AutoSize)
         return;
     const int ppi = ScreenMetrics::pixelsPerInch();
@@ -258,6 +313,17 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
 {
     // Drawing sizes nothing and stores nothing: what is drawn follows the values.
     FInPaint = true;
+    if (followsRing()) {
+        QPainter canvas(this);
+        const int ppi = ScreenMetrics::pixelsPerInch();
+        const float zoom = placementZoom();
+        canvas.translate(-QPointF(pos()));
+        DrawRingText(canvas, TextElementLook(drawnData()), FRing, FRingCentre * (ppi * double(zoom)),
+                     TextScale::screen(ppi, zoom));
+        canvas.end();
+        FInPaint = false;
+        return;
+    }
     {
         QPainter canvas(this);
         DrawTextElement(canvas, drawnData(), rect(), ScreenMetrics::pixelsPerInch(), placementZoom(), colors());

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
+#include <QPolygonF>
 #include <QString>
+
+#include "common/DiscGeometry.h"
 
 #include "elements/ElementData.h"
 #include "elements/ElementDrawing.h"
@@ -61,6 +65,19 @@ public:
     // The colours raised, recessed and disabled text take from the palette.
     ElementColors colors() const;
 
+    // --- along the CD label's ring -------------------------------------------------
+    // A side other than Straight draws the caption along the circle around the centre
+    // (inches from the parent's corner) instead of in a box: the element stands on the
+    // outline of its glyphs, only that outline takes the mouse, and its stored place is
+    // left as it is (a move in pixels is not taken back).
+    void setRingPath(const RingPath &ring, QPointF centreInches);
+    const RingPath &ringPath() const { return FRing; }
+    bool followsRing() const { return FRing.side != RingSide::Straight; }
+    // The glyphs' cells as drawn, in the parent's pixels (none for a straight text).
+    std::vector<QPolygonF> ringOutline() const;
+    // Stands on the ring again (after a move in pixels, a new zoom).
+    void placeOnRing();
+
     // --- drawing -----------------------------------------------------------------
     // Draws the caption turned by angle in the painter's pen, at the element's true size,
     // its start point inside rect as CalcRotatedOrigin places it (which may resize the
@@ -90,4 +107,6 @@ private:
 
     int FLastFontSize = 0;
     TextElementData FData;
+    RingPath FRing;
+    QPointF FRingCentre; // inches
 };

@@ -21,10 +21,19 @@ void put(QByteArray &out, const QString &text)
 
 const TextSlotRecord kEmptyText{};
 const ImageSlotRecord kEmptyImage{};
+const DiscText kEmptyDiscText{};
+const DiscPicture kEmptyDiscPicture{};
 
-// What places a slot in its panel's stacking.
+bool isEmptyRecord(const TextSlotRecord &t) { return t.isEmpty(); }
+bool isEmptyRecord(const ImageSlotRecord &i) { return i.isEmpty(); }
+bool isEmptyRecord(const DiscText &t) { return t.text.isEmpty(); }
+bool isEmptyRecord(const DiscPicture &p) { return p.picture.isEmpty(); }
+
+// What places a slot in its panel's stacking (on the label: nothing a record holds).
 std::tuple<int, int, int> stackingKey(const TextSlotRecord &t) { return {t.Cover, 0, 0}; }
 std::tuple<int, int, int> stackingKey(const ImageSlotRecord &i) { return {i.Cover, i.FitStyle, i.Order}; }
+std::tuple<int, int, int> stackingKey(const DiscText &) { return {0, 0, 0}; }
+std::tuple<int, int, int> stackingKey(const DiscPicture &) { return {0, 0, 0}; }
 } // namespace
 
 QByteArray StoredForm(const CoverDocument &d)
@@ -85,27 +94,45 @@ const ImageSlotRecord &CoverModel::image(int slot) const
     return slot >= 0 && slot < ImageSlotCount ? m_document.ImageSlots[std::size_t(slot)] : kEmptyImage;
 }
 
+const DiscText &CoverModel::discText(int slot) const
+{
+    return slot >= 0 && slot < MaxDiscTexts ? m_discTexts[std::size_t(slot)] : kEmptyDiscText;
+}
+
+const DiscPicture &CoverModel::discPicture(int slot) const
+{
+    return slot >= 0 && slot < MaxDiscPictures ? m_discPictures[std::size_t(slot)] : kEmptyDiscPicture;
+}
+
 bool CoverModel::isFilled(SlotRef ref) const
 {
     if (!ref.isValid())
         return false;
-    return ref.table == SlotRef::Text ? !text(ref.slot).isEmpty() : !image(ref.slot).isEmpty();
+    switch (ref.table) {
+    case SlotRef::Text: return !text(ref.slot).isEmpty();
+    case SlotRef::Image: return !image(ref.slot).isEmpty();
+    case SlotRef::DiscText: return !isEmptyRecord(discText(ref.slot));
+    case SlotRef::DiscImage: return !isEmptyRecord(discPicture(ref.slot));
+    }
+    return false;
 }
 
 template <typename Record>
 void CoverModel::write(Record &stored, const Record &record, SlotRef ref)
 {
     // An emptied slot holds nothing else either, so equal covers compare equal.
-    const Record next = record.isEmpty() ? Record{} : record;
+    const Record next = isEmptyRecord(record) ? Record{} : record;
     if (stored == next)
         return;
-    const bool was = !stored.isEmpty();
+    const bool was = !isEmptyRecord(stored);
     const bool moves = stackingKey(stored) != stackingKey(next);
     stored = next;
-    if (!was && !next.isEmpty()) {
+    if (ref.onDisc())
+        syncDisc();
+    if (!was && !isEmptyRecord(next)) {
         emit slotAdded(ref);
         restackAll();
-    } else if (was && next.isEmpty()) {
+    } else if (was && isEmptyRecord(next)) {
         if (m_selection.removeAll(ref) > 0)
             emit selectionChanged();
         for (int p = 0; p < PanelCount; ++p) {
@@ -113,7 +140,7 @@ void CoverModel::write(Record &stored, const Record &record, SlotRef ref)
                 emit restacked(p);
         }
         emit slotRemoved(ref);
-    } else if (!next.isEmpty()) {
+    } else if (!isEmptyRecord(next)) {
         emit slotChanged(ref);
         // A new cover, fit or rank moves it.
         if (moves)
@@ -133,15 +160,99 @@ void CoverModel::setImage(int slot, const ImageSlotRecord &record)
         write(m_document.ImageSlots[std::size_t(slot)], record, SlotRef{SlotRef::Image, slot});
 }
 
-void CoverModel::clearSlot(SlotRef ref)
+void CoverModel::setDiscText(int slot, const DiscText &text)
 {
-    if (ref.table == SlotRef::Text)
-        setText(ref.slot, {});
-    else
-        setImage(ref.slot, {});
+    if (slot >= 0 && slot < MaxDiscTexts)
+        write(m_discTexts[std::size_t(slot)], text, SlotRef{SlotRef::DiscText, slot});
 }
 
-void CoverModel::setDocument(const CoverDocument &document)
+void CoverModel::setDiscPicture(int slot, const DiscPicture &picture)
+{
+    if (slot >= 0 && slot < MaxDiscPictures)
+        write(m_discPictures[std::size_t(slot)], picture, SlotRef{SlotRef::DiscImage, slot});
+}
+
+int CoverModel::freeDiscSlot(SlotRef::Table table) const
+{
+    if (table != SlotRef::DiscText && table != SlotRef::DiscImage)
+        return -1;
+    for (int i = 0; i < SlotRef::capacity(table); ++i) {
+        if (!isFilled({table, i}))
+            return i;
+    }
+    return -1;
+}
+
+void CoverModel::clearSlot(SlotRef ref)
+{
+    switch (ref.table) {
+    case SlotRef::Text: setText(ref.slot, {}); break;
+    case SlotRef::Image: setImage(ref.slot, {}); break;
+    case SlotRef::DiscText: setDiscText(ref.slot, {}); break;
+    case SlotRef::DiscImage: setDiscPicture(ref.slot, {}); break;
+    }
+}
+
+void CoverModel::setDisc(const DiscLabel &disc, const QList<SlotRef> &discSlots)
+{
+    // The slots named, when they are as many as the elements and distinct.
+    std::vector<int> texts, pictures;
+    for (const SlotRef &ref : discSlots) {
+        if (!ref.isValid())
+            continue;
+        std::vector<int> &list = ref.table == SlotRef::DiscText ? texts : pictures;
+        if (ref.onDisc() && std::find(list.begin(), list.end(), ref.slot) == list.end())
+            list.push_back(ref.slot);
+    }
+    if (texts.size() != disc.texts.size() || pictures.size() != disc.pictures.size()) {
+        texts.clear();
+        pictures.clear();
+        for (int i = 0; i < int(std::min<size_t>(disc.texts.size(), MaxDiscTexts)); ++i)
+            texts.push_back(i);
+        for (int j = 0; j < int(std::min<size_t>(disc.pictures.size(), MaxDiscPictures)); ++j)
+            pictures.push_back(j);
+    }
+    QList<SlotRef> order;
+    const bool replacing = m_replacing;
+    m_replacing = true;
+    for (int j = 0; j < MaxDiscPictures; ++j) {
+        const auto at = std::find(pictures.begin(), pictures.end(), j);
+        setDiscPicture(j, at == pictures.end() ? DiscPicture{} : disc.pictures[size_t(at - pictures.begin())]);
+    }
+    for (int i = 0; i < MaxDiscTexts; ++i) {
+        const auto at = std::find(texts.begin(), texts.end(), i);
+        setDiscText(i, at == texts.end() ? DiscText{} : disc.texts[size_t(at - texts.begin())]);
+    }
+    for (int j : pictures)
+        order.append({SlotRef::DiscImage, j});
+    for (int i : texts)
+        order.append({SlotRef::DiscText, i});
+    m_replacing = replacing;
+    restack(DiscPanel, order);
+    syncDisc();
+}
+
+void CoverModel::syncDisc()
+{
+    // The label's stacking first, then any slot not yet stacked (being added).
+    DiscLabel disc;
+    QList<SlotRef> order = m_stacking[DiscPanel];
+    for (int j = 0; j < MaxDiscPictures; ++j)
+        if (!order.contains(SlotRef{SlotRef::DiscImage, j}))
+            order.append({SlotRef::DiscImage, j});
+    for (int i = 0; i < MaxDiscTexts; ++i)
+        if (!order.contains(SlotRef{SlotRef::DiscText, i}))
+            order.append({SlotRef::DiscText, i});
+    for (const SlotRef &ref : order) {
+        if (ref.table == SlotRef::DiscImage && isFilled(ref))
+            disc.pictures.push_back(discPicture(ref.slot));
+        else if (ref.table == SlotRef::DiscText && isFilled(ref))
+            disc.texts.push_back(discText(ref.slot));
+    }
+    m_document.Disc = std::move(disc);
+}
+
+void CoverModel::setDocument(const CoverDocument &document, const QList<SlotRef> &discSlots)
 {
     m_replacing = true;
     // Pictures first: views made in this order stack the texts above them.
@@ -151,7 +262,7 @@ void CoverModel::setDocument(const CoverDocument &document)
         setText(i, document.TextSlots[std::size_t(i)]);
     m_document.Version = CoverDocumentVersion;
     m_document.Reserved.clear();
-    m_document.Disc = document.Disc;
+    setDisc(document.Disc, discSlots);
     m_replacing = false;
     restackAll();
 }
@@ -185,6 +296,8 @@ QList<int> CoverModel::panelsOf(SlotRef ref) const
 {
     if (!isFilled(ref))
         return {};
+    if (ref.onDisc())
+        return {DiscPanel};
     const quint8 cover = ref.table == SlotRef::Text ? text(ref.slot).Cover : image(ref.slot).Cover;
     constexpr quint8 fsFrontInside = 3;
     if (ref.table == SlotRef::Image && image(ref.slot).FitStyle == fsFrontInside)
@@ -195,6 +308,25 @@ QList<int> CoverModel::panelsOf(SlotRef ref) const
 
 void CoverModel::restack(int panel, const QList<SlotRef> &order)
 {
+    if (panel == DiscPanel) {
+        // Pictures, then texts, each in the order given, then those not in it by slot.
+        QList<SlotRef> next;
+        for (const SlotRef::Table table : {SlotRef::DiscImage, SlotRef::DiscText}) {
+            for (const SlotRef &ref : order)
+                if (ref.table == table && !next.contains(ref) && isFilled(ref))
+                    next.append(ref);
+            for (int i = 0; i < SlotRef::capacity(table); ++i)
+                if (const SlotRef ref{table, i}; !next.contains(ref) && isFilled(ref))
+                    next.append(ref);
+        }
+        QList<SlotRef> &stored = m_stacking[DiscPanel];
+        if (stored == next)
+            return;
+        stored = next;
+        syncDisc();
+        emit restacked(panel);
+        return;
+    }
     constexpr quint8 fsFrontInside = 3;
     std::vector<int> spreads, pictures;
     for (int j = 0; j < ImageSlotCount; ++j) {

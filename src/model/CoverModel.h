@@ -8,18 +8,26 @@
 #include <array>
 
 #include "document/CoverDocument.h"
+#include "document/DiscLabel.h"
 
-// One slot of the cover set: a text slot or a picture slot and its index.
+// One slot of the cover set: a text slot or a picture slot of the case's covers, or of
+// the CD label, and its index.
 struct SlotRef
 {
-    enum Table : quint8 { Text = 0, Image = 1 };
+    enum Table : quint8 { Text = 0, Image = 1, DiscText = 2, DiscImage = 3 };
     Table table = Text;
     int slot = -1;
 
-    bool isValid() const
+    static constexpr int capacity(Table table)
     {
-        return slot >= 0 && slot < (table == Text ? TextSlotCount : ImageSlotCount);
+        return table == Text ? TextSlotCount
+               : table == Image ? ImageSlotCount
+               : table == DiscText ? MaxDiscTexts
+                                   : MaxDiscPictures;
     }
+    bool isValid() const { return table <= DiscImage && slot >= 0 && slot < capacity(table); }
+    bool isText() const { return table == Text || table == DiscText; }
+    bool onDisc() const { return table == DiscText || table == DiscImage; }
     friend bool operator==(const SlotRef &, const SlotRef &) = default;
 };
 
@@ -31,10 +39,16 @@ struct SlotRef
 QByteArray StoredForm(const CoverDocument &document);
 
 // The cover set while the program runs: every slot's record in its stored, true-size
-// units with the strings whole, the stacking of the three cover panels, the selection
-// as slots, the file it belongs to and whether it differs from what was last opened or
-// saved. Save, undo, recovery, the print-out, export and the check before printing read
-// it; the editor writes every edit into it as it happens. No widgets.
+// units with the strings whole, the stacking of the three cover panels and the CD
+// label, the selection as slots, the file it belongs to and whether it differs from what
+// was last opened or saved. Save, undo, recovery, the print-out, export and the check
+// before printing read it; the editor writes every edit into it as it happens. No
+// widgets.
+//
+// The label's elements are slots too (tables DiscText and DiscImage, 100 and 50), so
+// that its views are built, edited, selected and undone as the covers' are. The
+// document's label (document().Disc) is those slots in the label's stacking order:
+// its pictures lowest first, then its texts, as the paper prints them.
 class CoverModel : public QObject
 {
     Q_OBJECT
@@ -57,10 +71,21 @@ public:
     void setText(int slot, const TextSlotRecord &record);
     void setImage(int slot, const ImageSlotRecord &record);
     void clearSlot(SlotRef ref);
-    // Replaces every slot (open, New, undo): one slot signal per slot that differs.
-    void setDocument(const CoverDocument &document);
-    // The CD label's elements, kept whole (no element controls show them yet).
-    void setDisc(const DiscLabel &disc) { m_document.Disc = disc; }
+    // Replaces every slot (open, New, undo): one slot signal per slot that differs. The
+    // label's elements go into the slots `discSlots` names in their order (an undo state's
+    // label stacking), else into slots 0, 1, ...
+    void setDocument(const CoverDocument &document, const QList<SlotRef> &discSlots = {});
+    // The CD label's slots. A text slot is empty without text, a picture slot without a
+    // file name, as on the covers; emptied slots hold default values.
+    const DiscText &discText(int slot) const;
+    const DiscPicture &discPicture(int slot) const;
+    void setDiscText(int slot, const DiscText &text);
+    void setDiscPicture(int slot, const DiscPicture &picture);
+    // The first empty label slot of a table, or -1 when it is full.
+    int freeDiscSlot(SlotRef::Table table) const;
+    // Replaces the label's elements: its texts and pictures go into slots 0, 1, ... (or
+    // the slots given, as setDocument) in their order, which becomes their stacking.
+    void setDisc(const DiscLabel &disc, const QList<SlotRef> &discSlots = {});
 
     int textCount() const;
     int imageCount() const;
@@ -71,6 +96,7 @@ public:
     // The elements of one cover panel (0 front, 1 inside, 2 back), bottom first, as the
     // paper prints them: a front & inside spread lowest (on both panels), the other
     // pictures by slot and then ranked by `Order`, then the texts in their own order.
+    // On the label (DiscPanel) the pictures and then the texts keep their own order.
     // Kept so as every slot is written; the views stack as it says.
     QList<SlotRef> stacking(int panel) const;
     // Takes the texts' order from `order` (undo gives a whole state back); pictures keep
@@ -81,7 +107,8 @@ public:
     // its `Order`, which its record holds.
     void bringToFront(SlotRef ref);
     void sendToBack(SlotRef ref);
-    static constexpr int PanelCount = 3;
+    static constexpr int PanelCount = 4;
+    static constexpr int DiscPanel = 3;
     // The panels a slot lies on (none for an empty one).
     QList<int> panelsOf(SlotRef ref) const;
 
@@ -120,11 +147,15 @@ signals:
 private:
     template <typename Record>
     void write(Record &stored, const Record &record, SlotRef ref);
+    // The document's label from the label's slots and stacking.
+    void syncDisc();
     // Puts a panel's list in the printed order, keeping the texts' order from `order`.
     void restack(int panel, const QList<SlotRef> &order);
     void restackAll();
 
     CoverDocument m_document;
+    std::array<DiscText, MaxDiscTexts> m_discTexts;
+    std::array<DiscPicture, MaxDiscPictures> m_discPictures;
     std::array<QList<SlotRef>, PanelCount> m_stacking;
     QList<SlotRef> m_selection;
     QString m_fileName;

@@ -395,9 +395,20 @@ void checkDrawnOnPaper(const PictureSource &source)
 {
     if (!source.printed.isValid() || source.path.isEmpty())
         return;
-    const QString problem = PictureDrawProblem(source.path, source.kind, source.printed, source.printedVisible);
+    const QString problem = ShownPictureDrawProblem(source.path, source.kind, source.printed, source.printedVisible);
     if (!problem.isEmpty())
         throw PaperRefusal(problem);
+}
+
+// Whether the decision on paper is already known to let the picture through (on the GUI
+// thread, where it is not made).
+bool paperAllows(const PictureSource &source)
+{
+    if (!source.printed.isValid() || source.path.isEmpty())
+        return true;
+    const std::optional<QString> problem =
+        KnownShownPictureDrawProblem(source.path, source.kind, source.printed, source.printedVisible);
+    return problem && problem->isEmpty();
 }
 
 bool isPaperRefusal(const std::exception_ptr &failure)
@@ -567,20 +578,20 @@ void TPicture::prepare(const QSize &size)
             std::rethrow_exception(m_failure);
         PictureDecode decoded;
         const QString variant = decodeVariant(m_kind, plan.scale, plan.cover);
-        decoded.image = DecodedPictureCache::instance().find(m_path, variant);
-        const bool fresh = decoded.image.isNull();
-        if (fresh) {
-            try {
-                checkDrawnOnPaper(source());
+        bool fresh = true;
+        try {
+            checkDrawnOnPaper(source());
+            decoded.image = DecodedPictureCache::instance().find(m_path, variant);
+            fresh = decoded.image.isNull();
+            if (fresh)
                 decoded = DecodePictureSource(source(), plan.cover);
-            } catch (...) {
-                m_failure = std::current_exception();
-                m_failedScale = plan.scale;
-                throw;
-            }
-        } else {
-            decoded.jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
+        } catch (...) {
+            m_failure = std::current_exception();
+            m_failedScale = plan.scale;
+            throw;
         }
+        if (!fresh)
+            decoded.jpegDenominator = m_kind == PictureKind::Jpeg ? plan.scale : 0;
         m_failure = nullptr;
         if (fresh)
             m_damage = PictureDamage(decoded.image);
@@ -664,8 +675,11 @@ void TPicture::continuePending()
         settle();
         return;
     }
-    // Pixels this file gave at this size before (an element built again) need no decode.
-    if (QImage kept = DecodedPictureCache::instance().find(m_path, decodeVariant(m_kind, plan.scale, plan.cover));
+    // Pixels this file gave at this size before (an element built again) need no decode,
+    // once the paper is known to allow them at this picture's size there.
+    if (QImage kept = paperAllows(source()) ? DecodedPictureCache::instance().find(
+                                                  m_path, decodeVariant(m_kind, plan.scale, plan.cover))
+                                            : QImage();
         !kept.isNull()) {
         m_failure = nullptr;
         ++m_decodes;

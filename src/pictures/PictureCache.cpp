@@ -3,7 +3,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <atomic>
+#include <condition_variable>
 #include <list>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -38,17 +42,121 @@ struct DecodedPictureCache::Store
     std::unordered_map<QString, std::list<Entry>::iterator> byKey;
 };
 
+struct DecodedPictureCache::Verdicts
+{
+    // Few and small: kept up to a count, the least recently asked going first.
+    static constexpr std::size_t Limit = 1024;
+    struct Entry
+    {
+        FileStamp stamp;
+        std::optional<QString> problem; // none while it is being decided
+        quint64 used = 0;
+    };
+    std::mutex mutex;
+    std::condition_variable decided;
+    std::unordered_map<QString, Entry> byKey;
+    quint64 clock = 0;
+    std::atomic<bool> on{false};
+    std::atomic<int> made{0};
+
+    void trim()
+    {
+        while (byKey.size() > Limit) {
+            auto oldest = byKey.end();
+            for (auto it = byKey.begin(); it != byKey.end(); ++it)
+                if (it->second.problem && (oldest == byKey.end() || it->second.used < oldest->second.used))
+                    oldest = it;
+            if (oldest == byKey.end())
+                return;
+            byKey.erase(oldest);
+        }
+    }
+};
+
 DecodedPictureCache &DecodedPictureCache::instance()
 {
     static DecodedPictureCache cache;
     return cache;
 }
 
-DecodedPictureCache::DecodedPictureCache() : m_store(new Store) {}
+DecodedPictureCache::DecodedPictureCache() : m_store(new Store), m_verdicts(new Verdicts) {}
 
 DecodedPictureCache::~DecodedPictureCache()
 {
+    delete m_verdicts;
     delete m_store;
+}
+
+QString DecodedPictureCache::verdict(const QString &path, const QString &variant,
+                                     const std::function<QString()> &decide)
+{
+    Verdicts &v = *m_verdicts;
+    const auto made = [&v, &decide] {
+        ++v.made;
+        return decide();
+    };
+    const FileStamp stamp = v.on ? stampOf(path) : FileStamp{};
+    if (stamp.size < 0)
+        return made();
+    const QString key = path + u'\n' + variant;
+    std::unique_lock lock(v.mutex);
+    for (;;) {
+        const auto it = v.byKey.find(key);
+        if (it == v.byKey.end())
+            break;
+        if (!(it->second.stamp == stamp)) {
+            if (!it->second.problem) {
+                // Being decided for the file as it was: this one is not kept.
+                lock.unlock();
+                return made();
+            }
+            v.byKey.erase(it);
+            break;
+        }
+        if (it->second.problem) {
+            it->second.used = ++v.clock;
+            return *it->second.problem;
+        }
+        v.decided.wait(lock);
+    }
+    v.byKey[key] = Verdicts::Entry{stamp, std::nullopt, ++v.clock};
+    lock.unlock();
+    QString problem;
+    try {
+        problem = made();
+    } catch (...) {
+        lock.lock();
+        v.byKey.erase(key);
+        v.decided.notify_all();
+        throw;
+    }
+    lock.lock();
+    // Gone when the cache was cleared or turned off meanwhile (and perhaps asked anew).
+    if (const auto it = v.byKey.find(key); it != v.byKey.end() && !it->second.problem && it->second.stamp == stamp) {
+        it->second.problem = problem;
+        v.trim();
+    }
+    v.decided.notify_all();
+    return problem;
+}
+
+std::optional<QString> DecodedPictureCache::knownVerdict(const QString &path, const QString &variant)
+{
+    Verdicts &v = *m_verdicts;
+    if (!v.on)
+        return std::nullopt;
+    const FileStamp stamp = stampOf(path);
+    std::lock_guard lock(v.mutex);
+    const auto it = v.byKey.find(path + u'\n' + variant);
+    if (it == v.byKey.end() || !(it->second.stamp == stamp) || !it->second.problem)
+        return std::nullopt;
+    it->second.used = ++v.clock;
+    return it->second.problem;
+}
+
+int DecodedPictureCache::verdictsMade() const
+{
+    return m_verdicts->made;
 }
 
 QImage DecodedPictureCache::find(const QString &path, const QString &variant, bool counted)
@@ -94,6 +202,12 @@ void DecodedPictureCache::setLimit(qsizetype bytes)
 {
     m_limit = bytes;
     trim();
+    std::lock_guard lock(m_verdicts->mutex);
+    m_verdicts->on = bytes > 0;
+    if (!m_verdicts->on) {
+        m_verdicts->byKey.clear();
+        m_verdicts->decided.notify_all();
+    }
 }
 
 void DecodedPictureCache::clear()
@@ -103,6 +217,10 @@ void DecodedPictureCache::clear()
     m_bytes = 0;
     m_hits = 0;
     m_misses = 0;
+    std::lock_guard lock(m_verdicts->mutex);
+    m_verdicts->byKey.clear();
+    m_verdicts->made = 0;
+    m_verdicts->decided.notify_all();
 }
 
 void DecodedPictureCache::trim()

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The pictures decoded for the screen, by file and decode size, so that an element built
 // anew for a file just shown (undo, redo, paste) does not decode it again. An entry is
 // used only while the file keeps its size and times; the least recently used go first
@@ -23,6 +26,18 @@ public:
     QImage find(const QString &path, const QString &variant, bool counted = true);
     void insert(const QString &path, const QString &variant, const QImage &image);
 
+    // The one decision whether a file can be drawn at its size on paper, kept beside its
+    // pixels under the same keys (`variant`: the size on paper and the part on its cover):
+    // decide runs once per file and key while the file keeps its size and times, and
+    // every time while the cache is off. Safe from any thread (the decoding workers, the
+    // check after opening); one asking while another decides the same waits for it, so a
+    // picture that is costly to decide (an SVG drawn in the child) is drawn once.
+    QString verdict(const QString &path, const QString &variant, const std::function<QString()> &decide);
+    // The decision when it is already made for the file as it is, else none.
+    std::optional<QString> knownVerdict(const QString &path, const QString &variant);
+    // How many decisions were made (asked and not found), for tests.
+    int verdictsMade() const;
+
     void setLimit(qsizetype bytes);
     qsizetype bytes() const { return m_bytes; }
     int hits() const { return m_hits; }
@@ -37,6 +52,8 @@ private:
 
     struct Store;
     Store *m_store;
+    struct Verdicts;
+    Verdicts *m_verdicts;
     qsizetype m_bytes = 0;
     qsizetype m_limit = 0;
     int m_hits = 0;

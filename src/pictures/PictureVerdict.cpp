@@ -15,6 +15,7 @@
 #include "pictures/JpegChildDecoder.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/Metafile.h"
+#include "pictures/PictureCache.h"
 #include "pictures/PictureFile.h"
 #include "pictures/ReaderHeaders.h"
 
@@ -268,6 +269,35 @@ QString PictureDrawProblem(const QString &path, PictureKind kind, const QSize &p
         return messageOf(std::current_exception(), path);
     }
     return {};
+}
+
+namespace {
+// The cache's key of the decision: the size on paper, the loader and the part on its cover.
+QString shownVerdictVariant(PictureKind kind, const QSize &printedPixels, const QRectF &visible)
+{
+    return QStringLiteral("paper %1x%2 kind %3 part %4,%5 %6x%7")
+        .arg(printedPixels.width())
+        .arg(printedPixels.height())
+        .arg(int(kind))
+        .arg(visible.x(), 0, 'g', 17)
+        .arg(visible.y(), 0, 'g', 17)
+        .arg(visible.width(), 0, 'g', 17)
+        .arg(visible.height(), 0, 'g', 17);
+}
+} // namespace
+
+QString ShownPictureDrawProblem(const QString &path, PictureKind kind, const QSize &printedPixels,
+                                const QRectF &visible)
+{
+    return DecodedPictureCache::instance().verdict(path, shownVerdictVariant(kind, printedPixels, visible), [&] {
+        return PictureDrawProblem(path, kind, printedPixels, visible, true);
+    });
+}
+
+std::optional<QString> KnownShownPictureDrawProblem(const QString &path, PictureKind kind,
+                                                    const QSize &printedPixels, const QRectF &visible)
+{
+    return DecodedPictureCache::instance().knownVerdict(path, shownVerdictVariant(kind, printedPixels, visible));
 }
 
 bool JpegFileIsComplete(const QString &path)

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 #include "pictures/Picture.h"
 
 // Whether a picture can be drawn, decided once per picture at the size it has on paper,
@@ -39,3 +41,15 @@ bool JpegFileIsComplete(const QString &path);
 // decided here (the print-out's own drawing decides it).
 QString PictureDrawProblem(const QString &path, PictureKind kind, const QSize &printedPixels,
                            const QRectF &visible = QRectF(0, 0, 1, 1), bool drawChildOnly = false);
+
+// The same decision for the window, with a picture drawn only in the child drawn there at
+// its size on paper as the check before printing draws it, so that the window shows what
+// the check lets through and leaves out what it lists. Made once per file, size on paper
+// and part while the file is unchanged (DecodedPictureCache::verdict), and asked off the
+// GUI thread: drawing an SVG to decide can take the child's whole time limit.
+QString ShownPictureDrawProblem(const QString &path, PictureKind kind, const QSize &printedPixels,
+                                const QRectF &visible = QRectF(0, 0, 1, 1));
+// That decision when it is already made for the file as it is (cheap, for the GUI
+// thread), else none.
+std::optional<QString> KnownShownPictureDrawProblem(const QString &path, PictureKind kind, const QSize &printedPixels,
+                                                    const QRectF &visible = QRectF(0, 0, 1, 1));

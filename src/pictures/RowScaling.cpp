@@ -40,12 +40,17 @@ RowScaler::RowScaler(const QSize &source, const QSize &target, const QRect &clip
     m_out.fill(Qt::transparent);
 }
 
+int RowScaler::lineOf(int cellRow) const
+{
+    const int y = m_direct ? cellRow - m_clip.top() : cellRow;
+    return y >= 0 && y < m_out.height() ? y : -1;
+}
+
 void RowScaler::flushRow()
 {
     if (m_rowsInCell == 0)
         return;
-    const int y = m_direct ? m_cellRow - m_clip.top() : m_cellRow;
-    if (y >= 0 && y < m_out.height()) {
+    if (const int y = lineOf(m_cellRow); y >= 0) {
         auto *line = reinterpret_cast<QRgb *>(m_out.scanLine(y));
         const int from = m_direct ? m_clip.left() : 0;
         const int to = m_direct ? m_clip.right() : m_boxed.width() - 1;
@@ -60,28 +65,62 @@ void RowScaler::flushRow()
     m_rowsInCell = 0;
 }
 
+void RowScaler::accumulate(const QRgb *pixels, std::uint64_t times)
+{
+    // Rows outside the clip are only counted.
+    if (m_direct && (m_cellRow < m_clip.top() || m_cellRow > m_clip.bottom()))
+        return;
+    for (int x = 0; x < m_source.width(); ++x) {
+        std::uint64_t *s = &m_sums[std::size_t(m_cellOfColumn[std::size_t(x)]) * 4];
+        const QRgb p = pixels[x];
+        s[0] += unsigned(qAlpha(p)) * times;
+        s[1] += unsigned(qRed(p)) * times;
+        s[2] += unsigned(qGreen(p)) * times;
+        s[3] += unsigned(qBlue(p)) * times;
+    }
+}
+
 void RowScaler::addRow(const QRgb *pixels)
 {
     if (m_sums.empty() || m_y >= m_source.height())
         return;
-    const int cellRow = int(qint64(m_y) * m_boxed.height() / m_source.height());
+    const int cellRow = cellRowOf(m_y);
     if (cellRow != m_cellRow)
         flushRow();
     m_cellRow = cellRow;
-    // Rows outside the clip are only counted.
-    const bool wanted = !m_direct || (cellRow >= m_clip.top() && cellRow <= m_clip.bottom());
-    if (wanted) {
-        for (int x = 0; x < m_source.width(); ++x) {
-            std::uint64_t *s = &m_sums[std::size_t(m_cellOfColumn[std::size_t(x)]) * 4];
-            const QRgb p = pixels[x];
-            s[0] += unsigned(qAlpha(p));
-            s[1] += unsigned(qRed(p));
-            s[2] += unsigned(qGreen(p));
-            s[3] += unsigned(qBlue(p));
-        }
-    }
+    accumulate(pixels, 1);
     ++m_rowsInCell;
     ++m_y;
+}
+
+void RowScaler::addRows(const QRgb *pixels, qint64 count)
+{
+    // A cell of these rows alone averages to the same line however many rows it holds.
+    int uniformLine = -1;
+    while (count > 0 && !m_sums.empty() && m_y < m_source.height()) {
+        const int cellRow = cellRowOf(m_y);
+        if (cellRow != m_cellRow)
+            flushRow();
+        m_cellRow = cellRow;
+        // The first row of the next cell row.
+        const qint64 cellEnd = ((qint64(cellRow) + 1) * m_source.height() + m_boxed.height() - 1) / m_boxed.height();
+        const qint64 rows = std::min(count, cellEnd - m_y);
+        const bool whole = m_rowsInCell == 0 && m_y + rows == cellEnd;
+        const int line = lineOf(cellRow);
+        m_y += rows;
+        count -= rows;
+        if (whole && uniformLine >= 0) {
+            if (line >= 0)
+                std::memcpy(m_out.scanLine(line), m_out.constScanLine(uniformLine), std::size_t(m_out.bytesPerLine()));
+            continue;
+        }
+        accumulate(pixels, std::uint64_t(rows));
+        m_rowsInCell += int(rows);
+        if (whole && line >= 0) {
+            flushRow();
+            uniformLine = line;
+        }
+    }
 }
 
 void RowScaler::addRgbaRow(const unsigned char *rgba)
@@ -325,12 +364,20 @@ QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSiz
     indices.assign(std::size_t(width), 0);
     std::vector<QRgb> row{};
     row.resize(std::size_t(width));
-    const auto emitRow = [&] {
+    // The row being filled, then count - 1 rows that the data leaves at the first colour.
+    const auto emitRows = [&](qint64 count) {
+        if (count <= 0)
+            return;
         for (std::size_t x = 0; x < indices.size(); ++x)
             row[x] = palette[indices[x]];
         scaler.addRow(row.data());
         std::fill(indices.begin(), indices.end(), 0);
+        if (count > 1) {
+            std::fill(row.begin(), row.end(), palette[0]);
+            scaler.addRows(row.data(), count - 1);
+        }
     };
+    const auto emitRow = [&] { emitRows(1); };
     if (!rle) {
         const qint64 rowBytes = ((width * bits + 31) / 32) * 4;
         QByteArray packed;
@@ -350,7 +397,8 @@ QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSiz
         int at = 0;
         const auto next = [&]() -> int {
             if (at >= data.size()) {
-                data = device.read(1 << 16);
+                // No larger than what is left: most RLE data is a few bytes.
+                data = device.read(std::clamp<qint64>(device.bytesAvailable(), 1, 1 << 16));
                 at = 0;
                 if (data.isEmpty())
                     return -1;
@@ -385,10 +433,9 @@ QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSiz
                 if (dx < 0 || dy < 0)
                     break;
                 x += dx;
-                for (int i = 0; i < dy && y < height; ++i) {
-                    emitRow();
-                    ++y;
-                }
+                const qint64 rows = std::min<qint64>(dy, height - y);
+                emitRows(rows);
+                y += rows;
             } else {
                 const int bytes = bits == 8 ? value : (value + 1) / 2;
                 int pair = 0;
@@ -403,10 +450,7 @@ QImage DecodePaletteBmpByRows(QIODevice &device, const QString &name, const QSiz
                     next();
             }
         }
-        while (y < height) {
-            emitRow();
-            ++y;
-        }
+        emitRows(height - y);
     }
     QImage image = scaler.take();
     return topDown ? image : image.mirrored(false, true);

@@ -22,6 +22,9 @@ public:
 
     // The next source row, source.width() premultiplied ARGB pixels, top to bottom.
     void addRow(const QRgb *pixels);
+    // The same row count times (the blank rows a compressed bitmap leaves out): a cell
+    // made of those rows alone is averaged once and its line copied for the next ones.
+    void addRows(const QRgb *pixels, qint64 count);
     // The same from 8-bit RGBA bytes, not premultiplied (as a PNG gives them).
     void addRgbaRow(const unsigned char *rgba);
     int rowsAdded() const { return m_y; }
@@ -30,6 +33,10 @@ public:
 
 private:
     void flushRow();
+    void accumulate(const QRgb *pixels, std::uint64_t times);
+    int cellRowOf(qint64 y) const { return int(y * m_boxed.height() / m_source.height()); }
+    // The line of m_out a cell row is written to, or -1 when it is not kept.
+    int lineOf(int cellRow) const;
 
     QSize m_source;
     QSize m_target;   // the size asked for

@@ -49,6 +49,7 @@ std::optional<TPrintPictureJob> PictureJob(const TPrintPage &page, const ImageSl
     job.pixelsPerInch = device.dpiX();
     // Only a device that carries JPEG files takes it; the others get it decoded after all.
     job.jpegAsFile = true;
+    job.jpegFileAtAnyScale = device.jpegFilesAtAnyScale();
     const QPaintDevice *canvas = page.canvas.device();
     job.onRaster = canvas && canvas->devType() == QInternal::Image && job.target.isValid();
     return job;
@@ -75,6 +76,10 @@ bool DrawLoadedPicture(TPrintPage &page, const TPrintPictureJob &job, TLoadedPri
             page.canvas.restore();
             return true;
         case TLoadedPrintPicture::Kind::Bitmap:
+            if (!loaded.bitmap.isNull()
+                && page.device.drawBitmap(loaded.bitmapTarget.isEmpty() ? QRectF(job.target) : loaded.bitmapTarget,
+                                          loaded.bitmap))
+                return true;
             if (loaded.bitmapTarget.isEmpty()) {
                 StretchBitmapToPrinter(page.canvas, job.target, loaded.bitmap);
             } else if (!loaded.bitmap.isNull()) {

@@ -49,7 +49,9 @@ void DrawDiscLabel(TPrintPage &page)
     QPainter &canvas = page.canvas;
     canvas.save();
     // Everything outside the outer circle and inside the hole is cut away.
-    canvas.setClipPath(DiscRingPath(page.discCentre, size, dpiX, dpiY), Qt::IntersectClip);
+    const QPainterPath ring = DiscRingPath(page.discCentre, size, dpiX, dpiY);
+    canvas.setClipPath(ring, Qt::IntersectClip);
+    device.beginClip(ring);
     const float x0 = float(square.left() / dpiX);
     const float y0 = float(square.top() / dpiY);
     const TEdges none{};
@@ -66,6 +68,7 @@ void DrawDiscLabel(TPrintPage &page)
         else
             DrawRingText(canvas, look, t.ring, page.discCentre, scale);
     }
+    device.endClip();
     canvas.restore();
 }
 

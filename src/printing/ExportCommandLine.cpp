@@ -1,12 +1,10 @@
 #include "printing/ExportCommandLine.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -132,13 +130,6 @@ CoverDocument ReadCoversForPrint(const QString &path, QString *notice)
 
 namespace {
 
-void SaveAtomically(const QString &path, const QByteArray &bytes)
-{
-    const QString error = WriteFileAtomically(path, bytes);
-    if (!error.isEmpty())
-        throw MivoraError(QCoreApplication::translate("ExportCommandLine", "cannot write %1: %2").arg(path, error));
-}
-
 // Says what the check finds (all of it, or only the pictures that cannot be loaded) and
 // gives back the covers to print without those pictures: each is told once, naming its
 // file and the output it is left out of, and the print-out does not try it again.
@@ -169,49 +160,6 @@ void Warn(std::FILE *err, const TPrintResult &result, const QString &output)
     for (const QString &m : result.skippedPictures)
         PrintLine(err, QCoreApplication::translate("ExportCommandLine", "warning: a picture is left out of %1: ").arg(output), m);
 }
-
-// An SVG drawing of chosen resolution, written when the job ends.
-class SvgFileDevice : public PrintDevice
-{
-public:
-    SvgFileDevice(const QString &path, int dpi, QSize size) : m_path(path), m_dpi(dpi), m_size(size) {}
-    int dpiX() const override { return m_dpi; }
-    int dpiY() const override { return m_dpi; }
-    QPoint physicalOffset() const override { return {}; }
-    QSize paperSize() const override { return m_size; }
-    QSize printableSize() const override { return m_size; }
-    void begin(const QString &title) override
-    {
-        m_buffer.open(QIODevice::WriteOnly);
-        m_svg.setOutputDevice(&m_buffer);
-        m_svg.setResolution(m_dpi);
-        m_svg.setSize(m_size);
-        m_svg.setViewBox(QRect(QPoint(0, 0), m_size));
-        m_svg.setTitle(title);
-        if (!m_painter.begin(&m_svg))
-            throw MivoraError(QCoreApplication::translate("ExportCommandLine", "cannot start the drawing %1").arg(m_path));
-    }
-    void newPage() override { throw MivoraError(QCoreApplication::translate("ExportCommandLine", "an SVG drawing holds one cover")); }
-    QPainter &painter() override { return m_painter; }
-    void end() override
-    {
-        m_painter.end();
-        SaveAtomically(m_path, m_buffer.data());
-    }
-    void abort() noexcept override
-    {
-        if (m_painter.isActive())
-            m_painter.end();
-    }
-
-private:
-    QString m_path;
-    int m_dpi;
-    QSize m_size;
-    QBuffer m_buffer;
-    QSvgGenerator m_svg;
-    QPainter m_painter;
-};
 
 int ExportPdf(const QStringList &a, std::FILE *err)
 {

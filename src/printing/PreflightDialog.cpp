@@ -77,10 +77,8 @@ void TfrmPreflight::lstProblemsClick(QListWidgetItem *item)
     const int k = item->data(Qt::UserRole).toInt();
     if (k < 0 || std::size_t(k) >= m_problems.size())
         return;
-    // The CD label has no elements in the window to select yet.
-    if (m_problems[std::size_t(k)].cover == PreflightDiscLabel)
-        return;
-    selectElement(m_problems[std::size_t(k)].element, m_problems[std::size_t(k)].slot);
+    const TPreflightProblem &problem = m_problems[std::size_t(k)];
+    selectElement(problem.element, problem.slot, problem.cover);
 }
 
 void TfrmPreflight::btnCheckAgainClick()

@@ -26,7 +26,7 @@ public:
     const std::vector<TPreflightProblem> &problems() const { return m_problems; }
 
     // Selects the element of a line (kind and slot); unset: lines select nothing.
-    std::function<void(TPreflightElement, int slot)> selectElement;
+    std::function<void(TPreflightElement, int slot, quint8 cover)> selectElement;
     // Runs the check anew for "Check again".
     std::function<std::vector<TPreflightProblem>()> recheck;
 

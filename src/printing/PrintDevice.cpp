@@ -6,7 +6,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSvgGenerator>
 
+#include <algorithm>
 #include <map>
 
 #include "common/MivoraError.h"
@@ -420,4 +422,248 @@ void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplaceme
     put(table);
     put(trailer);
     put("startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n");
+}
+
+// --- SVG files -----------------------------------------------------------------------
+
+SvgFileDevice::SvgFileDevice(const QString &fileName, int dpi, QSize size)
+    : m_fileName(fileName), m_dpi(dpi), m_size(size)
+{
+}
+
+SvgFileDevice::~SvgFileDevice()
+{
+    abort();
+}
+
+void SvgFileDevice::begin(const QString &title)
+{
+    m_embedded.clear();
+    m_standIns.clear();
+    m_clips.clear();
+    m_openClips = 0;
+    m_buffer = std::make_unique<QBuffer>();
+    m_buffer->open(QIODevice::WriteOnly);
+    m_generator = std::make_unique<QSvgGenerator>();
+    m_generator->setOutputDevice(m_buffer.get());
+    m_generator->setResolution(m_dpi);
+    m_generator->setSize(m_size);
+    m_generator->setViewBox(QRect(QPoint(0, 0), m_size));
+    m_generator->setTitle(title);
+    if (!m_painter.begin(m_generator.get()))
+        throw MivoraError(QCoreApplication::translate("PrintDevice", "cannot start the drawing %1").arg(m_fileName));
+}
+
+void SvgFileDevice::newPage()
+{
+    throw MivoraError(QCoreApplication::translate("PrintDevice", "an SVG drawing holds one cover"));
+}
+
+namespace {
+const QRgb StandInColour = qRgb(200, 40, 90);
+const QRgb ClipBeginColour = qRgb(10, 200, 30);
+const QRgb ClipEndColour = qRgb(10, 30, 200);
+
+// SVG path data of a path in the drawing's coordinates.
+QByteArray SvgPathData(const QPainterPath &path)
+{
+    QByteArray d;
+    const auto point = [&d](double x, double y) {
+        d += QByteArray::number(x, 'g', 9) + ' ' + QByteArray::number(y, 'g', 9) + ' ';
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            d += "M ";
+            point(e.x, e.y);
+        } else if (e.type == QPainterPath::LineToElement) {
+            d += "L ";
+            point(e.x, e.y);
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+            d += "C ";
+            point(e.x, e.y);
+            point(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
+            point(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+            i += 2;
+        }
+    }
+    return d.trimmed();
+}
+} // namespace
+
+QImage SvgFileDevice::newStandIn(Embedded embedded)
+{
+    // A size no other stand-in has, in one colour: found again by both at end().
+    QImage standIn(3 + int(m_embedded.size()), 2, QImage::Format_RGB32);
+    standIn.fill(StandInColour);
+    embedded.tag = standIn.size();
+    m_embedded.push_back(std::move(embedded));
+    return standIn;
+}
+
+void SvgFileDevice::drawStandIn(const QRectF &target, const QImage &standIn)
+{
+    // Smooth, so that the drawing asks viewers to scale the real picture smoothly.
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painter.drawImage(target, standIn);
+    m_painter.restore();
+}
+
+bool SvgFileDevice::drawJpegFile(const QRect &target, const QString &path, int width, int height)
+{
+    // Readers built on libxml2 (librsvg and the viewers over it) refuse an attribute of
+    // more than 10,000,000 bytes, and base64 takes 4 bytes for 3: a larger file is drawn
+    // decoded at the size the page needs instead.
+    constexpr qint64 MaxFileBytes = 7'000'000;
+    if (QFileInfo(path).size() > MaxFileBytes)
+        return false;
+    QImage standIn = m_standIns.value(path);
+    if (standIn.isNull()) {
+        standIn = newStandIn({path, width, height, {}, {}});
+        m_standIns.insert(path, standIn);
+    }
+    drawStandIn(QRectF(target), standIn);
+    return true;
+}
+
+void SvgFileDevice::drawClipMark(int index, bool begins)
+{
+    // A pen of its own before and after it, so that the generator puts the mark in a
+    // group of its own, which end() replaces by the clipped group's start or end.
+    QImage mark(1, 3 + index, QImage::Format_RGB32);
+    mark.fill(begins ? ClipBeginColour : ClipEndColour);
+    m_painter.save();
+    m_painter.setPen(QPen(QColor(1, 2, 3), 0.125));
+    m_painter.drawImage(QPointF(0, 0), mark);
+    m_painter.restore();
+}
+
+void SvgFileDevice::beginClip(const QPainterPath &path)
+{
+    if (!m_painter.isActive())
+        return;
+    m_clips.push_back(m_painter.worldTransform().map(path));
+    drawClipMark(int(m_clips.size()) - 1, true);
+    ++m_openClips;
+}
+
+void SvgFileDevice::endClip()
+{
+    if (!m_painter.isActive() || m_openClips == 0)
+        return;
+    --m_openClips;
+    drawClipMark(0, false);
+}
+
+bool SvgFileDevice::drawBitmap(const QRectF &target, const QImage &image)
+{
+    // A picture with see-through pixels stays a PNG.
+    if (image.isNull() || image.hasAlphaChannel())
+        return false;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    // The quality Qt's PDF writer encodes pictures at.
+    if (!image.save(&buffer, "JPEG", 94))
+        return false;
+    drawStandIn(target, newStandIn({{}, 0, 0, std::move(jpeg), {}}));
+    return true;
+}
+
+void SvgFileDevice::end()
+{
+    if (!m_painter.isActive())
+        return;
+    while (m_openClips > 0)
+        endClip();
+    m_painter.end();
+    m_generator.reset();
+    const QByteArray svg = m_buffer->data();
+    m_buffer.reset();
+    const auto failed = [this](const QString &reason) {
+        return MivoraError(QCoreApplication::translate("PrintDevice", "cannot write %1: %2").arg(m_fileName, reason));
+    };
+    AtomicFile file(m_fileName);
+    if (const QString opened = file.open(); !opened.isEmpty())
+        throw failed(opened);
+    QIODevice &out = file.device();
+    const auto write = [&](QByteArrayView bytes) {
+        if (out.write(bytes.data(), bytes.size()) != bytes.size()) {
+            const QString error = file.writeError();
+            throw failed(error.isEmpty() ? out.errorString() : error);
+        }
+    };
+    qsizetype done = 0;
+    if (!m_clips.empty()) {
+        const qsizetype defs = svg.indexOf("<defs>");
+        if (defs < 0)
+            throw failed(QCoreApplication::translate("PrintDevice", "the drawing has no definitions"));
+        done = defs + 6;
+        write(QByteArrayView(svg).first(done));
+        for (size_t i = 0; i < m_clips.size(); ++i)
+            write("\n<clipPath id=\"mivoraClip" + QByteArray::number(qulonglong(i)) + "\"><path clip-rule=\""
+                  + (m_clips[i].fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") + "\" d=\""
+                  + SvgPathData(m_clips[i]) + "\"/></clipPath>");
+    }
+    // Each stand-in's PNG is swapped for its bytes (a file's, checked again as they are
+    // read), and each clip mark's group for the start or end of a clipped group.
+    static const QByteArray png = QByteArrayLiteral("data:image/png;base64,");
+    for (qsizetype at = svg.indexOf(png, done); at >= 0; at = svg.indexOf(png, at)) {
+        const qsizetype data = at + png.size();
+        const qsizetype close = svg.indexOf('"', data);
+        if (close < 0)
+            break;
+        const Embedded *match = nullptr;
+        QImage image;
+        if (close - data < 4096) {
+            image = QImage::fromData(QByteArray::fromBase64(svg.mid(data, close - data)), "PNG");
+            for (const Embedded &e : m_embedded)
+                if (image.size() == e.tag && image.pixel(0, 0) == StandInColour)
+                    match = &e;
+        }
+        const bool mark = !image.isNull() && image.width() == 1
+                          && (image.pixel(0, 0) == ClipBeginColour || image.pixel(0, 0) == ClipEndColour);
+        if (mark) {
+            // Its group alone: "<g ...>", the mark, "</g>".
+            const qsizetype group = svg.lastIndexOf("\n<g ", at);
+            const qsizetype groupEnd = svg.indexOf("</g>", close);
+            const auto elements = [&svg](qsizetype from, qsizetype to) {
+                return std::count(svg.begin() + from, svg.begin() + to, '<');
+            };
+            if (group < done || groupEnd < 0 || elements(group, at) != 2 || elements(close, groupEnd) != 0)
+                throw failed(QCoreApplication::translate("PrintDevice", "a clipped part of the drawing cannot be found"));
+            write(QByteArrayView(svg).sliced(done, group + 1 - done));
+            if (image.pixel(0, 0) == ClipBeginColour)
+                write("<g clip-path=\"url(#mivoraClip" + QByteArray::number(image.height() - 3) + ")\">");
+            else
+                write("</g>");
+            done = groupEnd + 4;
+        } else if (match) {
+            QByteArray bytes = match->jpeg;
+            if (bytes.isEmpty()) {
+                bytes = ReadPictureFile(match->path);
+                const JpegInfo info = ReadJpegInfo(bytes, match->path);
+                if (info.width != match->width || info.height != match->height || info.components != 3
+                    || info.cmyk || info.orientation != 1)
+                    throw failed(QCoreApplication::translate("PrintDevice", "the picture file %1 changed while it was drawn").arg(match->path));
+            }
+            write(QByteArrayView(svg).sliced(done, at - done));
+            write("data:image/jpeg;base64,");
+            write(bytes.toBase64());
+            done = close;
+        }
+        at = close;
+    }
+    write(QByteArrayView(svg).sliced(done));
+    if (const QString committed = file.commit(); !committed.isEmpty())
+        throw failed(committed);
+}
+
+void SvgFileDevice::abort() noexcept
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    m_generator.reset();
+    m_buffer.reset();
 }

@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -15,6 +17,7 @@
 
 class QPrinter;
 class QPdfWriter;
+class QSvgGenerator;
 class QBuffer;
 class QIODevice;
 
@@ -54,6 +57,17 @@ public:
     {
         return false;
     }
+    // Whether drawJpegFile is wanted whatever the scale the page needs: a drawing that
+    // scales as it is viewed (SVG) gains nothing from a smaller copy, and encoding one
+    // costs far more than carrying the file's bytes. Otherwise only at full scale.
+    virtual bool jpegFilesAtAnyScale() const { return false; }
+    // Devices that store a decoded picture better than the painter would draw it here;
+    // others return false and the caller draws it with the painter.
+    virtual bool drawBitmap(const QRectF &, const QImage &) { return false; }
+    // Said around drawing clipped to a path (in the painter's coordinates) for devices
+    // whose painter does not keep a clip (SVG); the caller clips the painter as well.
+    virtual void beginClip(const QPainterPath &) {}
+    virtual void endClip() {}
 
     // Asks the device to print every page copies times; false when it cannot, and the
     // print-out then draws the pages again itself.
@@ -188,3 +202,58 @@ struct PdfJpegReplacement
     std::function<QByteArray()> bytes; // exactly size bytes
 };
 void WritePdfWithJpegs(const QByteArray &pdf, const std::vector<PdfJpegReplacement> &replacements, QIODevice &out);
+
+// An SVG drawing of one page, written atomically at end(). Qt's generator stores every
+// picture as a PNG, which for a photo is slow to make and large; so JPEG pictures drawn
+// through drawJpegFile keep their own bytes (up to 7 MB), and opaque decoded pictures given to
+// drawBitmap (already at the size the page needs) are stored as JPEGs. A tiny stand-in
+// is drawn in their place and swapped for those bytes at end(). Qt's generator drops
+// the painter's clip too: what is drawn between beginClip and endClip is put into a
+// group clipped to that path.
+class SvgFileDevice : public PrintDevice
+{
+public:
+    SvgFileDevice(const QString &fileName, int dpi, QSize size);
+    ~SvgFileDevice() override;
+
+    int dpiX() const override { return m_dpi; }
+    int dpiY() const override { return m_dpi; }
+    QPoint physicalOffset() const override { return {}; }
+    QSize paperSize() const override { return m_size; }
+    QSize printableSize() const override { return m_size; }
+    void begin(const QString &title) override;
+    void newPage() override;
+    QPainter &painter() override { return m_painter; }
+    void end() override;
+    void abort() noexcept override;
+    bool drawJpegFile(const QRect &target, const QString &path, int width, int height) override;
+    bool jpegFilesAtAnyScale() const override { return true; }
+    bool drawBitmap(const QRectF &target, const QImage &image) override;
+    void beginClip(const QPainterPath &path) override;
+    void endClip() override;
+    QString outputFileName() const override { return m_fileName; }
+
+private:
+    void drawStandIn(const QRectF &target, const QImage &standIn);
+
+    QString m_fileName;
+    int m_dpi;
+    QSize m_size;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QSvgGenerator> m_generator;
+    QPainter m_painter;
+    struct Embedded
+    {
+        QString path; // a JPEG file, read at end()
+        int width;
+        int height;
+        QByteArray jpeg; // or a picture encoded when it was drawn
+        QSize tag;       // the stand-in's size, unique within the drawing
+    };
+    QImage newStandIn(Embedded embedded);
+    std::vector<Embedded> m_embedded;
+    QHash<QString, QImage> m_standIns;
+    std::vector<QPainterPath> m_clips; // in the drawing's own coordinates
+    int m_openClips = 0;
+    void drawClipMark(int index, bool begins);
+};

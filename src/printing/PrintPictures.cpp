@@ -91,7 +91,7 @@ TLoadedPrintPicture Load(const TPrintPictureJob &job)
         // At full scale a new encoding would only lose quality and add bytes. (The file's
         // own pixels are stored upright only without an EXIF turn, and a viewer draws a
         // file cut short its own way.)
-        if (job.jpegAsFile && denominator == 1 && info.components == 3 && !info.cmyk && info.orientation == 1
+        if (job.jpegAsFile && (denominator == 1 || job.jpegFileAtAnyScale) && info.components == 3 && !info.cmyk && info.orientation == 1
             && JpegFileIsComplete(path)) {
             TLoadedPrintPicture loaded;
             loaded.kind = TLoadedPrintPicture::Kind::JpegFile;

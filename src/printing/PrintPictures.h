@@ -31,6 +31,8 @@ struct TPrintPictureJob
     // The device carries a JPEG file's own bytes (a PDF): a full-scale colour JPEG is
     // then not decoded at all.
     bool jpegAsFile = false;
+    // ... and wants it at any scale, not only where the page needs every pixel (SVG).
+    bool jpegFileAtAnyScale = false;
     // The device is a raster page: a large JPEG is then drawn onto it band by band as
     // it is decoded, on the drawing thread, instead of being decoded whole ahead.
     bool onRaster = false;

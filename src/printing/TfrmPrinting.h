@@ -36,7 +36,7 @@ struct PrintingHooks
     // as hidden).
     std::function<TScreenStacking()> screenStacking;
     // Selects one element alone, as a click on it does (optional).
-    std::function<void(TPreflightElement, int slot)> selectElement;
+    std::function<void(TPreflightElement, int slot, quint8 cover)> selectElement;
     // Told the file's name after a job that wrote a PDF file (optional).
     std::function<void(const QString &file)> printedToFile;
 };

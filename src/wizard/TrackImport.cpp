@@ -20,15 +20,11 @@
 #include <climits>
 #include <cstring>
 
-#include <taglib/fileref.h>
-#include <taglib/tag.h>
-#include <taglib/tdebuglistener.h>
-#include <taglib/tpropertymap.h>
-
 #include "common/MivoraError.h"
 #include "common/Translations.h"
 #include "common/SafeFile.h"
 #include "document/Windows1252.h"
+#include "wizard/AudioTagReader.h"
 
 namespace {
 // A CUE sheet or playlist is a few kilobytes; anything far larger is not one.
@@ -57,23 +53,9 @@ bool IsTextList(const QString &extension)
 
 const QStringList &AudioExtensions()
 {
-    static const QStringList extensions = [] {
-        QStringList list;
-        for (const TagLib::String &e : TagLib::FileRef::defaultFileExtensions())
-            list << QString::fromUtf8(e.toCString(true)).toLower();
-        list.removeDuplicates();
-        list.sort();
-        return list;
-    }();
+    static const QStringList extensions = LoadedAudioTagReader().extensions();
     return extensions;
 }
-
-// TagLib reports damaged files on standard error; the user gets our message instead.
-class SilentTagLib : public TagLib::DebugListener
-{
-public:
-    void printMessage(const TagLib::String &) override {}
-};
 
 thread_local const std::atomic_bool *cancelFlag = nullptr;
 
@@ -83,30 +65,21 @@ void CheckCancelled()
         throw TrackImportCancelled();
 }
 
-// A null reference for a file whose bytes are not those of its extension's format.
-TagLib::FileRef OpenAudio(const QString &path)
+// Nothing opened for a file whose bytes are not those of its extension's format.
+AudioFileTags OpenAudio(const QString &path)
 {
-    static SilentTagLib silent;
-    static const bool silenced = (TagLib::setDebugListener(&silent), true);
-    Q_UNUSED(silenced);
     CheckCancelled();
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || !HasAudioSignature(file, Extension(path)))
             return {};
     }
-    const QByteArray encoded = QFile::encodeName(path);
-    return TagLib::FileRef(encoded.constData(), true, TagLib::AudioProperties::Average);
+    return LoadedAudioTagReader().read(QFile::encodeName(path));
 }
 
 bool IsAudio(const QString &path)
 {
     return AudioExtensions().contains(Extension(path));
-}
-
-QString FromTagString(const TagLib::String &s)
-{
-    return QString::fromUtf8(s.toCString(true));
 }
 
 // Control characters (a tab or line end inside a tag) would break the one-line-a-track
@@ -196,33 +169,23 @@ AudioTags ReadAudioTags(const QString &path)
     if (!IsAudio(path))
         throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is not an audio file, CUE sheet or playlist that Mivora knows.")
                               .arg(Native(path)));
-    const TagLib::FileRef ref = OpenAudio(path);
+    const AudioFileTags tags = OpenAudio(path);
     // TagLib accepts a file with the right extension and no audio in it; a sample rate
     // shows that it found the audio's header.
-    if (ref.isNull() || !ref.tag() || !ref.file()->isValid() || !ref.audioProperties()
-        || ref.audioProperties()->sampleRate() <= 0)
+    if (!tags.opened || !tags.hasTag || !tags.valid || !tags.hasProperties || tags.sampleRate <= 0)
         throw MivoraError(QCoreApplication::translate("TrackImport", "%1 is not an audio file that Mivora can read.").arg(Native(path)));
 
     AudioTags result;
-    const TagLib::Tag *tag = ref.tag();
-    result.track.title = OneLine(FromTagString(tag->title()));
+    result.track.title = OneLine(tags.title);
     if (result.track.title.isEmpty())
         result.track.title = OneLine(info.completeBaseName());
-    result.track.performer = OneLine(FromTagString(tag->artist()));
-    result.track.number = tag->track() <= unsigned(INT_MAX) ? int(tag->track()) : 0;
-    result.album = OneLine(FromTagString(tag->album()));
-    const TagLib::PropertyMap properties = ref.file()->properties();
-    const auto first = [&](const char *key) {
-        const auto it = properties.find(key);
-        return it == properties.end() || it->second.isEmpty() ? QString() : FromTagString(it->second.front());
-    };
-    result.track.disc = LeadingNumber(first("DISCNUMBER"));
-    result.albumArtist = OneLine(first("ALBUMARTIST"));
-    if (const TagLib::AudioProperties *audio = ref.audioProperties()) {
-        const int ms = audio->lengthInMilliseconds();
-        if (ms > 0)
-            result.track.seconds = (ms + 500) / 1000;
-    }
+    result.track.performer = OneLine(tags.artist);
+    result.track.number = tags.track <= unsigned(INT_MAX) ? int(tags.track) : 0;
+    result.album = OneLine(tags.album);
+    result.track.disc = LeadingNumber(tags.discNumber);
+    result.albumArtist = OneLine(tags.albumArtist);
+    if (tags.lengthMs > 0)
+        result.track.seconds = (tags.lengthMs + 500) / 1000;
     return result;
 }
 
@@ -232,11 +195,10 @@ int AudioLengthMs(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile() || !IsAudio(path))
         return -1;
-    const TagLib::FileRef ref = OpenAudio(path);
-    if (ref.isNull() || !ref.audioProperties())
+    const AudioFileTags tags = OpenAudio(path);
+    if (!tags.opened || !tags.hasProperties)
         return -1;
-    const int ms = ref.audioProperties()->lengthInMilliseconds();
-    return ms > 0 ? ms : -1;
+    return tags.lengthMs > 0 ? tags.lengthMs : -1;
 }
 
 // The value every track shares, or empty.

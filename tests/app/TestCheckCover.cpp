@@ -105,6 +105,45 @@ private slots:
         w.reset();
         PreferenceStore::setFileOverride(QString());
     }
+
+    // A line about the CD label selects the label's element, on the label's tab; its
+    // slot counts the label's texts, not the covers'.
+    void labelLineSelectsTheLabelsElement()
+    {
+        PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
+        auto w = std::make_unique<TfrmMivora>();
+        EditorContext &ed = w->editor();
+        CoverDocument doc;
+        DiscText inside, over;
+        inside.text.Text = QStringLiteral("Fits");
+        inside.text.FontName = QStringLiteral("Arial");
+        inside.text.RealFontSize = 12;
+        inside.text.FontSize = 9;
+        inside.text.Transparent = true;
+        inside.text.zoom = 0.75f;
+        inside.ring = {RingSide::Top, 45.0f, true, 0.0f};
+        over = inside;
+        over.text.Text = QStringLiteral("Over the edge");
+        over.ring.radiusMm = 57.5f; // its letters stand beyond the 58.5 mm edge
+        doc.Disc.texts = {inside, over};
+        QVERIFY(LoadDocument(ed, doc, QString()).isEmpty());
+        w->show();
+        w->commands().action(QStringLiteral("mnuCheckCover"))->trigger();
+        auto *list = w->findChild<TfrmPreflight *>(QStringLiteral("frmPreflight"));
+        QVERIFY(list);
+        QCOMPARE(list->lstProblems->count(), 1);
+        QVERIFY2(list->lstProblems->item(0)->text().contains(QLatin1String("\"Over the edge\" on the CD label")),
+                 qPrintable(list->lstProblems->item(0)->text()));
+
+        ed.covers().pagCover()->setCurrentIndex(0);
+        list->lstProblemsClick(list->lstProblems->item(0));
+        QWidget *text = ed.elements().ElementOf({SlotRef::DiscText, 1});
+        QVERIFY(text);
+        QCOMPARE(ed.selection().SelectedElements(), QList<QWidget *>{text});
+        QCOMPARE(ed.covers().ActiveCoverPanel(), ed.covers().pnlDiscLabel());
+        w.reset();
+        PreferenceStore::setFileOverride(QString());
+    }
 };
 
 MIVORA_TEST(TestCheckCover)

@@ -206,13 +206,17 @@ private slots:
         QVERIFY2(says(problems.join(u'\n'), "on the front cover cannot be found", "auf der Vorderseite wurde nicht gefunden"),
                  qPrintable(problems.join(u'\n')));
 
-        // The picture page's label and fit, and the position boxes' unit.
+        // Each property page: the text page's label and tip, the picture page's label and
+        // fit, and the position boxes' unit.
         const auto labelsOn = [](QWidget *page) {
             QStringList texts;
             for (const QLabel *l : page->findChildren<QLabel *>())
                 texts << l->text();
             return texts.join(u'|');
         };
+        QVERIFY2(says(labelsOn(ed.pages().tabText()), "Background:", "Hintergrund:"),
+                 qPrintable(labelsOn(ed.pages().tabText())));
+        QVERIFY(says(ed.pages().txtText()->toolTip(), "Insert here the text", "Geben Sie hier den Text ein"));
         QVERIFY2(says(labelsOn(ed.pages().TabImage()), "Fit the image to:", "Bild einpassen in:"),
                  qPrintable(labelsOn(ed.pages().TabImage())));
         QComboBox *fit = ed.pages().cmbFitTo();

@@ -1,6 +1,7 @@
 #!/bin/bash
 # A first session as a new user has it, on a private X display: click the welcome
-# window away, write "Hello" through Insert > Text, save with Ctrl+S through the file
+# window away, see that neither TagLib nor Qt's image format plugins were mapped for the
+# start, write "Hello" through Insert > Text, save with Ctrl+S through the file
 # dialog, and quit with Ctrl+Q. Exit 77 (skipped) where Xvfb or xdotool is missing.
 # Usage: xvfb-session.sh <mivora executable>
 set -u
@@ -90,6 +91,11 @@ echo "main window"
 waitfor 10 shown "Mivora" || fail "no main window"
 main=$(visible "Mivora")
 xdotool windowfocus --sync "$main" || fail "the main window took no focus"
+
+echo "nothing of what only some commands need is mapped yet"
+maps=$(cat "/proc/$app_pid/maps")
+if grep -q '/imageformats/' <<<"$maps"; then fail "Qt's image format plugins were mapped at start"; fi
+if grep -q '/libtag\.so' <<<"$maps"; then fail "TagLib was mapped at start"; fi
 
 echo "Insert > Text, Hello"
 xdotool key --clearmodifiers alt+i

@@ -24,6 +24,8 @@
 #include "editor/ElementRecords.h"
 #include "elements/ElementDrawing.h"
 #include "elements/VyxImageElement.h"
+#include "pictures/JpegChildDecoder.h"
+#include "pictures/PictureCache.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
@@ -105,6 +107,8 @@ private slots:
     {
         w.reset();
         PreferenceStore::setFileOverride(QString());
+        SetPictureChildTimeLimits(0, 0);
+        DecodedPictureCache::instance().setLimit(0);
     }
 
     // The window has no label tab yet: a labelled file opened and saved keeps its label
@@ -478,7 +482,14 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(HostilePictures::EmfWidePen(4, 50, 100));
         }
-        const QStringList files_ = {QStringLiteral("/gone/picture.jpg"), fifo, huge, damaged, pen};
+        // Drawn at once on screen, over the child's time limit at its size on paper.
+        const QString wideSvg = path(QStringLiteral("wide.svg"));
+        {
+            QFile out(wideSvg);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(HostilePictures::SvgWidePolyline(200, 10, 3000));
+        }
+        const QStringList files_ = {QStringLiteral("/gone/picture.jpg"), fifo, huge, damaged, pen, wideSvg};
         CoverDocument d = oneText(QStringLiteral("Cover"));
         for (int j = 0; j < files_.size(); ++j) {
             ImageSlotRecord &s = d.ImageSlots[std::size_t(j)];
@@ -496,10 +507,23 @@ private slots:
         wide.ImageType = 3;
         wide.WidthInches = wide.HeightInches = 4.5f;
         wide.WidthCm = wide.HeightCm = InchesToCm(4.5f);
+        ImageSlotRecord &svg = d.ImageSlots[5];
+        svg.ImageType = 0;
+        svg.WidthInches = svg.HeightInches = 4.7f;
+        svg.WidthCm = svg.HeightCm = InchesToCm(4.7f);
         const QString cover = path(QStringLiteral("refused.mvf"));
         WriteCoverFile(d, cover);
         ScriptedDialogs dialogs;
+        SetPictureChildTimeLimits(1, 20000);
+        DecodedPictureCache::instance().setLimit(DecodedPictureCache::EditorLimit); // as the editor has it
+        const int decided = DecodedPictureCache::instance().verdictsMade();
+        // Opened in the window shown: its SVG is shown with the decision the open made.
+        w->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w->window));
         QVERIFY(files->open(cover));
+        TVyxImageElement *shownSvg = store().ImageElement(5);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownSvg->PictureError().isEmpty() || !shownSvg->Picture()->shownPixmap().isNull(),
+                                 20000);
         QCOMPARE(dialogs.calls.size(), 1);
         const QString told = dialogs.calls.first();
         QVERIFY2(told.startsWith(QStringLiteral("choose: These images could not be found:\n/gone/picture.jpg\n\n"
@@ -510,8 +534,15 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("megapixels")), qPrintable(told));
         QVERIFY2(told.contains(damaged), qPrintable(told));
         QVERIFY2(told.contains(pen) && told.contains(QStringLiteral("million pixel operations")), qPrintable(told));
+        const QString svgWhy = shownSvg->PictureError();
+        QVERIFY2(svgWhy.contains(wideSvg) && svgWhy.contains(QStringLiteral("of processor time")), qPrintable(svgWhy));
+        QVERIFY2(told.contains(svgWhy), qPrintable(told));
+        QVERIFY(MissingPictureText(wideSvg, svgWhy).startsWith(QStringLiteral("Picture not shown\nwide.svg\n")));
+        // The open decided each picture that reads once (the metafile and the SVG);
+        // showing them decided nothing again.
+        QCOMPARE(DecodedPictureCache::instance().verdictsMade() - decided, 2);
         QVERIFY(store().ImageElement(0)->LoadError().isEmpty());
-        for (int j = 1; j < files_.size() - 1; ++j) {
+        for (int j = 1; j <= 3; ++j) {
             const QString why = store().ImageElement(j)->LoadError();
             QVERIFY2(why.contains(files_.at(j)) && told.contains(why), qPrintable(why));
         }

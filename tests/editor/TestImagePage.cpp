@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "editor/FitGeometry.h"
 #include "editor/ModelBinding.h"
 #include "elements/HandleGeometry.h"
+#include "pictures/JpegChildDecoder.h"
 #include "ui/CommandGuard.h"
 
 namespace {
@@ -157,6 +159,10 @@ private slots:
         // Cheap enough on screen, over the drawing budget at its size on paper.
         QTest::newRow("metafile too costly to print")
             << "pen.emf" << HostilePictures::EmfWidePen(4, 50, 100) << "million pixel operations";
+        // Drawn at once on screen, over the child's time limit at the size it comes in
+        // on paper (scaled down into the cover).
+        QTest::newRow("svg too costly to print")
+            << "wide.svg" << HostilePictures::SvgWidePolyline(200, 10, 3000) << "of processor time";
     }
     void insertingAPictureThatCannotBeDrawnSaysWhy()
     {
@@ -169,12 +175,35 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
         out.close();
         t.dialogs.fileNames << file;
+        SetPictureChildTimeLimits(1, 20000);
         RunGuarded(nullptr, [&] { t.page->btnImageClick(); });
+        SetPictureChildTimeLimits(0, 0);
         const QString last = t.dialogs.calls.last();
         QVERIFY2(last.startsWith(QStringLiteral("error: The picture file %1").arg(file)) && last.contains(reason),
                  qPrintable(last));
         QVERIFY(!t.image(0));
         QVERIFY(!t.editor.elements().isChanged());
+    }
+
+    // A picture far larger than its cover is decided at the size it comes in, scaled
+    // down into the cover, not at its own: an SVG declared 12000 pixels across, which
+    // would be over one picture's memory at its own size, is inserted.
+    void insertingAPictureLargerThanItsCoverDecidesItAtTheCoversSize()
+    {
+        ImageEditor t;
+        const QString file = t.path(QStringLiteral("large.svg"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("<svg xmlns='http://www.w3.org/2000/svg' width='12000' height='12000'>"
+                  "<rect width='6000' height='6000' fill='blue'/></svg>");
+        out.close();
+        t.dialogs.fileNames << file;
+        RunGuarded(nullptr, [&] { t.page->btnImageClick(); });
+        QVERIFY2(!t.dialogs.calls.last().startsWith(QStringLiteral("error:")), qPrintable(t.dialogs.calls.last()));
+        TVyxImageElement *e = t.image(0);
+        QVERIFY(e);
+        const QSizeF front = CoverSizeInches(CoverKind::Front);
+        QVERIFY(e->WidthInches() <= front.width() + 1e-3 && e->HeightInches() <= front.height() + 1e-3);
     }
 
     void insertsAtTheTypedPlaceInEitherUnit()

@@ -8,7 +8,9 @@
 #include "common/MivoraError.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
+#include "elements/ElementDrawing.h"
 #include "elements/VyxImageElement.h"
+#include "pictures/JpegChildDecoder.h"
 
 using namespace PictureFixtures;
 
@@ -247,21 +249,38 @@ private slots:
 
     // The screen shows a picture only when the print-out can draw it at its size on
     // paper: a metafile cheap enough at screen size but over the drawing budget at 600 dpi
-    // is not shown, with the print-out's reason; smaller on paper, it is shown.
+    // is not shown, with the print-out's reason; smaller on paper, it is shown. An SVG
+    // is drawn in the child at its size on paper to tell, as the check before printing
+    // does: one that the screen would draw at once but that meets the child's time limit
+    // there is not shown either; an ordinary one is.
     void screenShowsWhatPaperCanDraw_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<float>("inches");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("a front cover wide") << 4.8f << false;
-        QTest::newRow("half an inch wide") << 0.5f << true;
+        QTest::addColumn<QStringList>("reason"); // empty: shown
+        const QByteArray pen = HostilePictures::EmfWidePen(4, 50, 100);
+        QTest::newRow("metafile a front cover wide")
+            << "pen.emf" << pen << 4.8f << QStringList{"million pixel operations", "2880 x 2880 pixels"};
+        QTest::newRow("metafile half an inch wide") << "pen.emf" << pen << 0.5f << QStringList();
+        QTest::newRow("svg costlier on paper") << "wide.svg" << HostilePictures::SvgWidePolyline(200, 10, 3000) << 4.8f
+                                               << QStringList{"of processor time"};
+        QTest::newRow("ordinary svg")
+            << "plain.svg"
+            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='3000' height='3000'>"
+                          "<rect width='1500' height='1500' fill='blue'/></svg>")
+            << 4.8f << QStringList();
     }
     void screenShowsWhatPaperCanDraw()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
         QFETCH(float, inches);
-        QFETCH(bool, shown);
+        QFETCH(QStringList, reason);
         QTemporaryDir dir;
-        const QString file = dir.filePath("pen.emf");
-        QVERIFY(WriteFile(file, HostilePictures::EmfWidePen(4, 50, 100)));
+        const QString file = dir.filePath(name);
+        QVERIFY(WriteFile(file, bytes));
+        SetPictureChildTimeLimits(1, 20000);
         QWidget panel;
         panel.resize(400, 400);
         auto *element = new TVyxImageElement(&panel);
@@ -272,14 +291,20 @@ private slots:
         element->setHeightInches(inches);
         panel.show();
         QTRY_VERIFY_WITH_TIMEOUT(!element->PicturePending(), 20000);
-        if (shown) {
-            QVERIFY2(element->PictureError().isEmpty(), qPrintable(element->PictureError()));
+        SetPictureChildTimeLimits(0, 0);
+        const QString error = element->PictureError();
+        if (reason.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY(!element->Picture()->shownPixmap().isNull());
-        } else {
-            QVERIFY2(element->PictureError().contains("million pixel operations")
-                         && element->PictureError().contains("2880 x 2880 pixels"),
-                     qPrintable(element->PictureError()));
+            return;
         }
+        QVERIFY2(error.contains(file), qPrintable(error));
+        for (const QString &why : reason)
+            QVERIFY2(error.contains(why), qPrintable(error));
+        QVERIFY(element->Picture()->shownPixmap().isNull());
+        // Its placeholder says why, not that the file is missing.
+        QVERIFY(MissingPictureText(file, error).startsWith("Picture not shown\n" + name + "\n"));
+        element->grab();
     }
 
     void pictureDamagedOnDiskIsReportedNotThrownAtShow()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder and checks what it holds and what it
-# declares: the files under /usr, the dependencies found from the shared libraries and
-# the plugins Qt loads at run time.
+# Builds the Debian package from the build folder and checks what it holds (the program,
+# its tag module) and what it declares: the files under /usr, the dependencies found
+# from the shared libraries and the plugins Qt loads at run time.
 #   deb-package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -13,7 +13,7 @@ deb=$(ls "$out"/mivora_*.deb)
 contents=$(dpkg-deb -c "$deb")
 info=$(dpkg-deb -I "$deb")
 fail=0
-for f in ./usr/bin/mivora ./usr/share/applications/mivora.desktop ./usr/share/mime/packages/mivora.xml \
+for f in ./usr/bin/mivora ./usr/lib/mivora/mivora-tags.so ./usr/share/applications/mivora.desktop ./usr/share/mime/packages/mivora.xml \
   ./usr/share/metainfo/com.breniksoftware.mivora.metainfo.xml ./usr/share/man/man1/mivora.1.gz \
   ./usr/share/icons/hicolor/scalable/apps/mivora.svg ./usr/share/icons/hicolor/48x48/apps/mivora.png \
   ./usr/share/doc/mivora/manual/index.md; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR with the default prefix and checks the
-# tree: the program, its desktop entry and MIME package, the icons, the metainfo, the
+# tree: the program and its tag module, its desktop entry and MIME package, the icons, the metainfo, the
 # manual page and the manual; the entry and the metainfo pass the desktop's validators,
 # and the installed program answers --version.
 #   install-tree.sh BUILD_DIR SOURCE_DIR
@@ -22,6 +22,7 @@ need() {
 }
 
 need bin/mivora
+need lib/mivora/mivora-tags.so
 need share/applications/mivora.desktop
 need share/mime/packages/mivora.xml
 need share/metainfo/com.breniksoftware.mivora.metainfo.xml
@@ -67,6 +68,15 @@ grep -q '^\.TH MIVORA 1' <<<"$man" || { echo "manual page: no .TH"; fail=1; }
 
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/mivora" --version)
 [[ $version == "mivora "* ]] || { echo "installed --version: $version"; fail=1; }
+
+# TagLib comes with the tag module, which the installed program finds in its library
+# folder at the first track import: a second of silence as an untagged WAV.
+if readelf -d "$prefix/bin/mivora" | grep -q 'NEEDED.*libtag'; then
+  echo "the program links TagLib itself"; fail=1
+fi
+tracks=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/mivora" \
+  --tracks-from "$source/tests/fixtures/wizard/tone.wav" --lengths 2>&1) || true
+[[ $tracks == "tone (0:01)" ]] || { echo "installed --tracks-from: $tracks"; fail=1; }
 
 if (( fail )); then exit 1; fi
 echo "install tree complete"

@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include "TestRegistry.h"
 #include "model/CoverModel.h"
 
@@ -27,9 +29,38 @@ ImageSlotRecord somePicture()
     i.zoom = CoverZoom;
     return i;
 }
+DiscText labelText(const QString &caption, RingSide side)
+{
+    DiscText t;
+    t.text = someText(caption);
+    t.ring = {side, 47.0f, true, 0.0f};
+    return t;
+}
+
+DiscPicture labelPicture(const QString &file)
+{
+    DiscPicture p;
+    p.picture = somePicture();
+    p.picture.ImageFileName = file;
+    return p;
+}
+
+// A label of two texts (along the top, straight) above two pictures.
+DiscLabel someLabel()
+{
+    DiscLabel disc;
+    disc.texts = {labelText(QStringLiteral("Title"), RingSide::Top),
+                  labelText(QStringLiteral("Track list"), RingSide::Straight)};
+    disc.pictures = {labelPicture(QStringLiteral("/covers/a.jpg")), labelPicture(QStringLiteral("/covers/b.jpg"))};
+    return disc;
+}
+
+using LabelEdit = std::function<void(CoverModel &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(CoverDocument)
+Q_DECLARE_METATYPE(LabelEdit)
+Q_DECLARE_METATYPE(DiscLabel)
 
 class TestCoverModel : public QObject
 {
@@ -237,6 +268,122 @@ private slots:
         QFETCH(CoverDocument, b);
         QFETCH(bool, same);
         QCOMPARE(StoredForm(a) == StoredForm(b), same);
+    }
+
+    // The label's elements are slots: each edit writes one, and the document's label (what
+    // a save writes) follows in the label's stacking order, the covers untouched.
+    void labelEditsWriteTheDocumentsLabel_data()
+    {
+        QTest::addColumn<LabelEdit>("edit");
+        QTest::addColumn<DiscLabel>("expected");
+        const DiscLabel base = someLabel();
+
+        DiscLabel added = base;
+        added.texts.push_back(labelText(QStringLiteral("Artist"), RingSide::Bottom));
+        QTest::newRow("insert a text") << LabelEdit([](CoverModel &m) {
+            m.setDiscText(m.freeDiscSlot(SlotRef::DiscText), labelText(QStringLiteral("Artist"), RingSide::Bottom));
+        }) << added;
+
+        DiscLabel deleted = base;
+        deleted.texts.erase(deleted.texts.begin());
+        QTest::newRow("delete a text") << LabelEdit([](CoverModel &m) { m.clearSlot({SlotRef::DiscText, 0}); })
+                                       << deleted;
+
+        DiscLabel typed = base;
+        typed.texts[1].text.Text = QStringLiteral("Tracks");
+        QTest::newRow("type into a text") << LabelEdit([](CoverModel &m) {
+            DiscText t = m.discText(1);
+            t.text.Text = QStringLiteral("Tracks");
+            m.setDiscText(1, t);
+        }) << typed;
+
+        DiscLabel bottom = base;
+        bottom.texts[0].ring = {RingSide::Bottom, 40.0f, false, 30.0f};
+        QTest::newRow("ring controls") << LabelEdit([](CoverModel &m) {
+            DiscText t = m.discText(0);
+            t.ring = {RingSide::Bottom, 40.0f, false, 30.0f};
+            m.setDiscText(0, t);
+        }) << bottom;
+
+        DiscLabel moved = base;
+        moved.pictures[1].picture.XPosInches = 0.5f;
+        moved.pictures[1].picture.XPosCm = 1.27f;
+        QTest::newRow("move a picture") << LabelEdit([](CoverModel &m) {
+            DiscPicture p = m.discPicture(1);
+            p.picture.XPosInches = 0.5f;
+            p.picture.XPosCm = 1.27f;
+            m.setDiscPicture(1, p);
+        }) << moved;
+
+        DiscLabel fitted = base;
+        fitted.pictures[0].fitLabel = true;
+        QTest::newRow("fit a picture to the label") << LabelEdit([](CoverModel &m) {
+            DiscPicture p = m.discPicture(0);
+            p.fitLabel = true;
+            m.setDiscPicture(0, p);
+        }) << fitted;
+
+        DiscLabel front = base;
+        std::swap(front.texts[0], front.texts[1]);
+        QTest::newRow("bring a text to the front")
+            << LabelEdit([](CoverModel &m) { m.bringToFront({SlotRef::DiscText, 0}); }) << front;
+
+        DiscLabel back = base;
+        std::swap(back.pictures[0], back.pictures[1]);
+        QTest::newRow("send a picture to the back")
+            << LabelEdit([](CoverModel &m) { m.sendToBack({SlotRef::DiscImage, 1}); }) << back;
+
+        // A picture brought to the front stays below the texts, as on paper.
+        QTest::newRow("a picture in front stays below the texts")
+            << LabelEdit([](CoverModel &m) { m.bringToFront({SlotRef::DiscImage, 0}); }) << back;
+    }
+
+    void labelEditsWriteTheDocumentsLabel()
+    {
+        QFETCH(LabelEdit, edit);
+        QFETCH(DiscLabel, expected);
+        CoverModel model;
+        model.setText(3, someText());
+        model.setDisc(someLabel());
+        model.markSaved();
+        const QList<SlotRef> front = model.stacking(0);
+        QSignalSpy coverRestacks(&model, &CoverModel::restacked);
+        edit(model);
+        QCOMPARE(model.document().Disc, expected);
+        model.checkChanged(); // as after every command
+        QVERIFY(model.isChanged());
+        QCOMPARE(model.stacking(0), front);
+        for (const QList<QVariant> &signal : coverRestacks)
+            QCOMPARE(signal.at(0).toInt(), int(CoverModel::DiscPanel));
+        QCOMPARE(model.text(3), someText());
+        // The label's panel lists exactly its elements, pictures first.
+        const QList<SlotRef> label = model.stacking(CoverModel::DiscPanel);
+        QCOMPARE(label.size(), qsizetype(expected.texts.size() + expected.pictures.size()));
+        for (qsizetype k = 0; k < label.size(); ++k)
+            QCOMPARE(label[k].table, k < qsizetype(expected.pictures.size()) ? SlotRef::DiscImage : SlotRef::DiscText);
+    }
+
+    // An undo state gives the label back into the very slots it was in, so that its
+    // selection and views still name them; without the slots, they go into 0, 1, ...
+    void labelComesBackIntoItsSlots()
+    {
+        CoverModel model;
+        model.setDisc(someLabel());
+        model.clearSlot({SlotRef::DiscText, 0}); // the text left is in slot 1
+        const CoverDocument state = model.document();
+        const QList<SlotRef> stacking = model.stacking(CoverModel::DiscPanel);
+        model.setDisc({});
+        QVERIFY(model.document().Disc.isEmpty());
+
+        model.setDocument(state, stacking);
+        QCOMPARE(model.document().Disc, state.Disc);
+        QVERIFY(!model.isFilled({SlotRef::DiscText, 0}));
+        QCOMPARE(model.discText(1).text.Text, QStringLiteral("Track list"));
+        QCOMPARE(model.stacking(CoverModel::DiscPanel), stacking);
+
+        model.setDocument(state);
+        QCOMPARE(model.discText(0).text.Text, QStringLiteral("Track list"));
+        QCOMPARE(model.document().Disc, state.Disc);
     }
 };
 

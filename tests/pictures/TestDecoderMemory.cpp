@@ -241,6 +241,48 @@ private slots:
         QCOMPARE(decode(QSize(160, 90), QRect()).size(), QSize(160, 90));
     }
 
+    // The blank rows a compressed bitmap leaves out are given as one run: the result is
+    // the same as row by row, for runs that start and end inside cells, shrunk, enlarged
+    // and clipped.
+    void repeatedRowsScaleAsRowByRow_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("target");
+        QTest::addColumn<QRect>("clip");
+        QTest::newRow("shrunk, uneven cells") << QSize(7, 61) << QSize(3, 9) << QRect();
+        QTest::newRow("shrunk and clipped") << QSize(7, 61) << QSize(5, 13) << QRect(1, 4, 3, 5);
+        QTest::newRow("taller, narrower") << QSize(9, 20) << QSize(4, 45) << QRect();
+        QTest::newRow("enlarged") << QSize(5, 20) << QSize(11, 23) << QRect();
+        QTest::newRow("enlarged and clipped") << QSize(5, 20) << QSize(11, 43) << QRect(3, 1, 5, 21);
+    }
+    void repeatedRowsScaleAsRowByRow()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, target);
+        QFETCH(QRect, clip);
+        std::vector<QRgb> varied(std::size_t(source.width()));
+        std::vector<QRgb> blank(std::size_t(source.width()), qRgba(40, 80, 120, 255));
+        RowScaler byRow(source, target, clip);
+        RowScaler byRun(source, target, clip);
+        int y = 0;
+        // Rows of their own, then a run; the run's lengths fall across cell borders.
+        for (const int run : {5, 1, 17, 0, 3, 60}) {
+            for (int x = 0; x < source.width(); ++x)
+                varied[std::size_t(x)] = qRgba((x * 37 + y * 11) % 256, (y * 53) % 256, 200, 255 - y % 7);
+            byRow.addRow(varied.data());
+            byRun.addRow(varied.data());
+            for (int i = 0; i < run; ++i)
+                byRow.addRow(blank.data());
+            byRun.addRows(blank.data(), run);
+            y += 1 + run;
+        }
+        QCOMPARE(byRun.rowsAdded(), byRow.rowsAdded());
+        QCOMPARE(byRun.rowsAdded(), source.height());
+        const QImage expected = byRow.take();
+        QCOMPARE(expected.size(), clip.isValid() ? clip.size() : target);
+        QCOMPARE(byRun.take(), expected);
+    }
+
     void damagedAndOtherFilesAreRefusedOrLeftToQt()
     {
         QByteArray png = encoded(quadrants(80, 60), "PNG");

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +110,49 @@ private slots:
         const QImage rewritten = shown(QSize(30, 20));
         QCOMPARE(rewritten.size(), QSize(30, 20));
         QVERIFY(QColor(rewritten.pixel(15, 10)).blue() > 200);
+    }
+
+    // Whether a file can be drawn at its size on paper is decided once (for an SVG that
+    // means a drawing in the child), on the decoding worker, and kept with the pixels:
+    // another element of the same file and size asks no more; another size on paper, or
+    // the file written anew, is decided again.
+    void theDecisionOnPaperIsMadeOncePerFileAndSize()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("square.svg"));
+        const auto writeSvg = [&path](const char *colour) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='300' height='300'><rect width='300' "
+                                 "height='300' fill='")
+                      + colour + "'/></svg>");
+        };
+        writeSvg("red");
+        DecodedPictureCache &cache = DecodedPictureCache::instance();
+        const auto show = [&path](QSize shown, QSize printed) {
+            TPicture picture(96);
+            picture.LoadFromFile(path);
+            picture.setPrintedSize(printed);
+            picture.prepareAsync(shown);
+            QTRY_VERIFY_WITH_TIMEOUT(!picture.isPending(), 20000);
+            QVERIFY2(picture.failureMessage().isEmpty(), qPrintable(picture.failureMessage()));
+            QCOMPARE(picture.shownPixmap().size(), shown);
+        };
+        show(QSize(60, 60), QSize(240, 240));
+        QCOMPARE(cache.verdictsMade(), 1);
+        show(QSize(60, 60), QSize(240, 240));
+        show(QSize(90, 90), QSize(240, 240)); // another size on screen, the same on paper
+        QCOMPARE(cache.verdictsMade(), 1);
+        show(QSize(60, 60), QSize(300, 300));
+        QCOMPARE(cache.verdictsMade(), 2);
+        QTest::qWait(5);
+        writeSvg("blue");
+        show(QSize(60, 60), QSize(240, 240));
+        QCOMPARE(cache.verdictsMade(), 3);
+        // Off (outside the editor): decided every time.
+        cache.setLimit(0);
+        show(QSize(60, 60), QSize(240, 240));
+        show(QSize(60, 60), QSize(240, 240));
+        QCOMPARE(cache.verdictsMade(), 5);
     }
 
     void bytesStayWithinTheLimit()

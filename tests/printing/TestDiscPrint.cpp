@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 #include "PrintTestSupport.h"
+#include "TestPictureFixtures.h"
 #include "TestRegistry.h"
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
@@ -18,6 +20,7 @@
 #include "render/RingText.h"
 
 using namespace PrintTest;
+using namespace PictureFixtures;
 
 Q_DECLARE_METATYPE(RingSide)
 Q_DECLARE_METATYPE(DiscText)
@@ -337,6 +340,88 @@ private slots:
                                 QStringLiteral("disc")}),
                  0);
         QVERIFY(QFileInfo(svg).size() > 0);
+    }
+
+    // An SVG keeps a photo as a JPEG, never as a photo-sized PNG: an upright one as the
+    // file's own bytes (also where the label needs fewer pixels), a turned one decoded
+    // upright at the size the label needs. Either draws as the page does, cut to the ring.
+    void svgKeepsPhotosAsJpegs_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("fileBytes");
+        QTest::addColumn<QList<QRgb>>("corners"); // top-left, top-right, bottom-left, bottom-right
+        const QRgb red = qRgb(230, 20, 20), green = qRgb(20, 200, 20), blue = qRgb(20, 20, 230),
+                   white = qRgb(250, 250, 250);
+        QTest::newRow("upright") << 1 << true << QList<QRgb>{red, green, blue, white};
+        QTest::newRow("turned by its EXIF block") << 6 << false << QList<QRgb>{blue, red, white, green};
+    }
+
+    void svgKeepsPhotosAsJpegs()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, fileBytes);
+        QFETCH(QList<QRgb>, corners);
+        QTemporaryDir dir;
+        QByteArray jpeg = EncodeJpeg(Quadrants(1200, 1200), JpegKind::Baseline);
+        if (orientation != 1)
+            jpeg = WithExifOrientation(jpeg, orientation);
+        const QString photo = dir.filePath("photo.jpg");
+        QVERIFY(WriteFile(photo, jpeg));
+        CoverDocument d;
+        DiscPicture picture;
+        picture.picture.ImageFileName = photo;
+        picture.picture.ImageType = 4;
+        picture.fitLabel = true;
+        d.Disc.pictures = {picture};
+        const QString file = dir.filePath("label.mvf");
+        WriteCoverFile(d, file);
+        const QString svg = dir.filePath("label.svg");
+        QCOMPARE(ExportQuietly({QStringLiteral("--export-svg"), file, svg, QStringLiteral("--cover"),
+                                QStringLiteral("disc"), QStringLiteral("--dpi"), QStringLiteral("100")}),
+                 0);
+        QFile out(svg);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray text = out.readAll();
+        QVERIFY(!text.contains("data:image/png"));
+        const QByteArray head = "data:image/jpeg;base64,";
+        const qsizetype at = text.indexOf(head);
+        QVERIFY(at >= 0);
+        const qsizetype start = at + head.size();
+        const QByteArray stored = QByteArray::fromBase64(text.mid(start, text.indexOf('"', start) - start));
+        QCOMPARE(stored == jpeg, fileBytes);
+        const QImage kept = QImage::fromData(stored, "JPEG");
+        QCOMPARE(kept.isNull(), false);
+        if (!fileBytes)
+            QCOMPARE(kept.width(), 461); // the label's 117 mm at 100 dpi, not the photo's 1200
+
+        // Qt's renderer draws no clip path; librsvg does, and shows the ring cut out.
+        QImage drawn(462, 462, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        const bool clipped = !QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty();
+        if (clipped) {
+            const QString png = dir.filePath("drawn.png");
+            QCOMPARE(QProcess::execute(QStringLiteral("rsvg-convert"), {QStringLiteral("-w"), QStringLiteral("462"),
+                                                                        QStringLiteral("-h"), QStringLiteral("462"),
+                                                                        QStringLiteral("-b"), QStringLiteral("white"),
+                                                                        QStringLiteral("-o"), png, svg}),
+                     0);
+            drawn = QImage(png).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(drawn.size(), QSize(462, 462));
+            QCOMPARE(drawn.pixel(12, 12), qRgb(255, 255, 255));   // outside the outer circle
+            QCOMPARE(drawn.pixel(231, 231), qRgb(255, 255, 255)); // in the hole
+        } else {
+            QSvgRenderer renderer(svg);
+            QVERIFY(renderer.isValid());
+            QPainter painter(&drawn);
+            renderer.render(&painter);
+        }
+        const QPoint points[] = {{130, 130}, {330, 130}, {130, 330}, {330, 330}};
+        for (int i = 0; i < 4; ++i) {
+            const QColor got = drawn.pixel(points[i]), want = corners[i];
+            QVERIFY2(std::abs(got.red() - want.red()) < 30 && std::abs(got.green() - want.green()) < 30
+                         && std::abs(got.blue() - want.blue()) < 30,
+                     qPrintable(QStringLiteral("corner %1 is %2").arg(i).arg(got.name())));
+        }
     }
 };
 

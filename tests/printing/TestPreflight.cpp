@@ -515,7 +515,7 @@ private slots:
         doc.ImageSlots[3] = FreePicture(QStringLiteral("/p/logo.jpg"), CoverKind::Front, 20.0f, 1.0f, 1.0f, 1.0f);
         TfrmPreflight window(TfrmPreflight::CheckMode, nullptr);
         std::vector<std::pair<TPreflightElement, int>> selected;
-        window.selectElement = [&](TPreflightElement e, int slot) { selected.emplace_back(e, slot); };
+        window.selectElement = [&](TPreflightElement e, int slot, quint8) { selected.emplace_back(e, slot); };
         int checks = 0;
         window.recheck = [&] {
             ++checks;

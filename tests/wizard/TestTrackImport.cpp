@@ -13,6 +13,7 @@
 
 #include "TestRegistry.h"
 #include "common/MivoraError.h"
+#include "wizard/AudioTagReader.h"
 #include "wizard/TrackImport.h"
 
 namespace {
@@ -495,7 +496,7 @@ private slots:
         QVERIFY(finished.wait());
         QTest::qWait(50);
         QCOMPARE(finished.size(), 2);
-        QCOMPARE(job.state(), TTrackImportJob::State::Done);
+        QVERIFY2(job.state() == TTrackImportJob::State::Done, qPrintable(job.error()));
         QCOMPARE(job.result().lines.size(), 3);
 
         // The readers stop at the next file once the flag is set.
@@ -516,6 +517,31 @@ private slots:
         QCOMPARE(ImportError({dir.filePath("good.mp3"), Fixture("mixtape.pls")}),
                  QStringLiteral("Choose one CUE sheet, playlist or folder, or any number of audio files."));
         QCOMPARE(ImportError({}), QStringLiteral("No file was chosen to import tracks from."));
+    }
+
+    // TagLib comes with the tag module at the first import; without it, or with a file of
+    // that name that is no such module, the import says so instead of crashing.
+    void tagModuleMissingOrDamaged()
+    {
+        QTemporaryDir empty, damaged;
+        WriteText(damaged.filePath(QString::fromLatin1(AudioTagModuleFile)), "not a library");
+        const auto error = [](const QStringList &dirs) {
+            try {
+                LoadAudioTagReader(dirs);
+            } catch (const MivoraError &e) {
+                return e.message();
+            }
+            return QStringLiteral("(loaded)");
+        };
+        const QString missing = error({empty.path()});
+        QVERIFY2(missing.startsWith("Mivora cannot read audio files: its tag module mivora-tags.so is missing"),
+                 qPrintable(missing));
+        QVERIFY2(missing.contains(empty.path()), qPrintable(missing));
+        const QString broken = error({empty.path(), damaged.path()});
+        QVERIFY2(broken.contains("cannot be loaded"), qPrintable(broken));
+        QVERIFY2(broken.contains(damaged.filePath("mivora-tags.so")), qPrintable(broken));
+        // The program's own folder holds the built module.
+        QVERIFY(LoadAudioTagReader(AudioTagModuleDirs()).extensions().contains("flac"));
     }
 
     void textEncodings_data()

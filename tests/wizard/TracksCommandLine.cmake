@@ -17,3 +17,10 @@ list(LENGTH lines count)
 if(rc EQUAL 0 OR NOT out STREQUAL "" OR NOT count EQUAL 1 OR NOT err MATCHES "does not exist")
   message(FATAL_ERROR "a missing list gave exit ${rc}, output '${out}', error '${err}'")
 endif()
+
+# An audio file: its length through the tag module next to the program.
+execute_process(COMMAND ${no_display} ${MIVORA} --tracks-from ${FIXTURES}/tone.wav --lengths
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL "tone (0:01)\n")
+  message(FATAL_ERROR "--tracks-from a WAV failed (${rc}): '${err}', printed '${out}'")
+endif()
