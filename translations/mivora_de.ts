@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>DiscGeometry</name>
+    <message>
+        <source>Standard label (117 / 41 mm)</source>
+        <translation>Standardetikett (117 / 41 mm)</translation>
+    </message>
+    <message>
+        <source>Full-face label (117 / 18 mm)</source>
+        <translation>Vollflächiges Etikett (117 / 18 mm)</translation>
+    </message>
+    <message>
+        <source>Printable disc (116 / 20 mm)</source>
+        <translation>Bedruckbare Disc (116 / 20 mm)</translation>
+    </message>
+    <message>
+        <source>Printable disc, clear hub (116 / 38 mm)</source>
+        <translation>Bedruckbare Disc, freie Mitte (116 / 38 mm)</translation>
+    </message>
+</context>
+<context>
     <name>CommandTable</name>
     <message>
         <source>&amp;File</source>
@@ -330,6 +349,10 @@
     <message>
         <source>Snaps dragged elements to the cover&apos;s lines and the other elements (hold Alt to place freely)</source>
         <translation>Richtet gezogene Elemente an den Linien des Covers und den anderen Elementen aus (Alt gedrückt halten zum freien Platzieren)</translation>
+    </message>
+    <message>
+        <source>CD &amp;label stock</source>
+        <translation>CD-&amp;Etikettenformat</translation>
     </message>
     <message>
         <source>Show &amp;Grid</source>

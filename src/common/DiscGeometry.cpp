@@ -1,5 +1,7 @@
 #include "common/DiscGeometry.h"
 
+#include <QCoreApplication>
+
 #include <QtMath>
 
 #include <algorithm>
@@ -46,10 +48,10 @@ const std::vector<DiscPreset> &DiscPresets()
     // Standard labels leave the disc's clear hub free; full-face labels reach the
     // stacking ring; printable discs take ink from about 116 mm down to 20 mm.
     static const std::vector<DiscPreset> presets{
-        {QStringLiteral("Standard label (117 / 41 mm)"), {117.0, 41.0}},
-        {QStringLiteral("Full-face label (117 / 18 mm)"), {117.0, 18.0}},
-        {QStringLiteral("Printable disc (116 / 20 mm)"), {116.0, 20.0}},
-        {QStringLiteral("Printable disc, clear hub (116 / 38 mm)"), {116.0, 38.0}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("DiscGeometry", "Standard label (117 / 41 mm)")), {117.0, 41.0}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("DiscGeometry", "Full-face label (117 / 18 mm)")), {117.0, 18.0}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("DiscGeometry", "Printable disc (116 / 20 mm)")), {116.0, 20.0}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("DiscGeometry", "Printable disc, clear hub (116 / 38 mm)")), {116.0, 38.0}},
     };
     return presets;
 }
