@@ -613,6 +613,10 @@
         <source>Shows or hides the rulers along the covers</source>
         <translation>Zeigt oder verbirgt die Lineale an den Covern</translation>
     </message>
+    <message>
+        <source>CD &amp;label stock</source>
+        <translation>CD-&amp;Etikettenformat</translation>
+    </message>
 </context>
 <context>
     <name>CoverCommandLine</name>
@@ -946,11 +950,11 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Printable disc (116 / 20 mm)</source>
-        <translation>Bedruckbare CD (116 / 20 mm)</translation>
+        <translation>Bedruckbare Disc (116 / 20 mm)</translation>
     </message>
     <message>
         <source>Printable disc, clear hub (116 / 38 mm)</source>
-        <translation>Bedruckbare CD, klarer Innenring (116 / 38 mm)</translation>
+        <translation>Bedruckbare Disc, freie Mitte (116 / 38 mm)</translation>
     </message>
 </context>
 <context>

@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <iterator>
+
 #include "app/Artwork.h"
+#include "common/DiscGeometry.h"
 
 CommandTable::CommandTable(QMainWindow *window)
     : QObject(window), m_window(window), m_registry(window)
@@ -49,6 +53,19 @@ CommandTable::CommandTable(QMainWindow *window)
     cm->setChecked(true);
     add(prefs, "mnuDefaultstyles", tr("&Default styles..."));
     add(prefs, "mnuGridSpacing", tr("&Grid spacing..."));
+    // The label stocks: one of them is the CD label's size.
+    QMenu *stock = addMenu(prefs, "mnuDiscStock", tr("CD &label stock"));
+    auto *stocks = new QActionGroup(this);
+    stocks->setObjectName(QStringLiteral("grpDiscStock"));
+    stocks->setExclusive(true);
+    static const char *const stockIds[] = {"mnuDiscStock1", "mnuDiscStock2", "mnuDiscStock3", "mnuDiscStock4"};
+    const std::vector<DiscPreset> &presets = DiscPresets();
+    for (std::size_t i = 0; i < presets.size() && i < std::size(stockIds); ++i) {
+        QAction *a = add(stock, stockIds[i],
+                         QCoreApplication::translate("DiscGeometry", presets[i].name.toUtf8().constData()));
+        a->setCheckable(true);
+        stocks->addAction(a);
+    }
     add(prefs, "mnuReassociate", tr("&Reassociate file types"));
     file->addSeparator();
     add(file, "mnuEsci", tr("&Exit"), std(QKeySequence::Quit));

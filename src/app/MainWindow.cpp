@@ -299,6 +299,36 @@ void TfrmMivora::connectShellCommands(CommandRegistry &c)
         storeSetting(inches ? GridInchesKey : GridCmKey, QString::number(*chosen, 'g', 10));
         spacingOfUnit();
     });
+    // The CD label's stock: the one whose diameters the preferences hold is checked.
+    const std::vector<DiscPreset> &presets = DiscPresets();
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const QString id = QStringLiteral("mnuDiscStock%1").arg(i + 1);
+        QAction *stock = m_commands->action(id);
+        if (!stock)
+            continue;
+        stock->setChecked(presets[i].size == ReadDiscSize());
+        c.connect(id, [this, size = presets[i].size](QObject *) { setDiscStock(size); });
+    }
+}
+
+void TfrmMivora::setDiscStock(const DiscSize &size)
+{
+    WriteDiscSize(size);
+    CoverView &covers = m_editor->covers();
+    auto *panel = qobject_cast<DiscLabelPanel *>(covers.pnlDiscLabel());
+    if (!panel || panel->discSize() == size)
+        return;
+    panel->setDiscSize(size);
+    SizeAllCoverPanels();
+    // The label's elements stand where they stood; texts along the ring follow its new
+    // centre, and a picture fitted to the label its new size.
+    CoverModel &model = m_editor->model();
+    for (const SlotRef::Table table : {SlotRef::DiscText, SlotRef::DiscImage})
+        for (int slot = 0; slot < SlotRef::capacity(table); ++slot)
+            if (const SlotRef ref{table, slot}; model.isFilled(ref))
+                emit model.slotChanged(ref);
+    if (covers.ActiveCoverPanel() == panel)
+        fitCover();
 }
 
 // --- view zoom, window state -------------------------------------------------------------

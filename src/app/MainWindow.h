@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "common/DiscGeometry.h"
+
 class CommandRegistry;
 class CommandTable;
 class EditorContext;
@@ -75,6 +77,9 @@ public:
     void zoomTo(double zoom);
     void fitCover();
     void actualSize();
+    // The CD label's diameters (a label stock): kept in the preferences for printing and
+    // export, and the label's panel and elements laid out for them.
+    void setDiscStock(const DiscSize &size);
     // The scroll area of a cover tab (the front's before attach()).
     QScrollArea *coverScrollArea(int tab) const;
     // Size, place and maximised state, and the zoom, kept in the settings for the

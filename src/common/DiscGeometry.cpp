@@ -1,6 +1,7 @@
 #include "common/DiscGeometry.h"
 
 #include <QCoreApplication>
+
 #include <QtMath>
 
 #include <algorithm>
@@ -42,17 +43,17 @@ bool IsValidDiscSize(const DiscSize &size)
            && size.outerMm <= 200 && size.holeMm >= 1 && size.holeMm < size.outerMm;
 }
 
-std::vector<DiscPreset> DiscPresets()
+const std::vector<DiscPreset> &DiscPresets()
 {
     // Standard labels leave the disc's clear hub free; full-face labels reach the
     // stacking ring; printable discs take ink from about 116 mm down to 20 mm.
-    // Made at each call, so that the names follow the language in use.
-    return {
-        {QCoreApplication::translate("DiscGeometry", "Standard label (117 / 41 mm)"), {117.0, 41.0}},
-        {QCoreApplication::translate("DiscGeometry", "Full-face label (117 / 18 mm)"), {117.0, 18.0}},
-        {QCoreApplication::translate("DiscGeometry", "Printable disc (116 / 20 mm)"), {116.0, 20.0}},
-        {QCoreApplication::translate("DiscGeometry", "Printable disc, clear hub (116 / 38 mm)"), {116.0, 38.0}},
+    static const std::vector<DiscPreset> presets{
+        {QStringLiteral(QT_TRANSLATE_NOOP("DiscGeometry", "Standard label (117 / 41 mm)")), {117.0, 41.0}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("DiscGeometry", "Full-face label (117 / 18 mm)")), {117.0, 18.0}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("DiscGeometry", "Printable disc (116 / 20 mm)")), {116.0, 20.0}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("DiscGeometry", "Printable disc, clear hub (116 / 38 mm)")), {116.0, 38.0}},
     };
+    return presets;
 }
 
 DiscSize ReadDiscSize()

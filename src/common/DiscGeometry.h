@@ -28,7 +28,7 @@ struct DiscPreset
     DiscSize size;
 };
 // The label stocks offered by the preferences, the standard label first.
-std::vector<DiscPreset> DiscPresets();
+const std::vector<DiscPreset> &DiscPresets();
 
 // The label's diameters as the preferences hold them ("Preferences/DiscOuterMm",
 // "Preferences/DiscHoleMm"); the standard label when absent or not usable.

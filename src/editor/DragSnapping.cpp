@@ -92,7 +92,7 @@ double DragSnapping::gridSpacingPixels() const
 void DragSnapping::updateGrids()
 {
     const CoverView &covers = m_editor.covers();
-    for (QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover()}) {
+    for (QWidget *panel : {covers.pnlFrontCover(), covers.pnlInsideCover(), covers.pnlBackCover(), covers.pnlDiscLabel()}) {
         if (!panel)
             continue;
         auto *grid = panel->findChild<CoverGrid *>(QStringLiteral("CoverGrid"), Qt::FindDirectChildrenOnly);

@@ -16,6 +16,8 @@
 #include "common/PreferenceStore.h"
 #include "common/ScreenMetrics.h"
 #include "document/CoverFile.h"
+#include "common/DiscGeometry.h"
+#include "editor/DiscLabelPanel.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "editor/ImagePage.h"
@@ -23,6 +25,7 @@
 #include "editor/SelectionEditor.h" // TextPage.h needs it complete
 #include "editor/TextPage.h"
 #include "editor/UndoStack.h"
+#include "model/CoverModel.h"
 #include "elements/VyxImageElement.h"
 #include "elements/VyxRotateLabel.h"
 #include "ui/CommandGuard.h"
@@ -84,6 +87,46 @@ private slots:
         QVERIFY(!ring.contains(QPoint(2, 2)));                                    // outside the outer circle
         QVERIFY(!ring.contains(QPoint(panel->width() / 2, panel->height() / 2))); // the hole
         QVERIFY(ring.contains(QPoint(panel->width() / 2, 4)));                    // on the label
+    }
+
+    // A label stock from the preferences' menu: kept for printing, the panel and the hole
+    // at its diameters at once, a ring text around the new centre, the old stock again
+    // when asked; the cover is not changed by it.
+    void labelStockIsChosenFromThePreferences()
+    {
+        QVERIFY(act("mnuDiscStock1")->isChecked()); // the standard 117 / 41 mm at first
+        TextPage *page = TextPage::of(ed());
+        ed().covers().pagCover()->setCurrentIndex(3);
+        ed().selection().SelectNone();
+        page->txtText->clear();
+        act("btnInsertText")->trigger();
+        QTest::keyClicks(page->txtText, QStringLiteral("Stock"));
+        QTest::mouseClick(page->chkRing, Qt::LeftButton);
+        TVyxRotateLabel *text = labelText(0);
+        QVERIFY(text && text->followsRing());
+        auto *panel = qobject_cast<DiscLabelPanel *>(ed().covers().pnlDiscLabel());
+        QVERIFY(panel);
+        const QByteArray before = StoredForm(ed().model().document());
+        const int width117 = panel->width();
+
+        act("mnuDiscStock3")->trigger(); // printable disc, 116 / 20 mm
+        QVERIFY(act("mnuDiscStock3")->isChecked());
+        QCOMPARE(ReadDiscSize(), (DiscSize{116.0, 20.0}));
+        QCOMPARE(panel->discSize(), (DiscSize{116.0, 20.0}));
+        QVERIFY(panel->width() < width117);
+        const QPoint middle(panel->width() / 2, panel->height() / 2);
+        const int hole20 = qRound(20 / 25.4 * ScreenMetrics::pixelsPerInch() * ed().covers().placementZoom());
+        QVERIFY(panel->mask().contains(middle + QPoint(hole20 / 2 + 3, 0))); // printable beside a 20 mm hole
+        text = labelText(0);
+        QVERIFY(text);
+        QVERIFY(std::abs(text->geometry().center().x() - middle.x()) <= 1); // centred on the new label
+        QCOMPARE(StoredForm(ed().model().document()), before);
+
+        w.reset();
+        w = std::make_unique<TfrmMivora>();
+        QVERIFY(act("mnuDiscStock3")->isChecked());
+        act("mnuDiscStock1")->trigger();
+        QCOMPARE(ReadDiscSize(), DiscSize{});
     }
 
     // Typing on the label makes a label text; the ring controls put it on the ring, each

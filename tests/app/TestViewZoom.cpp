@@ -360,6 +360,8 @@ private slots:
         auto *grid = panel->findChild<QWidget *>(QStringLiteral("CoverGrid"));
         QVERIFY(grid && grid->isVisible());
         QCOMPARE(grid->geometry(), panel->rect());
+        QWidget *label = ed().covers().pnlDiscLabel();
+        QVERIFY(label && label->findChild<QWidget *>(QStringLiteral("CoverGrid")));
         auto *snapping = DragSnapping::of(ed());
         const int ppi = ScreenMetrics::pixelsPerInch();
         QCOMPARE(snapping->gridSpacingPixels(), 0.5 / 2.54 * ppi * DefaultCoverZoom * 2.0);
