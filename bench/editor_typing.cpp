@@ -25,8 +25,8 @@
 #include "editor/SelectionEditor.h"
 #include "editor/TextPage.h"
 #include "editor/UserTabs.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/TextLabel.h"
 #include "ui/CommandRegistry.h"
 
 namespace {
@@ -73,7 +73,7 @@ struct Editor
         }
         row->addWidget(pagCover, 1);
         ctx.covers().attach(pagCover, panels[0], panels[1], panels[2], nullptr, nullptr);
-        auto *sh = new TVyxStretchHandle(panels[1]);
+        auto *sh = new StretchHandle(panels[1]);
         sh->hide();
         auto *rectSel = new QWidget(panels[0]);
         rectSel->hide();
@@ -112,10 +112,10 @@ Figures typeInto(Editor &editor, int texts, int keystrokes)
     selection->pnlFrontCoverClick();
     ctx.elements().RemoveAllElements();
     // Texts spread over the front cover, ten rows of ten, made as typing makes them.
-    TVyxRotateLabel *edited = nullptr;
+    TextLabel *edited = nullptr;
     for (int i = 0; i < texts; ++i) {
         box->setText(QStringLiteral("Text number %1").arg(i));
-        edited = qobject_cast<TVyxRotateLabel *>(ctx.selection().SH()->TargetAt(0));
+        edited = qobject_cast<TextLabel *>(ctx.selection().SH()->TargetAt(0));
         edited->move((i % 10) * 33, (i / 10) * 33);
         selection->pnlFrontCoverClick();
     }

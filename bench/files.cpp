@@ -39,8 +39,8 @@
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
 #include "document/CoverExtension.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -133,10 +133,10 @@ protected:
     {
         if (event->type() != QEvent::Paint)
             return false;
-        if (auto *t = qobject_cast<TVyxRotateLabel *>(watched)) {
+        if (auto *t = qobject_cast<TextLabel *>(watched)) {
             if (t->isVisible())
                 texts.insert(t);
-        } else if (auto *p = qobject_cast<TVyxImageElement *>(watched)) {
+        } else if (auto *p = qobject_cast<PictureElement *>(watched)) {
             if (p->isVisible() && !p->Picture()->shownPixmap().isNull())
                 pictures.insert(p);
         }

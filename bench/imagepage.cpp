@@ -46,9 +46,9 @@
 #include "editor/SelectionEditor.h"
 #include "ui/CommandRegistry.h"
 #include <QAction>
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "pictures/JpegDecoder.h"
 
 #include "BenchPhoto.h"
@@ -132,7 +132,7 @@ double timeMs(const std::function<void()> &work)
 
 // The element decodes on a worker (or in a child): the figures count only once its
 // picture is back and painted. Waits for the decode, then paints what came back.
-bool settle(TVyxImageElement *e, QWidget *panel)
+bool settle(PictureElement *e, QWidget *panel)
 {
     QElapsedTimer limit;
     limit.start();
@@ -203,7 +203,7 @@ struct Editor
         x->setGeometry(0, 340, 100, 24);
         y->setGeometry(0, 370, 100, 24);
         editor.pages().attach(pagEdit, tabText, tabImage, x, y);
-        auto *sh = new TVyxStretchHandle(panels[1]);
+        auto *sh = new StretchHandle(panels[1]);
         sh->hide();
         editor.selection().attach(sh, new QWidget(panels[0]));
         registry = std::make_unique<CommandRegistry>(&window);
@@ -219,21 +219,21 @@ struct Editor
     }
 
     void showCover(int index) { pagCover->setCurrentIndex(index); }
-    TVyxImageElement *insert(const QString &file)
+    PictureElement *insert(const QString &file)
     {
         return editor.elements().ImageElement(page->AddImageElement(file));
     }
     // Inserted, then back to its natural size (a photo comes in fitted inside its cover).
-    TVyxImageElement *insertAtNaturalSize(const QString &file)
+    PictureElement *insertAtNaturalSize(const QString &file)
     {
-        TVyxImageElement *e = insert(file);
+        PictureElement *e = insert(file);
         editor.selection().Clear();
         editor.selection().Add(e);
         page->btnBackToOriginalSizeClick();
         editor.selection().SelectNone();
         return e;
     }
-    void fit(TVyxImageElement *e, int item)
+    void fit(PictureElement *e, int item)
     {
         selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
         page->cmbFitTo()->setCurrentIndex(item);
@@ -288,20 +288,20 @@ int main(int argc, char **argv)
     // (1) each photo inserted and shown; the cases interleaved over the runs.
     const int runs = 7;
     std::vector<double> natural, naturalFloor, fitFront, fitFrontFloor, fitBack, fitBackFloor;
-    TVyxImageElement *kept[3] = {};
+    PictureElement *kept[3] = {};
     bool shownAll = true;
     for (int run = 0; run < runs; ++run) {
         const bool last = run == runs - 1;
         ed.showCover(0);
         QByteArray f0 = files[0].toLocal8Bit(), f1 = files[1].toLocal8Bit(), f2 = files[2].toLocal8Bit();
-        TVyxImageElement *a = nullptr;
+        PictureElement *a = nullptr;
         natural.push_back(timeMs([&] {
             a = ed.insertAtNaturalSize(files[0]);
             ed.panels[0]->repaint();
             shownAll &= settle(a, ed.panels[0]);
         }));
         naturalFloor.push_back(timeMs([&] { bareDecode(f0.constData(), 1, QRect(QPoint(0, 0), front)); }));
-        TVyxImageElement *b = nullptr;
+        PictureElement *b = nullptr;
         fitFront.push_back(timeMs([&] {
             b = ed.insert(files[1]);
             ed.fit(b, 1);
@@ -310,7 +310,7 @@ int main(int argc, char **argv)
         }));
         fitFrontFloor.push_back(timeMs([&] { bareDecode(f1.constData(), dFront, QRect(0, 0, kWidth, kHeight)); }));
         ed.showCover(0);
-        TVyxImageElement *c = nullptr;
+        PictureElement *c = nullptr;
         fitBack.push_back(timeMs([&] {
             c = ed.insert(files[2]);
             ed.fit(c, 5);
@@ -322,7 +322,7 @@ int main(int argc, char **argv)
         if (last) {
             kept[0] = a, kept[1] = b, kept[2] = c;
         } else {
-            for (TVyxImageElement *e : {a, b, c})
+            for (PictureElement *e : {a, b, c})
                 ed.editor.elements().Remove(e);
         }
     }
@@ -350,7 +350,7 @@ int main(int argc, char **argv)
 
     // (3) the back panel with 40 texts, the photo shown or hidden in turn.
     for (int i = 0; i < 40; ++i) {
-        auto *label = new TVyxRotateLabel(ed.panels[2]);
+        auto *label = new TextLabel(ed.panels[2]);
         label->setZoom(DefaultCoverZoom);
         label->setCaption(QStringLiteral("Track %1 - A song title").arg(i + 1));
         label->setTransparent(true);
@@ -397,7 +397,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     const long beforeKb = statusKb("VmRSS");
     resetPeak();
-    TVyxImageElement *p = nullptr;
+    PictureElement *p = nullptr;
     QString refused;
     const double shown = timeMs([&] {
         try {

@@ -45,8 +45,8 @@
 #include "common/ScreenMetrics.h"
 #include "common/CoverGeometry.h"
 #include "common/Units.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/Metafile.h"
 
@@ -89,7 +89,7 @@ QWidget *makePanel()
     panel->setAutoFillBackground(true);
     panel->resize(frontCoverPixels());
     for (int i = 0; i < 40; ++i) {
-        auto *label = new TVyxRotateLabel(panel);
+        auto *label = new TextLabel(panel);
         label->setZoom(kCoverZoom);
         label->setCaption(QStringLiteral("Track %1 - A song title").arg(i + 1));
         label->setTransparent(true);
@@ -101,9 +101,9 @@ QWidget *makePanel()
     return panel;
 }
 
-TVyxImageElement *addPicture(QWidget *panel, const QString &file, int shift)
+PictureElement *addPicture(QWidget *panel, const QString &file, int shift)
 {
-    auto *element = new TVyxImageElement(panel);
+    auto *element = new PictureElement(panel);
     element->hide();
     element->setZoom(kCoverZoom);
     element->setGeometry(QRect(QPoint(shift, shift), frontCoverPixels()));
@@ -116,7 +116,7 @@ TVyxImageElement *addPicture(QWidget *panel, const QString &file, int shift)
 
 // Runs the event loop until no element waits for its picture; returns the longest time
 // in ms the loop was kept from running a 1 ms timer meanwhile (-1 when it timed out).
-double waitUntilShown(const std::vector<TVyxImageElement *> &elements, double *waitedMs = nullptr)
+double waitUntilShown(const std::vector<PictureElement *> &elements, double *waitedMs = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -132,7 +132,7 @@ double waitUntilShown(const std::vector<TVyxImageElement *> &elements, double *w
     tick.start();
     const auto pending = [&] {
         return std::any_of(elements.begin(), elements.end(),
-                           [](TVyxImageElement *e) { return e->PicturePending(); });
+                           [](PictureElement *e) { return e->PicturePending(); });
     };
     while (pending() && clock.elapsed() < 120000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -165,7 +165,7 @@ int rssChild(const QStringList &arguments)
     QApplication app(argc, argv);
     const int count = arguments.value(0).toInt();
     QWidget *panel = makePanel();
-    std::vector<TVyxImageElement *> elements;
+    std::vector<PictureElement *> elements;
     for (int i = 0; i < count; ++i)
         elements.push_back(addPicture(panel, arguments.value(1), i * 4));
     waitUntilShown(elements);
@@ -242,7 +242,7 @@ int main(int argc, char **argv)
         host.resize(front);
         host.show();
         const double element = medianMs(7, [&] {
-            TVyxImageElement *e = addPicture(&host, file, 0);
+            PictureElement *e = addPicture(&host, file, 0);
             waitUntilShown({e});
             e->repaint();
             delete e;
@@ -267,7 +267,7 @@ int main(int argc, char **argv)
         repaintAll();
         const double bare = medianMs(5, repaintAll) / repaints;
         const QImage textsOnly = target.toImage();
-        std::vector<TVyxImageElement *> three;
+        std::vector<PictureElement *> three;
         for (int i = 0; i < 3; ++i)
             three.push_back(addPicture(panel, file, i * 4));
         waitUntilShown(three);
@@ -294,7 +294,7 @@ int main(int argc, char **argv)
             QElapsedTimer open;
             open.start();
             QWidget *cover = makePanel();
-            std::vector<TVyxImageElement *> photos;
+            std::vector<PictureElement *> photos;
             for (int i = 0; i < 3; ++i)
                 photos.push_back(addPicture(cover, file, i * 4));
             cover->repaint(); // the texts, with placeholders where the photos will be
@@ -355,7 +355,7 @@ int main(int argc, char **argv)
         host.show();
         QElapsedTimer load;
         load.start();
-        auto *element = new TVyxImageElement(&host);
+        auto *element = new PictureElement(&host);
         element->setGeometry(QRect(QPoint(0, 0), front));
         element->setStretch(h.stretch);
         element->Picture()->LoadFromFile(path);

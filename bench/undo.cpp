@@ -30,7 +30,7 @@
 #include "editor/ElementRecords.h"
 #include "editor/SelectionEditor.h"
 #include "editor/UndoStack.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/TextLabel.h"
 #include "pictures/PictureCache.h"
 #include "ui/CommandGuard.h"
 
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
 
     // (b) a move of one text on the front cover.
     std::vector<double> undoMove, redoMove;
-    TVyxRotateLabel *text = ed.elements().TextElement(3);
+    TextLabel *text = ed.elements().TextElement(3);
     for (int i = 0; i < 21; ++i) {
         RunGuarded(&window, [&] {
             text = ed.elements().TextElement(3);

@@ -21,9 +21,9 @@
 #include "document/CoverDocument.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/CommandGuard.h"
 
 namespace {
@@ -53,7 +53,7 @@ TextSlotRecord text(int i, float x, float y)
 bool picturesPending(EditorContext &ed)
 {
     for (int i = 0; i < ImageSlotCount; ++i)
-        if (TVyxImageElement *e = ed.elements().ImageElement(i); e && e->Picture()->isPending())
+        if (PictureElement *e = ed.elements().ImageElement(i); e && e->Picture()->isPending())
             return true;
     return false;
 }
@@ -154,7 +154,7 @@ int main(int argc, char **argv)
     w.zoomTo(2.0);
     QApplication::processEvents();
     ed.selection().Add(ed.elements().TextElement(50));
-    TVyxStretchHandle *sh = ed.selection().SH();
+    StretchHandle *sh = ed.selection().SH();
     const QPoint from = sh->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), sh->mapToGlobal(QPointF(from)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);

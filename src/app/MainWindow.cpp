@@ -54,7 +54,7 @@
 #include "editor/DiscLabelPanel.h"
 #include "editor/DragSnapping.h"
 #include "editor/WinSpinEdit.h"
-#include "elements/VyxHandles.h"
+#include "elements/StretchHandle.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -463,7 +463,7 @@ void TfrmMivora::showSelectionPlace()
     if (!m_selectionLabel)
         return;
     const EditorContext &ed = *m_editor;
-    const TVyxStretchHandle *sh = ed.selection().SH();
+    const StretchHandle *sh = ed.selection().SH();
     if (!sh || !sh->HasTargets()) {
         if (!m_selectionLabel->text().isEmpty())
             m_selectionLabel->clear();
@@ -686,7 +686,7 @@ void TfrmMivora::buildLayout()
     rectSel->hide();
 
     // The selection handle waits on the inside cover tab until it is first used.
-    auto *sh = new TVyxStretchHandle(inside);
+    auto *sh = new StretchHandle(inside);
     sh->setObjectName(QStringLiteral("SH"));
     sh->setGridX(1);
     sh->setGridY(1);

@@ -17,8 +17,8 @@
 #include "editor/UndoStack.h"
 #include "editor/UnitSystem.h"
 #include "editor/UserTabs.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "printing/TfrmPrinting.h"
 #include "ui/CommandRegistry.h"
 #include "wizard/CoverWizard.h"
@@ -66,7 +66,7 @@ void SelectElement(EditorContext &editor, TPreflightElement kind, int slot, quin
         }
     }
     const QPointer<QWidget> guard(element);
-    if (auto *e = qobject_cast<TVyxElement *>(element))
+    if (auto *e = qobject_cast<CoverElement *>(element))
         emit e->OnMouseDown(e, Qt::LeftButton, Qt::NoModifier, QPoint());
     // Without an editor serving the click, the element is still selected.
     Selection &selection = editor.selection();

@@ -9,7 +9,7 @@
 #include "editor/EditorContext.h"
 #include "editor/ModelBinding.h"
 #include "editor/SelectionEditor.h"
-#include "elements/VyxElement.h"
+#include "elements/CoverElement.h"
 #include "ui/CommandRegistry.h"
 
 QList<TAlignTarget> AlignTargets(const QList<QWidget *> &elements)
@@ -27,7 +27,7 @@ void MoveElements(EditorContext &editor, const QList<QWidget *> &elements, const
     const int ppi = ScreenMetrics::pixelsPerInch();
     for (qsizetype i = 0; i < elements.size() && i < places.size(); ++i) {
         QWidget *w = elements[i];
-        auto *e = qobject_cast<TVyxElement *>(w);
+        auto *e = qobject_cast<CoverElement *>(w);
         if (!e || w->pos() == places[i])
             continue;
         // The new place in true size, each moved axis once from its pixels, into the

@@ -20,8 +20,8 @@
 #include "editor/SelectionEditor.h"
 #include "editor/TextPage.h"
 #include "elements/ElementDrawing.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
 
@@ -47,7 +47,7 @@ int firstFreeTextSlot(const ElementStore &store)
 {
     const auto search = [&store](int from, int to) {
         for (int i = from; i < to; ++i) {
-            const TVyxRotateLabel *e = store.TextElement(i);
+            const TextLabel *e = store.TextElement(i);
             if (!e || e->isHidden())
                 return i;
         }
@@ -70,7 +70,7 @@ int nextImgOrder(const ElementStore &store, const QWidget *panel)
 {
     int shown = 0;
     for (int i = 0; i < ElementStore::ImageSlots; ++i) {
-        const TVyxImageElement *e = store.ImageElement(i);
+        const PictureElement *e = store.ImageElement(i);
         if (e && e->parentWidget() == panel && !e->isHidden() && e->Order() > 0)
             ++shown;
     }
@@ -170,9 +170,9 @@ QImage ElementClipboard::ElementsPicture(const QList<QWidget *> &elements)
     const int ppi = ScreenMetrics::pixelsPerInch();
     for (QWidget *w : stacked) {
         const QRect rect = w->geometry().translated(-bounds.topLeft());
-        if (auto *text = qobject_cast<TVyxRotateLabel *>(w)) {
+        if (auto *text = qobject_cast<TextLabel *>(w)) {
             DrawTextElement(painter, text->data(), rect, ppi, text->placementZoom(), text->colors());
-        } else if (auto *picture = qobject_cast<TVyxImageElement *>(w)) {
+        } else if (auto *picture = qobject_cast<PictureElement *>(w)) {
             try {
                 picture->PreparePicture();
             } catch (const MivoraError &) {
@@ -213,7 +213,7 @@ void ElementClipboard::copySelection(bool cut, bool elementsOnly)
     for (QWidget *w : selected) {
         bool added = false;
         const SlotRef ref = m_editor.elements().RefOf(w);
-        if (auto *text = qobject_cast<TVyxRotateLabel *>(w)) {
+        if (auto *text = qobject_cast<TextLabel *>(w)) {
             TextSlotRecord slot;
             // A label text as the model keeps it: its place is not its ring's pixels.
             if (ref.table == SlotRef::DiscText)
@@ -224,7 +224,7 @@ void ElementClipboard::copySelection(bool cut, bool elementsOnly)
                 texts << text->Caption();
                 rings.push_back(ref.table == SlotRef::DiscText ? model.discText(ref.slot).ring : RingPath{});
             }
-        } else if (auto *picture = qobject_cast<TVyxImageElement *>(w)) {
+        } else if (auto *picture = qobject_cast<PictureElement *>(w)) {
             ImageSlotRecord slot;
             if (ref.table == SlotRef::DiscImage)
                 slot = model.discPicture(ref.slot).picture;
@@ -328,7 +328,7 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
                 placed.ArrayIndex = d;
                 placed.Cover = CoverOfPanel(covers, target);
                 m_editor.model().setText(d, placed);
-                if (TVyxRotateLabel *e = store.TextElement(d))
+                if (TextLabel *e = store.TextElement(d))
                     created << e;
             } else {
                 ImageSlotRecord slot = Sanitized(block->ImageSlots[entry.position]);
@@ -348,7 +348,7 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
                     picture.fitLabel = ours && size_t(entry.position) < m_copiedFits.size()
                                        && m_copiedFits[size_t(entry.position)];
                     model.setDiscPicture(d, picture);
-                    if (auto *e = qobject_cast<TVyxImageElement *>(store.ElementOf({SlotRef::DiscImage, d}))) {
+                    if (auto *e = qobject_cast<PictureElement *>(store.ElementOf({SlotRef::DiscImage, d}))) {
                         if (!e->LoadError().isEmpty())
                             missing << e->LoadError();
                         else if (e->Picture()->isEmpty())
@@ -370,7 +370,7 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
                 placed.Order = NextImgOrder(target);
                 placed.FitStyle = fsNone;
                 m_editor.model().setImage(d, placed);
-                if (TVyxImageElement *e = store.ImageElement(d)) {
+                if (PictureElement *e = store.ImageElement(d)) {
                     // Refused by its loader, or neither at its path nor beside the cover file.
                     if (!e->LoadError().isEmpty())
                         missing << e->LoadError();
@@ -383,7 +383,7 @@ void ElementClipboard::mnuPasteClick(bool elementsOnly)
         if (shownTab >= 0)
             covers.pagCover()->setCurrentIndex(shownTab);
 
-        TVyxStretchHandle *handle = selection.SH();
+        StretchHandle *handle = selection.SH();
         for (QWidget *e : created) {
             selection.Add(e);
             if (handle)

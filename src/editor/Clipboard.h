@@ -17,8 +17,8 @@ class CommandRegistry;
 class EditorContext;
 class QMimeData;
 class QWidget;
-class TVyxImageElement;
-class TVyxRotateLabel;
+class PictureElement;
+class TextLabel;
 
 // The desktop clipboard's type for copied elements: one element block, MivoraDataSize
 // bytes. Other programs (and other copies of this one) may put anything under it.

@@ -19,8 +19,8 @@
 #include "document/DiscLabel.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
@@ -110,10 +110,10 @@ CoverFiles::CoverFiles(EditorContext &editor, QObject *parent)
     };
     connect(&store, &ElementStore::changed, this, later);
     connect(&store, &ElementStore::elementAdded, this, [this, later](QWidget *element) {
-        if (auto *e = qobject_cast<TVyxElement *>(element))
-            connect(e, &TVyxElement::OnChangingPos, this, later);
-        if (auto *picture = qobject_cast<TVyxImageElement *>(element))
-            connect(picture, &TVyxImageElement::OnResizing, this, later);
+        if (auto *e = qobject_cast<CoverElement *>(element))
+            connect(e, &CoverElement::OnChangingPos, this, later);
+        if (auto *picture = qobject_cast<PictureElement *>(element))
+            connect(picture, &PictureElement::OnResizing, this, later);
     });
     connect(&store, &ElementStore::changedStateChanged, this, [this] { updateTitle(); });
     connect(&store, &ElementStore::currentFileNameChanged, this, [this] { updateTitle(); });
@@ -226,7 +226,7 @@ bool CoverFiles::openFile(const QString &path)
     // decision screen and paper share) is named in the same message, with its reason.
     std::vector<PictureSource> loaded;
     for (int j = 0; j < ElementStore::ImageSlots; ++j)
-        if (TVyxImageElement *e = store.ImageElement(j); e && !e->Picture()->isEmpty()) {
+        if (PictureElement *e = store.ImageElement(j); e && !e->Picture()->isEmpty()) {
             e->tellPrintedSize();
             loaded.push_back(e->Picture()->source());
         }

@@ -21,8 +21,8 @@
 #include "common/MivoraError.h"
 #include "editor/StyleButtonGlyphs.h"
 #include "elements/RotatedText.h"
-#include "elements/VyxRotateLabel.h"
-#include "elements/VyxRxcombos.h"
+#include "elements/TextLabel.h"
+#include "elements/FontComboBox.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -267,7 +267,7 @@ void TfrmDefaultStyles::buildControls()
     grpPreview = groupBox(this, "grpPreview", tr("Preview"));
     grpPreview->setMinimumSize(250, 250);
     grpPreview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    lblPreview = new TVyxRotateLabel(grpPreview);
+    lblPreview = new TextLabel(grpPreview);
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
     lblPreview->setZoom(1.0f);
     lblPreview->setAlignment(taCenter);
@@ -321,7 +321,7 @@ void TfrmDefaultStyles::buildControls()
     // the error box.
     connect(cmbStyle, &QComboBox::activated, this, [this](int) { guarded([this] { cmbStyleClick(); }); });
     const auto update = [this] { guarded([this] { UpdatePreview(); }); };
-    connect(cmbFontName, &TVyxFontComboBox::OnClick, this, update);
+    connect(cmbFontName, &FontComboBox::OnClick, this, update);
     // A pick from the list updates at once; typed text waits for the next click.
     connect(cmbFontSize, &QComboBox::activated, this, update);
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{

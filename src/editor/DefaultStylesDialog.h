@@ -16,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class TKeepingFontPicker;
-class TVyxRotateLabel;
+class TextLabel;
 
 // A colour swatch of the dialog: the colour inside a sunken panel. A press of any mouse
 // button asks for a new colour. The colour is kept as stored (a system colour stays one
@@ -87,7 +87,7 @@ public:
     QCheckBox *chkTransparent = nullptr;
     TStyleColorSwatch *shBackColor = nullptr;
     QGroupBox *grpPreview = nullptr;
-    TVyxRotateLabel *lblPreview = nullptr;
+    TextLabel *lblPreview = nullptr;
     QPushButton *btnReset = nullptr;
     QPushButton *btnSet = nullptr;
     QPushButton *btnClose = nullptr;

@@ -9,8 +9,8 @@
 
 #include "editor/EditorContext.h"
 #include "editor/SnapGeometry.h"
-#include "elements/VyxElement.h"
-#include "elements/VyxHandles.h"
+#include "elements/CoverElement.h"
+#include "elements/StretchHandle.h"
 
 namespace {
 // The grid's lines over one cover panel, one device pixel wide, passing every event on.
@@ -61,11 +61,11 @@ DragSnapping::DragSnapping(EditorContext &editor)
     : QObject(&editor), m_editor(editor)
 {
     setObjectName(QStringLiteral("DragSnapping"));
-    if (TVyxStretchHandle *sh = editor.selection().SH()) {
+    if (StretchHandle *sh = editor.selection().SH()) {
         sh->setSnapper([this](const QRect &b, THandleZone mode, Qt::KeyboardModifiers keys) {
             return snap(b, mode, keys);
         });
-        connect(sh, &TVyxStretchHandle::OnMouseUp, this, [this] { hideGuides(); });
+        connect(sh, &StretchHandle::OnMouseUp, this, [this] { hideGuides(); });
     }
     // The grid follows the zoom, and the panels' sizes with it.
     connect(&editor.covers(), &CoverView::viewZoomChanged, this, [this] { updateGrids(); });
@@ -140,7 +140,7 @@ void DragSnapping::setEnabled(bool on)
 
 QRect DragSnapping::snap(const QRect &handleBounds, THandleZone mode, Qt::KeyboardModifiers keys)
 {
-    TVyxStretchHandle *sh = m_editor.selection().SH();
+    StretchHandle *sh = m_editor.selection().SH();
     QWidget *panel = sh ? sh->parentWidget() : nullptr;
     if ((!m_enabled && !m_gridSnap) || (keys & Qt::AltModifier) || !panel || !sh->HasTargets()) {
         hideGuides();
@@ -164,7 +164,7 @@ QRect DragSnapping::snap(const QRect &handleBounds, THandleZone mode, Qt::Keyboa
     }
     std::vector<QRect> others;
     for (QObject *child : panel->children()) {
-        auto *e = qobject_cast<TVyxElement *>(child);
+        auto *e = qobject_cast<CoverElement *>(child);
         if (!e || e->isHidden())
             continue;
         bool target = false;

@@ -25,7 +25,7 @@ void EditorContext::RefitFrontInside()
 {
     // Only the first 31 image slots are looked at, as the stored files expect.
     for (int i = 0; i < RefittedImageSlots; ++i) {
-        if (TVyxImageElement *image = m_elements.ImageElement(i))
+        if (PictureElement *image = m_elements.ImageElement(i))
             emit refitFrontInside(image, m_covers.ActiveCoverPanel());
     }
 }

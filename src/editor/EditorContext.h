@@ -14,7 +14,7 @@
 #include "model/CoverModel.h"
 
 class QWidget;
-class TVyxImageElement;
+class PictureElement;
 
 // What the subsystems of the editor share, one owner per concern. The main window
 // makes one and passes it to each subsystem's connect function
@@ -72,7 +72,7 @@ public:
 signals:
     // Show a picture spread over front and inside covers on the panel shown, with that
     // side's half: the view only (the receiver checks the fit style).
-    void refitFrontInside(TVyxImageElement *image, QWidget *panel);
+    void refitFrontInside(PictureElement *image, QWidget *panel);
     // The main window is closing, after its elements were removed (the cover files
     // code removes what it left on disk). Runs inside the command guard.
     void closing();

@@ -14,9 +14,9 @@
 #include "common/MivoraError.h"
 #include "document/PrintRank.h"
 #include "editor/EditorContext.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 namespace {
 // What an element built from a slot was given and how it stood right after: a value
@@ -59,7 +59,7 @@ QString fileNamePart(const QString &path)
 }
 
 // Loads the picture; when a file is there but refused, refusal gets why.
-bool tryLoad(TVyxImageElement &element, const QString &path, QString *refusal)
+bool tryLoad(PictureElement &element, const QString &path, QString *refusal)
 {
     if (path.isEmpty())
         return false;
@@ -106,7 +106,7 @@ bool PrinterFontExists(const QString &name)
 
 // --- one element -----------------------------------------------------------------------
 
-bool TextElementToSlot(const TVyxRotateLabel *element, const CoverView &covers, TextSlotRecord &slot)
+bool TextElementToSlot(const TextLabel *element, const CoverView &covers, TextSlotRecord &slot)
 {
     if (!element || !element->Visible())
         return false;
@@ -146,7 +146,7 @@ bool TextElementToSlot(const TVyxRotateLabel *element, const CoverView &covers, 
     return true;
 }
 
-bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers, ImageSlotRecord &slot)
+bool ImageElementToSlot(const PictureElement *element, const CoverView &covers, ImageSlotRecord &slot)
 {
     if (!element || !element->Visible())
         return false;
@@ -216,7 +216,7 @@ void moveToCover(QWidget *element, const CoverView &covers, int kind)
 }
 } // namespace
 
-void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const CoverView &covers)
+void ApplyTextSlot(TextLabel *element, const TextSlotRecord &slot, const CoverView &covers)
 {
     moveToCover(element, covers, slot.Cover);
     // The zoom first: it re-derives the position from the pixels, which come next.
@@ -246,9 +246,9 @@ void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const C
     rememberAsBuilt<StoredTextSlot>(element, slot);
 }
 
-TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers)
+TextLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers)
 {
-    auto *element = new TVyxRotateLabel(PanelOfCover(covers, slot.Cover));
+    auto *element = new TextLabel(PanelOfCover(covers, slot.Cover));
     element->setAutoSize(true); // not stored: a text is as large as its caption
     ApplyTextSlot(element, slot, covers);
     element->show();
@@ -259,7 +259,7 @@ TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView
 namespace {
 // A picture's stored values through the element's setters, in this order: the zoom
 // first, then each unit as stored, so that the pixels follow and nothing is rounded.
-void applyImageValues(TVyxImageElement *element, const ImageSlotRecord &slot)
+void applyImageValues(PictureElement *element, const ImageSlotRecord &slot)
 {
     element->setZoom(slot.zoom);
     element->setOrder(slot.Order);
@@ -277,7 +277,7 @@ void applyImageValues(TVyxImageElement *element, const ImageSlotRecord &slot)
 }
 } // namespace
 
-bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers)
+bool ApplyImageSlot(PictureElement *element, const ImageSlotRecord &slot, const CoverView &covers)
 {
     // Another file is loaded anew.
     if (slot.ImageFileName != element->ImageFileName())
@@ -297,10 +297,10 @@ bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, cons
     return true;
 }
 
-TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
+PictureElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
                                        const QString &coverFileName, bool *found, QString *refusal)
 {
-    auto *element = new TVyxImageElement(PanelOfCover(covers, slot.Cover));
+    auto *element = new PictureElement(PanelOfCover(covers, slot.Cover));
     element->setAutoSize(false);
     QString path = slot.ImageFileName;
     QString why;
@@ -350,7 +350,7 @@ QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
         slot.ArrayIndex = j;
         bool found = true;
         QString refusal;
-        TVyxImageElement *e = ImageElementFromSlot(slot, editor.covers(), coverFileName, &found, &refusal);
+        PictureElement *e = ImageElementFromSlot(slot, editor.covers(), coverFileName, &found, &refusal);
         if (store.AddImage(e, j) < 0) {
             delete e;
             continue;
@@ -369,7 +369,7 @@ QStringList LoadDocument(EditorContext &editor, const CoverDocument &document,
             continue;
         TextSlotRecord slot = Sanitized(stored);
         slot.ArrayIndex = i;
-        TVyxRotateLabel *e = TextElementFromSlot(slot, editor.covers());
+        TextLabel *e = TextElementFromSlot(slot, editor.covers());
         if (store.AddText(e, i) < 0)
             delete e;
     }
@@ -405,14 +405,14 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     // place among the others below the listed ones.
     const auto rankOf = [&](QWidget *w) -> qsizetype {
         // Only elements are asked for their slot (a widget being destroyed is none).
-        if (!qobject_cast<TVyxImageElement *>(w) && !qobject_cast<TVyxRotateLabel *>(w))
+        if (!qobject_cast<PictureElement *>(w) && !qobject_cast<TextLabel *>(w))
             return -1;
         const SlotRef ref = store.RefOf(w);
         return ref.isValid() ? stacking.indexOf(ref) : -1;
     };
     QList<QWidget *> elements;
     for (QWidget *w : std::as_const(current)) {
-        if (qobject_cast<TVyxImageElement *>(w) || qobject_cast<TVyxRotateLabel *>(w))
+        if (qobject_cast<PictureElement *>(w) || qobject_cast<TextLabel *>(w))
             elements.append(w);
     }
     std::stable_sort(elements.begin(), elements.end(),
@@ -435,7 +435,7 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     for (QWidget *w : std::as_const(current)) {
         if (onTop.contains(w))
             continue;
-        const bool element = qobject_cast<TVyxImageElement *>(w) || qobject_cast<TVyxRotateLabel *>(w);
+        const bool element = qobject_cast<PictureElement *>(w) || qobject_cast<TextLabel *>(w);
         order.append(element ? elements[next++] : w);
     }
     order.append(onTop);

@@ -8,8 +8,8 @@
 class CoverView;
 class EditorContext;
 class QWidget;
-class TVyxImageElement;
-class TVyxRotateLabel;
+class PictureElement;
+class TextLabel;
 
 // Between the element controls on the cover panels and the slot records of a cover
 // document: the record of an element (which ModelBinding writes into the cover model at
@@ -39,21 +39,21 @@ bool PrinterFontExists(const QString &name);
 
 // Fill one slot from an element. Nothing happens (false) when there is no element or
 // it is hidden; the slot is then left as it was.
-bool TextElementToSlot(const TVyxRotateLabel *element, const CoverView &covers, TextSlotRecord &slot);
-bool ImageElementToSlot(const TVyxImageElement *element, const CoverView &covers, ImageSlotRecord &slot);
+bool TextElementToSlot(const TextLabel *element, const CoverView &covers, TextSlotRecord &slot);
+bool ImageElementToSlot(const PictureElement *element, const CoverView &covers, ImageSlotRecord &slot);
 
 // A new, shown text element on the panel of the slot's cover, built from the slot (take
 // it through Sanitized first when it comes from outside). The font keeps its stored
 // name even when no such font is installed: it is drawn with the closest face and
 // saved under its own name. The caller puts it into a table slot.
-TVyxRotateLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers);
+TextLabel *TextElementFromSlot(const TextSlotRecord &slot, const CoverView &covers);
 
 // Gives an existing element the values of a slot (moving it to the slot's cover), as a
 // new element built from it would have them; the element then writes the slot back as
 // given. A picture is given them only when it shows the same file (false: build it
 // anew); a spread over front and inside keeps the panel of the tab that shows it.
-void ApplyTextSlot(TVyxRotateLabel *element, const TextSlotRecord &slot, const CoverView &covers);
-bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, const CoverView &covers);
+void ApplyTextSlot(TextLabel *element, const TextSlotRecord &slot, const CoverView &covers);
+bool ApplyImageSlot(PictureElement *element, const ImageSlotRecord &slot, const CoverView &covers);
 
 // A new, shown picture element built from the slot. Its picture is loaded from the
 // stored path, or else from the folder of coverFileName (the file-name part of the
@@ -62,7 +62,7 @@ bool ApplyImageSlot(TVyxImageElement *element, const ImageSlotRecord &slot, cons
 // then false. When a file is there but refused (damaged, too large, not a regular file),
 // refusal gets the loader's message, which the placeholder shows too; it stays empty
 // when no file is there.
-TVyxImageElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
+PictureElement *ImageElementFromSlot(const ImageSlotRecord &slot, const CoverView &covers,
                                        const QString &coverFileName, bool *found = nullptr,
                                        QString *refusal = nullptr);
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 ElementStore::ElementStore(QObject *parent)
     : QObject(parent), m_ownModel(std::make_unique<CoverModel>())
@@ -25,12 +25,12 @@ ElementStore::ElementStore(CoverModel &model, QObject *parent)
 
 ElementStore::~ElementStore() = default;
 
-TVyxRotateLabel *ElementStore::TextElement(int slot) const
+TextLabel *ElementStore::TextElement(int slot) const
 {
     return slot >= 0 && slot < TextSlots ? m_text[std::size_t(slot)].data() : nullptr;
 }
 
-TVyxImageElement *ElementStore::ImageElement(int slot) const
+PictureElement *ElementStore::ImageElement(int slot) const
 {
     return slot >= 0 && slot < ImageSlots ? m_image[std::size_t(slot)].data() : nullptr;
 }
@@ -75,22 +75,22 @@ int ElementStore::add(std::array<QPointer<T>, N> &table, std::array<const QObjec
     return slot;
 }
 
-int ElementStore::AddText(TVyxRotateLabel *element, int slot)
+int ElementStore::AddText(TextLabel *element, int slot)
 {
     return add(m_text, m_textAt, element, slot);
 }
 
-int ElementStore::AddImage(TVyxImageElement *element, int slot)
+int ElementStore::AddImage(PictureElement *element, int slot)
 {
     return add(m_image, m_imageAt, element, slot);
 }
 
-int ElementStore::AddDiscText(TVyxRotateLabel *element, int slot)
+int ElementStore::AddDiscText(TextLabel *element, int slot)
 {
     return slot < 0 ? -1 : add(m_discText, m_discTextAt, element, slot);
 }
 
-int ElementStore::AddDiscImage(TVyxImageElement *element, int slot)
+int ElementStore::AddDiscImage(PictureElement *element, int slot)
 {
     return slot < 0 ? -1 : add(m_discImage, m_discImageAt, element, slot);
 }
@@ -159,17 +159,17 @@ void ElementStore::RemoveAllElements()
         const QSignalBlocker quiet(this);
         // One may have no panel (a picture that could not be found), and the panels hold
         // other widgets (spine lines, the rubber band) that stay.
-        for (QPointer<TVyxRotateLabel> &e : m_text) {
+        for (QPointer<TextLabel> &e : m_text) {
             any = any || e;
             delete std::exchange(e, nullptr).data();
         }
-        for (QPointer<TVyxImageElement> &e : m_image) {
+        for (QPointer<PictureElement> &e : m_image) {
             any = any || e;
             delete std::exchange(e, nullptr).data();
         }
-        for (QPointer<TVyxRotateLabel> &e : m_discText)
+        for (QPointer<TextLabel> &e : m_discText)
             delete std::exchange(e, nullptr).data();
-        for (QPointer<TVyxImageElement> &e : m_discImage)
+        for (QPointer<PictureElement> &e : m_discImage)
             delete std::exchange(e, nullptr).data();
     }
     if (any)

@@ -12,9 +12,9 @@
 #include "model/CoverModel.h"
 
 class QWidget;
-class TVyxElement;
-class TVyxImageElement;
-class TVyxRotateLabel;
+class CoverElement;
+class PictureElement;
+class TextLabel;
 
 // The elements of the cover set and the state of the document they make up.
 //
@@ -41,20 +41,20 @@ public:
 
     // --- the tables ----------------------------------------------------------------
     // nullptr for an empty or out-of-range slot.
-    TVyxRotateLabel *TextElement(int slot) const;
-    TVyxImageElement *ImageElement(int slot) const;
+    TextLabel *TextElement(int slot) const;
+    PictureElement *ImageElement(int slot) const;
     // The first empty slot, or -1 when the table is full.
     int FreeTextSlot() const;
     int FreeImageSlot() const;
     // Puts an element into a slot (slot -1: the first free one) and sets its ArrayIndex.
     // Returns the slot, or -1 when the slot is out of range or taken or the table is
     // full (the element is then left alone). Emits changed().
-    int AddText(TVyxRotateLabel *element, int slot = -1);
-    int AddImage(TVyxImageElement *element, int slot = -1);
+    int AddText(TextLabel *element, int slot = -1);
+    int AddImage(PictureElement *element, int slot = -1);
     // The CD label's elements, in tables of their own (the model's DiscText and
     // DiscImage slots); elementAdded is emitted for them too.
-    int AddDiscText(TVyxRotateLabel *element, int slot);
-    int AddDiscImage(TVyxImageElement *element, int slot);
+    int AddDiscText(TextLabel *element, int slot);
+    int AddDiscImage(PictureElement *element, int slot);
     // The element of any slot, nullptr for an empty one.
     QWidget *ElementOf(SlotRef ref) const;
     // The slot of an element in its table, -1 when it is in none.
@@ -124,10 +124,10 @@ private:
     int add(std::array<QPointer<T>, N> &table, std::array<const QObject *, N> &addresses, T *element, int slot);
     void watch(QObject *element);
 
-    std::array<QPointer<TVyxRotateLabel>, TextSlots> m_text;
-    std::array<QPointer<TVyxImageElement>, ImageSlots> m_image;
-    std::array<QPointer<TVyxRotateLabel>, MaxDiscTexts> m_discText;
-    std::array<QPointer<TVyxImageElement>, MaxDiscPictures> m_discImage;
+    std::array<QPointer<TextLabel>, TextSlots> m_text;
+    std::array<QPointer<PictureElement>, ImageSlots> m_image;
+    std::array<QPointer<TextLabel>, MaxDiscTexts> m_discText;
+    std::array<QPointer<PictureElement>, MaxDiscPictures> m_discImage;
     // Each slot's element by its address, for finding an element without reading a slot
     // whose element is being destroyed (a guarded pointer cast to the element's class
     // then, which is no longer what it points at); only read while the slot's guarded

@@ -31,8 +31,8 @@
 #include "editor/SelectionEditor.h"
 #include "editor/WinSpinEdit.h"
 #include "elements/HandleGeometry.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureVerdict.h"
 #include "ui/CommandGuard.h"
@@ -184,7 +184,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
 
     // A picture spread over front and inside follows the tab shown.
     connect(&editor, &EditorContext::refitFrontInside, this,
-            Guarded(guardParent, [this](TVyxImageElement *image, QWidget *panel) {
+            Guarded(guardParent, [this](PictureElement *image, QWidget *panel) {
                 // A picture not found at the open stays a placeholder where it is; the
                 // open has said so once already.
                 if (!image || image->FitStyle() != fsFrontInside || image->Picture()->isEmpty())
@@ -195,7 +195,7 @@ ImagePage::ImagePage(EditorContext &editor, QObject *parent)
                     showFrontInsideHalf(2, image);
             }));
     // The selection code tells what to show (at select none too, whoever selects none).
-    connect(m_selection, &SelectionEditor::ShowImgInfos, this, [this](TVyxImageElement *picture) {
+    connect(m_selection, &SelectionEditor::ShowImgInfos, this, [this](PictureElement *picture) {
         ShowImgInfos(picture);
     });
     connect(m_selection, &SelectionEditor::EmptyImgInfos, this, [this] { EmptyImgInfos(); });
@@ -216,12 +216,12 @@ void ImagePage::markChanged()
     m_editor.elements().setChanged(true);
 }
 
-TVyxImageElement *ImagePage::singleSelectedPicture() const
+PictureElement *ImagePage::singleSelectedPicture() const
 {
     const QList<QWidget *> selected = m_editor.selection().SelectedElements();
     if (selected.size() != 1)
         return nullptr;
-    return qobject_cast<TVyxImageElement *>(selected.first());
+    return qobject_cast<PictureElement *>(selected.first());
 }
 
 void ImagePage::showCoverOf(QWidget *panel)
@@ -238,7 +238,7 @@ void ImagePage::showCoverOf(QWidget *panel)
     }
 }
 
-void ImagePage::moveToPanel(TVyxImageElement *picture, QWidget *panel)
+void ImagePage::moveToPanel(PictureElement *picture, QWidget *panel)
 {
     if (!panel || picture->parentWidget() == panel)
         return;
@@ -249,10 +249,10 @@ void ImagePage::moveToPanel(TVyxImageElement *picture, QWidget *panel)
 
 // --- inserting and replacing ------------------------------------------------------------------
 
-TVyxImageElement *ImagePage::newImageElement(const QString &fileName, bool intoCover) const
+PictureElement *ImagePage::newImageElement(const QString &fileName, bool intoCover) const
 {
     QWidget *panel = m_editor.covers().ActiveCoverPanel();
-    auto *element = new TVyxImageElement(panel);
+    auto *element = new PictureElement(panel);
     element->hide();
     try {
         element->setImageFileName(fileName.left(255));
@@ -295,16 +295,16 @@ TVyxImageElement *ImagePage::newImageElement(const QString &fileName, bool intoC
     return element;
 }
 
-TVyxImageElement *ImagePage::placedElement(SlotRef ref) const
+PictureElement *ImagePage::placedElement(SlotRef ref) const
 {
-    return qobject_cast<TVyxImageElement *>(m_editor.elements().ElementOf(ref));
+    return qobject_cast<PictureElement *>(m_editor.elements().ElementOf(ref));
 }
 
-SlotRef ImagePage::placeImageElement(TVyxImageElement *element, const QString &fileName)
+SlotRef ImagePage::placeImageElement(PictureElement *element, const QString &fileName)
 {
     // The loaded element only measured the picture and checked that it draws; the
     // record goes into the model, whose binding builds the element on the cover shown.
-    const std::unique_ptr<TVyxImageElement> measured(element);
+    const std::unique_ptr<PictureElement> measured(element);
     const bool onLabel = m_editor.covers().isDiscPanel(m_editor.covers().ActiveCoverPanel());
     const int slot = onLabel ? m_editor.model().freeDiscSlot(SlotRef::DiscImage) : FindFreeImageSlot();
     if (slot < 0 && onLabel)
@@ -366,7 +366,7 @@ int ImagePage::AddImageElement(const QString &fileName)
     return ref.slot;
 }
 
-void ImagePage::keepInsideCover(TVyxImageElement *e, std::optional<QPointF> placeInches)
+void ImagePage::keepInsideCover(PictureElement *e, std::optional<QPointF> placeInches)
 {
     // A photo at its natural size would reach far beyond the cover, with its handles
     // off the screen: larger than the cover, it comes in scaled down to fit inside it.
@@ -422,7 +422,7 @@ int ImagePage::NextImgOrder(const QWidget *panel) const
 {
     int n = 0;
     for (int i = 0; i < ImageSlotCount; ++i) {
-        const TVyxImageElement *e = m_editor.elements().ImageElement(i);
+        const PictureElement *e = m_editor.elements().ImageElement(i);
         if (e && e->parentWidget() == panel && e->Visible() && e->Order() > 0)
             ++n;
     }
@@ -457,7 +457,7 @@ void ImagePage::btnImageClick()
     // Under the texts of its cover, as the paper prints it; the spine lines stay on top.
     RestackCovers(m_editor);
     // Selected, so that the Image tab shows it.
-    if (TVyxImageElement *e = placedElement(ref))
+    if (PictureElement *e = placedElement(ref))
         m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
     markChanged();
 }
@@ -481,7 +481,7 @@ void ImagePage::insertPictureAt(const QString &fileName, const QPoint &panelPixe
     const SlotRef ref = placeImageElement(newImageElement(fileName, true), fileName);
     keepInsideCover(placedElement(ref), QPointF(x, y));
     RestackCovers(m_editor);
-    if (TVyxImageElement *e = placedElement(ref))
+    if (PictureElement *e = placedElement(ref))
         m_selection->VyxRotateLabelMouseDown(e, Qt::NoModifier);
     markChanged();
 }
@@ -501,7 +501,7 @@ void ImagePage::ChangeImage()
 {
     if (m_editor.elements().isUpdatingPanel())
         return;
-    TVyxImageElement *old = singleSelectedPicture();
+    PictureElement *old = singleSelectedPicture();
     if (!old)
         return;
     PictureRequest request;
@@ -517,7 +517,7 @@ void ImagePage::ChangeImage()
 
     // The new picture is loaded before the old one goes, so a file that fails leaves the
     // old picture where it was.
-    TVyxImageElement *replacement = newImageElement(fileName, false);
+    PictureElement *replacement = newImageElement(fileName, false);
     m_editor.selection().Clear();
     m_editor.elements().Remove(old);
     EmptyImgInfos();
@@ -530,7 +530,7 @@ void ImagePage::ChangeImage()
 
 // --- fits ---------------------------------------------------------------------------------
 
-void ImagePage::reloadPicture(TVyxImageElement *picture)
+void ImagePage::reloadPicture(PictureElement *picture)
 {
     // The file's own picture again (a spread half is replaced); the old one stays when
     // the file cannot be read any more.
@@ -540,7 +540,7 @@ void ImagePage::reloadPicture(TVyxImageElement *picture)
 
 void ImagePage::cmbFitToClick()
 {
-    TVyxImageElement *picture = singleSelectedPicture();
+    PictureElement *picture = singleSelectedPicture();
     if (!picture || !m_fit)
         return;
     const SlotRef ref = m_editor.elements().RefOf(picture);
@@ -603,7 +603,7 @@ void ImagePage::cmbFitToClick()
     markChanged();
 }
 
-void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
+void ImagePage::fitToPanel(PictureElement *picture, TFitStyle style)
 {
     const TFitGeometry g = FitGeometry(style, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
     QWidget *panel = m_editor.covers().PanelOfCoverKind(g.Cover);
@@ -635,7 +635,7 @@ void ImagePage::fitToPanel(TVyxImageElement *picture, TFitStyle style)
     picture->setOrder(0);
 }
 
-void ImagePage::fitKeepingProportions(TVyxImageElement *picture, TFitStyle area, bool fill)
+void ImagePage::fitKeepingProportions(PictureElement *picture, TFitStyle area, bool fill)
 {
     const QSize natural = picture->Picture()->naturalSize();
     const TFitGeometry g = ProportionalFitGeometry(area, fill, QSizeF(natural), ScreenMetrics::pixelsPerInch(),
@@ -668,7 +668,7 @@ void ImagePage::fitKeepingProportions(TVyxImageElement *picture, TFitStyle area,
     picture->setHeightInches(g.HeightInches);
 }
 
-void ImagePage::FitToNone(TVyxImageElement *picture)
+void ImagePage::FitToNone(PictureElement *picture)
 {
     if (picture->FitStyle() == fsFrontInside)
         reloadPicture(picture);
@@ -677,12 +677,12 @@ void ImagePage::FitToNone(TVyxImageElement *picture)
     m_selection->ReselectAll();
 }
 
-void ImagePage::FitToFront(TVyxImageElement *picture) { fitToPanel(picture, fsFront); }
-void ImagePage::FitToInside(TVyxImageElement *picture) { fitToPanel(picture, fsInside); }
-void ImagePage::FitToBack(TVyxImageElement *picture) { fitToPanel(picture, fsBack); }
-void ImagePage::FitToAllBack(TVyxImageElement *picture) { fitToPanel(picture, fsAllBack); }
+void ImagePage::FitToFront(PictureElement *picture) { fitToPanel(picture, fsFront); }
+void ImagePage::FitToInside(PictureElement *picture) { fitToPanel(picture, fsInside); }
+void ImagePage::FitToBack(PictureElement *picture) { fitToPanel(picture, fsBack); }
+void ImagePage::FitToAllBack(PictureElement *picture) { fitToPanel(picture, fsAllBack); }
 
-QImage ImagePage::spreadOf(TVyxImageElement *picture)
+QImage ImagePage::spreadOf(PictureElement *picture)
 {
     const TFrontInsideSpread s = FrontInsideSpread(1, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
     const auto found = m_spreads.constFind(picture);
@@ -703,7 +703,7 @@ QImage ImagePage::spreadOf(TVyxImageElement *picture)
     return spread;
 }
 
-void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
+void ImagePage::FitToFrontInside(int side, PictureElement *picture)
 {
     // At the top-left of the side's cover, as large as that cover, its rank the lowest.
     const TCoverDimensions &d = CoverDimensions();
@@ -735,7 +735,7 @@ void ImagePage::FitToFrontInside(int side, TVyxImageElement *picture)
     showFrontInsideHalf(side, picture);
 }
 
-void ImagePage::showFrontInsideHalf(int side, TVyxImageElement *picture)
+void ImagePage::showFrontInsideHalf(int side, PictureElement *picture)
 {
     const QImage spread = spreadOf(picture);
     const TFrontInsideSpread s = FrontInsideSpread(side, ScreenMetrics::pixelsPerInch(), m_editor.covers().CoverZoom());
@@ -752,7 +752,7 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
 {
     if (m_editor.elements().isUpdatingPanel() || !m_width || !m_height)
         return;
-    TVyxImageElement *picture = singleSelectedPicture();
+    PictureElement *picture = singleSelectedPicture();
     if (!picture || m_width->cleanText().isEmpty() || m_height->cleanText().isEmpty())
         return;
     const bool cm = m_editor.units().unitIsCm();
@@ -768,7 +768,7 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
         dimension == Qt::Horizontal ? picture->setWidthInches(inches) : picture->setHeightInches(inches);
     if (QWidget *panel = picture->parentWidget())
         panel->update();
-    if (TVyxStretchHandle *sh = m_editor.selection().SH()) {
+    if (StretchHandle *sh = m_editor.selection().SH()) {
         sh->setGeometry(HandleGeometry::HandleBoundsFor(picture->geometry()));
         sh->setVisible(true);
         sh->update();
@@ -776,7 +776,7 @@ void ImagePage::SpinImgWidthChange(Qt::Orientation dimension)
     markChanged();
 }
 
-void ImagePage::naturalSize(TVyxImageElement *picture)
+void ImagePage::naturalSize(PictureElement *picture)
 {
     if (picture->Picture()->kind() == PictureKind::Memory || picture->Picture()->isEmpty())
         reloadPicture(picture);
@@ -811,7 +811,7 @@ void ImagePage::naturalSize(TVyxImageElement *picture)
 
 void ImagePage::btnBackToOriginalSizeClick()
 {
-    TVyxImageElement *picture = singleSelectedPicture();
+    PictureElement *picture = singleSelectedPicture();
     if (!picture)
         return;
     naturalSize(picture);
@@ -821,7 +821,7 @@ void ImagePage::btnBackToOriginalSizeClick()
 
 // --- what the page shows ---------------------------------------------------------------------
 
-void ImagePage::ShowImgInfos(TVyxImageElement *picture)
+void ImagePage::ShowImgInfos(PictureElement *picture)
 {
     if (!picture)
         return;
@@ -858,7 +858,7 @@ void ImagePage::EmptyImgInfos()
 void ImagePage::showSize(SlotRef ref)
 {
     const QList<QWidget *> selected = m_editor.selection().SelectedElements();
-    auto *picture = selected.isEmpty() ? nullptr : qobject_cast<TVyxImageElement *>(selected.first());
+    auto *picture = selected.isEmpty() ? nullptr : qobject_cast<PictureElement *>(selected.first());
     if (!picture || ref.isText() || m_editor.elements().ElementOf(ref) != picture)
         return;
     const bool cm = m_editor.units().unitIsCm();

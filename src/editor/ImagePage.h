@@ -23,7 +23,7 @@ class CommandRegistry;
 class EditorContext;
 class QWidget;
 class SelectionEditor;
-class TVyxImageElement;
+class PictureElement;
 
 // The Image tab of the property pages and the operations on pictures: inserting one from
 // a file, replacing it, fitting it to a cover, typing its size, returning it to its
@@ -71,28 +71,28 @@ public:
     TFitStyle PanelFitStyle() const;
     void cmbFitToClick();
 
-    void FitToNone(TVyxImageElement *picture);
+    void FitToNone(PictureElement *picture);
     // A plain picture (fsNone) sized with its proportions to fill the area or to lie
     // inside it, centred on it.
-    void fitKeepingProportions(TVyxImageElement *picture, TFitStyle area, bool fill);
-    void FitToFront(TVyxImageElement *picture);
-    void FitToInside(TVyxImageElement *picture);
-    void FitToBack(TVyxImageElement *picture);
-    void FitToAllBack(TVyxImageElement *picture);
+    void fitKeepingProportions(PictureElement *picture, TFitStyle area, bool fill);
+    void FitToFront(PictureElement *picture);
+    void FitToInside(PictureElement *picture);
+    void FitToBack(PictureElement *picture);
+    void FitToAllBack(PictureElement *picture);
     // Spreads the picture over front and inside covers: its record takes the fit (at
     // the top-left of the cover of the side, that cover's size), and it shows the half
     // of that side.
-    void FitToFrontInside(int side, TVyxImageElement *picture);
+    void FitToFrontInside(int side, PictureElement *picture);
     // Shows a spread's half on the panel of a side, where it stands at its stored place
     // (the view only: the record stays as it is): side 1 the right half on the front
     // panel, side 2 the left half on the inside panel. The spread is made once per file
     // and kept while the picture keeps this fit.
-    void showFrontInsideHalf(int side, TVyxImageElement *picture);
+    void showFrontInsideHalf(int side, PictureElement *picture);
 
     // A size box changed: sizes the selected picture in that dimension.
     void SpinImgWidthChange(Qt::Orientation dimension);
     void btnBackToOriginalSizeClick();
-    void ShowImgInfos(TVyxImageElement *picture);
+    void ShowImgInfos(PictureElement *picture);
     void EmptyImgInfos();
     // Shows the size of the first selected picture in the size boxes when ref is its
     // slot, leaving a box alone that shows it already.
@@ -104,20 +104,20 @@ public:
 private:
     // intoCover: it is then scaled down to fit its cover (keepInsideCover), and decided
     // at that size on paper.
-    TVyxImageElement *newImageElement(const QString &fileName, bool intoCover) const;
+    PictureElement *newImageElement(const QString &fileName, bool intoCover) const;
     // The slot the picture went into: a cover's, or the CD label's while it is shown.
-    SlotRef placeImageElement(TVyxImageElement *element, const QString &fileName);
-    TVyxImageElement *placedElement(SlotRef ref) const;
-    TVyxImageElement *singleSelectedPicture() const;
+    SlotRef placeImageElement(PictureElement *element, const QString &fileName);
+    PictureElement *placedElement(SlotRef ref) const;
+    PictureElement *singleSelectedPicture() const;
     void showCoverOf(QWidget *panel);
-    void moveToPanel(TVyxImageElement *picture, QWidget *panel);
-    void fitToPanel(TVyxImageElement *picture, TFitStyle style);
+    void moveToPanel(PictureElement *picture, QWidget *panel);
+    void fitToPanel(PictureElement *picture, TFitStyle style);
     // Scales a picture larger than its cover down to fit inside it, and keeps it there
     // (at place, in inches, when given).
-    void keepInsideCover(TVyxImageElement *picture, std::optional<QPointF> placeInches);
-    void reloadPicture(TVyxImageElement *picture);
-    void naturalSize(TVyxImageElement *picture);
-    QImage spreadOf(TVyxImageElement *picture);
+    void keepInsideCover(PictureElement *picture, std::optional<QPointF> placeInches);
+    void reloadPicture(PictureElement *picture);
+    void naturalSize(PictureElement *picture);
+    QImage spreadOf(PictureElement *picture);
     void markChanged();
 
     EditorContext &m_editor;

@@ -10,8 +10,8 @@
 #include "editor/DiscLabelPanel.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "pictures/Picture.h"
 
 ModelBinding::ModelBinding(EditorContext &editor)
@@ -59,7 +59,7 @@ void ModelBinding::rebuildOnDisc(SlotRef ref)
         slot.Cover = quint8(CoverView::DiscKind); // its panel; the record keeps its own
         slot.ArrayIndex = ref.slot;
         const RingPath ring = SanitizedRing(stored.ring);
-        if (auto *e = qobject_cast<TVyxRotateLabel *>(store.ElementOf(ref)); e && !e->isHidden()) {
+        if (auto *e = qobject_cast<TextLabel *>(store.ElementOf(ref)); e && !e->isHidden()) {
             applying(e, [&] {
                 ApplyTextSlot(e, slot, covers);
                 e->setRingPath(ring, DiscCentreInches(covers));
@@ -68,7 +68,7 @@ void ModelBinding::rebuildOnDisc(SlotRef ref)
             return;
         }
         drop(ref);
-        TVyxRotateLabel *e = TextElementFromSlot(slot, covers);
+        TextLabel *e = TextElementFromSlot(slot, covers);
         e->setRingPath(ring, DiscCentreInches(covers));
         if (store.AddDiscText(e, ref.slot) < 0)
             delete e;
@@ -99,12 +99,12 @@ void ModelBinding::rebuildOnDisc(SlotRef ref)
             slot.WidthCm = InchesToCm(slot.WidthInches);
             slot.HeightCm = InchesToCm(slot.HeightInches);
         }
-        if (auto *e = qobject_cast<TVyxImageElement *>(store.ElementOf(ref)); e && !e->isHidden()) {
+        if (auto *e = qobject_cast<PictureElement *>(store.ElementOf(ref)); e && !e->isHidden()) {
             if (applying(e, [&] { return ApplyImageSlot(e, slot, covers); }))
                 return;
         }
         drop(ref);
-        TVyxImageElement *e = ImageElementFromSlot(slot, covers, model.fileName());
+        PictureElement *e = ImageElementFromSlot(slot, covers, model.fileName());
         if (store.AddDiscImage(e, ref.slot) < 0)
             delete e;
     }
@@ -128,7 +128,7 @@ void ModelBinding::rebuild(SlotRef ref)
     if (ref.table == SlotRef::Text) {
         TextSlotRecord slot = Sanitized(text);
         slot.ArrayIndex = ref.slot;
-        if (TVyxRotateLabel *e = store.TextElement(ref.slot); e && !e->isHidden()) {
+        if (TextLabel *e = store.TextElement(ref.slot); e && !e->isHidden()) {
             applying(e, [&] {
                 ApplyTextSlot(e, slot, m_editor.covers());
                 return true;
@@ -136,18 +136,18 @@ void ModelBinding::rebuild(SlotRef ref)
             return;
         }
         drop(ref);
-        TVyxRotateLabel *e = TextElementFromSlot(slot, m_editor.covers());
+        TextLabel *e = TextElementFromSlot(slot, m_editor.covers());
         if (store.AddText(e, ref.slot) < 0)
             delete e;
     } else {
         ImageSlotRecord slot = Sanitized(image);
         slot.ArrayIndex = ref.slot;
-        if (TVyxImageElement *e = store.ImageElement(ref.slot); e && !e->isHidden()) {
+        if (PictureElement *e = store.ImageElement(ref.slot); e && !e->isHidden()) {
             if (applying(e, [&] { return ApplyImageSlot(e, slot, m_editor.covers()); }))
                 return;
         }
         drop(ref);
-        TVyxImageElement *e = ImageElementFromSlot(slot, m_editor.covers(), model.fileName());
+        PictureElement *e = ImageElementFromSlot(slot, m_editor.covers(), model.fileName());
         if (store.AddImage(e, ref.slot) < 0)
             delete e;
     }
@@ -180,10 +180,10 @@ void ModelBinding::drop(SlotRef ref)
 
 void ModelBinding::bind(QWidget *element)
 {
-    auto *e = qobject_cast<TVyxElement *>(element);
+    auto *e = qobject_cast<CoverElement *>(element);
     if (!e)
         return;
-    connect(e, &TVyxElement::valuesChanged, this, &ModelBinding::writeElement);
+    connect(e, &CoverElement::valuesChanged, this, &ModelBinding::writeElement);
     const SlotRef ref = m_editor.elements().RefOf(e);
     // Its slot cannot have been given to another element while it was in it. (QWidget
     // says destroyed while the tables still point at it, as a plain QWidget by then, so
@@ -206,7 +206,7 @@ void ModelBinding::writeElement(QWidget *element)
     const Writing quiet(m_writing);
     const SlotRef ref = store.RefOf(element);
     if (ref.table == SlotRef::DiscText) {
-        auto *text = static_cast<TVyxRotateLabel *>(element);
+        auto *text = static_cast<TextLabel *>(element);
         DiscText stored = model.discText(ref.slot);
         TextSlotRecord record;
         if (text->Caption().isEmpty() || !TextElementToSlot(text, m_editor.covers(), record)) {
@@ -231,7 +231,7 @@ void ModelBinding::writeElement(QWidget *element)
         return;
     }
     if (ref.table == SlotRef::DiscImage) {
-        auto *picture = static_cast<TVyxImageElement *>(element);
+        auto *picture = static_cast<PictureElement *>(element);
         DiscPicture stored = model.discPicture(ref.slot);
         ImageSlotRecord record;
         if (picture->ImageFileName().isEmpty() || !ImageElementToSlot(picture, m_editor.covers(), record)) {
@@ -257,7 +257,7 @@ void ModelBinding::writeElement(QWidget *element)
         model.setDiscPicture(ref.slot, stored);
         return;
     }
-    if (auto *text = qobject_cast<TVyxRotateLabel *>(element)) {
+    if (auto *text = qobject_cast<TextLabel *>(element)) {
         const int slot = text->ArrayIndex();
         if (store.TextElement(slot) != text)
             return;
@@ -266,7 +266,7 @@ void ModelBinding::writeElement(QWidget *element)
             model.setText(slot, record);
         else
             model.setText(slot, {});
-    } else if (auto *picture = qobject_cast<TVyxImageElement *>(element)) {
+    } else if (auto *picture = qobject_cast<PictureElement *>(element)) {
         const int slot = picture->ArrayIndex();
         if (store.ImageElement(slot) != picture)
             return;
@@ -305,7 +305,7 @@ void setAxis(Record &r, Qt::Orientation axis, float value, bool cm)
 {
     float &inches = axis == Qt::Horizontal ? r.XPosInches : r.YPosInches;
     float &centimetres = axis == Qt::Horizontal ? r.XPosCm : r.YPosCm;
-    // As TVyxElement's setters: the unit typed is kept, the other derived from it.
+    // As CoverElement's setters: the unit typed is kept, the other derived from it.
     if (cm) {
         centimetres = value;
         inches = CmToInches(value);
@@ -358,7 +358,7 @@ bool placedByRing(const CoverModel &model, SlotRef ref)
 
 void backOnRing(QWidget *element)
 {
-    if (auto *text = qobject_cast<TVyxRotateLabel *>(element))
+    if (auto *text = qobject_cast<TextLabel *>(element))
         text->placeOnRing();
 }
 } // namespace
@@ -439,7 +439,7 @@ bool SetSizeInModel(EditorContext &editor, QWidget *element, Qt::Orientation dim
 
 bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect &bounds)
 {
-    auto *e = qobject_cast<TVyxElement *>(element);
+    auto *e = qobject_cast<CoverElement *>(element);
     const SlotRef ref = editor.elements().RefOf(element);
     CoverModel &model = editor.model();
     if (!e || !model.isFilled(ref))
@@ -485,10 +485,10 @@ bool SetPixelBoundsInModel(EditorContext &editor, QWidget *element, const QRect 
 
 bool SetPixelBoundsOnElement(QWidget *element, const QRect &bounds)
 {
-    auto *e = qobject_cast<TVyxElement *>(element);
+    auto *e = qobject_cast<CoverElement *>(element);
     if (!e)
         return false;
-    const QPointer<TVyxElement> alive(e);
+    const QPointer<CoverElement> alive(e);
     const QRect now = element->geometry();
     const int ppi = ScreenMetrics::pixelsPerInch();
     const float zoom = e->placementZoom();
@@ -496,7 +496,7 @@ bool SetPixelBoundsOnElement(QWidget *element, const QRect &bounds)
         e->setXPosInches(ScreenPixelsToInches(bounds.x(), ppi, zoom));
     if (alive && bounds.y() != now.y())
         e->setYPosInches(ScreenPixelsToInches(bounds.y(), ppi, zoom));
-    if (auto *picture = qobject_cast<TVyxImageElement *>(alive.data())) {
+    if (auto *picture = qobject_cast<PictureElement *>(alive.data())) {
         if (bounds.width() != now.width())
             picture->setWidthInches(ScreenPixelsToInches(bounds.width(), ppi, zoom));
         if (alive && bounds.height() != now.height())

@@ -1,13 +1,13 @@
 #include "editor/Selection.h"
 
-#include "elements/VyxHandles.h"
+#include "elements/StretchHandle.h"
 
 Selection::Selection(QObject *parent)
     : QObject(parent)
 {
 }
 
-void Selection::attach(TVyxStretchHandle *handle, QWidget *rubberBand)
+void Selection::attach(StretchHandle *handle, QWidget *rubberBand)
 {
     m_handle = handle;
     m_rubberBand = rubberBand;

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "elements/VyxHandles.h"
+#include "elements/StretchHandle.h"
 
 // The selection of the cover editor: the stretch handle SH over the selected elements
 // of one cover panel, and the rubber band RectSel. Code that changes what is selected
@@ -17,9 +17,9 @@ public:
     explicit Selection(QObject *parent = nullptr);
 
     // Hands over the widgets the main window made.
-    void attach(TVyxStretchHandle *handle, QWidget *rubberBand);
+    void attach(StretchHandle *handle, QWidget *rubberBand);
 
-    TVyxStretchHandle *SH() const { return m_handle; }
+    StretchHandle *SH() const { return m_handle; }
     QWidget *RectSel() const { return m_rubberBand; }
 
     bool HasSelection() const;
@@ -41,6 +41,6 @@ signals:
     void selectionChanged();
 
 private:
-    QPointer<TVyxStretchHandle> m_handle;
+    QPointer<StretchHandle> m_handle;
     QPointer<QWidget> m_rubberBand;
 };

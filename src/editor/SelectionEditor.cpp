@@ -19,15 +19,15 @@
 #include "editor/ModelBinding.h"
 #include "editor/ElementRecords.h"
 #include "elements/HandleGeometry.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QObject *parent)
     : QObject(parent), m_ctx(context), m_text(textPage), m_spinX(context.pages().SpinX()),
       m_spinY(context.pages().SpinY()), m_imagePage(context.pages().TabImage())
 {
-    qRegisterMetaType<TVyxImageElement *>();
+    qRegisterMetaType<PictureElement *>();
     m_text.setSelection(this);
     QWidget *guardParent = m_text.tabText;
     if (m_spinX)
@@ -37,14 +37,14 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
     // The boxes show the first selected element's place as the model holds it, however
     // the element came and whatever moved it.
     connect(&m_ctx.model(), &CoverModel::slotChanged, this, Guarded(guardParent, [this](SlotRef ref) { showPlace(ref); }));
-    if (TVyxStretchHandle *sh = m_ctx.selection().SH()) {
-        connect(sh, &TVyxStretchHandle::OnKeyDown, this,
+    if (StretchHandle *sh = m_ctx.selection().SH()) {
+        connect(sh, &StretchHandle::OnKeyDown, this,
                 Guarded(guardParent, [this](int key, Qt::KeyboardModifiers) { shKeyDown(key); }));
-        connect(sh, &TVyxStretchHandle::OnMouseDown, this,
+        connect(sh, &StretchHandle::OnMouseDown, this,
                 Guarded(guardParent, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
                     shMouseDown(button);
                 }));
-        connect(sh, &TVyxStretchHandle::OnMouseUp, this, Guarded(guardParent, [this] { shMouseUp(); }));
+        connect(sh, &StretchHandle::OnMouseUp, this, Guarded(guardParent, [this] { shMouseUp(); }));
         // Drags, sizing and nudges write the model; the elements follow it.
         sh->setTargetPlacer([this](QWidget *target, const QRect &bounds) {
             return SetPixelBoundsInModel(m_ctx, target, bounds) || SetPixelBoundsOnElement(target, bounds);
@@ -68,7 +68,7 @@ SelectionEditor::SelectionEditor(EditorContext &context, TextPage &textPage, QOb
     // wizard) answers clicks without its maker having to ask; each is hooked as it joins
     // (a look over all of them per change made rebuilding a full cover set quadratic).
     connect(&m_ctx.elements(), &ElementStore::elementAdded, this,
-            [this](QWidget *element) { hookElement(qobject_cast<TVyxElement *>(element)); });
+            [this](QWidget *element) { hookElement(qobject_cast<CoverElement *>(element)); });
     hookNewElements();
 }
 
@@ -103,23 +103,23 @@ void SelectionEditor::hookNewElements()
         hookElement(store.ImageElement(slot));
 }
 
-void SelectionEditor::hookElement(TVyxElement *element)
+void SelectionEditor::hookElement(CoverElement *element)
 {
     static const char *const Hooked = "mivoraSelectionHooked";
     if (!element || element->property(Hooked).toBool())
         return;
     element->setProperty(Hooked, true);
     QWidget *guardParent = m_text.tabText;
-    if (qobject_cast<TVyxRotateLabel *>(element))
+    if (qobject_cast<TextLabel *>(element))
         element->installEventFilter(this);
-    connect(element, &TVyxElement::OnMouseDown, this,
+    connect(element, &CoverElement::OnMouseDown, this,
             Guarded(guardParent, [this](QWidget *sender, Qt::MouseButton, Qt::KeyboardModifiers shift,
                                         const QPoint &) { VyxRotateLabelMouseDown(sender, shift); }));
     // The menu opens once the press has selected the element.
     element->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(element, &QWidget::customContextMenuRequested, this,
             [this, element](const QPoint &pos) {
-                TVyxStretchHandle *sh = m_ctx.selection().SH();
+                StretchHandle *sh = m_ctx.selection().SH();
                 if (m_popup && sh && sh->HasTargets())
                     m_popup->popup(element->mapToGlobal(pos));
             });
@@ -135,14 +135,14 @@ bool SelectionEditor::eventFilter(QObject *watched, QEvent *event)
 {
     // A turned text takes its turned size only when it is painted: the handle then
     // follows, once the paint is over. A sizing drag of the handle sizes it itself.
-    if (event->type() == QEvent::Resize && qobject_cast<TVyxRotateLabel *>(watched)) {
-        const TVyxStretchHandle *sh = m_ctx.selection().SH();
+    if (event->type() == QEvent::Resize && qobject_cast<TextLabel *>(watched)) {
+        const StretchHandle *sh = m_ctx.selection().SH();
         if (!m_refitQueued && sh && !sh->Dragging()
             && m_ctx.selection().SelectedElements().contains(static_cast<QWidget *>(watched))) {
             m_refitQueued = true;
             QTimer::singleShot(0, this, [this] {
                 m_refitQueued = false;
-                const TVyxStretchHandle *handle = m_ctx.selection().SH();
+                const StretchHandle *handle = m_ctx.selection().SH();
                 if (handle && !handle->Dragging())
                     m_text.refitHandle();
             });
@@ -206,7 +206,7 @@ void SelectionEditor::pnlFrontCoverClick()
 void SelectionEditor::selectedNone()
 {
     m_ctx.selection().Clear();
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (sh)
         sh->setResizable(false);
     m_text.EmptyTxtInfos();
@@ -223,19 +223,19 @@ void SelectionEditor::selectedNone()
 
 TSelectionKind SelectionEditor::SelectionKind() const
 {
-    const TVyxStretchHandle *sh = m_ctx.selection().SH();
+    const StretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return skEmpty;
     int texts = 0;
     int pictures = 0;
     for (int i = 0; i < sh->TargetCount(); ++i)
-        (qobject_cast<const TVyxRotateLabel *>(sh->TargetAt(i)) ? texts : pictures) += 1;
+        (qobject_cast<const TextLabel *>(sh->TargetAt(i)) ? texts : pictures) += 1;
     return SelectionKindOf(texts, pictures);
 }
 
 void SelectionEditor::VyxRotateLabelMouseDown(QWidget *element, Qt::KeyboardModifiers shift)
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!element || !sh)
         return;
     {
@@ -268,11 +268,11 @@ void SelectionEditor::VyxRotateLabelMouseDown(QWidget *element, Qt::KeyboardModi
             default:
                 break;
             }
-        } else if (auto *picture = qobject_cast<TVyxImageElement *>(element)) {
+        } else if (auto *picture = qobject_cast<PictureElement *>(element)) {
             if (picture->FitStyle() != fsNone)
                 sh->setLocked(true); // and it stays behind the others, by its rank
             emit ShowImgInfos(picture);
-        } else if (auto *text = qobject_cast<TVyxRotateLabel *>(element)) {
+        } else if (auto *text = qobject_cast<TextLabel *>(element)) {
             m_text.ShowTxtInfos(text);
             m_text.txtText->setFocus(Qt::OtherFocusReason);
             raiseTargetTexts(roToFront);
@@ -285,7 +285,7 @@ void SelectionEditor::VyxRotateLabelMouseDown(QWidget *element, Qt::KeyboardModi
 
 void SelectionEditor::ReselectAll()
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
     if (QWidget *panel = sh->TargetAt(0)->parentWidget())
@@ -360,10 +360,10 @@ void SelectionEditor::selectOnPanel(QWidget *panel, const std::function<bool(con
     QList<QWidget *> texts;
     QList<QWidget *> pictures;
     for (QObject *child : panel->children()) {
-        auto *e = qobject_cast<TVyxElement *>(child);
+        auto *e = qobject_cast<CoverElement *>(child);
         if (!e || e->isHidden() || !takes(e))
             continue;
-        (qobject_cast<TVyxRotateLabel *>(e) ? texts : pictures).append(e);
+        (qobject_cast<TextLabel *>(e) ? texts : pictures).append(e);
     }
     for (QWidget *e : std::as_const(texts) + pictures)
         VyxRotateLabelMouseDown(e, Qt::ShiftModifier);
@@ -386,7 +386,7 @@ void SelectionEditor::mnuSelectAllClick()
         selectOnPanel(panel, [](const QWidget *) { return true; });
     // The keys go to the selection then (Delete deletes it), not to the text box that
     // the first text selected gave the focus.
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (sh && sh->HasTargets() && sh->isVisible())
         sh->setFocus(Qt::OtherFocusReason);
 }
@@ -395,7 +395,7 @@ void SelectionEditor::mnuSelectAllClick()
 
 void SelectionEditor::refitHandle()
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
     QRect bounds = HandleGeometry::HandleBoundsFor(sh->TargetAt(0)->geometry());
@@ -407,7 +407,7 @@ void SelectionEditor::refitHandle()
 
 void SelectionEditor::showPlace(SlotRef ref)
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets() || !m_spinX || !m_spinY)
         return;
     QWidget *first = sh->TargetAt(0);
@@ -453,10 +453,10 @@ void ShowLengthUnlessShown(QDoubleSpinBox *box, float value)
 
 void SelectionEditor::SpinXChange(Qt::Orientation axis)
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets() || !m_spinX->isEnabled() || m_ctx.elements().isUpdatingPanel())
         return;
-    auto *first = qobject_cast<TVyxElement *>(sh->TargetAt(0));
+    auto *first = qobject_cast<CoverElement *>(sh->TargetAt(0));
     if (!first)
         return;
     // Only the axis typed: the other box shows its place rounded to its decimals, and
@@ -482,7 +482,7 @@ void SelectionEditor::SpinXChange(Qt::Orientation axis)
 
 void SelectionEditor::nudgeByStep(int dx, int dy)
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh || sh->Locked())
         return;
     // 1 mm, or 1/16 in, added to the true-size place in the unit shown, so that the
@@ -490,7 +490,7 @@ void SelectionEditor::nudgeByStep(int dx, int dy)
     const bool cm = m_ctx.units().unitIsCm();
     const float step = cm ? 0.1f : 1.0f / 16.0f;
     for (int i = 0; i < sh->TargetCount(); ++i) {
-        auto *e = qobject_cast<TVyxElement *>(sh->TargetAt(i));
+        auto *e = qobject_cast<CoverElement *>(sh->TargetAt(i));
         if (!e)
             continue;
         if (dx != 0)
@@ -503,7 +503,7 @@ void SelectionEditor::nudgeByStep(int dx, int dy)
 
 void SelectionEditor::mnuPopDeleteClick()
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
     ElementStore &store = m_ctx.elements();
@@ -513,11 +513,11 @@ void SelectionEditor::mnuPopDeleteClick()
     for (int i = 0; i < sh->TargetCount(); ++i) {
         QWidget *target = sh->TargetAt(i);
         const SlotRef ref = store.RefOf(target);
-        if (auto *picture = qobject_cast<TVyxImageElement *>(target)) {
+        if (auto *picture = qobject_cast<PictureElement *>(target)) {
             pictures << ref;
             if (!ref.onDisc())
                 ReorderImages(picture, roRemoved);
-        } else if (qobject_cast<TVyxRotateLabel *>(target)) {
+        } else if (qobject_cast<TextLabel *>(target)) {
             texts << ref;
         }
     }
@@ -530,7 +530,7 @@ void SelectionEditor::mnuPopDeleteClick()
     markChanged();
 }
 
-void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode)
+void SelectionEditor::ReorderImages(PictureElement *picture, TReorderMode mode)
 {
     if (!picture)
         return;
@@ -543,10 +543,10 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
         return;
     }
     QWidget *panel = picture->parentWidget();
-    QList<TVyxImageElement *> cover;
+    QList<PictureElement *> cover;
     int moved = -1;
     for (int slot = 0; slot < ElementStore::ImageSlots; ++slot) {
-        TVyxImageElement *e = m_ctx.elements().ImageElement(slot);
+        PictureElement *e = m_ctx.elements().ImageElement(slot);
         if (!e || e->parentWidget() != panel)
             continue;
         if (e == picture)
@@ -558,7 +558,7 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
         cover << picture;
     }
     QList<int> orders;
-    for (const TVyxImageElement *e : std::as_const(cover))
+    for (const PictureElement *e : std::as_const(cover))
         orders << e->Order();
     ReorderOrders(orders, moved, mode);
     // Into the model, which ranks the pictures.
@@ -573,12 +573,12 @@ void SelectionEditor::ReorderImages(TVyxImageElement *picture, TReorderMode mode
 // the panels follow it.
 void SelectionEditor::raiseTargetTexts(TReorderMode mode)
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh)
         return;
     QList<SlotRef> texts;
     for (int i = 0; i < sh->TargetCount(); ++i)
-        if (auto *text = qobject_cast<TVyxRotateLabel *>(sh->TargetAt(i)))
+        if (auto *text = qobject_cast<TextLabel *>(sh->TargetAt(i)))
             texts.append(m_ctx.elements().RefOf(text));
     CoverModel &model = m_ctx.model();
     if (mode == roToFront) {
@@ -594,11 +594,11 @@ void SelectionEditor::raiseTargetTexts(TReorderMode mode)
 // to a cover keeps its place behind the others. nullptr otherwise.
 QWidget *SelectionEditor::restackableFirst() const
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh || !sh->HasTargets())
         return nullptr;
     QWidget *first = sh->TargetAt(0);
-    auto *picture = qobject_cast<TVyxImageElement *>(first);
+    auto *picture = qobject_cast<PictureElement *>(first);
     if (picture && picture->FitStyle() != fsNone)
         return nullptr;
     return first;
@@ -609,8 +609,8 @@ void SelectionEditor::mnuPopBringtoFrontClick()
     QWidget *first = restackableFirst();
     if (!first)
         return;
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
-    auto *picture = qobject_cast<TVyxImageElement *>(first);
+    StretchHandle *sh = m_ctx.selection().SH();
+    auto *picture = qobject_cast<PictureElement *>(first);
     if (picture)
         ReorderImages(picture, roToFront);
     raiseTargetTexts(roToFront);
@@ -626,8 +626,8 @@ void SelectionEditor::mnuPopSendtoBackClick()
     QWidget *first = restackableFirst();
     if (!first)
         return;
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
-    auto *picture = qobject_cast<TVyxImageElement *>(first);
+    StretchHandle *sh = m_ctx.selection().SH();
+    auto *picture = qobject_cast<PictureElement *>(first);
     if (picture)
         ReorderImages(picture, roToBack);
     raiseTargetTexts(roToBack);
@@ -641,7 +641,7 @@ void SelectionEditor::mnuPopSendtoBackClick()
 
 void SelectionEditor::mnuLockcomponentsClick()
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh)
         return;
     sh->setLocked(!sh->Locked());
@@ -654,7 +654,7 @@ void SelectionEditor::mnuLockcomponentsClick()
 QList<QRect> SelectionEditor::targetRects() const
 {
     QList<QRect> rects;
-    if (const TVyxStretchHandle *sh = m_ctx.selection().SH()) {
+    if (const StretchHandle *sh = m_ctx.selection().SH()) {
         for (int i = 0; i < sh->TargetCount(); ++i)
             rects << sh->TargetAt(i)->geometry();
     }
@@ -668,7 +668,7 @@ void SelectionEditor::rememberPlaces()
 
 void SelectionEditor::shKeyDown(int key)
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
         mnuPopDeleteClick();
         return;
@@ -683,7 +683,7 @@ void SelectionEditor::shKeyDown(int key)
 
 void SelectionEditor::shMouseDown(Qt::MouseButton button)
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (button == Qt::LeftButton && sh)
         sh->setCursor(Qt::SizeAllCursor);
     rememberPlaces();
@@ -691,7 +691,7 @@ void SelectionEditor::shMouseDown(Qt::MouseButton button)
 
 void SelectionEditor::shMouseUp()
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh)
         return;
     sh->unsetCursor();

@@ -16,8 +16,8 @@ class QAction;
 class QDoubleSpinBox;
 class QMenu;
 class TextPage;
-class TVyxElement;
-class TVyxImageElement;
+class CoverElement;
+class PictureElement;
 class EditorContext;
 
 // Shows a length in a position or size box unless the box shows it already at its
@@ -46,7 +46,7 @@ public:
     // Connects an element's mouse and menu events (and a text's position read-out),
     // once. Every element put into the element store is hooked by itself; this is for
     // an element shown on a cover without being in the tables.
-    void hookElement(TVyxElement *element);
+    void hookElement(CoverElement *element);
     // Watches the three cover panels for clicks and the rubber band.
     void watchPanel(QWidget *panel);
 
@@ -68,7 +68,7 @@ public:
     void mnuPopDeleteClick();
     void mnuPopBringtoFrontClick();
     void mnuPopSendtoBackClick();
-    void ReorderImages(TVyxImageElement *picture, TReorderMode mode);
+    void ReorderImages(PictureElement *picture, TReorderMode mode);
     void mnuLockcomponentsClick();
     void shKeyDown(int key);
     void shMouseDown(Qt::MouseButton button);
@@ -80,7 +80,7 @@ signals:
     // The image page fills these: a picture became the only selected element, and the
     // image page is to be emptied (at select none, and when several pictures or a mix
     // are selected).
-    void ShowImgInfos(TVyxImageElement *picture);
+    void ShowImgInfos(PictureElement *picture);
     void EmptyImgInfos();
 
 protected:

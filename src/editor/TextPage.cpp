@@ -40,9 +40,9 @@
 #include "editor/ModelBinding.h"
 #include "elements/FontList.h"
 #include "elements/HandleGeometry.h"
-#include "elements/VyxHandles.h"
+#include "elements/StretchHandle.h"
 #include "elements/RotatedText.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/TextLabel.h"
 
 namespace {
 
@@ -253,7 +253,7 @@ void TextPage::buildControls()
 
     // --- handlers ---
     connect(txtText, &QLineEdit::textChanged, this, [this] { guarded([this] { txtTextChange(); }); });
-    connect(cmbFontName, &TVyxFontComboBox::OnClick, this,
+    connect(cmbFontName, &FontComboBox::OnClick, this,
             [this] { guarded([this] { RepaintElement(cmbFontName); }); });
     // While a size is being typed, half-typed text (empty, "4x") is not applied and not
     // reported at every keystroke; it is reported once the box is left or Enter pressed.
@@ -302,7 +302,7 @@ void TextPage::buildControls()
     connect(SpinRingStart, &QDoubleSpinBox::valueChanged, this, ring);
 }
 
-void TextPage::ShowRingInfos(TVyxRotateLabel *element)
+void TextPage::ShowRingInfos(TextLabel *element)
 {
     const SlotRef ref = element ? m_ctx.elements().RefOf(element) : SlotRef{};
     const bool onLabel = ref.table == SlotRef::DiscText && m_ctx.model().isFilled(ref);
@@ -333,9 +333,9 @@ void TextPage::ringControlChanged()
     const float radius = float(SpinRingRadius->value());
     const bool centred = chkRingCentred->isChecked();
     const float start = float(SpinRingStart->value());
-    TVyxRotateLabel *first = nullptr;
+    TextLabel *first = nullptr;
     for (QWidget *w : m_ctx.selection().SelectedElements()) {
-        auto *text = qobject_cast<TVyxRotateLabel *>(w);
+        auto *text = qobject_cast<TextLabel *>(w);
         if (!text)
             continue;
         const bool written = EditRingInModel(m_ctx, text, [&](RingPath &r) {
@@ -529,7 +529,7 @@ void TextPage::txtTextChange()
 {
     if (m_ctx.elements().isUpdatingPanel())
         return;
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (sh && sh->TargetCount() == 1) {
         RepaintElement(txtText);
         // An empty box deleted the element; otherwise the handle takes its new size.
@@ -563,8 +563,8 @@ void TextPage::txtTextKeyUp(int key)
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected() && m_selection) {
         // The next text goes one line under the one ended (its height below, same X),
         // so that texts typed line by line make a list.
-        TVyxStretchHandle *sh = m_ctx.selection().SH();
-        auto *ended = sh->TargetCount() == 1 ? qobject_cast<TVyxRotateLabel *>(sh->TargetAt(0)) : nullptr;
+        StretchHandle *sh = m_ctx.selection().SH();
+        auto *ended = sh->TargetCount() == 1 ? qobject_cast<TextLabel *>(sh->TargetAt(0)) : nullptr;
         const bool cm = m_ctx.units().unitIsCm();
         float x = 0, y = 0;
         if (ended) {
@@ -618,13 +618,13 @@ int TextPage::FindFreeTextSlot() const
 {
     QList<bool> taken(ElementStore::TextSlots);
     for (int i = 0; i < ElementStore::TextSlots; ++i) {
-        const TVyxRotateLabel *e = m_ctx.elements().TextElement(i);
+        const TextLabel *e = m_ctx.elements().TextElement(i);
         taken[i] = e && !e->isHidden();
     }
     return FirstFreeSlot(taken);
 }
 
-TVyxRotateLabel *TextPage::AddTextRecord(TextSlotRecord record)
+TextLabel *TextPage::AddTextRecord(TextSlotRecord record)
 {
     if (m_ctx.covers().isDiscPanel(ActiveCoverPanel())) {
         // Onto the CD label: a slot of its own, straight until the ring controls say.
@@ -638,7 +638,7 @@ TVyxRotateLabel *TextPage::AddTextRecord(TextSlotRecord record)
         DiscText text;
         text.text = record;
         model.setDiscText(index, text); // the binding builds its element
-        auto *element = qobject_cast<TVyxRotateLabel *>(m_ctx.elements().ElementOf({SlotRef::DiscText, index}));
+        auto *element = qobject_cast<TextLabel *>(m_ctx.elements().ElementOf({SlotRef::DiscText, index}));
         if (!element)
             return nullptr;
         m_ctx.selection().Clear();
@@ -656,11 +656,11 @@ TVyxRotateLabel *TextPage::AddTextRecord(TextSlotRecord record)
     }
     // A hidden element in the slot is dropped rather than left behind unlisted.
     ElementStore &store = m_ctx.elements();
-    if (TVyxRotateLabel *hidden = store.TextElement(index))
+    if (TextLabel *hidden = store.TextElement(index))
         store.Remove(hidden);
     record.ArrayIndex = index;
     m_ctx.model().setText(index, record); // the binding builds its element
-    TVyxRotateLabel *element = store.TextElement(index);
+    TextLabel *element = store.TextElement(index);
     if (!element)
         return nullptr;
     m_ctx.selection().Clear();
@@ -672,7 +672,7 @@ TVyxRotateLabel *TextPage::AddTextRecord(TextSlotRecord record)
 
 // --- writing the panel into the selection ------------------------------------------
 
-void TextPage::writeProperty(TVyxRotateLabel *e, QObject *sender, int size)
+void TextPage::writeProperty(TextLabel *e, QObject *sender, int size)
 {
     // Into the model, which the element shows; the size and anything the model cannot
     // take (a text without a filled slot) on the element itself.
@@ -757,9 +757,9 @@ void TextPage::RepaintElement(QObject *sender)
         return;
     // The size is read once, so that a bad one changes no element.
     const int size = sender == cmbFontSize ? ParseFontSize(cmbFontSize->currentText()) : 0;
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     for (int i = 0; i < sh->TargetCount(); ++i) {
-        if (auto *e = qobject_cast<TVyxRotateLabel *>(sh->TargetAt(i)))
+        if (auto *e = qobject_cast<TextLabel *>(sh->TargetAt(i)))
             writeProperty(e, sender, size);
     }
     refitHandle();
@@ -773,7 +773,7 @@ void TextPage::RepaintElement(QObject *sender)
 // again, keeping its lock and the control the user is working in.
 void TextPage::refitHandle()
 {
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     const QList<QWidget *> targets = m_ctx.selection().SelectedElements();
     if (!sh || targets.isEmpty())
         return;
@@ -833,7 +833,7 @@ void TextPage::cmbStyleClick()
     senders << chkTransparent << shBackColor;
     for (QObject *sender : senders)
         RepaintElement(sender);
-    TVyxStretchHandle *sh = m_ctx.selection().SH();
+    StretchHandle *sh = m_ctx.selection().SH();
     if (!sh->HasTargets())
         return;
     if (QWidget *panel = sh->parentWidget())
@@ -845,7 +845,7 @@ void TextPage::cmbStyleClick()
 
 // --- showing an element ------------------------------------------------------------
 
-void TextPage::ShowTxtInfos(TVyxRotateLabel *element)
+void TextPage::ShowTxtInfos(TextLabel *element)
 {
     const ElementStore::UpdatingPanel quiet(m_ctx.elements());
     if (auto *tabs = m_ctx.pages().pagEdit(); tabs && tabs->currentWidget() != tabText)

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "elements/VyxRxcombos.h"
+#include "elements/FontComboBox.h"
 #include "document/CoverDocument.h"
 #include "styles/DefaultStyles.h"
 
@@ -22,7 +22,7 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class SelectionEditor;
-class TVyxRotateLabel;
+class TextLabel;
 class EditorContext;
 
 // A colour swatch: a filled square inside a sunken frame. A press asks for a colour.
@@ -99,19 +99,19 @@ public:
     TextSlotRecord NewTextRecord() const;
     // Writes the record into a free slot of the model, whose binding builds the element,
     // and selects that alone. Raises MivoraError when every slot is taken.
-    TVyxRotateLabel *AddTextRecord(TextSlotRecord record);
+    TextLabel *AddTextRecord(TextSlotRecord record);
     // The slot for a new text element: the first one without a shown element, or -1.
     int FindFreeTextSlot() const;
     void RepaintElement(QObject *sender);
     void shColorMouseDown();
     void shBackColorMouseDown();
     void cmbStyleClick();
-    void ShowTxtInfos(TVyxRotateLabel *element);
+    void ShowTxtInfos(TextLabel *element);
     void ShowFontInfos(const QFont &font, const QColor &color);
     void ShowAngleInfo(int angle);
     void EmptyTxtInfos();
     // The ring controls show the text's ring when it is on the label, else hide.
-    void ShowRingInfos(TVyxRotateLabel *element);
+    void ShowRingInfos(TextLabel *element);
     // Writes the ring controls into the selected label texts.
     void ringControlChanged();
     QWidget *ActiveCoverPanel() const;
@@ -149,7 +149,7 @@ public:
 
 signals:
     // A text element was made and put on a cover (the clipboard and undo may follow).
-    void textElementAdded(TVyxRotateLabel *element);
+    void textElementAdded(TextLabel *element);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -161,7 +161,7 @@ private:
     bool selected() const;
     void markChanged();
     void repaintSelection();
-    void writeProperty(TVyxRotateLabel *element, QObject *sender, int size);
+    void writeProperty(TextLabel *element, QObject *sender, int size);
     void guarded(const std::function<void()> &handler);
 
     // Sets the position boxes, in the unit shown, from a place in inches.

@@ -14,8 +14,8 @@
 
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "pictures/PictureCache.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
@@ -224,7 +224,7 @@ void RestoreCoverState(EditorContext &editor, const CoverState &state, bool docu
         if (!w)
             continue;
         const QPointer<QWidget> alive(w);
-        if (auto *e = qobject_cast<TVyxElement *>(w); e && k == 0)
+        if (auto *e = qobject_cast<CoverElement *>(w); e && k == 0)
             emit e->OnMouseDown(e, Qt::LeftButton, Qt::NoModifier, QPoint());
         if (alive && !editor.selection().SelectedElements().contains(w))
             editor.selection().Add(w);

@@ -3,15 +3,15 @@
 #include "common/CoverGeometry.h"
 #include "editor/EditorContext.h"
 #include "elements/HandleGeometry.h"
-#include "elements/VyxElement.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/CoverElement.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 namespace {
 void scaleElement(QWidget *widget, double zoom)
 {
-    if (auto *element = qobject_cast<TVyxElement *>(widget))
+    if (auto *element = qobject_cast<CoverElement *>(widget))
         element->setViewScale(zoom);
 }
 } // namespace
@@ -24,7 +24,7 @@ void ApplyViewZoom(EditorContext &editor)
         scaleElement(store.TextElement(i), zoom);
     for (int i = 0; i < ImageSlotCount; ++i)
         scaleElement(store.ImageElement(i), zoom);
-    TVyxStretchHandle *sh = editor.selection().SH();
+    StretchHandle *sh = editor.selection().SH();
     if (!sh || !sh->HasTargets())
         return;
     // Targets outside the tables (a preview) are laid out here too.

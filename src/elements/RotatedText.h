@@ -7,7 +7,7 @@
 
 // Arithmetic of the text element: angle folding, screen and true font sizes, and where
 // turned text starts inside its box. Plain numbers in, plain numbers out; the widget
-// (TVyxRotateLabel) calls these and the tests check them by tables.
+// (TextLabel) calls these and the tests check them by tables.
 
 // The angle as stored by the element: a negative value folds to 0..359 and a value
 // above 360 to 1..360, so 360 stays 360 (upright text drawn through the turned path)

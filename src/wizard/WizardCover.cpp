@@ -5,7 +5,7 @@
 #include "editor/FitGeometry.h"
 #include "editor/TextPanelOps.h"
 #include "elements/RotatedText.h"
-#include "elements/VyxImageElement.h"
+#include "elements/PictureElement.h"
 #include "render/CoverText.h"
 
 namespace {

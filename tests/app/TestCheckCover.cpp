@@ -18,8 +18,8 @@
 #include "editor/PropertyPages.h"
 #include "editor/Selection.h"
 #include "editor/UserTabs.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "printing/PreflightDialog.h"
 
 // "Check cover..." in the window: the list comes from the elements as the panels stack

@@ -26,8 +26,8 @@
 #include "editor/TextPage.h"
 #include "editor/UndoStack.h"
 #include "model/CoverModel.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/CommandGuard.h"
 
 // The CD label in the real window: its tab after the back cover, a text typed onto it and
@@ -43,9 +43,9 @@ class TestDiscLabelTab : public QObject
     EditorContext &ed() { return w->editor(); }
     UndoHistory &history() { return *UndoHistoryOf(ed()); }
     QAction *act(const char *name) { return w->commands().action(QLatin1String(name)); }
-    TVyxRotateLabel *labelText(int slot)
+    TextLabel *labelText(int slot)
     {
-        return qobject_cast<TVyxRotateLabel *>(ed().elements().ElementOf({SlotRef::DiscText, slot}));
+        return qobject_cast<TextLabel *>(ed().elements().ElementOf({SlotRef::DiscText, slot}));
     }
 
 private slots:
@@ -102,7 +102,7 @@ private slots:
         act("btnInsertText")->trigger();
         QTest::keyClicks(page->txtText, QStringLiteral("Stock"));
         QTest::mouseClick(page->chkRing, Qt::LeftButton);
-        TVyxRotateLabel *text = labelText(0);
+        TextLabel *text = labelText(0);
         QVERIFY(text && text->followsRing());
         auto *panel = qobject_cast<DiscLabelPanel *>(ed().covers().pnlDiscLabel());
         QVERIFY(panel);
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(model.textCount(), 0); // nothing on the case's covers
         QCOMPARE(model.document().Disc.texts.size(), size_t(1));
         QCOMPARE(model.discText(0).text.Text, QStringLiteral("Greatest Hits"));
-        TVyxRotateLabel *text = labelText(0);
+        TextLabel *text = labelText(0);
         QVERIFY(text);
         QCOMPARE(text->parentWidget(), ed().covers().pnlDiscLabel());
         QVERIFY(page->ringControls->isVisible());
@@ -197,7 +197,7 @@ private slots:
         const CoverModel &model = ed().model();
         QCOMPARE(model.imageCount(), 0);
         QCOMPARE(model.document().Disc.pictures.size(), size_t(1));
-        auto *picture = qobject_cast<TVyxImageElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
+        auto *picture = qobject_cast<PictureElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
         QVERIFY(picture);
         QCOMPARE(picture->parentWidget(), ed().covers().pnlDiscLabel());
         const QSize natural = picture->size();
@@ -209,7 +209,7 @@ private slots:
         fit->setCurrentIndex(fit->count() - 1);
         RunGuarded(w.get(), [&] { page->cmbFitToClick(); });
         QVERIFY(model.discPicture(0).fitLabel);
-        picture = qobject_cast<TVyxImageElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
+        picture = qobject_cast<PictureElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
         const QWidget *panel = ed().covers().pnlDiscLabel();
         QVERIFY(std::abs(picture->height() - panel->height()) <= 1);
         QVERIFY(std::abs(picture->width() - 2 * panel->height()) <= 2);
@@ -218,7 +218,7 @@ private slots:
 
         act("mnuUndo")->trigger();
         QVERIFY(!model.discPicture(0).fitLabel);
-        picture = qobject_cast<TVyxImageElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
+        picture = qobject_cast<PictureElement *>(ed().elements().ElementOf({SlotRef::DiscImage, 0}));
         QVERIFY(picture);
         QCOMPARE(picture->size(), natural);
     }
@@ -370,7 +370,7 @@ private slots:
             QTest::keyClick(page->txtText, Qt::Key_Return); // the next text one line under it
         }
         const CoverModel &model = ed().model();
-        TVyxRotateLabel *first = labelText(0), *second = labelText(1);
+        TextLabel *first = labelText(0), *second = labelText(1);
         QVERIFY(first && second);
         // Move the second one to the right, then align both on the first's left edge.
         RunGuarded(w.get(), [&] { SetPlaceInModel(ed(), second, Qt::Horizontal, 1.5f, false); });

@@ -30,9 +30,9 @@
 #include "common/ScreenMetrics.h"
 #include "editor/EditorContext.h"
 #include "editor/UserTabs.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/Dialogs.h"
 
 class TestMainWindow : public QObject
@@ -420,12 +420,12 @@ private slots:
     void coverTabChangeDeselectsRefitsAndRaisesSpines()
     {
         QList<int> refitted;
-        connect(&ed(), &EditorContext::refitFrontInside, this, [&](TVyxImageElement *image, QWidget *panel) {
+        connect(&ed(), &EditorContext::refitFrontInside, this, [&](PictureElement *image, QWidget *panel) {
             QCOMPARE(panel, ed().covers().pnlInsideCover());
             refitted << ed().elements().SlotOf(image);
         });
         for (int slot : {0, 30, 31, 50})
-            QCOMPARE(ed().elements().AddImage(new TVyxImageElement(ed().covers().pnlInsideCover()), slot), slot);
+            QCOMPARE(ed().elements().AddImage(new PictureElement(ed().covers().pnlInsideCover()), slot), slot);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         selectSomething();
@@ -440,7 +440,7 @@ private slots:
         QVERIFY(!ed().selection().SH()->HasTargets());
         QCOMPARE(refitted, (QList<int>{0, 30}));
 
-        auto *onBack = new TVyxRotateLabel(ed().covers().pnlBackCover());
+        auto *onBack = new TextLabel(ed().covers().pnlBackCover());
         onBack->raise();
         switchTab(ed().covers().pagCover(), 2, QStringLiteral("arrow"));
         QCOMPARE(ed().covers().pagCover()->currentIndex(), 2);
@@ -484,13 +484,13 @@ private slots:
                 return saveResult == 1;
             });
         }
-        QPointer<TVyxRotateLabel> element = new TVyxRotateLabel(ed().covers().pnlFrontCover());
+        QPointer<TextLabel> element = new TextLabel(ed().covers().pnlFrontCover());
         element->setCaption(QStringLiteral("Unsaved"));
         element->setRealFontSize(14); // as the text page makes them
         element->show();
         QCOMPARE(ed().elements().AddText(element, 7), 7);
         // A picture that could not be found keeps its slot without a panel.
-        QPointer<TVyxImageElement> lost = new TVyxImageElement(w.get());
+        QPointer<PictureElement> lost = new PictureElement(w.get());
         lost->hide();
         QCOMPARE(ed().elements().AddImage(lost, 3), 3);
         ed().elements().setChanged(changed);
@@ -520,7 +520,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.answers << QMessageBox::Cancel << QMessageBox::No;
-        auto *element = new TVyxRotateLabel(ed().covers().pnlFrontCover());
+        auto *element = new TextLabel(ed().covers().pnlFrontCover());
         element->setCaption(QStringLiteral("Unsaved"));
         element->show();
         ed().elements().AddText(element);
@@ -572,7 +572,7 @@ private slots:
         QDropEvent drop(QPointF(onBack), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.get(), &drop);
         QVERIFY(opened.isEmpty());
-        auto *e = qobject_cast<TVyxImageElement *>(ed().elements().ImageElement(0));
+        auto *e = qobject_cast<PictureElement *>(ed().elements().ImageElement(0));
         QVERIFY(e);
         QCOMPARE(e->parentWidget(), back);
         QVERIFY2((e->pos() - QPoint(60, 45)).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(e->x()).arg(e->y())));

@@ -15,7 +15,7 @@
 #include "editor/ElementRecords.h"
 #include "editor/Recovery.h"
 #include "editor/UndoStack.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/TextLabel.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
 
@@ -47,7 +47,7 @@ class TestRecovery : public QObject
     void edit(const QString &text)
     {
         RunGuarded(w.get(), [&] {
-            if (TVyxRotateLabel *e = ed().elements().TextElement(0))
+            if (TextLabel *e = ed().elements().TextElement(0))
                 e->setCaption(text);
             else
                 ed().elements().AddText(TextElementFromSlot(coverWith(text).TextSlots[0], ed().covers()));

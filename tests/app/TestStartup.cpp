@@ -21,7 +21,7 @@
 #include "editor/EditorContext.h"
 #include "editor/SelectionEditor.h" // TextPage.h needs it complete
 #include "editor/TextPage.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/TextLabel.h"
 #include "ui/Dialogs.h"
 
 class TestStartup : public QObject

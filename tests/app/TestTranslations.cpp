@@ -30,7 +30,7 @@
 #include "editor/ElementStore.h"
 #include "editor/PropertyPages.h"
 #include "editor/UnitSystem.h"
-#include "elements/VyxImageElement.h"
+#include "elements/PictureElement.h"
 #include "printing/PreflightDialog.h"
 #include "printing/TfrmCalibration.h"
 #include "printing/TfrmPrinting.h"
@@ -189,7 +189,7 @@ private slots:
         doc.ImageSlots[0] = Picture(bad.fileName());
         doc.ImageSlots[1] = Picture(m_dir->filePath(QStringLiteral("gone.jpg")));
         LoadDocument(ed, doc, QString());
-        TVyxImageElement *refused = ed.elements().ImageElement(0);
+        PictureElement *refused = ed.elements().ImageElement(0);
         QVERIFY(refused);
         QVERIFY2(says(refused->LoadError(), "The picture file", "Die Bilddatei"), qPrintable(refused->LoadError()));
 

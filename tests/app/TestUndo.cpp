@@ -31,8 +31,8 @@
 #include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
 #include "editor/CoverFiles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/CommandGuard.h"
 #include "ui/CommandRegistry.h"
 
@@ -125,7 +125,7 @@ class TestUndo : public QObject
         for (QObject *child : ed().covers().pnlFrontCover()->children()) {
             const int slot = ed().elements().SlotOf(qobject_cast<QWidget *>(child));
             if (slot >= 0)
-                order << (qobject_cast<TVyxRotateLabel *>(child) ? u't' : u'i') + QString::number(slot);
+                order << (qobject_cast<TextLabel *>(child) ? u't' : u'i') + QString::number(slot);
         }
         return order;
     }
@@ -179,7 +179,7 @@ private slots:
 
         // Insert.
         command("mnuInsertText", [&] {
-            TVyxRotateLabel *e = TextElementFromSlot(textSlot(QStringLiteral("New"), 5, 5), ed().covers());
+            TextLabel *e = TextElementFromSlot(textSlot(QStringLiteral("New"), 5, 5), ed().covers());
             ed().elements().AddText(e);
         });
         step(QStringLiteral("Insert Text"));
@@ -187,9 +187,9 @@ private slots:
         // Typing into a box that writes the caption: a run of keys is one step.
         auto *box = new QLineEdit(w.get());
         box->show();
-        TVyxRotateLabel *title = ed().elements().TextElement(0);
+        TextLabel *title = ed().elements().TextElement(0);
         connect(box, &QLineEdit::textEdited, title, [&](const QString &t) {
-            if (TVyxRotateLabel *e = ed().elements().TextElement(0))
+            if (TextLabel *e = ed().elements().TextElement(0))
                 e->setCaption(t);
         });
         box->setText(title->Caption());
@@ -200,7 +200,7 @@ private slots:
 
         // Arrow keys on the handle: a run of nudges is one step.
         ed().selection().Add(ed().elements().TextElement(1));
-        TVyxStretchHandle *sh = ed().selection().SH();
+        StretchHandle *sh = ed().selection().SH();
         sh->setFocus();
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(sh, Qt::Key_Right);
@@ -219,7 +219,7 @@ private slots:
 
         // A resize of a picture by its size boxes (an unnamed guarded handler).
         RunGuarded(w.get(), [&] {
-            TVyxImageElement *e = ed().elements().ImageElement(1);
+            PictureElement *e = ed().elements().ImageElement(1);
             e->setWidthCm(5);
             e->setHeightCm(4);
         });
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(ed().elements().TextCount(), 3);
         QCOMPARE(ed().elements().TextElement(2)->Caption(), QStringLiteral("Tracks"));
         step(QStringLiteral("Insert"));
-        TVyxRotateLabel *tracks = ed().elements().TextElement(2);
+        TextLabel *tracks = ed().elements().TextElement(2);
 
         // A click elsewhere ends the run.
         select(ed().elements().TextElement(1));
@@ -364,7 +364,7 @@ private slots:
 
         // Nudges by the arrow keys on the handle: one step for the run.
         select(ed().elements().TextElement(1));
-        TVyxStretchHandle *sh = ed().selection().SH();
+        StretchHandle *sh = ed().selection().SH();
         sh->setFocus();
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(sh, Qt::Key_Right);
@@ -414,7 +414,7 @@ private slots:
         select(ed().elements().ImageElement(1));
         // A resize by the handle's corner.
         {
-            TVyxStretchHandle *handle = ed().selection().SH();
+            StretchHandle *handle = ed().selection().SH();
             const QPoint corner = handle->rect().bottomRight() - QPoint(1, 1);
             QTest::mouseMove(handle, corner); // the zone is taken from the hover
             QTest::mousePress(handle, Qt::LeftButton, {}, corner);
@@ -724,11 +724,11 @@ private slots:
         doc.ImageSlots[0] = imageSlot(picture(QStringLiteral("a.png"), Qt::red), 2, 2, 0);
         open(doc, m_dir.filePath(QStringLiteral("cover.mvf")));
         QWidget *front = ed().covers().pnlFrontCover();
-        TVyxRotateLabel *title = ed().elements().TextElement(0);
+        TextLabel *title = ed().elements().TextElement(0);
         const auto place = [](QWidget *w) { return w->parentWidget()->children().indexOf(w); };
         const auto textsOnTop = [&] {
             for (QObject *child : front->children()) {
-                if (auto *e = qobject_cast<TVyxImageElement *>(child))
+                if (auto *e = qobject_cast<PictureElement *>(child))
                     QVERIFY2(place(title) > place(e), qPrintable(e->ImageFileName()));
             }
         };
@@ -767,8 +767,8 @@ private slots:
         fit(3);
         select(ed().elements().ImageElement(1));
         fit(1);
-        TVyxImageElement *spread = ed().elements().ImageElement(0);
-        TVyxImageElement *fitted = ed().elements().ImageElement(1);
+        PictureElement *spread = ed().elements().ImageElement(0);
+        PictureElement *fitted = ed().elements().ImageElement(1);
         QCOMPARE(spread->parentWidget(), front);
         QCOMPARE(fitted->parentWidget(), front);
         QVERIFY(place(fitted) > place(spread));
@@ -786,7 +786,7 @@ private slots:
         ed().covers().pagCover()->setCurrentIndex(2);
         dialogs.fileNames << picture(QStringLiteral("d.png"), Qt::yellow);
         act("mnuInsertImage")->trigger();
-        TVyxImageElement *onBack = ed().elements().ImageElement(2);
+        PictureElement *onBack = ed().elements().ImageElement(2);
         QVERIFY(onBack);
         QCOMPARE(onBack->parentWidget(), ed().covers().pnlBackCover());
         QVERIFY(place(ed().covers().LineLeft()) > place(onBack));
@@ -798,7 +798,7 @@ private slots:
         history().setLimits(100, UndoHistory::DefaultMemoryLimit);
         for (int i = 0; i < 130; ++i) {
             command("mnuInsertText", [&] {
-                if (TVyxRotateLabel *e = ed().elements().TextElement(0))
+                if (TextLabel *e = ed().elements().TextElement(0))
                     e->setCaption(QString::number(i));
                 else
                     ed().elements().AddText(TextElementFromSlot(textSlot(QStringLiteral("0"), 2, 2), ed().covers()));

@@ -26,9 +26,9 @@
 #include "editor/ElementRecords.h"
 #include "editor/UndoStack.h"
 #include "elements/HandleGeometry.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "editor/SnapGeometry.h"
 #include "ui/CommandGuard.h"
 #include "ui/Dialogs.h"
@@ -51,20 +51,20 @@ class TestViewZoom : public QObject
         a->trigger();
     }
 
-    QList<TVyxElement *> elements()
+    QList<CoverElement *> elements()
     {
-        QList<TVyxElement *> all;
+        QList<CoverElement *> all;
         for (int i = 0; i < TextSlotCount; ++i)
-            if (TVyxElement *e = ed().elements().TextElement(i))
+            if (CoverElement *e = ed().elements().TextElement(i))
                 all << e;
         for (int i = 0; i < ImageSlotCount; ++i)
-            if (TVyxElement *e = ed().elements().ImageElement(i))
+            if (CoverElement *e = ed().elements().ImageElement(i))
                 all << e;
         return all;
     }
 
     // A 12 pt text added to a cover at (cm, cm) and selected alone.
-    TVyxRotateLabel *selectedText(const QString &caption, quint8 cover, float cm)
+    TextLabel *selectedText(const QString &caption, quint8 cover, float cm)
     {
         TextSlotRecord t;
         t.Text = caption;
@@ -76,7 +76,7 @@ class TestViewZoom : public QObject
         t.Transparent = true;
         t.Cover = cover;
         t.zoom = DefaultCoverZoom;
-        TVyxRotateLabel *e = nullptr;
+        TextLabel *e = nullptr;
         RunGuarded(w.get(), [&] {
             e = TextElementFromSlot(t, ed().covers());
             ed().elements().AddText(e);
@@ -91,10 +91,10 @@ class TestViewZoom : public QObject
     {
         const int ppi = ScreenMetrics::pixelsPerInch();
         const double zoom = ed().covers().viewZoom();
-        for (TVyxElement *e : elements()) {
+        for (CoverElement *e : elements()) {
             QCOMPARE(e->x(), ViewPixelOfInches(e->XPosInches(), ppi, e->zoom(), zoom));
             QCOMPARE(e->y(), ViewPixelOfInches(e->YPosInches(), ppi, e->zoom(), zoom));
-            if (auto *picture = qobject_cast<TVyxImageElement *>(e); picture && picture->Stretch())
+            if (auto *picture = qobject_cast<PictureElement *>(e); picture && picture->Stretch())
                 QCOMPARE(picture->width(), ViewPixelOfInches(picture->WidthInches(), ppi, e->zoom(), zoom));
         }
         const CoverView &c = ed().covers();
@@ -191,7 +191,7 @@ private slots:
         for (int tab = 0; tab < 3; ++tab) {
             ed().covers().pagCover()->setCurrentIndex(tab);
             // Select what this cover holds, then take it through every step down and up.
-            for (TVyxElement *e : elements())
+            for (CoverElement *e : elements())
                 if (e->parentWidget() == ed().covers().ActiveCoverPanel() && e->isVisible())
                     ed().selection().Add(e);
             while (ed().covers().viewZoom() > MinViewZoom)
@@ -204,14 +204,14 @@ private slots:
                 ++steps;
                 checkPlaces();
                 QVERIFY(!ed().elements().isChanged());
-                TVyxStretchHandle *sh = ed().selection().SH();
+                StretchHandle *sh = ed().selection().SH();
                 if (sh->HasTargets())
                     QVERIFY(sh->geometry().contains(sh->TargetAt(0)->geometry()));
             }
             QCOMPARE(steps, int(ViewZoomSteps().size()) - 1);
 
             // A nudge at this zoom, taken back by Undo.
-            TVyxStretchHandle *sh = ed().selection().SH();
+            StretchHandle *sh = ed().selection().SH();
             if (sh->HasTargets()) {
                 sh->setFocus();
                 QTest::keyClick(sh, Qt::Key_Right);
@@ -312,9 +312,9 @@ private slots:
         QVERIFY(act("mnuSnapToGuides")->isChecked());
         ed().covers().pagCover()->setCurrentIndex(2);
         w->zoomTo(2.0);
-        TVyxRotateLabel *e = selectedText(QStringLiteral("Spine"), CoverKind::Back, 2.0f);
+        TextLabel *e = selectedText(QStringLiteral("Spine"), CoverKind::Back, 2.0f);
         QVERIFY(e);
-        TVyxStretchHandle *sh = ed().selection().SH();
+        StretchHandle *sh = ed().selection().SH();
         QVERIFY(sh->isVisible());
         const int line = ed().covers().LineLeft()->x();
         // Put the left edge 3 pixels right of the line.
@@ -378,9 +378,9 @@ private slots:
         // Snapping to the grid alone: a dragged text lands on grid lines.
         trigger("mnuSnapToGuides");
         trigger("mnuSnapToGrid");
-        TVyxRotateLabel *e = selectedText(QStringLiteral("Grid"), CoverKind::Front, 1.13f);
+        TextLabel *e = selectedText(QStringLiteral("Grid"), CoverKind::Front, 1.13f);
         QVERIFY(e);
-        TVyxStretchHandle *sh = ed().selection().SH();
+        StretchHandle *sh = ed().selection().SH();
         const QPoint from = sh->mapFromGlobal(e->mapToGlobal(e->rect().center()));
         const QPoint to = from + QPoint(37, 23);
         QTest::mousePress(sh, Qt::LeftButton, {}, from);

@@ -17,8 +17,8 @@
 #include "document/CoverFile.h"
 #include "editor/EditorContext.h"
 #include "editor/ElementRecords.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/Dialogs.h"
 #include "wizard/CoverWizard.h"
 #include "wizard/WizardPages.h"
@@ -31,11 +31,11 @@ class TestWizardWiring : public QObject
 
     QTemporaryDir m_dir;
 
-    static QList<TVyxRotateLabel *> textsOn(EditorContext &editor, QWidget *panel)
+    static QList<TextLabel *> textsOn(EditorContext &editor, QWidget *panel)
     {
-        QList<TVyxRotateLabel *> texts;
+        QList<TextLabel *> texts;
         for (int i = 0; i < ElementStore::TextSlots; ++i)
-            if (TVyxRotateLabel *t = editor.elements().TextElement(i); t && t->parentWidget() == panel)
+            if (TextLabel *t = editor.elements().TextElement(i); t && t->parentWidget() == panel)
                 texts << t;
         return texts;
     }
@@ -51,7 +51,7 @@ private slots:
         EditorContext &editor = w.editor();
         auto *wizard = new TCoverWizard(editor, &w);
         wizard->setEditingOps(WizardEditingOpsOf(w));
-        auto *unsaved = new TVyxRotateLabel(editor.covers().pnlFrontCover());
+        auto *unsaved = new TextLabel(editor.covers().pnlFrontCover());
         unsaved->setCaption(QStringLiteral("Unsaved"));
         unsaved->show();
         editor.elements().AddText(unsaved);
@@ -121,13 +121,13 @@ private slots:
         QVERIFY2(dialogs.errors[0].contains(QLatin1String("broken.jpg")), qPrintable(dialogs.errors[0]));
 
         QCOMPARE(editor.elements().ImageCount(), 1);
-        TVyxImageElement *image = editor.elements().ImageElement(0);
+        PictureElement *image = editor.elements().ImageElement(0);
         QVERIFY(image);
         QCOMPARE(image->parentWidget(), editor.covers().pnlFrontCover());
         QCOMPARE(image->FitStyle(), fsFront);
         QCOMPARE(image->size(), editor.covers().pnlFrontCover()->size());
 
-        const QList<TVyxRotateLabel *> front = textsOn(editor, editor.covers().pnlFrontCover());
+        const QList<TextLabel *> front = textsOn(editor, editor.covers().pnlFrontCover());
         QCOMPARE(front.size(), 1);
         QCOMPARE(front[0]->Caption(), QStringLiteral("Title"));
         QCOMPARE(front[0]->data().FontFamily, QStringLiteral("Courier"));
@@ -142,7 +142,7 @@ private slots:
         };
         for (const Expected &cover : {Expected{editor.covers().pnlInsideCover(), insideX},
                                       Expected{editor.covers().pnlBackCover(), backX}}) {
-            const QList<TVyxRotateLabel *> tracks = textsOn(editor, cover.panel);
+            const QList<TextLabel *> tracks = textsOn(editor, cover.panel);
             QCOMPARE(tracks.size(), 2);
             QCOMPARE(tracks[0]->Caption(), QStringLiteral("One"));
             QCOMPARE(inches ? tracks[0]->XPosInches() : tracks[0]->XPosCm(), cover.x);
@@ -208,7 +208,7 @@ private slots:
         const float zoom = editor.covers().CoverZoom();
         int texts = 0;
         for (int i = 0; i < ElementStore::TextSlots; ++i) {
-            const TVyxRotateLabel *t = editor.elements().TextElement(i);
+            const TextLabel *t = editor.elements().TextElement(i);
             if (!t)
                 continue;
             ++texts;

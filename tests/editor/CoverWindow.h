@@ -5,9 +5,9 @@
 
 #include "editor/EditorContext.h"
 #include "editor/UserTabs.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 // The three cover pages with their panels, spine lines, handle and rubber band, as the
 // main window builds them, given to an EditorContext; nothing else of the window.
@@ -34,7 +34,7 @@ struct CoverWindow
         auto *lineRight = new QWidget(panels[2]);
         lineRight->setGeometry(409, 0, 1, 335);
         editor.covers().attach(tabs, panels[0], panels[1], panels[2], lineLeft, lineRight);
-        auto *sh = new TVyxStretchHandle(pages[1]);
+        auto *sh = new StretchHandle(pages[1]);
         sh->hide();
         auto *band = new QWidget(panels[0]);
         band->hide();
@@ -47,9 +47,9 @@ struct CoverWindow
     QWidget *back() { return editor.covers().pnlBackCover(); }
 
     // A shown text element as the text page makes one.
-    TVyxRotateLabel *addText(const QString &caption, QWidget *panel = nullptr, int slot = -1)
+    TextLabel *addText(const QString &caption, QWidget *panel = nullptr, int slot = -1)
     {
-        auto *e = new TVyxRotateLabel(panel ? panel : front());
+        auto *e = new TextLabel(panel ? panel : front());
         e->setZoom(0.75f);
         e->setRealFontSize(14);
         e->setCaption(caption);

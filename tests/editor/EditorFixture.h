@@ -20,10 +20,10 @@
 #include "editor/UserTabs.h"
 #include "editor/WinSpinEdit.h"
 #include "elements/HandleGeometry.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
-#include "elements/VyxRxcombos.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
+#include "elements/FontComboBox.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Dialogs.h"
 
@@ -35,7 +35,7 @@ struct EditorFixture
 {
     EditorFixture()
     {
-        TVyxFontComboBox::setFontSourceOverride([](TFontDevice) {
+        FontComboBox::setFontSourceOverride([](TFontDevice) {
             QList<EnumeratedFont> fonts;
             for (const char *name : {"Courier New", "Liberation Sans", "Liberation Serif"})
                 fonts.append({QLatin1String(name), TrueTypeFontType, AnsiCharset, 0});
@@ -79,7 +79,7 @@ struct EditorFixture
         auto *rectSel = new QWidget(panels[0]);
         rectSel->setAttribute(Qt::WA_TransparentForMouseEvents);
         rectSel->hide();
-        auto *sh = new TVyxStretchHandle(panels[1]);
+        auto *sh = new StretchHandle(panels[1]);
         sh->setEnabled(false);
         sh->hide();
         ctx.selection().attach(sh, rectSel);
@@ -114,27 +114,27 @@ struct EditorFixture
     {
         ctx.elements().RemoveAllElements();
         window.reset();
-        TVyxFontComboBox::setFontSourceOverride({});
+        FontComboBox::setFontSourceOverride({});
     }
 
-    TVyxStretchHandle *sh() const { return ctx.selection().SH(); }
+    StretchHandle *sh() const { return ctx.selection().SH(); }
     QWidget *front() const { return ctx.covers().pnlFrontCover(); }
     bool changed() const { return ctx.elements().isChanged(); }
     void run(const char *id) { registry->action(QLatin1String(id))->trigger(); }
 
     // A text element made the way typing makes one.
-    TVyxRotateLabel *typeText(const QString &caption)
+    TextLabel *typeText(const QString &caption)
     {
         text->txtText->setFocus();
         text->txtText->setText(caption);
-        return qobject_cast<TVyxRotateLabel *>(sh()->TargetAt(0));
+        return qobject_cast<TextLabel *>(sh()->TargetAt(0));
     }
     // Ends the editing of the text as Enter does.
     void pressEnter() { selection->pnlFrontCoverClick(); }
     // A text element at a pixel place on the front cover.
-    TVyxRotateLabel *textAt(const QRect &bounds)
+    TextLabel *textAt(const QRect &bounds)
     {
-        TVyxRotateLabel *e = typeText(QStringLiteral("T"));
+        TextLabel *e = typeText(QStringLiteral("T"));
         pressEnter();
         e->setAutoSize(false);
         // Placed as the handle places it: the place into the model, the size shown.
@@ -142,10 +142,10 @@ struct EditorFixture
         return e;
     }
     // A picture element (without a picture file) in the first free image slot.
-    TVyxImageElement *pictureAt(const QRect &bounds, int order, TFitStyle fit = fsNone,
+    PictureElement *pictureAt(const QRect &bounds, int order, TFitStyle fit = fsNone,
                                 QWidget *panel = nullptr)
     {
-        auto *p = new TVyxImageElement(panel ? panel : front());
+        auto *p = new PictureElement(panel ? panel : front());
         PlaceAtPixels(p, bounds);
         p->setOrder(order);
         p->setFitStyle(fit);

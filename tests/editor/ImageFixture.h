@@ -22,10 +22,10 @@
 #include "editor/ImagePage.h"
 #include "editor/CoverEditing.h"
 #include "editor/SelectionEditor.h"
-#include "elements/VyxRxcombos.h"
+#include "elements/FontComboBox.h"
 #include "ui/CommandRegistry.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
 #include "ui/Dialogs.h"
 
 struct ImageEditor
@@ -71,12 +71,12 @@ struct ImageEditor
             editor.units().registerLengthSpinBox(s);
         }
         editor.pages().attach(pagEdit, tabText, tabImage, spinX, spinY);
-        auto *sh = new TVyxStretchHandle(inside);
+        auto *sh = new StretchHandle(inside);
         sh->hide();
         auto *band = new QWidget(front);
         band->hide();
         editor.selection().attach(sh, band);
-        TVyxFontComboBox::setFontSourceOverride([](TFontDevice) {
+        FontComboBox::setFontSourceOverride([](TFontDevice) {
             return QList<EnumeratedFont>{{QStringLiteral("Liberation Sans"), TrueTypeFontType, AnsiCharset, 0}};
         });
         registry = std::make_unique<CommandRegistry>(&window);
@@ -101,7 +101,7 @@ struct ImageEditor
         editor.elements().RemoveAllElements();
         PreferenceStore::setFileOverride(QString());
         ScreenMetrics::setPixelsPerInchOverride(0);
-        TVyxFontComboBox::setFontSourceOverride({});
+        FontComboBox::setFontSourceOverride({});
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -119,7 +119,7 @@ struct ImageEditor
         }
         return file;
     }
-    TVyxImageElement *image(int slot) const { return editor.elements().ImageElement(slot); }
+    PictureElement *image(int slot) const { return editor.elements().ImageElement(slot); }
     void select(QWidget *element) { selection->VyxRotateLabelMouseDown(element, Qt::NoModifier); }
     void addToSelection(QWidget *element) { selection->VyxRotateLabelMouseDown(element, Qt::ShiftModifier); }
     void selectNone() { selection->pnlFrontCoverClick(); }

@@ -15,9 +15,9 @@
 namespace {
 // Picture elements without a picture are enough to be lined up; the name makes them part
 // of what a save writes.
-TVyxImageElement *element(ImageEditor &t, QWidget *panel, const QRect &bounds)
+PictureElement *element(ImageEditor &t, QWidget *panel, const QRect &bounds)
 {
-    auto *e = new TVyxImageElement(panel);
+    auto *e = new PictureElement(panel);
     e->setImageFileName(QStringLiteral("lined-up.bmp"));
     PlaceAtPixels(e, bounds);
     e->show();
@@ -50,8 +50,8 @@ private slots:
         QFETCH(QPoint, first);
         QFETCH(QPoint, second);
         ImageEditor t;
-        TVyxImageElement *a = element(t, t.front, QRect(50, 40, 30, 20));
-        TVyxImageElement *b = element(t, t.front, QRect(5, 300, 356, 10));
+        PictureElement *a = element(t, t.front, QRect(50, 40, 30, 20));
+        PictureElement *b = element(t, t.front, QRect(5, 300, 356, 10));
         t.select(a);
         t.addToSelection(b);
         t.editor.elements().setChanged(false);
@@ -80,7 +80,7 @@ private slots:
     void directCommandWithoutSelectionDoesNothing()
     {
         ImageEditor t;
-        TVyxImageElement *a = element(t, t.front, QRect(50, 40, 30, 20));
+        PictureElement *a = element(t, t.front, QRect(50, 40, 30, 20));
         btnLeftClick(t.editor, TAlignCommand::acRight);
         QCOMPARE(a->pos(), QPoint(50, 40));
         QVERIFY(!t.editor.elements().isChanged());
@@ -90,8 +90,8 @@ private slots:
     {
         ImageEditor t;
         TfrmAlignment dialog(t.editor);
-        TVyxImageElement *a = element(t, t.front, QRect(50, 40, 30, 20));
-        TVyxImageElement *b = element(t, t.front, QRect(10, 100, 30, 20));
+        PictureElement *a = element(t, t.front, QRect(50, 40, 30, 20));
+        PictureElement *b = element(t, t.front, QRect(10, 100, 30, 20));
         t.select(a);
         dialog.FormActivate();
         QCOMPARE(dialog.mode(), TAlignMode::amSingle);
@@ -120,8 +120,8 @@ private slots:
     {
         ImageEditor t;
         TfrmAlignment dialog(t.editor);
-        TVyxImageElement *a = element(t, t.front, QRect(50, 40, 30, 20));
-        TVyxImageElement *b = element(t, t.front, QRect(10, 100, 40, 10));
+        PictureElement *a = element(t, t.front, QRect(50, 40, 30, 20));
+        PictureElement *b = element(t, t.front, QRect(10, 100, 40, 10));
         t.select(a);
         t.addToSelection(b);
         t.editor.elements().setChanged(false);
@@ -152,7 +152,7 @@ private slots:
     {
         ImageEditor t;
         TfrmAlignment dialog(t.editor);
-        TVyxImageElement *a = element(t, t.back, QRect(50, 40, 30, 20));
+        PictureElement *a = element(t, t.back, QRect(50, 40, 30, 20));
         t.select(a);
         dialog.mnuPopAlignClick();
         dialog.rgVertical()->setItemIndex(vaBottom);
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(dialog);
         commands.action(QStringLiteral("mnuPopAlign"))->trigger();
         QVERIFY(!dialog->isVisible());
-        TVyxImageElement *a = element(t, t.front, QRect(50, 40, 30, 20));
+        PictureElement *a = element(t, t.front, QRect(50, 40, 30, 20));
         t.select(a);
         commands.action(QStringLiteral("mnuAlign"))->trigger();
         QVERIFY(dialog->isVisible());

@@ -16,9 +16,9 @@
 #include "document/MivoraData.h"
 #include "editor/Clipboard.h"
 #include "editor/EditorContext.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -46,7 +46,7 @@ struct Editor
         tabs->setGeometry(0, 30, 700, 560);
         txtText->setGeometry(0, 0, 200, 24);
         ed.covers().attach(tabs, front, inside, back, new QWidget(back), new QWidget(back));
-        ed.selection().attach(new TVyxStretchHandle(front), new QWidget(front));
+        ed.selection().attach(new StretchHandle(front), new QWidget(front));
         ed.pages().setTextControls(txtText);
         mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
         mnuCut->setObjectName(QStringLiteral("mnuCut"));
@@ -61,10 +61,10 @@ struct Editor
         window.show();
     }
 
-    TVyxRotateLabel *text(const QString &caption, float xCm, float yCm, QWidget *panel = nullptr,
+    TextLabel *text(const QString &caption, float xCm, float yCm, QWidget *panel = nullptr,
                           int slot = -1)
     {
-        auto *e = new TVyxRotateLabel(panel ? panel : front);
+        auto *e = new TextLabel(panel ? panel : front);
         e->setZoom(ed.covers().CoverZoom());
         e->setCaption(caption);
         e->setRealFontSize(14);
@@ -74,9 +74,9 @@ struct Editor
         ed.elements().AddText(e, slot);
         return e;
     }
-    TVyxImageElement *picture(const QString &file, float xCm, float yCm, int slot = -1)
+    PictureElement *picture(const QString &file, float xCm, float yCm, int slot = -1)
     {
-        auto *e = new TVyxImageElement(front);
+        auto *e = new PictureElement(front);
         e->setZoom(ed.covers().CoverZoom());
         e->setImageFileName(file);
         e->Picture()->LoadFromFile(file);
@@ -214,13 +214,13 @@ private slots:
         QCOMPARE(made.size(), copied.size());
         const QStringList captions{polish, greek, russian, longCaption, QStringLiteral("Face")};
         for (int i = 0; i < captions.size(); ++i) {
-            auto *t = qobject_cast<TVyxRotateLabel *>(made[i]);
+            auto *t = qobject_cast<TextLabel *>(made[i]);
             QVERIFY(t);
             QCOMPARE(t->Caption(), captions[i]);
             QCOMPARE(t->parentWidget(), e.back);
         }
-        QCOMPARE(qobject_cast<TVyxRotateLabel *>(made[4])->data().FontFamily, QStringLiteral("Шрифт без имени"));
-        auto *picture = qobject_cast<TVyxImageElement *>(made[5]);
+        QCOMPARE(qobject_cast<TextLabel *>(made[4])->data().FontFamily, QStringLiteral("Шрифт без имени"));
+        auto *picture = qobject_cast<PictureElement *>(made[5]);
         QVERIFY(picture);
         QCOMPARE(picture->ImageFileName(), photo);
         QVERIFY2(m_dialogs->calls.isEmpty(), qPrintable(m_dialogs->calls.join(QLatin1Char('\n')))); // found
@@ -264,9 +264,9 @@ private slots:
         QCOMPARE(e.tabs->currentIndex(), 2);
         QCOMPARE(e.ed.selection().SelectedElements(), made);
         QCOMPARE(clicks, 0); // only a single pasted element is clicked
-        const QList<TVyxRotateLabel *> sources{a, b};
+        const QList<TextLabel *> sources{a, b};
         for (int i = 0; i < 2; ++i) {
-            auto *p = qobject_cast<TVyxRotateLabel *>(made[i]);
+            auto *p = qobject_cast<TextLabel *>(made[i]);
             QVERIFY(p);
             QCOMPARE(p->parentWidget(), e.back);
             QCOMPARE(p->Caption(), sources[i]->Caption());
@@ -290,19 +290,19 @@ private slots:
             e.mnuPaste->trigger();
             const QList<QWidget *> made = e.pasted(before);
             before += made;
-            return made.size() == 1 ? qobject_cast<TVyxRotateLabel *>(made.front()) : nullptr;
+            return made.size() == 1 ? qobject_cast<TextLabel *>(made.front()) : nullptr;
         };
-        const TVyxRotateLabel *first = pasteOnce();
+        const TextLabel *first = pasteOnce();
         QVERIFY(first);
         QCOMPARE(first->XPosCm(), 2.0f);
         QCOMPARE(first->YPosCm(), 3.0f);
         QVERIFY(qAbs(first->XPosInches() - 2.0f / 2.54f) < 1e-5f);
-        const TVyxRotateLabel *second = pasteOnce();
+        const TextLabel *second = pasteOnce();
         QVERIFY(second);
         QCOMPARE(second->XPosCm(), 2.5f);
         QCOMPARE(second->YPosCm(), 3.5f);
         e.tabs->setCurrentIndex(2);
-        const TVyxRotateLabel *onBack = pasteOnce();
+        const TextLabel *onBack = pasteOnce();
         QVERIFY(onBack);
         QCOMPARE(onBack->XPosCm(), 1.5f);
         QCOMPARE(onBack->YPosCm(), 2.5f);
@@ -313,7 +313,7 @@ private slots:
         e.mnuPaste->trigger();
         const QList<QWidget *> put = e.ed.selection().SelectedElements();
         QCOMPARE(put.size(), 1);
-        QCOMPARE(qobject_cast<TVyxRotateLabel *>(put.front())->XPosCm(), 1.5f);
+        QCOMPARE(qobject_cast<TextLabel *>(put.front())->XPosCm(), 1.5f);
     }
 
     void theElementMenuCopiesTheElementWhileTheTextBoxHasTheFocus()
@@ -363,7 +363,7 @@ private slots:
         e.mnuPaste->trigger();
         const QList<QWidget *> made = e.pasted({shown, p});
         QCOMPARE(made.size(), 1);
-        auto *pasted = qobject_cast<TVyxImageElement *>(made[0]);
+        auto *pasted = qobject_cast<PictureElement *>(made[0]);
         QCOMPARE(pasted->FitStyle(), fsNone);
         QCOMPARE(pasted->Order(), 2);
         QCOMPARE(pasted->ImageFileName(), m_png);
@@ -477,9 +477,9 @@ private slots:
             QCOMPARE(made.size(), elements);
         for (QWidget *w : made) {
             QCOMPARE(w->parentWidget(), e.front);
-            auto *el = qobject_cast<TVyxElement *>(w);
+            auto *el = qobject_cast<CoverElement *>(w);
             QVERIFY(std::isfinite(el->XPosCm()) && std::isfinite(el->YPosInches()));
-            if (auto *t = qobject_cast<TVyxRotateLabel *>(w))
+            if (auto *t = qobject_cast<TextLabel *>(w))
                 QVERIFY(t->RealFontSize() >= 1 && t->RealFontSize() <= 1000);
         }
     }
@@ -501,7 +501,7 @@ private slots:
         e.mnuPaste->trigger();
         const QList<QWidget *> made = e.pasted({});
         QCOMPARE(made.size(), 1);
-        QCOMPARE(qobject_cast<TVyxImageElement *>(made[0])->ImageFileName(), slot.ImageFileName);
+        QCOMPARE(qobject_cast<PictureElement *>(made[0])->ImageFileName(), slot.ImageFileName);
         QCOMPARE(m_dialogs->calls.size(), 1);
         QVERIFY2(m_dialogs->calls[0].contains(
                      QStringLiteral("The Image %1 could not be found!").arg(slot.ImageFileName)),
@@ -567,13 +567,13 @@ private slots:
         e.mnuPaste->trigger();
         const QList<QWidget *> made = e.pasted({});
         QCOMPARE(made.size(), 3);
-        QCOMPARE(qobject_cast<TVyxRotateLabel *>(made[2])->Caption(), QStringLiteral("Zażółć gęślą jaźń"));
-        auto *a = qobject_cast<TVyxRotateLabel *>(made[0]);
+        QCOMPARE(qobject_cast<TextLabel *>(made[2])->Caption(), QStringLiteral("Zażółć gęślą jaźń"));
+        auto *a = qobject_cast<TextLabel *>(made[0]);
         QCOMPARE(a->Caption(), QStringLiteral("Across"));
         QCOMPARE(a->XPosCm(), 2.25f);
         QCOMPARE(a->YPosCm(), 3.5f);
         QCOMPARE(a->parentWidget(), e.back);
-        QCOMPARE(qobject_cast<TVyxRotateLabel *>(made[1])->Caption(), QStringLiteral("Second"));
+        QCOMPARE(qobject_cast<TextLabel *>(made[1])->Caption(), QStringLiteral("Second"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Across\nSecond\nZażółć gęślą jaźń"));
         QVERIFY(!qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).isNull());
     }
@@ -598,7 +598,7 @@ private slots:
         ConnectClipboardCommands(fx.ctx, *fx.registry);
         QCOMPARE(fx.ctx.elementMimeType(), ElementMimeType);
 
-        TVyxRotateLabel *typed = fx.typeText(QStringLiteral("Hello"));
+        TextLabel *typed = fx.typeText(QStringLiteral("Hello"));
         QVERIFY(typed);
         fx.pressEnter();
         fx.window->setFocus();
@@ -614,7 +614,7 @@ private slots:
         QVERIFY(pasted != typed);
         QCOMPARE(fx.text->txtText->text(), QStringLiteral("Hello"));
         // Pasted onto the cover it was copied from, it lies beside the copied text.
-        QCOMPARE(qobject_cast<TVyxRotateLabel *>(pasted)->XPosCm(), typed->XPosCm() + ElementClipboard::PasteShiftCm);
+        QCOMPARE(qobject_cast<TextLabel *>(pasted)->XPosCm(), typed->XPosCm() + ElementClipboard::PasteShiftCm);
         QVERIFY(pasted->pos().x() > typed->pos().x());
         QVERIFY(fx.changed());
         QVERIFY(dialogs.calls.isEmpty());
@@ -638,7 +638,7 @@ private slots:
         ConnectClipboardCommands(fx.ctx, *fx.registry);
         fx.spinX->setValue(3);
         fx.spinY->setValue(2);
-        TVyxRotateLabel *typed = fx.typeText(QStringLiteral("Placed"));
+        TextLabel *typed = fx.typeText(QStringLiteral("Placed"));
         QVERIFY(typed);
         fx.pressEnter();
         fx.selection->VyxRotateLabelMouseDown(typed, Qt::NoModifier);
@@ -649,7 +649,7 @@ private slots:
         QTest::keyClick(fx.text->txtText, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(fx.textCount(), 2);
         QCOMPARE(fx.sh()->TargetCount(), 1);
-        auto *pasted = qobject_cast<TVyxRotateLabel *>(fx.sh()->TargetAt(0));
+        auto *pasted = qobject_cast<TextLabel *>(fx.sh()->TargetAt(0));
         QVERIFY(pasted && pasted != typed);
         QCOMPARE(pasted->parentWidget(), fx.ctx.covers().pnlBackCover());
         QCOMPARE(pasted->pos(), typed->pos());
@@ -688,7 +688,7 @@ private slots:
             fx.registry->add(QLatin1String(id), a);
         }
         ConnectClipboardCommands(fx.ctx, *fx.registry);
-        TVyxRotateLabel *typed = fx.typeText(QStringLiteral("Track"));
+        TextLabel *typed = fx.typeText(QStringLiteral("Track"));
         fx.pressEnter();
         // A click on the text: it is selected, the text box has the focus, nothing marked.
         fx.selection->VyxRotateLabelMouseDown(typed, Qt::NoModifier);
@@ -698,7 +698,7 @@ private slots:
         QVERIFY(ElementClipboard::GetElementBlock());
         QTest::keyClick(fx.text->txtText, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(fx.textCount(), 2);
-        auto *pasted = qobject_cast<TVyxRotateLabel *>(fx.sh()->TargetAt(0));
+        auto *pasted = qobject_cast<TextLabel *>(fx.sh()->TargetAt(0));
         QVERIFY(pasted && pasted != typed);
         QCOMPARE(pasted->XPosCm(), typed->XPosCm() + 0.5f);
         QCOMPARE(pasted->YPosCm(), typed->YPosCm() + 0.5f);

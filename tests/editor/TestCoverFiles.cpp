@@ -23,7 +23,7 @@
 #include "editor/CoverFiles.h"
 #include "editor/ElementRecords.h"
 #include "elements/ElementDrawing.h"
-#include "elements/VyxImageElement.h"
+#include "elements/PictureElement.h"
 #include "pictures/JpegChildDecoder.h"
 #include "pictures/PictureCache.h"
 #include "ui/CommandGuard.h"
@@ -180,7 +180,7 @@ private slots:
         dialogs.fileNames << file.fileName();
         QVERIFY(files->openWithDialog());
         QCOMPARE(dialogs.calls, QStringList{"open: " + folder() + "*.mvf"});
-        TVyxRotateLabel *text = store().TextElement(0);
+        TextLabel *text = store().TextElement(0);
         QVERIFY(text);
         QCOMPARE(text->Caption(), QStringLiteral("Summer"));
         QCOMPARE(text->XPosCm(), 1.25f);
@@ -198,7 +198,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         savedCover(dialogs);
-        TVyxRotateLabel *text = store().TextElement(0);
+        TextLabel *text = store().TextElement(0);
         RunGuarded(nullptr, [&] { text->setCaption(QStringLiteral("SummerX")); });
         QVERIFY(store().isChanged());
         QCOMPARE(title(), QStringLiteral("Mivora - name.mvf*"));
@@ -521,7 +521,7 @@ private slots:
         w->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w->window));
         QVERIFY(files->open(cover));
-        TVyxImageElement *shownSvg = store().ImageElement(5);
+        PictureElement *shownSvg = store().ImageElement(5);
         QTRY_VERIFY_WITH_TIMEOUT(!shownSvg->PictureError().isEmpty() || !shownSvg->Picture()->shownPixmap().isNull(),
                                  20000);
         QCOMPARE(dialogs.calls.size(), 1);
@@ -592,7 +592,7 @@ private slots:
         QCOMPARE(w->editor.model().image(1).ImageFileName, blue);
         QCOMPARE(w->editor.model().image(2).ImageFileName, stored[2]);
         QVERIFY(store().isChanged());
-        TVyxImageElement *e = store().ImageElement(0);
+        PictureElement *e = store().ImageElement(0);
         QVERIFY(e && !e->Picture()->isEmpty());
         QCOMPARE(e->ImageFileName(), red);
 
@@ -665,7 +665,7 @@ private slots:
         // The handle (unlocked) does not move it off the covers' corner, where it prints:
         // nothing changed, the same bytes saved.
         t.select(t.image(0));
-        TVyxStretchHandle *sh = t.editor.selection().SH();
+        StretchHandle *sh = t.editor.selection().SH();
         sh->setLocked(false);
         QTest::keyClick(sh, Qt::Key_Right);
         QVERIFY(!spreadStore.isChanged());
@@ -675,7 +675,7 @@ private slots:
 
         // Made here, saved while the inside shows, then the front looked at.
         QVERIFY(spreadFiles->btnNewClick());
-        TVyxImageElement *e = t.image(t.page->AddImageElement(s.ImageFileName));
+        PictureElement *e = t.image(t.page->AddImageElement(s.ImageFileName));
         t.select(e);
         t.page->cmbFitTo()->setCurrentIndex(3);
         t.page->cmbFitToClick();
@@ -733,7 +733,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         const QString caption = QStringLiteral("Zażółć gęślą jaźń ").repeated(17).left(300);
-        TVyxRotateLabel *text = w->addText(caption);
+        TextLabel *text = w->addText(caption);
         text->setData([&] {
             TextElementData d = text->data();
             d.FontFamily = QStringLiteral("Noto Sans CJK JP");

@@ -17,8 +17,8 @@
 #include "elements/FontList.h"
 #include "common/PreferenceStore.h"
 #include "editor/DefaultStylesDialog.h"
-#include "elements/VyxRotateLabel.h"
-#include "elements/VyxRxcombos.h"
+#include "elements/TextLabel.h"
+#include "elements/FontComboBox.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -61,7 +61,7 @@ QStringList LayoutFaults(const QWidget *parent)
     }
     QList<const QWidget *> shown;
     for (const QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w->isHidden() || w->isWindow() || qobject_cast<const TVyxRotateLabel *>(w))
+        if (w->isHidden() || w->isWindow() || qobject_cast<const TextLabel *>(w))
             continue;
         shown << w;
         const QSize need = w->sizeHint();

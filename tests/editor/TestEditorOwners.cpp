@@ -9,8 +9,8 @@
 
 #include "TestRegistry.h"
 #include "editor/EditorContext.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 namespace {
 // The three cover tabs as the main window makes them.
@@ -92,7 +92,7 @@ private slots:
     void selectNoneLetsEverySubscriberFinishFirst()
     {
         QWidget panel;
-        auto *sh = new TVyxStretchHandle(&panel);
+        auto *sh = new StretchHandle(&panel);
         auto *a = new QWidget(&panel);
         auto *b = new QWidget(&panel);
         a->setGeometry(0, 0, 10, 10);
@@ -158,10 +158,10 @@ private slots:
         t.attach(editor.covers());
         t.tabs->setCurrentIndex(1);
         for (int slot : {0, 30, 31, 50})
-            editor.elements().AddImage(new TVyxImageElement(t.inside), slot);
+            editor.elements().AddImage(new PictureElement(t.inside), slot);
         QList<int> refitted;
         connect(&editor, &EditorContext::refitFrontInside, this,
-                [&](TVyxImageElement *image, QWidget *panel) {
+                [&](PictureElement *image, QWidget *panel) {
                     QCOMPARE(panel, t.inside);
                     refitted << image->ArrayIndex();
                 });

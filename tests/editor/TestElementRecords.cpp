@@ -52,10 +52,10 @@ private slots:
         QFETCH(QStringList, expected);
         CoverWindow w;
         ElementStore &store = w.editor.elements();
-        TVyxRotateLabel *t0 = w.addText(QStringLiteral("zero"));
+        TextLabel *t0 = w.addText(QStringLiteral("zero"));
         w.addText(QStringLiteral("one"));
         for (int i = 0; i < orders.size(); ++i) {
-            auto *p = new TVyxImageElement(w.front());
+            auto *p = new PictureElement(w.front());
             p->setOrder(orders[i]);
             p->setImageFileName(QStringLiteral("picture-%1.jpg").arg(i));
             if (i == spread)
@@ -68,7 +68,7 @@ private slots:
         for (QObject *child : w.front()->children()) {
             const int slot = store.SlotOf(qobject_cast<QWidget *>(child));
             if (slot >= 0)
-                stacking << (qobject_cast<TVyxRotateLabel *>(child) ? u't' : u'p') + QString::number(slot);
+                stacking << (qobject_cast<TextLabel *>(child) ? u't' : u'p') + QString::number(slot);
         }
         QCOMPARE(stacking, expected);
     }
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(store.TextCount(), 5);
         QCOMPARE(store.ImageCount(), 3);
 
-        TVyxRotateLabel *spine = store.TextElement(7);
+        TextLabel *spine = store.TextElement(7);
         QVERIFY(spine);
         QCOMPARE(spine->ArrayIndex(), 7);
         QCOMPARE(spine->parentWidget(), w.back());
@@ -141,8 +141,8 @@ private slots:
 
         // The missing pictures keep their place and size; slot 0 (Order 2) lies above
         // slot 5 (Order 1) on the back cover, the texts above both.
-        TVyxImageElement *upper = store.ImageElement(0);
-        TVyxImageElement *lower = store.ImageElement(5);
+        PictureElement *upper = store.ImageElement(0);
+        PictureElement *lower = store.ImageElement(5);
         QCOMPARE(upper->parentWidget(), w.back());
         QCOMPARE(upper->WidthCm(), 6.5f);
         QCOMPARE(upper->ImageFileName(), QStringLiteral("/home/user/covers/back-upper.jpg"));
@@ -194,7 +194,7 @@ private slots:
         const CoverReadResult read = readFixture();
         CoverWindow w;
         LoadDocument(w.editor, read.document, QString());
-        TVyxRotateLabel *spine = w.editor.elements().TextElement(7);
+        TextLabel *spine = w.editor.elements().TextElement(7);
         const TextSlotRecord before = read.document.TextSlots[7];
         const float x = ScreenPixelsToInches(spine->x() + 3, 96, 0.75f);
         spine->setXPosInches(x);
@@ -215,10 +215,10 @@ private slots:
     void onlyShownTextsWithACaptionAreStored()
     {
         CoverWindow w;
-        TVyxRotateLabel *empty = w.addText(QString(), w.front(), 3);
-        TVyxRotateLabel *hidden = w.addText(QStringLiteral("Hidden"), w.back(), 4);
+        TextLabel *empty = w.addText(QString(), w.front(), 3);
+        TextLabel *hidden = w.addText(QStringLiteral("Hidden"), w.back(), 4);
         hidden->hide();
-        TVyxRotateLabel *shown = w.addText(QStringLiteral("Shown"), w.inside(), 7);
+        TextLabel *shown = w.addText(QStringLiteral("Shown"), w.inside(), 7);
         Q_UNUSED(empty);
         const CoverDocument document = w.editor.model().document();
         for (int i = 0; i < TextSlotCount; ++i)
@@ -257,7 +257,7 @@ private slots:
         slot.FitStyle = fsBack;
         slot.zoom = 0.75f;
         bool found = false;
-        TVyxImageElement *e = ImageElementFromSlot(slot, w.editor.covers(), dir.filePath(QStringLiteral("cover.mvf")), &found);
+        PictureElement *e = ImageElementFromSlot(slot, w.editor.covers(), dir.filePath(QStringLiteral("cover.mvf")), &found);
         QVERIFY(found);
         QCOMPARE(e->ImageFileName(), dir.filePath(QStringLiteral("photo.bmp")));
         QVERIFY(!e->Picture()->isEmpty());
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(e->Visible());
 
         slot.ImageFileName = QStringLiteral("/nowhere/else.bmp");
-        TVyxImageElement *lost = ImageElementFromSlot(slot, w.editor.covers(), dir.filePath(QStringLiteral("cover.mvf")), &found);
+        PictureElement *lost = ImageElementFromSlot(slot, w.editor.covers(), dir.filePath(QStringLiteral("cover.mvf")), &found);
         QVERIFY(!found);
         QCOMPARE(lost->ImageFileName(), QStringLiteral("/nowhere/else.bmp"));
         QVERIFY(lost->Visible());

@@ -4,8 +4,8 @@
 
 #include "TestRegistry.h"
 #include "editor/ElementStore.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 class TestElementStore : public QObject
 {
@@ -17,9 +17,9 @@ private slots:
         QWidget panel;
         ElementStore store;
         QSignalSpy changed(&store, &ElementStore::changed);
-        auto *a = new TVyxRotateLabel(&panel);
-        auto *b = new TVyxRotateLabel(&panel);
-        auto *picture = new TVyxImageElement(&panel);
+        auto *a = new TextLabel(&panel);
+        auto *b = new TextLabel(&panel);
+        auto *picture = new PictureElement(&panel);
         QCOMPARE(store.AddText(a, 7), 7);
         QCOMPARE(a->ArrayIndex(), 7);
         QCOMPARE(store.AddText(b), 0); // the first free slot
@@ -48,9 +48,9 @@ private slots:
         QFETCH(int, slot);
         QWidget panel;
         ElementStore store;
-        auto *first = new TVyxRotateLabel(&panel);
+        auto *first = new TextLabel(&panel);
         QCOMPARE(store.AddText(first, 3), 3);
-        auto *element = slot == -2 ? first : new TVyxRotateLabel(&panel);
+        auto *element = slot == -2 ? first : new TextLabel(&panel);
         element->setArrayIndex(slot == -2 ? 3 : 42);
         QSignalSpy changed(&store, &ElementStore::changed);
         QCOMPARE(store.AddText(element, slot == -2 ? 5 : slot), -1);
@@ -65,8 +65,8 @@ private slots:
         QWidget panel;
         ElementStore store;
         for (int i = 0; i < ElementStore::ImageSlots; ++i)
-            QCOMPARE(store.AddImage(new TVyxImageElement(&panel)), i);
-        auto *extra = new TVyxImageElement(&panel);
+            QCOMPARE(store.AddImage(new PictureElement(&panel)), i);
+        auto *extra = new PictureElement(&panel);
         QCOMPARE(store.AddImage(extra), -1);
         QCOMPARE(store.FreeImageSlot(), -1);
     }
@@ -75,7 +75,7 @@ private slots:
     {
         QWidget panel;
         ElementStore store;
-        auto *element = new TVyxRotateLabel(&panel);
+        auto *element = new TextLabel(&panel);
         store.AddText(element, 4);
         QSignalSpy changed(&store, &ElementStore::changed);
         delete element; // as a handler may do
@@ -91,9 +91,9 @@ private slots:
         QWidget panel;
         auto *spine = new QWidget(&panel);
         ElementStore store;
-        QPointer<TVyxRotateLabel> text = new TVyxRotateLabel(&panel);
-        QPointer<TVyxImageElement> lost = new TVyxImageElement; // a picture with no panel
-        QPointer<TVyxImageElement> shown = new TVyxImageElement(&panel);
+        QPointer<TextLabel> text = new TextLabel(&panel);
+        QPointer<PictureElement> lost = new PictureElement; // a picture with no panel
+        QPointer<PictureElement> shown = new PictureElement(&panel);
         store.AddText(text, 100);
         store.AddImage(lost, 2);
         store.AddImage(shown, 3);

@@ -58,7 +58,7 @@ private slots:
         t.dialogs.fileNames << bmp;
         t.page->btnImageClick();
         const int slot = freePictures + hiddenPictures;
-        TVyxImageElement *e = t.image(slot);
+        PictureElement *e = t.image(slot);
         QVERIFY(e);
         QCOMPARE(t.dialogs.calls.last().left(9), QStringLiteral("picture: "));
         QVERIFY(near(e->WidthInches(), 300.0 / 72, 1e-4));
@@ -104,7 +104,7 @@ private slots:
         t.spinY->setValue(placeCm.y());
         t.dialogs.fileNames << t.picture(QStringLiteral("photo.bmp"), pixels.width(), pixels.height());
         t.page->btnImageClick();
-        TVyxImageElement *e = t.image(0);
+        PictureElement *e = t.image(0);
         QVERIFY(e);
         QVERIFY2((e->geometry().topLeft() - bounds.topLeft()).manhattanLength() <= 1
                      && std::abs(e->width() - bounds.width()) <= 1 && std::abs(e->height() - bounds.height()) <= 1,
@@ -119,7 +119,7 @@ private slots:
     void fitsThatKeepProportionsStoreAPlainPicture()
     {
         ImageEditor t;
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 300, 150)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 300, 150)));
         t.select(e);
         t.page->cmbFitTo()->setCurrentIndex(12); // inside the back cover, between the spines
         t.page->cmbFitToClick();
@@ -200,7 +200,7 @@ private slots:
         t.dialogs.fileNames << file;
         RunGuarded(nullptr, [&] { t.page->btnImageClick(); });
         QVERIFY2(!t.dialogs.calls.last().startsWith(QStringLiteral("error:")), qPrintable(t.dialogs.calls.last()));
-        TVyxImageElement *e = t.image(0);
+        PictureElement *e = t.image(0);
         QVERIFY(e);
         const QSizeF front = CoverSizeInches(CoverKind::Front);
         QVERIFY(e->WidthInches() <= front.width() + 1e-3 && e->HeightInches() <= front.height() + 1e-3);
@@ -212,13 +212,13 @@ private slots:
         const QString bmp = t.picture(QStringLiteral("p.bmp"), 40, 20);
         t.spinX->setValue(2.5);
         t.spinY->setValue(1.2);
-        TVyxImageElement *cm = t.image(t.page->AddImageElement(bmp));
+        PictureElement *cm = t.image(t.page->AddImageElement(bmp));
         QCOMPARE(cm->XPosCm(), 2.5f);
         QCOMPARE(cm->YPosCm(), 1.2f);
         t.editor.units().setUnitInches(true);
         t.spinX->setValue(1.25);
         t.spinY->setValue(0.5);
-        TVyxImageElement *in = t.image(t.page->AddImageElement(bmp));
+        PictureElement *in = t.image(t.page->AddImageElement(bmp));
         QCOMPARE(in->XPosInches(), 1.25f);
         QCOMPARE(in->YPosInches(), 0.5f);
         QCOMPARE(in->pos(), QPoint(90, 36)); // 72 pixels per inch of cover
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(r.ImageFileName, bmp);
         QCOMPARE(r.XPosCm, 1.5f);
         QCOMPARE(r.Order, 1);
-        TVyxImageElement *e = t.image(slot);
+        PictureElement *e = t.image(slot);
         QVERIFY(e && e->isVisibleTo(e->parentWidget()));
         QCOMPARE(e->ImageFileName(), bmp);
         QVERIFY(!e->Picture()->isEmpty());
@@ -249,7 +249,7 @@ private slots:
     {
         ImageEditor t;
         t.page->cmbFitTo()->setCurrentIndex(4);
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 30, 20)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 30, 20)));
         QCOMPARE(e->FitStyle(), fsBack);
         QCOMPARE(e->size(), QSize(30, 20));
         QCOMPARE(e->parentWidget(), t.front);
@@ -294,7 +294,7 @@ private slots:
         t.image(7)->hide(); // a hidden picture keeps its slot
         QCOMPARE(t.page->FindFreeImageSlot(), 50);
         QCOMPARE(t.page->AddImageElement(bmp), 50);
-        QList<TVyxImageElement *> before;
+        QList<PictureElement *> before;
         for (int i = 0; i < ImageSlotCount; ++i)
             before << t.image(i);
         try {
@@ -333,8 +333,8 @@ private slots:
         const QString a = t.picture(QStringLiteral("a.bmp"), 60, 30);
         const QString b = t.picture(QStringLiteral("b.bmp"), 20, 40);
         t.page->AddImageElement(a);
-        TVyxImageElement *old = t.image(0);
-        const QPointer<TVyxImageElement> oldAlive(old);
+        PictureElement *old = t.image(0);
+        const QPointer<PictureElement> oldAlive(old);
         old->setXPosCm(3.0f);
         old->setYPosCm(2.0f);
         t.select(old);
@@ -356,7 +356,7 @@ private slots:
 
         t.dialogs.fileNames << b;
         t.page->btnChangeImageClick();
-        TVyxImageElement *now = t.image(0);
+        PictureElement *now = t.image(0);
         QVERIFY(now && oldAlive.isNull());
         QCOMPARE(now->ImageFileName(), b);
         QCOMPARE(now->XPosCm(), 3.0f);
@@ -394,7 +394,7 @@ private slots:
         ImageEditor t;
         t.spinX->setValue(4.0);
         t.spinY->setValue(3.0);
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 400, 200)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 400, 200)));
         t.select(e);
         t.editor.elements().setChanged(false);
         t.page->cmbFitTo()->setCurrentIndex(item);
@@ -421,7 +421,7 @@ private slots:
     void backFitIsExact()
     {
         ImageEditor t;
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 50, 50)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 50, 50)));
         t.select(e);
         t.page->cmbFitTo()->setCurrentIndex(4);
         t.page->cmbFitToClick();
@@ -443,7 +443,7 @@ private slots:
     {
         ImageEditor t;
         // Left half red, right half blue.
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 800, 400)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 800, 400)));
         t.select(e);
         t.page->cmbFitTo()->setCurrentIndex(3);
         t.page->cmbFitToClick();
@@ -485,7 +485,7 @@ private slots:
     void frontAndInsideSpreadIsPlacedByItsRecord()
     {
         ImageEditor t;
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 800, 400)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.jpg"), 800, 400)));
         const int slot = e->ArrayIndex();
         t.select(e);
         t.page->cmbFitTo()->setCurrentIndex(3);
@@ -505,7 +505,7 @@ private slots:
 
         // It prints over both covers from their corner whatever its place: unlocked, the
         // handle's keys, a drag, the boxes and alignment leave it there, on screen too.
-        TVyxStretchHandle *sh = t.editor.selection().SH();
+        StretchHandle *sh = t.editor.selection().SH();
         sh->setLocked(false);
         sh->setFocus();
         QTest::keyClick(sh, Qt::Key_Right);
@@ -570,7 +570,7 @@ private slots:
         QFETCH(float, heightInches);
         ImageEditor t;
         t.editor.units().setUnitInches(inches);
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 100)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 100)));
         t.select(e);
         t.editor.elements().setChanged(false);
         t.page->SpinImgHeight()->setValue(height);
@@ -584,7 +584,7 @@ private slots:
     void aPictureTypedDownToNothingStaysGrabbable()
     {
         ImageEditor t;
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 50)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 50)));
         t.select(e);
         t.page->SpinImgWidth()->setValue(0.0);
         t.page->SpinImgHeight()->setValue(0.0);
@@ -596,7 +596,7 @@ private slots:
     void sizeBoxesAreIgnoredWhileThePageIsFilled()
     {
         ImageEditor t;
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 50)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 100, 50)));
         t.select(e);
         const QSize before = e->size();
         {
@@ -605,7 +605,7 @@ private slots:
         }
         QCOMPARE(e->size(), before);
         // Two selected: the boxes move nothing either.
-        TVyxImageElement *f = t.image(t.page->AddImageElement(t.picture(QStringLiteral("q.bmp"), 10, 10)));
+        PictureElement *f = t.image(t.page->AddImageElement(t.picture(QStringLiteral("q.bmp"), 10, 10)));
         t.addToSelection(f);
         t.page->SpinImgWidth()->setValue(2.0);
         QCOMPARE(e->size(), before);
@@ -615,7 +615,7 @@ private slots:
     void originalSizeComesBack()
     {
         ImageEditor t;
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 120, 60)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 120, 60)));
         t.select(e);
         t.page->cmbFitTo()->setCurrentIndex(5);
         t.page->cmbFitToClick();
@@ -640,7 +640,7 @@ private slots:
     {
         ImageEditor t;
         const QString file = t.picture(QStringLiteral("holiday.photo.bmp"), 144, 72);
-        TVyxImageElement *e = t.image(t.page->AddImageElement(file));
+        PictureElement *e = t.image(t.page->AddImageElement(file));
         e->setXPosCm(1.5f);
         t.select(e);
         QCOMPARE(t.pagEdit->currentWidget(), t.tabImage);
@@ -661,7 +661,7 @@ private slots:
         ImageEditor t;
         t.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 72, 72)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("p.bmp"), 72, 72)));
         t.select(e);
         QVERIFY(SetPixelBoundsInModel(t.editor, e, QRect(36, 72, 144, 72))); // as the handle does
         QCOMPARE(t.spinX->value(), 1.3); // 0.5 inch
@@ -685,7 +685,7 @@ private slots:
         t.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         const QString file = t.picture(QStringLiteral("p.bmp"), 72, 72);
-        TVyxImageElement *e = nullptr;
+        PictureElement *e = nullptr;
         if (opened) {
             CoverDocument d;
             ImageSlotRecord &slot = d.ImageSlots[0];
@@ -733,7 +733,7 @@ private slots:
         ImageEditor t;
         t.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-        TVyxImageElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("big.jpg"), 2400, 1600)));
+        PictureElement *e = t.image(t.page->AddImageElement(t.picture(QStringLiteral("big.jpg"), 2400, 1600)));
         // It comes in inside its cover; back to the original size it is the photo's own.
         QVERIFY(e->width() <= t.front->width() && e->height() <= t.front->height());
         t.select(e);
@@ -756,9 +756,9 @@ private slots:
         ImageEditor t;
         t.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-        TVyxImageElement *a = t.image(t.page->AddImageElement(t.picture(QStringLiteral("a.bmp"), 40, 40)));
+        PictureElement *a = t.image(t.page->AddImageElement(t.picture(QStringLiteral("a.bmp"), 40, 40)));
         t.spinX->setValue(5.0);
-        TVyxImageElement *b = t.image(t.page->AddImageElement(t.picture(QStringLiteral("b.bmp"), 40, 40)));
+        PictureElement *b = t.image(t.page->AddImageElement(t.picture(QStringLiteral("b.bmp"), 40, 40)));
         QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QTest::mouseRelease(t.editor.selection().SH(), Qt::LeftButton);
         QCOMPARE(t.editor.selection().SelectedElements(), QList<QWidget *>{a});

@@ -23,41 +23,41 @@ private slots:
 
     void everyEditReachesTheModelAtOnce_data()
     {
-        using Edit = std::function<void(CoverWindow &, TVyxRotateLabel *)>;
+        using Edit = std::function<void(CoverWindow &, TextLabel *)>;
         using Check = std::function<bool(const TextSlotRecord &)>;
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<Check>("check");
-        QTest::newRow("caption") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setCaption(QStringLiteral("Żółw")); })
+        QTest::newRow("caption") << Edit([](CoverWindow &, TextLabel *e) { e->setCaption(QStringLiteral("Żółw")); })
                                  << Check([](const TextSlotRecord &t) { return t.Text == QStringLiteral("Żółw"); });
-        QTest::newRow("font") << Edit([](CoverWindow &, TVyxRotateLabel *e) {
+        QTest::newRow("font") << Edit([](CoverWindow &, TextLabel *e) {
             QFont f = e->font();
             f.setBold(true);
             e->setFont(f);
         }) << Check([](const TextSlotRecord &t) { return (t.FontStyle & 1) != 0; });
-        QTest::newRow("colour") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setFontColor(Qt::red); })
+        QTest::newRow("colour") << Edit([](CoverWindow &, TextLabel *e) { e->setFontColor(Qt::red); })
                                 << Check([](const TextSlotRecord &t) { return t.FontColor == 0x0000FF; });
-        QTest::newRow("angle") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setAngle(90); })
+        QTest::newRow("angle") << Edit([](CoverWindow &, TextLabel *e) { e->setAngle(90); })
                                << Check([](const TextSlotRecord &t) { return t.Angle == 90; });
-        QTest::newRow("typed place") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->setYPosCm(3.4f); })
+        QTest::newRow("typed place") << Edit([](CoverWindow &, TextLabel *e) { e->setYPosCm(3.4f); })
                                      << Check([](const TextSlotRecord &t) { return t.YPosCm == 3.4f; });
         // The handle's move on a tab that is not shown (it never paints there).
         QTest::newRow("handle's move, tab not shown")
-            << Edit([](CoverWindow &w, TVyxRotateLabel *e) {
+            << Edit([](CoverWindow &w, TextLabel *e) {
                    QVERIFY(SetPixelBoundsInModel(w.editor, e, QRect(QPoint(72, 36), e->size())));
                })
             << Check([](const TextSlotRecord &t) { return t.XPosInches == 1.0f && t.YPosInches == 0.5f; });
-        QTest::newRow("to another cover") << Edit([](CoverWindow &w, TVyxRotateLabel *e) {
+        QTest::newRow("to another cover") << Edit([](CoverWindow &w, TextLabel *e) {
             e->setParent(w.back());
             e->show();
         }) << Check([](const TextSlotRecord &t) { return t.Cover == CoverKind::Back; });
-        QTest::newRow("hidden") << Edit([](CoverWindow &, TVyxRotateLabel *e) { e->hide(); })
+        QTest::newRow("hidden") << Edit([](CoverWindow &, TextLabel *e) { e->hide(); })
                                 << Check([](const TextSlotRecord &t) { return t.isEmpty(); });
-        QTest::newRow("deleted") << Edit([](CoverWindow &w, TVyxRotateLabel *e) { w.editor.elements().Remove(e); })
+        QTest::newRow("deleted") << Edit([](CoverWindow &w, TextLabel *e) { w.editor.elements().Remove(e); })
                                  << Check([](const TextSlotRecord &t) { return t.isEmpty(); });
     }
     void everyEditReachesTheModelAtOnce()
     {
-        using Edit = std::function<void(CoverWindow &, TVyxRotateLabel *)>;
+        using Edit = std::function<void(CoverWindow &, TextLabel *)>;
         using Check = std::function<bool(const TextSlotRecord &)>;
         QFETCH(Edit, edit);
         QFETCH(Check, check);
@@ -65,7 +65,7 @@ private slots:
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         w.editor.covers().pagCover()->setCurrentIndex(1); // the front tab is not shown
-        TVyxRotateLabel *e = w.addText(QStringLiteral("Title"), w.front(), 4);
+        TextLabel *e = w.addText(QStringLiteral("Title"), w.front(), 4);
         QCOMPARE(w.editor.model().text(4).Text, QStringLiteral("Title"));
         QCOMPARE(w.editor.model().text(4).YPosCm, 2.5f);
         edit(w, e);
@@ -102,9 +102,9 @@ private slots:
     void aStateGivenToTheModelReachesTheViews()
     {
         CoverWindow w;
-        TVyxRotateLabel *kept = w.addText(QStringLiteral("Before"), w.front(), 0);
-        TVyxRotateLabel *gone = w.addText(QStringLiteral("Gone"), w.front(), 1);
-        const QPointer<TVyxRotateLabel> goneAlive(gone);
+        TextLabel *kept = w.addText(QStringLiteral("Before"), w.front(), 0);
+        TextLabel *gone = w.addText(QStringLiteral("Gone"), w.front(), 1);
+        const QPointer<TextLabel> goneAlive(gone);
         CoverDocument d = w.editor.model().document();
         d.TextSlots[0].Text = QStringLiteral("After");
         d.TextSlots[0].Cover = CoverKind::Back;
@@ -166,7 +166,7 @@ private slots:
     void aTypedPlaceGoesThroughTheModel()
     {
         CoverWindow w;
-        TVyxRotateLabel *e = w.addText(QStringLiteral("Title"), w.front(), 3);
+        TextLabel *e = w.addText(QStringLiteral("Title"), w.front(), 3);
         const float y = w.editor.model().text(3).YPosInches;
         e->move(72, 36);
         QVERIFY(SetPlaceInModel(w.editor, e, Qt::Horizontal, 2.5f, true));
@@ -185,8 +185,8 @@ private slots:
     void stackingAndSelectionFollow()
     {
         CoverWindow w;
-        TVyxRotateLabel *a = w.addText(QStringLiteral("A"), w.front(), 0);
-        TVyxRotateLabel *b = w.addText(QStringLiteral("B"), w.front(), 1);
+        TextLabel *a = w.addText(QStringLiteral("A"), w.front(), 0);
+        TextLabel *b = w.addText(QStringLiteral("B"), w.front(), 1);
         const QList<SlotRef> ab{{SlotRef::Text, 0}, {SlotRef::Text, 1}};
         QCOMPARE(w.editor.model().stacking(0), ab);
         // The widgets follow the model's order, never the other way round.

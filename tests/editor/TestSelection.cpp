@@ -11,7 +11,7 @@
 #include "common/ScreenMetrics.h"
 
 namespace {
-QList<QWidget *> targets(const TVyxStretchHandle *sh)
+QList<QWidget *> targets(const StretchHandle *sh)
 {
     QList<QWidget *> list;
     for (int i = 0; i < sh->TargetCount(); ++i)
@@ -24,7 +24,7 @@ QList<QWidget *> stacking(const QWidget *panel)
 {
     QList<QWidget *> list;
     for (QObject *child : panel->children()) {
-        if (auto *e = qobject_cast<TVyxElement *>(child))
+        if (auto *e = qobject_cast<CoverElement *>(child))
             list << e;
     }
     return list;
@@ -60,8 +60,8 @@ private slots:
     {
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
-        TVyxRotateLabel *inside = f->textAt(QRect(20, 20, 50, 30));
-        TVyxRotateLabel *onEdge = f->textAt(QRect(10, 20, 50, 30));
+        TextLabel *inside = f->textAt(QRect(20, 20, 50, 30));
+        TextLabel *onEdge = f->textAt(QRect(10, 20, 50, 30));
         drag(f->front(), from, to);
         QCOMPARE(targets(f->sh()), QList<QWidget *>{inside});
         QVERIFY(!targets(f->sh()).contains(onEdge));
@@ -71,7 +71,7 @@ private slots:
 
     void plainClickSelectsNothing()
     {
-        TVyxRotateLabel *e = f->textAt(QRect(20, 20, 50, 30));
+        TextLabel *e = f->textAt(QRect(20, 20, 50, 30));
         drag(f->front(), QPoint(10, 10), QPoint(100, 80));
         QCOMPARE(f->sh()->TargetCount(), 1);
         QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(200, 200));
@@ -81,9 +81,9 @@ private slots:
 
     void selectAllTakesTheShownCoverOnly()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(0, 0, 50, 30));
-        TVyxImageElement *p = f->pictureAt(QRect(100, 100, 20, 20), 1);
-        auto *other = new TVyxRotateLabel(f->ctx.covers().pnlBackCover());
+        TextLabel *a = f->textAt(QRect(0, 0, 50, 30));
+        PictureElement *p = f->pictureAt(QRect(100, 100, 20, 20), 1);
+        auto *other = new TextLabel(f->ctx.covers().pnlBackCover());
         other->setCaption(QStringLiteral("elsewhere"));
         other->show();
         f->ctx.elements().AddText(other);
@@ -111,7 +111,7 @@ private slots:
     {
         QWidget *sheet = f->front()->parentWidget();
         // A text at 0, 0 can only be enclosed by a band that starts outside the cover.
-        TVyxRotateLabel *corner = f->textAt(QRect(0, 0, 50, 30));
+        TextLabel *corner = f->textAt(QRect(0, 0, 50, 30));
         drag(sheet, QPoint(2, 2), QPoint(100, 80));
         QCOMPARE(targets(f->sh()), QList<QWidget *>{corner});
         QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(3, 3));
@@ -120,8 +120,8 @@ private slots:
 
     void bandTakesTextsFirstAndAMixDisablesBothPages()
     {
-        TVyxImageElement *p = f->pictureAt(QRect(15, 15, 20, 20), 1);
-        TVyxRotateLabel *t = f->textAt(QRect(50, 50, 30, 20));
+        PictureElement *p = f->pictureAt(QRect(15, 15, 20, 20), 1);
+        TextLabel *t = f->textAt(QRect(50, 50, 30, 20));
         drag(f->front(), QPoint(5, 5), QPoint(150, 150));
         QCOMPARE(targets(f->sh()), (QList<QWidget *>{t, p}));
         QCOMPARE(f->selection->SelectionKind(), skMixed);
@@ -141,9 +141,9 @@ private slots:
 
     void clicksSelectAloneOrAdd()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
-        TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
-        TVyxRotateLabel *c = f->textAt(QRect(10, 100, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *b = f->textAt(QRect(100, 10, 40, 20));
+        TextLabel *c = f->textAt(QRect(10, 100, 40, 20));
         QTest::mouseClick(a, Qt::LeftButton);
         QCOMPARE(targets(f->sh()), QList<QWidget *>{a});
         // A single click raises the text above the others of its cover.
@@ -164,8 +164,8 @@ private slots:
 
     void picturesAddedToAPictureDisableTheImagePage()
     {
-        TVyxImageElement *p = f->pictureAt(QRect(10, 10, 20, 20), 1);
-        TVyxImageElement *q = f->pictureAt(QRect(50, 10, 20, 20), 2);
+        PictureElement *p = f->pictureAt(QRect(10, 10, 20, 20), 1);
+        PictureElement *q = f->pictureAt(QRect(50, 10, 20, 20), 2);
         QSignalSpy shown(f->selection, &SelectionEditor::ShowImgInfos);
         f->selection->VyxRotateLabelMouseDown(p, {});
         QCOMPARE(shown.size(), 1);
@@ -180,9 +180,9 @@ private slots:
     // Each row restacks through the commands and reads the numbers back.
     void stackingNumbers()
     {
-        TVyxImageElement *a = f->pictureAt(QRect(10, 10, 20, 20), 1);
-        TVyxImageElement *b = f->pictureAt(QRect(40, 10, 20, 20), 2);
-        TVyxImageElement *c = f->pictureAt(QRect(70, 10, 20, 20), 3);
+        PictureElement *a = f->pictureAt(QRect(10, 10, 20, 20), 1);
+        PictureElement *b = f->pictureAt(QRect(40, 10, 20, 20), 2);
+        PictureElement *c = f->pictureAt(QRect(70, 10, 20, 20), 3);
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->mnuPopBringtoFrontClick();
         QCOMPARE((QList<int>{a->Order(), b->Order(), c->Order()}), (QList<int>{3, 1, 2}));
@@ -199,10 +199,10 @@ private slots:
 
     void fittedBackgroundCountsAndStaysBehind()
     {
-        TVyxImageElement *bg = f->pictureAt(QRect(0, 0, 346, 343), 0, fsFront);
-        TVyxImageElement *one = f->pictureAt(QRect(10, 10, 20, 20), 1);
-        TVyxImageElement *two = f->pictureAt(QRect(40, 10, 20, 20), 2);
-        TVyxRotateLabel *text = f->textAt(QRect(80, 80, 40, 20));
+        PictureElement *bg = f->pictureAt(QRect(0, 0, 346, 343), 0, fsFront);
+        PictureElement *one = f->pictureAt(QRect(10, 10, 20, 20), 1);
+        PictureElement *two = f->pictureAt(QRect(40, 10, 20, 20), 2);
+        TextLabel *text = f->textAt(QRect(80, 80, 40, 20));
         f->selection->VyxRotateLabelMouseDown(one, {});
         f->selection->mnuPopBringtoFrontClick();
         QCOMPARE(one->Order(), 3);
@@ -238,12 +238,12 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(bool, saved);
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
-        TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *b = f->textAt(QRect(100, 10, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
         f->ctx.elements().setChanged(false);
-        TVyxStretchHandle *sh = f->sh();
+        StretchHandle *sh = f->sh();
         if (command == QLatin1String("Delete") || command == QLatin1String("Backspace")) {
             QTest::keyClick(sh, command == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace);
             QCOMPARE(f->textCount(), 0);
@@ -295,12 +295,12 @@ private slots:
             t.ArrayIndex = slot;
         }
         LoadDocument(f->ctx, d, QString());
-        TVyxRotateLabel *a = f->ctx.elements().TextElement(0);
-        TVyxRotateLabel *b = f->ctx.elements().TextElement(1);
+        TextLabel *a = f->ctx.elements().TextElement(0);
+        TextLabel *b = f->ctx.elements().TextElement(1);
         QVERIFY(a && b);
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
-        TVyxStretchHandle *sh = f->sh();
+        StretchHandle *sh = f->sh();
         QCOMPARE(sh->TargetCount(), 2);
         const CoverModel &model = f->ctx.model();
         const int sa = a->ArrayIndex(), sb = b->ArrayIndex();
@@ -378,7 +378,7 @@ private slots:
                              : static_cast<QWidget *>(f->ctx.elements().TextElement(2));
         QVERIFY(e);
         f->selection->VyxRotateLabelMouseDown(e, {});
-        TVyxStretchHandle *sh = f->sh();
+        StretchHandle *sh = f->sh();
         QVERIFY(sh->HasTargets());
         const QRect was = e->geometry();
         if (how == QLatin1String("key"))
@@ -446,7 +446,7 @@ private slots:
         p.zoom = 0.75f;
         p.ArrayIndex = 3;
         LoadDocument(f->ctx, d, QString());
-        TVyxImageElement *e = f->ctx.elements().ImageElement(3);
+        PictureElement *e = f->ctx.elements().ImageElement(3);
         QVERIFY(e);
         QVERIFY(e->SizedToNothing());
         QVERIFY(e->width() >= HandleGeometry::MinimumTargetSize);
@@ -483,7 +483,7 @@ private slots:
     void typingAPositionIsNotRewrittenWhileTheElementFollows()
     {
         f->ctx.units().setUnitInches(true);
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
         QLineEdit *edit = f->spinX->findChild<QLineEdit *>();
         f->spinX->setFocus();
@@ -499,7 +499,7 @@ private slots:
 
     void yBoxUpArrowMovesTheElementUp()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(10, 100, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 100, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
         const double y = f->spinY->value();
         QTest::keyClick(f->spinY, Qt::Key_Up);
@@ -518,7 +518,7 @@ private slots:
 
     void aClickWithoutMovingIsNoChange()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->ctx.elements().setChanged(false);
         const QPoint on = a->geometry().center() - f->sh()->pos();
@@ -528,11 +528,11 @@ private slots:
 
     void lockStopsDragAndKeysButNotTheXBox()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
         f->selection->mnuLockcomponentsClick(); // nothing selected: the handle's flag toggles
         QVERIFY(f->lock->isChecked());
         f->selection->VyxRotateLabelMouseDown(a, {});
-        TVyxStretchHandle *sh = f->sh();
+        StretchHandle *sh = f->sh();
         QVERIFY(sh->Locked());
         QTest::keyClick(sh, Qt::Key_Right);
         QCOMPARE(a->pos(), QPoint(10, 10));
@@ -582,7 +582,7 @@ private slots:
         f->selection->VyxRotateLabelMouseDown(named["p"], {});
         if (on == QLatin1String("between"))
             f->selection->VyxRotateLabelMouseDown(named["q"], Qt::ShiftModifier);
-        TVyxStretchHandle *sh = f->sh();
+        StretchHandle *sh = f->sh();
         QWidget *target = named[on];
         // A spot of the element that no other covers.
         const QPoint at = on == QLatin1String("p") ? QPoint(30, 100) : target->geometry().center();
@@ -599,11 +599,11 @@ private slots:
     // sizing square over a text sizes the picture alone selected, with Shift too.
     void handleOverAPictureStillMovesAndSizes()
     {
-        TVyxImageElement *p = f->pictureAt(QRect(20, 20, 150, 100), 1);
-        TVyxRotateLabel *t = f->textAt(QRect(60, 50, 40, 20));
-        TVyxRotateLabel *corner = f->textAt(QRect(160, 110, 30, 20));
+        PictureElement *p = f->pictureAt(QRect(20, 20, 150, 100), 1);
+        TextLabel *t = f->textAt(QRect(60, 50, 40, 20));
+        TextLabel *corner = f->textAt(QRect(160, 110, 30, 20));
         f->selection->VyxRotateLabelMouseDown(p, {});
-        TVyxStretchHandle *sh = f->sh();
+        StretchHandle *sh = f->sh();
         const QPoint grip = QPoint(sh->width() - 2, sh->height() - 2);
         QVERIFY(corner->geometry().contains(grip + sh->pos()));
         QTest::mouseMove(sh, grip); // the hover picks the square
@@ -626,9 +626,9 @@ private slots:
 
     void reselectAllKeepsTheOrder()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
-        TVyxImageElement *p = f->pictureAt(QRect(60, 60, 20, 20), 1);
-        TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        PictureElement *p = f->pictureAt(QRect(60, 60, 20, 20), 1);
+        TextLabel *b = f->textAt(QRect(100, 10, 40, 20));
         f->selection->VyxRotateLabelMouseDown(b, {});
         f->selection->VyxRotateLabelMouseDown(p, Qt::ShiftModifier);
         f->selection->VyxRotateLabelMouseDown(a, Qt::ShiftModifier);
@@ -640,7 +640,7 @@ private slots:
     void elementsPutIntoTheStoreAnswerClicksByThemselves()
     {
         // As opening a file or pasting puts them there.
-        auto *text = new TVyxRotateLabel(f->front());
+        auto *text = new TextLabel(f->front());
         text->setCaption(QStringLiteral("opened"));
         text->show();
         f->ctx.elements().AddText(text);
@@ -655,7 +655,7 @@ private slots:
 
     void popupMenuOpensOnARightClick()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
         a->customContextMenuRequested(QPoint(2, 2)); // what a right click on it asks for
         QVERIFY(!f->popup->isVisible());
         f->selection->VyxRotateLabelMouseDown(a, {});

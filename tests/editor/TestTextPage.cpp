@@ -39,7 +39,7 @@ private slots:
     void theStyleBoxNamesOnlyAStyleTheTextHas()
     {
         TextPage &t = *f->text;
-        TVyxRotateLabel *title = f->typeText(QStringLiteral("Title"));
+        TextLabel *title = f->typeText(QStringLiteral("Title"));
         f->pressEnter();
         // Another style picked for the next text; the first text still is a "CD Title".
         const int second = 1;
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(t.txtText->hasFocus());
         QTest::keyClicks(t.txtText, QStringLiteral("Hello"));
         QCOMPARE(f->textCount(), 1);
-        TVyxRotateLabel *e = f->ctx.elements().TextElement(0);
+        TextLabel *e = f->ctx.elements().TextElement(0);
         QVERIFY(e);
         QCOMPARE(e->Caption(), QStringLiteral("Hello"));
         QCOMPARE(e->parentWidget(), f->ctx.covers().pnlBackCover());
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(t.txtText->text().isEmpty());
         QCOMPARE(f->spinX->value(), 2.5);
         QVERIFY(f->spinY->value() > 1.0);
-        QList<TVyxRotateLabel *> lines{e};
+        QList<TextLabel *> lines{e};
         for (const char *line : {"Two", "Three", "Four"}) {
             QTest::keyClicks(t.txtText, QLatin1String(line));
             QTest::keyClick(t.txtText, Qt::Key_Return);
@@ -167,7 +167,7 @@ private slots:
     void aClickAfterInsertTextPlacesTheText()
     {
         TextPage &t = *f->text;
-        TVyxRotateLabel *other = f->textAt(QRect(200, 200, 40, 20));
+        TextLabel *other = f->textAt(QRect(200, 200, 40, 20));
         // A click without "Insert text" only selects none.
         QTest::mouseClick(f->front(), Qt::LeftButton, {}, QPoint(30, 30));
         QCOMPARE(f->spinX->value(), 0.0);
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(t.txtText->hasFocus());
         QVERIFY(f->spinX->value() > 0);
         QTest::keyClicks(t.txtText, QStringLiteral("Here"));
-        auto *e = qobject_cast<TVyxRotateLabel *>(f->sh()->TargetAt(0));
+        auto *e = qobject_cast<TextLabel *>(f->sh()->TargetAt(0));
         QVERIFY(e && e != other);
         QVERIFY2((e->pos() - QPoint(75, 45)).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(e->x()).arg(e->y())));
         // Once made, the next click selects none again.
@@ -204,12 +204,12 @@ private slots:
     void panelChangesWithNothingSelectedAreTheTemplate()
     {
         TextPage &t = *f->text;
-        TVyxRotateLabel *old = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *old = f->textAt(QRect(10, 10, 40, 20));
         t.btnItalic->click();
         t.cmbFontSize->setCurrentText(QStringLiteral("30"));
         QVERIFY(!old->font().italic());
         QCOMPARE(old->RealFontSize(), 22);
-        TVyxRotateLabel *e = f->typeText(QStringLiteral("new"));
+        TextLabel *e = f->typeText(QStringLiteral("new"));
         QVERIFY(e->font().italic());
         QCOMPARE(e->RealFontSize(), 30);
     }
@@ -219,14 +219,14 @@ private slots:
         TextPage &t = *f->text;
         const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
         const int sizes[] = {10, 20, 30};
-        QList<TVyxRotateLabel *> texts;
+        QList<TextLabel *> texts;
         for (int i = 0; i < 3; ++i) {
-            TVyxRotateLabel *e = f->textAt(QRect(10 + 60 * i, 10, 40, 20));
+            TextLabel *e = f->textAt(QRect(10 + 60 * i, 10, 40, 20));
             e->setFontColor(colours[i]);
             e->setRealFontSize(sizes[i]);
             texts << e;
         }
-        for (TVyxRotateLabel *e : texts)
+        for (TextLabel *e : texts)
             f->selection->VyxRotateLabelMouseDown(e, Qt::ShiftModifier);
         QCOMPARE(f->sh()->TargetCount(), 3);
         QCOMPARE(t.txtText->text(), QStringLiteral("T")); // the first one is shown
@@ -254,7 +254,7 @@ private slots:
     {
         QFETCH(QString, control);
         TextPage &t = *f->text;
-        TVyxRotateLabel *e = f->typeText(QStringLiteral("Text"));
+        TextLabel *e = f->typeText(QStringLiteral("Text"));
         const QFont before = e->font();
         const int angle = e->Angle();
         const bool transparent = e->Transparent();
@@ -304,7 +304,7 @@ private slots:
     {
         TextPage &t = *f->text;
         t.rbAngle[1]->click();
-        TVyxRotateLabel *e = f->typeText(QStringLiteral("T"));
+        TextLabel *e = f->typeText(QStringLiteral("T"));
         t.txtText->setText(QStringLiteral("Turned"));
         QTRY_VERIFY(e->height() > e->width());
         QTRY_COMPARE(f->sh()->geometry(), HandleGeometry::HandleBoundsFor(e->geometry()));
@@ -315,7 +315,7 @@ private slots:
     void upright_isStoredAs360_andAngleZeroLeavesTheButtons()
     {
         TextPage &t = *f->text;
-        TVyxRotateLabel *e = f->typeText(QStringLiteral("Text"));
+        TextLabel *e = f->typeText(QStringLiteral("Text"));
         t.rbAngle[1]->click();
         QCOMPARE(e->Angle(), 90);
         t.rbAngle[0]->click();
@@ -332,7 +332,7 @@ private slots:
         TextPage &t = *f->text;
         t.cmbStyle->setCurrentIndex(3); // "CD Informations", 9 points
         t.cmbStyleClick();
-        TVyxRotateLabel *e = f->typeText(QStringLiteral("A longer text"));
+        TextLabel *e = f->typeText(QStringLiteral("A longer text"));
         const QSize small = e->size();
         t.cmbStyle->setCurrentIndex(0); // "CD Title", 22 points, bold
         t.cmbStyleClick();
@@ -362,8 +362,8 @@ private slots:
         QFETCH(bool, background);
         QFETCH(bool, confirmed);
         TextPage &t = *f->text;
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
-        TVyxRotateLabel *b = f->textAt(QRect(100, 10, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *b = f->textAt(QRect(100, 10, 40, 20));
         a->setColor(Qt::yellow);
         b->setColor(Qt::cyan);
         a->setFontColor(Qt::black);
@@ -397,7 +397,7 @@ private slots:
         QFETCH(QString, size);
         QFETCH(QString, message);
         TextPage &t = *f->text;
-        TVyxRotateLabel *e = f->typeText(QStringLiteral("Sized"));
+        TextLabel *e = f->typeText(QStringLiteral("Sized"));
         t.cmbFontSize->setCurrentText(size);
         QCOMPARE(f->dialogs.errors, QStringList{message});
         QCOMPARE(e->RealFontSize(), 22);
@@ -412,7 +412,7 @@ private slots:
     void aSizeBeingTypedIsReportedOnceTheBoxIsLeft()
     {
         TextPage &t = *f->text;
-        TVyxRotateLabel *e = f->typeText(QStringLiteral("Sized"));
+        TextLabel *e = f->typeText(QStringLiteral("Sized"));
         QLineEdit *box = t.cmbFontSize->lineEdit();
         t.cmbFontSize->window()->show();
         QVERIFY(QTest::qWaitForWindowActive(t.cmbFontSize->window()));
@@ -437,7 +437,7 @@ private slots:
         TextPage &t = *f->text;
         // The panel starts on "Arial", which only its metric twin stands for here.
         QCOMPARE(t.cmbFontName->FontName(), QStringLiteral("Arial"));
-        TVyxRotateLabel *e = f->typeText(QStringLiteral("Kept"));
+        TextLabel *e = f->typeText(QStringLiteral("Kept"));
         QCOMPARE(e->font().family(), QStringLiteral("Arial"));
         f->pressEnter();
         QFont futura = e->font();
@@ -463,20 +463,20 @@ private slots:
     {
         TextPage &t = *f->text;
         for (int i = 0; i < 50; ++i) {
-            auto *e = new TVyxRotateLabel(f->front());
+            auto *e = new TextLabel(f->front());
             e->show();
             QCOMPARE(f->ctx.elements().AddText(e, i), i);
         }
-        TVyxRotateLabel *fifty = f->typeText(QStringLiteral("x"));
+        TextLabel *fifty = f->typeText(QStringLiteral("x"));
         QCOMPARE(fifty->ArrayIndex(), 50);
         QCOMPARE(f->ctx.elements().TextElement(50), fifty);
         f->pressEnter();
         for (int i = 51; i < 101; ++i) {
-            auto *e = new TVyxRotateLabel(f->front());
+            auto *e = new TextLabel(f->front());
             e->show();
             QCOMPARE(f->ctx.elements().AddText(e, i), i);
         }
-        QList<TVyxRotateLabel *> before;
+        QList<TextLabel *> before;
         for (int i = 0; i < 101; ++i)
             before << f->ctx.elements().TextElement(i);
         QTest::keyClicks(t.txtText, QStringLiteral("y"));
@@ -485,13 +485,13 @@ private slots:
         for (int i = 0; i < 101; ++i)
             QCOMPARE(f->ctx.elements().TextElement(i), before[i]);
         QVERIFY(!f->sh()->HasTargets());
-        QCOMPARE(f->front()->findChildren<TVyxRotateLabel *>().size(), 101);
+        QCOMPARE(f->front()->findChildren<TextLabel *>().size(), 101);
     }
 
     void positionReadOutFollowsTheFirstSelected()
     {
-        TVyxRotateLabel *a = f->textAt(QRect(0, 0, 40, 20));
-        TVyxRotateLabel *b = f->textAt(QRect(100, 100, 40, 20));
+        TextLabel *a = f->textAt(QRect(0, 0, 40, 20));
+        TextLabel *b = f->textAt(QRect(100, 100, 40, 20));
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
         // Moved as the handle moves them.

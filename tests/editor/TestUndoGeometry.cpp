@@ -47,11 +47,11 @@ class TestUndoGeometry : public QObject
         const ElementStore &store = f->ctx.elements();
         QList<Place> list;
         for (int i = 0; i < ElementStore::TextSlots; ++i) {
-            if (const TVyxRotateLabel *t = store.TextElement(i))
+            if (const TextLabel *t = store.TextElement(i))
                 list << Place{t->XPosCm(), t->YPosCm()};
         }
         for (int j = 0; j < ElementStore::ImageSlots; ++j) {
-            if (const TVyxImageElement *p = store.ImageElement(j))
+            if (const PictureElement *p = store.ImageElement(j))
                 list << Place{p->XPosCm(), p->YPosCm(), p->WidthCm(), p->HeightCm()};
         }
         return list;
@@ -85,10 +85,10 @@ private slots:
     void dragStepHoldsEveryMove()
     {
         QFETCH(bool, picture);
-        TVyxRotateLabel *a = f->textAt(QRect(10, 10, 40, 20));
+        TextLabel *a = f->textAt(QRect(10, 10, 40, 20));
         QWidget *b = nullptr;
         if (picture) {
-            TVyxImageElement *p = f->pictureAt(QRect(100, 10, 40, 30), 1);
+            PictureElement *p = f->pictureAt(QRect(100, 10, 40, 30), 1);
             p->setImageFileName(QStringLiteral("missing.jpg"));
             b = p;
         } else {
@@ -104,7 +104,7 @@ private slots:
         // mouse release, though each target writes the model on its own.
         f->selection->VyxRotateLabelMouseDown(a, {});
         f->selection->VyxRotateLabelMouseDown(b, Qt::ShiftModifier);
-        TVyxStretchHandle *sh = f->sh();
+        StretchHandle *sh = f->sh();
         RunGuarded(f->window.get(), [&] {
             sh->SetBounds(sh->x() + 20, sh->y() + 8, sh->width() + (picture ? 16 : 0), sh->height());
         });
@@ -159,8 +159,8 @@ private slots:
             const auto selectAll = [&] {
                 f->selection->pnlFrontCoverClick();
                 for (QObject *child : panel->children()) {
-                    auto *e = qobject_cast<TVyxElement *>(child);
-                    auto *picture = qobject_cast<TVyxImageElement *>(child);
+                    auto *e = qobject_cast<CoverElement *>(child);
+                    auto *picture = qobject_cast<PictureElement *>(child);
                     if (e && store.SlotOf(e) >= 0 && (!picture || picture->FitStyle() == fsNone))
                         f->selection->VyxRotateLabelMouseDown(e, f->sh()->HasTargets() ? Qt::ShiftModifier : Qt::NoModifier);
                 }
@@ -180,7 +180,7 @@ private slots:
             // One pixel, and with Shift one step in the unit.
             for (Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier})
                 for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
-                    TVyxStretchHandle *sh = f->sh();
+                    StretchHandle *sh = f->sh();
                     QVERIFY(!sh->Locked());
                     sh->setFocus();
                     QTest::keyClick(sh, key, shift);
@@ -189,7 +189,7 @@ private slots:
                                                           .arg(int(shift), 0, 16)));
                     QVERIFY(selectAll());
                 }
-            TVyxStretchHandle *sh = f->sh();
+            StretchHandle *sh = f->sh();
             const QPoint from = sh->mapFromParent(sh->TargetAt(0)->geometry().center());
             QTest::mousePress(sh, Qt::LeftButton, {}, from);
             QTest::mouseMove(sh, from + QPoint(7, 5));
@@ -211,7 +211,7 @@ private slots:
     void pixelsMovedByHandAreNoEdit()
     {
         QFETCH(bool, picture);
-        TVyxElement *e = picture ? static_cast<TVyxElement *>(f->pictureAt(QRect(10, 10, 40, 30), 1))
+        CoverElement *e = picture ? static_cast<CoverElement *>(f->pictureAt(QRect(10, 10, 40, 30), 1))
                                  : f->textAt(QRect(10, 10, 40, 20));
         f->window->repaint();
         history->clear();

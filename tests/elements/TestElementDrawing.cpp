@@ -8,8 +8,8 @@
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "elements/ElementDrawing.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ private slots:
         QFETCH(float, zoom);
 
         auto panel = makePanel();
-        auto *label = new TVyxRotateLabel(panel.get());
+        auto *label = new TextLabel(panel.get());
         label->setZoom(zoom);
         label->setRealFontSize(16);
         QFont f = label->font();
@@ -179,7 +179,7 @@ private slots:
         data.YPosCm = 0.635f;
 
         auto panel = makePanel();
-        auto *label = new TVyxRotateLabel(panel.get());
+        auto *label = new TextLabel(panel.get());
         label->setData(data);
         QCOMPARE(label->data().Caption, data.Caption);
         QCOMPARE(label->data().RealFontSize, 20);
@@ -204,7 +204,7 @@ private slots:
         // What one control holds, applied to another, gives the same record: the way a
         // copy, an undo step or a print-out takes an element.
         QWidget panel;
-        TVyxRotateLabel text(&panel);
+        TextLabel text(&panel);
         text.setZoom(0.75f);
         text.setRealFontSize(18);
         QFont f = text.font();
@@ -229,12 +229,12 @@ private slots:
         QCOMPARE(text.data().FontFamily, QStringLiteral("DejaVu Serif"));
         QVERIFY(text.data().Underline && text.data().StrikeOut);
         QCOMPARE(text.data().FontSize, ScreenFontSize(18, 0.75f));
-        TVyxRotateLabel textCopy(&panel);
+        TextLabel textCopy(&panel);
         textCopy.setZoom(0.75f);
         textCopy.setData(text.data());
         QCOMPARE(textCopy.data(), text.data());
 
-        TVyxImageElement picture(&panel);
+        PictureElement picture(&panel);
         picture.setImageFileName(QStringLiteral("/covers/front.JPEG"));
         picture.setFitStyle(fsFrontInside);
         picture.setOrder(3);
@@ -246,7 +246,7 @@ private slots:
         picture.setArrayIndex(4);
         QCOMPARE(picture.data().ImageType, itJpg);
         QCOMPARE(picture.data().WidthInches, CmToInches(12));
-        TVyxImageElement pictureCopy(&panel);
+        PictureElement pictureCopy(&panel);
         pictureCopy.setData(picture.data());
         QCOMPARE(pictureCopy.data(), picture.data());
         QCOMPARE(pictureCopy.geometry(), picture.geometry());
@@ -268,7 +268,7 @@ private slots:
         const QImage picture = pattern(QSize(90, 70), alpha);
 
         auto panel = makePanel();
-        auto *element = new TVyxImageElement(panel.get());
+        auto *element = new PictureElement(panel.get());
         element->Picture()->setImage(picture);
         element->setStretch(true);
         // Placed by its values, as every element is.

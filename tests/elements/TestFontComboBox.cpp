@@ -9,7 +9,7 @@
 #include "common/MivoraError.h"
 #include "elements/FontList.h"
 #include "elements/ResourceBitmap.h"
-#include "elements/VyxRxcombos.h"
+#include "elements/FontComboBox.h"
 
 Q_DECLARE_METATYPE(TFontListOptions)
 
@@ -238,7 +238,7 @@ private slots:
         m_printer = {face("ARIAL", DeviceFontType), face("Printer Gothic", DeviceFontType)};
         m_printerFails = false;
         m_calls = 0;
-        TVyxFontComboBox::setFontSourceOverride([this](TFontDevice which) {
+        FontComboBox::setFontSourceOverride([this](TFontDevice which) {
             ++m_calls;
             if (which == fdPrinter) {
                 if (m_printerFails)
@@ -248,11 +248,11 @@ private slots:
             return m_screen;
         });
     }
-    void cleanup() { TVyxFontComboBox::setFontSourceOverride({}); }
+    void cleanup() { FontComboBox::setFontSourceOverride({}); }
 
     void startsWithTheScreenFontsSortedAndNothingSelected()
     {
-        TVyxFontComboBox box;
+        FontComboBox box;
         QCOMPARE(box.Device(), fdScreen);
         QCOMPARE(box.Options(), TFontListOptions());
         QCOMPARE(listed(box), QStringList({"Arial", "Courier", "Symbol", "Terminal"}));
@@ -281,7 +281,7 @@ private slots:
         QFETCH(bool, printerFails);
         QFETCH(QStringList, faces);
         QFETCH(int, arialType);
-        TVyxFontComboBox box;
+        FontComboBox box;
         m_printerFails = printerFails;
         box.setDevice(TFontDevice(device));
         QCOMPARE(listed(box), faces);
@@ -291,9 +291,9 @@ private slots:
 
     void fontNameFindsIgnoringCaseAndReportsChanges()
     {
-        TVyxFontComboBox box;
-        QSignalSpy changed(&box, &TVyxFontComboBox::OnChange);
-        QSignalSpy clicked(&box, &TVyxFontComboBox::OnClick);
+        FontComboBox box;
+        QSignalSpy changed(&box, &FontComboBox::OnChange);
+        QSignalSpy clicked(&box, &FontComboBox::OnClick);
         box.setFontName(QStringLiteral("arial"));
         QCOMPARE(box.FontName(), QStringLiteral("Arial"));
         QCOMPARE(box.currentIndex(), 0);
@@ -325,9 +325,9 @@ private slots:
         QFETCH(QString, selected);
         QFETCH(QString, after);
         QFETCH(int, changes);
-        TVyxFontComboBox box;
+        FontComboBox box;
         box.setFontName(selected);
-        QSignalSpy changed(&box, &TVyxFontComboBox::OnChange);
+        QSignalSpy changed(&box, &FontComboBox::OnChange);
         box.setTrueTypeOnly(true);
         QVERIFY(box.Options().contains(foTrueTypeOnly));
         QCOMPARE(listed(box), QStringList({"Arial", "Symbol"}));
@@ -346,11 +346,11 @@ private slots:
 
     void aPickFiresClickThenChange()
     {
-        TVyxFontComboBox box;
+        FontComboBox box;
         box.setFontName(QStringLiteral("Courier"));
         QStringList events;
-        connect(&box, &TVyxFontComboBox::OnClick, &box, [&] { events << "click:" + box.FontName(); });
-        connect(&box, &TVyxFontComboBox::OnChange, &box, [&] { events << "change:" + box.FontName(); });
+        connect(&box, &FontComboBox::OnClick, &box, [&] { events << "click:" + box.FontName(); });
+        connect(&box, &FontComboBox::OnChange, &box, [&] { events << "change:" + box.FontName(); });
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QTest::keyClick(&box, Qt::Key_Down);
@@ -362,8 +362,8 @@ private slots:
         const QString file = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         if (!QFile::exists(file))
             QSKIP("no font file to add");
-        TVyxFontComboBox box;
-        QSignalSpy changed(&box, &TVyxFontComboBox::OnChange);
+        FontComboBox box;
+        QSignalSpy changed(&box, &FontComboBox::OnChange);
         m_screen.append(face("Newface", TrueTypeFontType));
         const int id = QFontDatabase::addApplicationFont(file);
         QVERIFY(id >= 0);
@@ -380,9 +380,9 @@ private slots:
 
     void aFontChangeSetsTheItemHeightAndKeepsTheFace()
     {
-        TVyxFontComboBox box;
+        FontComboBox box;
         box.setFontName(QStringLiteral("Symbol"));
-        QSignalSpy changed(&box, &TVyxFontComboBox::OnChange);
+        QSignalSpy changed(&box, &FontComboBox::OnChange);
         QFont big = box.font();
         big.setPixelSize(30);
         box.setFont(big);
@@ -408,7 +408,7 @@ private slots:
     {
         QFETCH(QString, faceName);
         QFETCH(bool, glyph);
-        TVyxFontComboBox box;
+        FontComboBox box;
         box.setDevice(fdBoth);
         QPalette pal = box.palette();
         pal.setColor(QPalette::Base, Qt::white);
@@ -444,7 +444,7 @@ private slots:
     {
         const QString name = QStringLiteral("Mivora Grotesque Extra Condensed Display Oblique");
         m_screen.append(face("Mivora Grotesque Extra Condensed Display Oblique", TrueTypeFontType));
-        TVyxFontComboBox box;
+        FontComboBox box;
         box.resize(120, box.sizeHint().height());
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -462,8 +462,8 @@ private slots:
 
     void realFontDatabaseListsEachFaceOnce()
     {
-        TVyxFontComboBox::setFontSourceOverride({});
-        TVyxFontComboBox box;
+        FontComboBox::setFontSourceOverride({});
+        FontComboBox box;
         const QStringList screen = listed(box);
         if (!screen.contains(QStringLiteral("Liberation Sans")))
             QSKIP("fonts-liberation is not installed");
@@ -492,8 +492,8 @@ private slots:
         const QStringList database = QFontDatabase::families();
         if (!database.contains(family) && !database.filter(family + QLatin1String(" [")).size())
             QSKIP("the URW or Liberation fonts are not installed");
-        TVyxFontComboBox::setFontSourceOverride({});
-        TVyxFontComboBox box;
+        FontComboBox::setFontSourceOverride({});
+        FontComboBox box;
         const QStringList items = listed(box);
         QCOMPARE(items.count(family), 1);
         for (const QString &item : items)

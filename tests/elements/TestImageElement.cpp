@@ -9,7 +9,7 @@
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
 #include "elements/ElementDrawing.h"
-#include "elements/VyxImageElement.h"
+#include "elements/PictureElement.h"
 #include "pictures/JpegChildDecoder.h"
 
 using namespace PictureFixtures;
@@ -23,14 +23,14 @@ private slots:
 
     void defaults()
     {
-        TVyxImageElement element;
+        PictureElement element;
         QCOMPARE(element.geometry(), QRect(0, 0, 105, 105));
         QCOMPARE(element.zoom(), 1.0f);
         QCOMPARE(element.ImageType(), itNone);
         QCOMPARE(element.FitStyle(), fsNone);
         QCOMPARE(element.WidthInches(), 0.0f);
-        QSignalSpy moved(&element, &TVyxImageElement::OnChangingPos);
-        QSignalSpy resized(&element, &TVyxImageElement::OnResizing);
+        QSignalSpy moved(&element, &PictureElement::OnChangingPos);
+        QSignalSpy resized(&element, &PictureElement::OnResizing);
         element.grab();
         QCOMPARE(moved.count() + resized.count(), 0);
     }
@@ -55,7 +55,7 @@ private slots:
     {
         QFETCH(QStringList, names);
         QFETCH(int, type);
-        TVyxImageElement element;
+        PictureElement element;
         for (const QString &name : names)
             element.setImageFileName(name);
         QCOMPARE(int(element.ImageType()), type);
@@ -64,7 +64,7 @@ private slots:
 
     void unchangedNameKeepsAHandSetType()
     {
-        TVyxImageElement element;
+        PictureElement element;
         element.setImageFileName("a.bmp");
         element.setImageType(itJpg);
         element.setImageFileName("a.bmp");
@@ -73,7 +73,7 @@ private slots:
 
     void widthInCentimetresGivesInchesAndPixels()
     {
-        TVyxImageElement element;
+        PictureElement element;
         element.setZoom(0.75f);
         element.setWidthCm(12.2f);
         QCOMPARE(element.WidthInches(), 4.8031497f);
@@ -86,7 +86,7 @@ private slots:
 
     void zoomRederivesTrueSizeFromThePixels()
     {
-        TVyxImageElement element;
+        PictureElement element;
         element.setGeometry(72, 36, 144, 288);
         element.setZoom(0.75f);
         QCOMPARE(element.geometry(), QRect(72, 36, 144, 288));
@@ -103,12 +103,12 @@ private slots:
     // were given.
     void pixelsNeverReachTheValues()
     {
-        TVyxImageElement element;
+        PictureElement element;
         element.setZoom(0.75f);
         QStringList events;
-        connect(&element, &TVyxImageElement::OnChangingPos, this,
+        connect(&element, &PictureElement::OnChangingPos, this,
                 [&](QWidget *sender) { events << "pos" + QString::number(sender == &element); });
-        connect(&element, &TVyxImageElement::OnResizing, this,
+        connect(&element, &PictureElement::OnResizing, this,
                 [&](QWidget *) { events << QStringLiteral("size at x %1").arg(element.XPosInches()); });
         element.setXPosInches(0.5f);
         element.setWidthCm(6.5f);
@@ -135,7 +135,7 @@ private slots:
     // file name draws nothing.
     void missingPictureIsDrawnAsAMarkedPlaceholder()
     {
-        TVyxImageElement element;
+        PictureElement element;
         element.resize(120, 90);
         QImage empty = element.grab().toImage();
         element.setImageFileName(QStringLiteral("/gone/away/photo.jpg"));
@@ -151,8 +151,8 @@ private slots:
 
     void fitStyleFiresOnlyOnAChange()
     {
-        TVyxImageElement element;
-        QSignalSpy fitting(&element, &TVyxImageElement::OnFitting);
+        PictureElement element;
+        QSignalSpy fitting(&element, &PictureElement::OnFitting);
         element.setFitStyle(fsNone);
         QCOMPARE(fitting.count(), 0);
         element.setFitStyle(fsBack);
@@ -163,8 +163,8 @@ private slots:
 
     void mouseDownReportsButtonShiftAndPlace()
     {
-        TVyxImageElement element;
-        QSignalSpy down(&element, &TVyxImageElement::OnMouseDown);
+        PictureElement element;
+        QSignalSpy down(&element, &PictureElement::OnMouseDown);
         QTest::mousePress(&element, Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 9));
         QCOMPARE(down.count(), 1);
         QCOMPARE(down.at(0).at(0).value<QWidget *>(), &element);
@@ -182,7 +182,7 @@ private slots:
         QVERIFY(WriteFile(file, EncodeJpeg(TwoHalves(640, 480), JpegKind::Baseline)));
         QWidget panel;
         panel.resize(400, 400);
-        auto *element = new TVyxImageElement(&panel);
+        auto *element = new PictureElement(&panel);
         element->hide();
         element->Picture()->LoadFromFile(file);
         element->setAutoSize(true);
@@ -215,7 +215,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("halves.png");
         QVERIFY(TwoHalves(30, 20).save(file));
-        TVyxImageElement element;
+        PictureElement element;
         element.setImageFileName("a.bmp");
         element.setImageFileName(file);
         element.Picture()->LoadFromFile(file);
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(WriteFile(file, HostilePictures::WmfWidePolyline(32000, 200)));
         QWidget panel;
         panel.resize(300, 300);
-        auto *element = new TVyxImageElement(&panel);
+        auto *element = new PictureElement(&panel);
         element->Picture()->LoadFromFile(file);
         element->setAutoSize(true);
         panel.show();
@@ -283,7 +283,7 @@ private slots:
         SetPictureChildTimeLimits(1, 20000);
         QWidget panel;
         panel.resize(400, 400);
-        auto *element = new TVyxImageElement(&panel);
+        auto *element = new PictureElement(&panel);
         element->setImageFileName(file);
         element->Picture()->LoadFromFile(file);
         element->setStretch(true);
@@ -314,7 +314,7 @@ private slots:
         const QByteArray good = EncodeJpeg(TwoHalves(64, 64), JpegKind::Baseline);
         QVERIFY(WriteFile(file, good));
         QWidget panel;
-        auto *element = new TVyxImageElement(&panel);
+        auto *element = new PictureElement(&panel);
         element->Picture()->LoadFromFile(file);
         element->setStretch(true);
         QVERIFY(WriteFile(file, good.left(good.size() / 2))); // damaged after loading

@@ -10,7 +10,7 @@
 #include "TestRegistry.h"
 #include "common/ScreenMetrics.h"
 #include "common/Units.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/TextLabel.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ struct Panel
         : widget(std::make_unique<QWidget>())
     {
         widget->resize(400, 400);
-        label = new TVyxRotateLabel(widget.get());
+        label = new TextLabel(widget.get());
     }
     std::unique_ptr<QWidget> widget;
-    TVyxRotateLabel *label = nullptr;
+    TextLabel *label = nullptr;
 };
 
 // The bounding box of the pixels that differ from the background.
@@ -70,7 +70,7 @@ int countPixels(const QImage &image, QRgb colour)
 }
 
 // The element's caption measured unturned by the renderer, as its box is made.
-QSize unturnedExtent(const TVyxRotateLabel &l)
+QSize unturnedExtent(const TextLabel &l)
 {
     TextElementData data = l.data();
     data.Angle = 360;
@@ -109,7 +109,7 @@ private slots:
     void newElementHasItsDefaults()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         QCOMPARE(l.Angle(), 0);
         QCOMPARE(l.TextStyle(), tsNone);
         QCOMPARE(l.font().family(), QStringLiteral("Arial"));
@@ -160,7 +160,7 @@ private slots:
     {
         QFETCH(QString, property);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setCaption(QStringLiteral("Track 1"));
         const auto set = [&](int which) {
             if (property == "Angle") l.setAngle(which ? 90 : 180);
@@ -193,7 +193,7 @@ private slots:
     void sameValueDoesNotRederive()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setZoom(0.75f);
         l.setRealFontSize(14);
         l.setXPosInches(1.0f);
@@ -236,7 +236,7 @@ private slots:
         QFETCH(int, pixels);
         ScreenMetrics::setPixelsPerInchOverride(ppi);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setZoom(zoom);
         l.setXPosCm(cm);
         l.setYPosInches(inches);
@@ -264,7 +264,7 @@ private slots:
         QFETCH(float, zoom);
         QFETCH(int, screen);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setRealFontSize(real);
         l.setZoom(zoom);
         QCOMPARE(l.FontSize(), screen);
@@ -279,7 +279,7 @@ private slots:
     void zoomRederivesThePositionFromThePixels()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setXPosInches(0.5f);
         l.setYPosCm(2.54f);
         QCOMPARE(l.pos(), QPoint(48, 96));
@@ -303,7 +303,7 @@ private slots:
     {
         QFETCH(float, zoom);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setXPosInches(1.0f);
         l.setZoom(zoom);
         QCOMPARE(l.zoom(), 1.0f);
@@ -314,7 +314,7 @@ private slots:
     void screenFontSetDirectlyIsTakenAtOnce()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setZoom(0.5f);
         QCOMPARE(l.RealFontSize(), 12);
         QFont f = l.font();
@@ -329,7 +329,7 @@ private slots:
     void realFontSizeSetsTheScreenSize()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setZoom(0.75f);
         l.setRealFontSize(14);
         QCOMPARE(l.FontSize(), 10); // 10.5 to even
@@ -342,8 +342,8 @@ private slots:
     void placeIsReportedAtOnceAndPixelsAreNotTakenBack()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
-        QSignalSpy spy(&l, &TVyxRotateLabel::OnChangingPos);
+        TextLabel &l = *p.label;
+        QSignalSpy spy(&l, &TextLabel::OnChangingPos);
         l.setZoom(0.75f);
         l.setXPosCm(1.0f);
         l.setYPosInches(0.3f);
@@ -365,14 +365,14 @@ private slots:
     void changeMadeByTheMoveHandlerRepaints()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setCaption(QStringLiteral("Moved"));
         p.widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
         QCoreApplication::processEvents();
         PaintCounter counter(&l);
         int paintsAtHandler = -1;
-        connect(&l, &TVyxRotateLabel::OnChangingPos, &l, [&] {
+        connect(&l, &TextLabel::OnChangingPos, &l, [&] {
             paintsAtHandler = counter.paints;
             l.setColor(Qt::green);
         });
@@ -398,7 +398,7 @@ private slots:
         QFETCH(bool, across);
         QFETCH(int, length);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setZoom(0.75f);
         l.setRealFontSize(16);
         const QString caption = QStringLiteral("Side B, ").repeated(length / 8 + 1).left(length);
@@ -407,7 +407,7 @@ private slots:
         const int textWidth = unturnedExtent(l).width();
         const int textHeight = unturnedExtent(l).height();
         if (length > 255) {
-            TVyxRotateLabel shorter(p.widget.get());
+            TextLabel shorter(p.widget.get());
             shorter.setZoom(0.75f);
             shorter.setRealFontSize(16);
             shorter.setCaption(caption.left(255));
@@ -468,7 +468,7 @@ private slots:
     void uprightAutoSizeBreaksLinesOnlyWhenAsked()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setRealFontSize(16);
         l.setCaption(QStringLiteral("one two three four"));
         const QSize oneLine = l.size();
@@ -487,7 +487,7 @@ private slots:
     void rightJustifiedAutoSizeKeepsTheRightEdge()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setAlignment(taRightJustify);
         l.setCaption(QStringLiteral("A long caption"));
         l.move(200, 10);
@@ -500,7 +500,7 @@ private slots:
     void uprightAutoSizeExpandsTabs()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         // The tab goes to a stop eight average widths on, whatever stood before it.
         l.setCaption(QStringLiteral("\tb"));
         const int fromTab = l.width();
@@ -525,7 +525,7 @@ private slots:
         QFETCH(int, angle);
         QFETCH(int, alignment);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setRealFontSize(20);
         l.setCaption(QStringLiteral("ab"));
         l.setAutoSize(false);
@@ -564,7 +564,7 @@ private slots:
     void shownTurnedElementSettlesOnItsBox()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         p.widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
         l.setCaption(QStringLiteral("Spine text"));
@@ -586,7 +586,7 @@ private slots:
     {
         QFETCH(int, angle);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setRealFontSize(20);
         l.setCaption(QStringLiteral("Greatest Hits"));
         l.setAngle(angle);
@@ -617,7 +617,7 @@ private slots:
     void positiveAnglesTurnCounterClockwise()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setRealFontSize(20);
         l.setColor(Qt::white);
         l.setCaption(QStringLiteral("W......."));
@@ -651,7 +651,7 @@ private slots:
         const QRgb shadow = qRgb(255, 0, 0), highlight = qRgb(0, 255, 0), grey = qRgb(0, 0, 255);
         const QRgb text = qRgb(0, 0, 0), back = qRgb(255, 255, 255);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         QPalette pal = l.palette();
         pal.setColor(QPalette::Dark, shadow);
         pal.setColor(QPalette::Light, highlight);
@@ -701,7 +701,7 @@ private slots:
         pal.setColor(QPalette::Window, Qt::magenta);
         p.widget->setPalette(pal);
         p.widget->setAutoFillBackground(true);
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setCaption(QStringLiteral("Liner notes"));
         l.setColor(Qt::yellow);
         l.setTransparent(transparent);
@@ -728,14 +728,14 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, clicks);
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setCaption(QStringLiteral("Click me"));
         l.move(50, 60);
         p.widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
         PressCounter panelPresses(p.widget.get());
-        QSignalSpy down(&l, &TVyxRotateLabel::OnMouseDown);
-        QSignalSpy click(&l, &TVyxRotateLabel::OnClick);
+        QSignalSpy down(&l, &TextLabel::OnMouseDown);
+        QSignalSpy click(&l, &TextLabel::OnClick);
         const QPoint inLabel(3, 4);
         QTest::mouseClick(p.widget->windowHandle(), Qt::MouseButton(button),
                           Qt::KeyboardModifiers(modifiers), l.mapTo(p.widget.get(), inLabel));
@@ -756,12 +756,12 @@ private slots:
     void doubleClickIsAlsoAMouseDown()
     {
         Panel p;
-        TVyxRotateLabel &l = *p.label;
+        TextLabel &l = *p.label;
         l.setCaption(QStringLiteral("Twice"));
         p.widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
-        QSignalSpy down(&l, &TVyxRotateLabel::OnMouseDown);
-        QSignalSpy dbl(&l, &TVyxRotateLabel::OnDblClick);
+        QSignalSpy down(&l, &TextLabel::OnMouseDown);
+        QSignalSpy dbl(&l, &TextLabel::OnDblClick);
         QTest::mouseDClick(p.widget->windowHandle(), Qt::LeftButton, {}, QPoint(3, 3));
         QCOMPARE(dbl.count(), 1);
         QCOMPARE(down.count(), 2);
@@ -782,10 +782,10 @@ private slots:
         pal.setColor(QPalette::Window, QColor(0xd4, 0xd0, 0xc8));
         sheet.setPalette(pal);
         sheet.setAutoFillBackground(true);
-        TVyxRotateLabel *labels[4][4];
+        TextLabel *labels[4][4];
         for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 4; ++col) {
-                auto *l = new TVyxRotateLabel(&sheet);
+                auto *l = new TextLabel(&sheet);
                 l->setFontColor(QColor(0x20, 0x30, 0x80));
                 l->setZoom(0.75f);
                 l->setRealFontSize(16);
@@ -800,7 +800,7 @@ private slots:
         sheet.grab(); // turned elements take their boxes at their first paint
         for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 4; ++col) {
-                TVyxRotateLabel *l = labels[row][col];
+                TextLabel *l = labels[row][col];
                 const bool across = l->Angle() == 90 || l->Angle() == 270;
                 const QSize turned = unturnedExtent(*l).transposed();
                 QCOMPARE(l->size(), across ? turned : turned.transposed());
@@ -810,7 +810,7 @@ private slots:
         // Lay the settled elements out in a grid, one row per angle.
         int cellWidth = 0;
         for (auto &row : labels)
-            for (TVyxRotateLabel *l : row)
+            for (TextLabel *l : row)
                 cellWidth = qMax(cellWidth, l->width() + 20);
         const int header = 18;
         int top = header;
@@ -829,7 +829,7 @@ private slots:
             QPainter overlay(&image);
             overlay.setPen(QPen(QColor(200, 40, 40), 1, Qt::DotLine));
             for (auto &row : labels)
-                for (TVyxRotateLabel *l : row)
+                for (TextLabel *l : row)
                     overlay.drawRect(l->geometry().adjusted(-1, -1, 0, 0));
             overlay.setPen(Qt::black);
             QFont small(QStringLiteral("Arial"));

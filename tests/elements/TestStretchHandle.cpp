@@ -10,7 +10,7 @@
 
 #include "TestRegistry.h"
 #include "elements/DragFrameOverlay.h"
-#include "elements/VyxHandles.h"
+#include "elements/StretchHandle.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ public:
         QPoint pos;
     };
 
-    explicit Recorder(QWidget *parent, TVyxStretchHandle *selectWith = nullptr)
+    explicit Recorder(QWidget *parent, StretchHandle *selectWith = nullptr)
         : QWidget(parent), m_handle(selectWith) {}
 
     QList<Seen> seen;
@@ -55,7 +55,7 @@ private:
         seen.append({e->type(), e->button(), e->position().toPoint()});
         e->accept();
     }
-    TVyxStretchHandle *m_handle;
+    StretchHandle *m_handle;
 };
 
 void hover(QWidget *w, const QPoint &pos)
@@ -91,7 +91,7 @@ class TestStretchHandle : public QObject
 
     std::unique_ptr<QWidget> window;
     Recorder *panel = nullptr;
-    TVyxStretchHandle *sh = nullptr;
+    StretchHandle *sh = nullptr;
 
     Recorder *element(const QRect &bounds, bool selecting = false, QWidget *on = nullptr)
     {
@@ -114,7 +114,7 @@ private slots:
         panel = new Recorder(window.get());
         panel->setGeometry(20, 20, 400, 300);
         // Created elsewhere first, as the main window does; AddTarget moves it.
-        sh = new TVyxStretchHandle(window.get());
+        sh = new StretchHandle(window.get());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -249,8 +249,8 @@ private slots:
         sh->AddTarget(a);
         sh->setGridX(grid);
         sh->setGridY(grid);
-        QSignalSpy downs(sh, &TVyxStretchHandle::OnMouseDown);
-        QSignalSpy ups(sh, &TVyxStretchHandle::OnMouseUp);
+        QSignalSpy downs(sh, &StretchHandle::OnMouseDown);
+        QSignalSpy ups(sh, &StretchHandle::OnMouseUp);
 
         QTest::mousePress(sh, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(downs.count(), 1);
@@ -279,7 +279,7 @@ private slots:
     {
         Recorder *a = element(QRect(100, 50, 40, 20));
         sh->AddTarget(a);
-        QSignalSpy ups(sh, &TVyxStretchHandle::OnMouseUp);
+        QSignalSpy ups(sh, &StretchHandle::OnMouseUp);
         QTest::mousePress(sh, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseMove(sh, QPoint(30, 10));
         QVERIFY(sh->DragFrameWidget());
@@ -366,7 +366,7 @@ private slots:
     {
         Recorder *a = element(QRect(100, 50, 40, 20));
         sh->AddTarget(a);
-        QSignalSpy ups(sh, &TVyxStretchHandle::OnMouseUp);
+        QSignalSpy ups(sh, &StretchHandle::OnMouseUp);
         QTest::mousePress(sh, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseRelease(sh, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(a->geometry(), QRect(100, 50, 40, 20));
@@ -398,7 +398,7 @@ private slots:
         Recorder *b = element(QRect(200, 80, 10, 10));
         sh->AddTarget(a);
         sh->AddTarget(b);
-        QSignalSpy keys(sh, &TVyxStretchHandle::OnKeyDown);
+        QSignalSpy keys(sh, &StretchHandle::OnKeyDown);
         QTest::keyClick(sh, Qt::Key(key), modifiers);
         QCOMPARE(a->pos(), QPoint(100, 50) + delta);
         QCOMPARE(b->pos(), QPoint(200, 80) + delta);
@@ -414,8 +414,8 @@ private slots:
         Recorder *a = element(QRect(100, 50, 40, 20));
         sh->AddTarget(a);
         sh->setLocked(true);
-        QSignalSpy keys(sh, &TVyxStretchHandle::OnKeyDown);
-        QSignalSpy ups(sh, &TVyxStretchHandle::OnMouseUp);
+        QSignalSpy keys(sh, &StretchHandle::OnKeyDown);
+        QSignalSpy ups(sh, &StretchHandle::OnMouseUp);
 
         QTest::keyClick(sh, Qt::Key_Up);
         QCOMPARE(keys.count(), 1);
@@ -490,8 +490,8 @@ private slots:
         QFETCH(QPoint, local);
         Recorder *a = element(QRect(100, 50, 40, 20));
         sh->AddTarget(a);
-        QSignalSpy downs(sh, &TVyxStretchHandle::OnMouseDown);
-        QSignalSpy ups(sh, &TVyxStretchHandle::OnMouseUp);
+        QSignalSpy downs(sh, &StretchHandle::OnMouseDown);
+        QSignalSpy ups(sh, &StretchHandle::OnMouseUp);
         QTest::mousePress(sh, Qt::RightButton, {}, point);
         QCOMPARE(downs.count(), 1); // the press is on the targets
         QCOMPARE(downs.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
@@ -543,7 +543,7 @@ private slots:
         Recorder *between = element(QRect(120, 55, 30, 10), true);
         sh->AddTarget(a);
         sh->AddTarget(b);
-        QSignalSpy downs(sh, &TVyxStretchHandle::OnMouseDown);
+        QSignalSpy downs(sh, &StretchHandle::OnMouseDown);
         QTest::mousePress(win(), Qt::LeftButton, {}, inWindow(QPoint(135, 60)));
         QCOMPARE(downs.count(), 0);
         QCOMPARE(between->seen.size(), 1);
@@ -588,7 +588,7 @@ private slots:
         if (!innerOnTop)
             outer->raise();
         sh->AddTarget(outer);
-        QSignalSpy ups(sh, &TVyxStretchHandle::OnMouseUp);
+        QSignalSpy ups(sh, &StretchHandle::OnMouseUp);
         QTest::mousePress(win(), Qt::LeftButton, {}, inWindow(QPoint(120, 110)));
         QCOMPARE(sh->TargetCount(), 1);
         QCOMPARE(sh->TargetAt(0), inner);

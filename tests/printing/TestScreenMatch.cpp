@@ -11,8 +11,8 @@
 #include "common/ScreenMetrics.h"
 #include "document/CoverFile.h"
 #include "pictures/Picture.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "printing/CoverPrintOut.h"
 #include "printing/ExportCommandLine.h"
 
@@ -66,7 +66,7 @@ private slots:
         QPalette pal = panel.palette();
         pal.setColor(QPalette::Window, Qt::white);
         panel.setPalette(pal);
-        auto *picture = new TVyxImageElement(&panel);
+        auto *picture = new PictureElement(&panel);
         picture->setZoom(0.75f);
         picture->Picture()->LoadFromFile(photo);
         picture->setImageFileName(photo);
@@ -75,7 +75,7 @@ private slots:
         picture->setYPosInches(0.25f);
         picture->setWidthInches(2.0f);
         picture->setHeightInches(1.5f);
-        auto *text = new TVyxRotateLabel(&panel);
+        auto *text = new TextLabel(&panel);
         text->setZoom(0.75f);
         text->setRealFontSize(24);
         text->setCaption(QStringLiteral("Mivora"));
@@ -171,7 +171,7 @@ private slots:
 
         QWidget panel;
         panel.resize(3000, 3000);
-        auto *text = new TVyxRotateLabel(&panel);
+        auto *text = new TextLabel(&panel);
         text->setZoom(zoom);
         text->setRealFontSize(points);
         text->setCaption(caption);

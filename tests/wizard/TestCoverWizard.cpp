@@ -22,9 +22,9 @@
 #include "common/Units.h"
 #include "document/CoverDocument.h"
 #include "editor/EditorContext.h"
-#include "elements/VyxHandles.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/StretchHandle.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 #include "ui/Dialogs.h"
 #include "wizard/CoverWizard.h"
 #include "wizard/TrackImport.h"
@@ -79,7 +79,7 @@ struct Editor
             box->setRange(-100, 100);
         }
         editor.pages().attach(pagEdit, tabText, tabImage, spinX, spinY);
-        editor.selection().attach(new TVyxStretchHandle(&window), nullptr);
+        editor.selection().attach(new StretchHandle(&window), nullptr);
         for (int i = 0; i < DefaultStyleCount; ++i)
             styles[i] = BuiltInStyle(i);
         window.resize(800, 600);
@@ -119,11 +119,11 @@ struct Editor
     }
 
     // The text elements of a cover, in slot order.
-    QList<TVyxRotateLabel *> textsOn(QWidget *panel) const
+    QList<TextLabel *> textsOn(QWidget *panel) const
     {
-        QList<TVyxRotateLabel *> texts;
+        QList<TextLabel *> texts;
         for (int i = 0; i < ElementStore::TextSlots; ++i)
-            if (TVyxRotateLabel *t = editor.elements().TextElement(i); t && t->parentWidget() == panel)
+            if (TextLabel *t = editor.elements().TextElement(i); t && t->parentWidget() == panel)
                 texts << t;
         return texts;
     }
@@ -312,16 +312,16 @@ private slots:
         QVERIFY(!e.editor.selection().HasSelection());
 
         // The positions the rules give.
-        const QList<TVyxRotateLabel *> onFront = e.textsOn(e.front);
+        const QList<TextLabel *> onFront = e.textsOn(e.front);
         QCOMPARE(onFront.size(), 2);
-        TVyxRotateLabel *title = onFront[0];
-        TVyxRotateLabel *author = onFront[1];
+        TextLabel *title = onFront[0];
+        TextLabel *author = onFront[1];
         QCOMPARE(title->x(), (e.front->width() - title->width()) / 2);
         QCOMPARE(title->y(), (e.front->height() - title->height()) / 2);
         QCOMPARE(author->y(), title->y() + title->height() + 5);
-        const QList<TVyxRotateLabel *> onBack = e.textsOn(e.back);
+        const QList<TextLabel *> onBack = e.textsOn(e.back);
         QCOMPARE(onBack.size(), 4);
-        TVyxRotateLabel *information = onBack[3];
+        TextLabel *information = onBack[3];
         QCOMPARE(information->x() + information->width(), e.lineRight->x() - 2);
         QCOMPARE(information->y() + information->height(), e.back->height() - 1);
         QCOMPARE(onBack[1]->x(), 1);
@@ -360,14 +360,14 @@ private slots:
         e.p3()->btnFinish->click();
 
         for (QWidget *panel : {e.inside, e.back}) {
-            const QList<TVyxRotateLabel *> texts = e.textsOn(panel);
+            const QList<TextLabel *> texts = e.textsOn(panel);
             QCOMPARE(texts.size(), 2);
             QCOMPARE(texts[0]->Caption(), QStringLiteral("First"));
             QCOMPARE(texts[1]->Caption(), QStringLiteral("Third"));
             // The first line takes both position boxes' values as typed; the later one
             // its Top in pixels, 4 below the first, and the X box only.
             const float x = panel == e.inside ? insideX : backX;
-            for (TVyxRotateLabel *t : texts)
+            for (TextLabel *t : texts)
                 QCOMPARE(inches ? t->XPosInches() : t->XPosCm(), x);
             QCOMPARE(inches ? texts[0]->YPosInches() : texts[0]->YPosCm(), firstY);
             QCOMPARE(texts[1]->y(), texts[0]->y() + texts[0]->height() + 4);
@@ -399,7 +399,7 @@ private slots:
         e.p1()->btnNext->click();
         e.p2()->btnNext->click();
         e.p3()->btnFinish->click();
-        const QList<TVyxRotateLabel *> onFront = e.textsOn(e.front);
+        const QList<TextLabel *> onFront = e.textsOn(e.front);
         QCOMPARE(onFront.size(), 1);
         QCOMPARE(onFront[0]->data().FontFamily, QStringLiteral("Courier"));
         QCOMPARE(onFront[0]->data().RealFontSize, 31);
@@ -467,9 +467,9 @@ private slots:
         e.p3()->chkTitlesBackCover->setChecked(false);
         // All but three text entries in use.
         for (int i = 0; i < ElementStore::TextSlots - 3; ++i)
-            e.editor.elements().AddText(new TVyxRotateLabel(e.back));
+            e.editor.elements().AddText(new TextLabel(e.back));
         e.p3()->btnFinish->click();
-        const QList<TVyxRotateLabel *> placed = e.textsOn(e.inside);
+        const QList<TextLabel *> placed = e.textsOn(e.inside);
         QCOMPARE(placed.size(), 3);
         QCOMPARE(dialogs.calls.size(), 1);
         QVERIFY(dialogs.calls[0].startsWith(QLatin1String("tell: ")));

@@ -5,7 +5,7 @@
 #include "elements/ElementData.h"
 #include "elements/ElementDrawing.h"
 #include "pictures/Picture.h"
-#include "elements/VyxElement.h"
+#include "elements/CoverElement.h"
 
 // The extension of a file name, from the last "." after the last path separator with the
 // dot, ASCII letters upper-cased (".JPEG"); empty when there is none.
@@ -17,12 +17,12 @@ TVyxImageType ImageTypeForFileName(const QString &fileName, TVyxImageType curren
 // A picture element on a cover panel. Like its position it keeps its size twice, at true
 // size in centimetres and inches, with the pixel size derived from the inches; a size set
 // through the setters is reported through OnResizing.
-class TVyxImageElement : public TVyxElement
+class PictureElement : public CoverElement
 {
     Q_OBJECT
 public:
-    explicit TVyxImageElement(QWidget *parent = nullptr);
-    ~TVyxImageElement() override;
+    explicit PictureElement(QWidget *parent = nullptr);
+    ~PictureElement() override;
 
     // --- published properties ------------------------------------------------
     int Angle() const { return FData.Angle; }

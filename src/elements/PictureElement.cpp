@@ -1,4 +1,4 @@
-#include "elements/VyxImageElement.h"
+#include "elements/PictureElement.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -38,28 +38,28 @@ TVyxImageType ImageTypeForFileName(const QString &fileName, TVyxImageType curren
     return current;
 }
 
-TVyxImageElement::TVyxImageElement(QWidget *parent)
-    : TVyxElement(parent)
+PictureElement::PictureElement(QWidget *parent)
+    : CoverElement(parent)
     , FPicture(new TPicture(ScreenMetrics::pixelsPerInch(), this))
 {
     usePlace(FData);
     setGeometry(0, 0, 105, 105);
-    connect(FPicture, &TPicture::changed, this, &TVyxImageElement::pictureChanged);
-    connect(FPicture, &TPicture::prepared, this, &TVyxImageElement::picturePrepared);
+    connect(FPicture, &TPicture::changed, this, &PictureElement::pictureChanged);
+    connect(FPicture, &TPicture::prepared, this, &PictureElement::picturePrepared);
 }
 
-TVyxImageElement::~TVyxImageElement() = default;
+PictureElement::~PictureElement() = default;
 
 // --- setters ----------------------------------------------------------------------------
 
-void TVyxImageElement::zoomChanged()
+void PictureElement::zoomChanged()
 {
     // Each through its setter, in this order; the pixel bounds come out unchanged.
     rederivePosition();
     rederiveSize();
 }
 
-void TVyxImageElement::viewScaleChanged()
+void PictureElement::viewScaleChanged()
 {
     // A sizeless dimension stays shown at the handle's minimum at every scale.
     if (FAutoSize && !FPicture->isEmpty())
@@ -68,7 +68,7 @@ void TVyxImageElement::viewScaleChanged()
         resize(shownPixels(FData.WidthInches, FWidthEnlarged), shownPixels(FData.HeightInches, FHeightEnlarged));
 }
 
-QSize TVyxImageElement::naturalViewSize() const
+QSize PictureElement::naturalViewSize() const
 {
     const QSize natural = FPicture->naturalSize();
     if (viewScale() == 1.0)
@@ -77,7 +77,7 @@ QSize TVyxImageElement::naturalViewSize() const
                  Round(natural.height() * static_cast<long double>(viewScale())));
 }
 
-void TVyxImageElement::rederiveSize()
+void PictureElement::rederiveSize()
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
     // The pixels of an enlarged dimension are not its size: taking them back would
@@ -94,14 +94,14 @@ void TVyxImageElement::rederiveSize()
     }
 }
 
-int TVyxImageElement::shownPixels(float inches, bool &enlarged) const
+int PictureElement::shownPixels(float inches, bool &enlarged) const
 {
     const int pixels = InchesToScreenPixels(inches, ScreenMetrics::pixelsPerInch(), placementZoom());
     enlarged = pixels < HandleGeometry::MinimumTargetSize;
     return enlarged ? HandleGeometry::MinimumTargetSize : pixels;
 }
 
-void TVyxImageElement::setWidthCm(float value)
+void PictureElement::setWidthCm(float value)
 {
     if (value == FData.WidthCm)
         return;
@@ -109,7 +109,7 @@ void TVyxImageElement::setWidthCm(float value)
     setWidthInches(CmToInches(value));
 }
 
-void TVyxImageElement::setHeightCm(float value)
+void PictureElement::setHeightCm(float value)
 {
     if (value == FData.HeightCm)
         return;
@@ -117,7 +117,7 @@ void TVyxImageElement::setHeightCm(float value)
     setHeightInches(CmToInches(value));
 }
 
-void TVyxImageElement::setWidthInches(float value)
+void PictureElement::setWidthInches(float value)
 {
     if (value == FData.WidthInches)
         return;
@@ -129,7 +129,7 @@ void TVyxImageElement::setWidthInches(float value)
     emit OnResizing(this);
 }
 
-void TVyxImageElement::setHeightInches(float value)
+void PictureElement::setHeightInches(float value)
 {
     if (value == FData.HeightInches)
         return;
@@ -141,7 +141,7 @@ void TVyxImageElement::setHeightInches(float value)
     emit OnResizing(this);
 }
 
-void TVyxImageElement::setImageFileName(const QString &value)
+void PictureElement::setImageFileName(const QString &value)
 {
     if (value == FData.ImageFileName)
         return;
@@ -152,7 +152,7 @@ void TVyxImageElement::setImageFileName(const QString &value)
     emit valuesChanged(this);
 }
 
-void TVyxImageElement::setData(const ImageElementData &value)
+void PictureElement::setData(const ImageElementData &value)
 {
     setArrayIndex(value.ArrayIndex);
     setXPosCm(value.XPosCm);
@@ -171,7 +171,7 @@ void TVyxImageElement::setData(const ImageElementData &value)
     setFitStyle(value.FitStyle);
 }
 
-void TVyxImageElement::setFitStyle(TFitStyle style)
+void PictureElement::setFitStyle(TFitStyle style)
 {
     if (style == FData.FitStyle)
         return;
@@ -180,14 +180,14 @@ void TVyxImageElement::setFitStyle(TFitStyle style)
     emit OnFitting(this);
 }
 
-void TVyxImageElement::setAutoSize(bool on)
+void PictureElement::setAutoSize(bool on)
 {
     FAutoSize = on;
     if (FAutoSize && !FPicture->isEmpty())
         resize(naturalViewSize());
 }
 
-void TVyxImageElement::setStretch(bool on)
+void PictureElement::setStretch(bool on)
 {
     if (on == FStretch)
         return;
@@ -199,12 +199,12 @@ void TVyxImageElement::setStretch(bool on)
 
 // --- the picture ------------------------------------------------------------------------
 
-QSize TVyxImageElement::drawnSize() const
+QSize PictureElement::drawnSize() const
 {
     return FStretch ? size() : naturalViewSize();
 }
 
-QRect TVyxImageElement::shownArea() const
+QRect PictureElement::shownArea() const
 {
     // The part of the element inside every parent up to its window: a photo at natural
     // size on a cover shows only what its panel frames.
@@ -221,7 +221,7 @@ QRect TVyxImageElement::shownArea() const
     return area;
 }
 
-void TVyxImageElement::PreparePicture()
+void PictureElement::PreparePicture()
 {
     FPictureError.clear();
     try {
@@ -234,13 +234,13 @@ void TVyxImageElement::PreparePicture()
     updateOpacity();
 }
 
-void TVyxImageElement::updateOpacity()
+void PictureElement::updateOpacity()
 {
     // An opaque stretched picture hides what lies beneath it, so Qt need not paint that.
     setAttribute(Qt::WA_OpaquePaintEvent, FStretch && FPicture->drawsOpaque());
 }
 
-void TVyxImageElement::tellPrintedSize()
+void PictureElement::tellPrintedSize()
 {
     // Its size on paper and the part of it on its cover (its panel), for the one decision
     // whether it can be drawn that screen and paper share.
@@ -255,7 +255,7 @@ void TVyxImageElement::tellPrintedSize()
     FPicture->setPrintedSize(sized ? PrintedPicturePixels(FData.WidthInches, FData.HeightInches) : QSize(), visible);
 }
 
-void TVyxImageElement::refreshPicture()
+void PictureElement::refreshPicture()
 {
     // Only what is on screen is decoded: a hidden element (while it takes its natural
     // size, or on a cover tab not shown) waits until it is shown. The decode runs on a
@@ -267,20 +267,20 @@ void TVyxImageElement::refreshPicture()
     FPicture->prepareAsync(drawnSize(), shownArea());
 }
 
-void TVyxImageElement::picturePrepared()
+void PictureElement::picturePrepared()
 {
     FPictureError = FPicture->failureMessage();
     updateOpacity();
     update();
 }
 
-void TVyxImageElement::setLoadError(const QString &reason)
+void PictureElement::setLoadError(const QString &reason)
 {
     FLoadError = reason;
     update();
 }
 
-void TVyxImageElement::pictureChanged()
+void PictureElement::pictureChanged()
 {
     FPictureError.clear();
     FLoadError.clear();
@@ -291,7 +291,7 @@ void TVyxImageElement::pictureChanged()
     update();
 }
 
-void TVyxImageElement::drawPlaceholder(QPainter &painter, const QRect &target) const
+void PictureElement::drawPlaceholder(QPainter &painter, const QRect &target) const
 {
     // Light and cheap: a pale fill and a dotted frame where the picture will be.
     painter.fillRect(target, QColor(232, 232, 232));
@@ -301,7 +301,7 @@ void TVyxImageElement::drawPlaceholder(QPainter &painter, const QRect &target) c
 
 // --- events -----------------------------------------------------------------------------
 
-void TVyxImageElement::paintEvent(QPaintEvent *)
+void PictureElement::paintEvent(QPaintEvent *)
 {
     {
         QPainter painter(this);
@@ -331,19 +331,19 @@ void TVyxImageElement::paintEvent(QPaintEvent *)
     }
 }
 
-void TVyxImageElement::resizeEvent(QResizeEvent *event)
+void PictureElement::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     refreshPicture();
 }
 
-void TVyxImageElement::moveEvent(QMoveEvent *event)
+void PictureElement::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     refreshPicture();
 }
 
-void TVyxImageElement::showEvent(QShowEvent *event)
+void PictureElement::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     refreshPicture();

@@ -1,4 +1,4 @@
-#include "elements/VyxRxcombos.h"
+#include "elements/FontComboBox.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -19,9 +19,9 @@ namespace {
 constexpr int FontTypeRole = Qt::UserRole + 1;
 constexpr int IndentWithoutGlyph = 20;
 
-TVyxFontComboBox::FontSource &fontSourceOverride()
+FontComboBox::FontSource &fontSourceOverride()
 {
-    static TVyxFontComboBox::FontSource source;
+    static FontComboBox::FontSource source;
     return source;
 }
 
@@ -37,7 +37,7 @@ QList<EnumeratedFont> enumerate(TFontDevice which)
 class FontItemDelegate : public QStyledItemDelegate
 {
 public:
-    explicit FontItemDelegate(TVyxFontComboBox *combo) : QStyledItemDelegate(combo), m_combo(combo) {}
+    explicit FontItemDelegate(FontComboBox *combo) : QStyledItemDelegate(combo), m_combo(combo) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    TVyxFontComboBox *m_combo;
+    FontComboBox *m_combo;
 };
 } // namespace
 
@@ -93,7 +93,7 @@ int FontItemWidth(const QFontMetrics &metrics, const QString &faceName)
     return IndentWithoutGlyph + 6 + metrics.horizontalAdvance(faceName) + 4;
 }
 
-TVyxFontComboBox::TVyxFontComboBox(QWidget *parent)
+FontComboBox::FontComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     const QColor magenta(255, 0, 255);
@@ -107,29 +107,29 @@ TVyxFontComboBox::TVyxFontComboBox(QWidget *parent)
     // Qt announces application fonts added or removed, and on some platforms a
     // rescan of the system's fonts.
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this,
-            &TVyxFontComboBox::fontDatabaseChanged);
+            &FontComboBox::fontDatabaseChanged);
 
     FillFontList();
 }
 
-TVyxFontComboBox::~TVyxFontComboBox() = default;
+FontComboBox::~FontComboBox() = default;
 
-void TVyxFontComboBox::setFontSourceOverride(FontSource source)
+void FontComboBox::setFontSourceOverride(FontSource source)
 {
     fontSourceOverride() = std::move(source);
 }
 
-QSize TVyxFontComboBox::sizeHint() const
+QSize FontComboBox::sizeHint() const
 {
     return QComboBox::sizeHint() + QSize(IndentWithoutGlyph + 6, 0);
 }
 
-QSize TVyxFontComboBox::minimumSizeHint() const
+QSize FontComboBox::minimumSizeHint() const
 {
     return QComboBox::minimumSizeHint() + QSize(IndentWithoutGlyph + 6, 0);
 }
 
-void TVyxFontComboBox::showPopup()
+void FontComboBox::showPopup()
 {
     int widest = 0;
     const QFontMetrics metrics = fontMetrics();
@@ -146,7 +146,7 @@ void TVyxFontComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-void TVyxFontComboBox::setDevice(TFontDevice device)
+void FontComboBox::setDevice(TFontDevice device)
 {
     if (device == FDevice)
         return;
@@ -154,7 +154,7 @@ void TVyxFontComboBox::setDevice(TFontDevice device)
     RefillKeepingName();
 }
 
-void TVyxFontComboBox::setOptions(TFontListOptions options)
+void FontComboBox::setOptions(TFontListOptions options)
 {
     if (options == FOptions)
         return;
@@ -162,7 +162,7 @@ void TVyxFontComboBox::setOptions(TFontListOptions options)
     RefillKeepingName();
 }
 
-void TVyxFontComboBox::setTrueTypeOnly(bool on)
+void FontComboBox::setTrueTypeOnly(bool on)
 {
     if (on == TrueTypeOnly())
         return;
@@ -170,12 +170,12 @@ void TVyxFontComboBox::setTrueTypeOnly(bool on)
     RefillKeepingName();
 }
 
-QString TVyxFontComboBox::FontName() const
+QString FontComboBox::FontName() const
 {
     return currentIndex() < 0 ? QString() : itemText(currentIndex());
 }
 
-void TVyxFontComboBox::setFontName(const QString &value)
+void FontComboBox::setFontName(const QString &value)
 {
     if (value == FontName())
         return;
@@ -195,12 +195,12 @@ void TVyxFontComboBox::setFontName(const QString &value)
     NotifyChange();
 }
 
-int TVyxFontComboBox::ItemFontType(int index) const
+int FontComboBox::ItemFontType(int index) const
 {
     return itemData(index, FontTypeRole).toInt();
 }
 
-void TVyxFontComboBox::FillFontList()
+void FontComboBox::FillFontList()
 {
     QList<EnumeratedFont> offered;
     if (FDevice == fdScreen || FDevice == fdBoth)
@@ -225,7 +225,7 @@ void TVyxFontComboBox::FillFontList()
     setCurrentIndex(-1);
 }
 
-void TVyxFontComboBox::RefillKeepingName()
+void FontComboBox::RefillKeepingName()
 {
     FUpdating = true;
     const QString remembered = FontName();
@@ -244,26 +244,26 @@ void TVyxFontComboBox::RefillKeepingName()
     finish();
 }
 
-void TVyxFontComboBox::UpdateItemHeight()
+void FontComboBox::UpdateItemHeight()
 {
     FItemHeight = FontItemHeight(QFontMetrics(font()).height(), FTrueTypeBMP.height());
     if (view())
         view()->doItemsLayout();
 }
 
-void TVyxFontComboBox::NotifyChange()
+void FontComboBox::NotifyChange()
 {
     if (!FUpdating)
         emit OnChange();
 }
 
-void TVyxFontComboBox::Click()
+void FontComboBox::Click()
 {
     emit OnClick();
     NotifyChange();
 }
 
-void TVyxFontComboBox::DrawItem(QPainter &painter, int index, const QRect &rect, bool selected)
+void FontComboBox::DrawItem(QPainter &painter, int index, const QRect &rect, bool selected)
 {
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
     const QPalette &pal = palette();
@@ -290,7 +290,7 @@ void TVyxFontComboBox::DrawItem(QPainter &painter, int index, const QRect &rect,
     painter.restore();
 }
 
-void TVyxFontComboBox::changeEvent(QEvent *event)
+void FontComboBox::changeEvent(QEvent *event)
 {
     QComboBox::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
@@ -299,7 +299,7 @@ void TVyxFontComboBox::changeEvent(QEvent *event)
     }
 }
 
-void TVyxFontComboBox::paintEvent(QPaintEvent *)
+void FontComboBox::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
@@ -312,7 +312,7 @@ void TVyxFontComboBox::paintEvent(QPaintEvent *)
     DrawItem(painter, currentIndex(), field, hasFocus() && !view()->isVisible());
 }
 
-void TVyxFontComboBox::fontDatabaseChanged()
+void FontComboBox::fontDatabaseChanged()
 {
     // Runs from Qt's signal: nothing may escape into its dispatch.
     try {
@@ -346,7 +346,7 @@ void TKeepingFontPicker::showFontName(const QString &name)
 
 void TKeepingFontPicker::FillFontList()
 {
-    TVyxFontComboBox::FillFontList();
+    FontComboBox::FillFontList();
     placeMissingItem();
 }
 

@@ -9,7 +9,7 @@
 
 #include "elements/ElementData.h"
 #include "elements/ElementDrawing.h"
-#include "elements/VyxElement.h"
+#include "elements/CoverElement.h"
 
 class QPainter;
 
@@ -17,11 +17,11 @@ class QPainter;
 // panel, upright or turned, at the workspace's on-screen scale. Besides its position it
 // keeps its font size at true and at screen size; a screen font size set directly gives
 // the true size from it at once.
-class TVyxRotateLabel : public TVyxElement
+class TextLabel : public CoverElement
 {
     Q_OBJECT
 public:
-    explicit TVyxRotateLabel(QWidget *parent = nullptr);
+    explicit TextLabel(QWidget *parent = nullptr);
 
     // --- properties of the element ---------------------------------------------
     // Every setter does nothing when given the value it already holds.

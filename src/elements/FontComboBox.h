@@ -28,12 +28,12 @@ int FontItemWidth(const QFontMetrics &metrics, const QString &faceName);
 // tells scalable outline fonts from device fonts. Read and set through FontName;
 // OnClick fires when the user picks an item, OnChange whenever the selected face
 // changes (a pick, a FontName write, or a refill that lost the face).
-class TVyxFontComboBox : public QComboBox
+class FontComboBox : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit TVyxFontComboBox(QWidget *parent = nullptr);
-    ~TVyxFontComboBox() override;
+    explicit FontComboBox(QWidget *parent = nullptr);
+    ~FontComboBox() override;
 
     TFontDevice Device() const { return FDevice; }
     void setDevice(TFontDevice device);
@@ -95,11 +95,11 @@ private:
 // on another machine, or "Arial" where only its metric twin is) is listed first as an
 // extra item under its own name, so that it is shown and stored again as it stands; its
 // note names the face drawn and printed in its place.
-class TKeepingFontPicker : public TVyxFontComboBox
+class TKeepingFontPicker : public FontComboBox
 {
     Q_OBJECT
 public:
-    using TVyxFontComboBox::TVyxFontComboBox;
+    using FontComboBox::FontComboBox;
     // Shows the face, listing it first when no installed face has that name.
     void showFontName(const QString &name);
     // The face shown that is not installed, or empty.

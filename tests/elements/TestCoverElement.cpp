@@ -8,8 +8,8 @@
 #include "PressCounter.h"
 #include "TestRegistry.h"
 #include "common/ScreenMetrics.h"
-#include "elements/VyxImageElement.h"
-#include "elements/VyxRotateLabel.h"
+#include "elements/PictureElement.h"
+#include "elements/TextLabel.h"
 
 namespace {
 
@@ -23,18 +23,18 @@ struct Panel
     {
         widget->resize(300, 300);
         if (kind == Text)
-            element = new TVyxRotateLabel(widget.get());
+            element = new TextLabel(widget.get());
         else
-            element = new TVyxImageElement(widget.get());
+            element = new PictureElement(widget.get());
     }
     std::unique_ptr<QWidget> widget;
-    QPointer<TVyxElement> element;
+    QPointer<CoverElement> element;
 };
 
 } // namespace
 
 // What every kind of element does alike, checked on each kind.
-class TestVyxElement : public QObject
+class TestCoverElement : public QObject
 {
     Q_OBJECT
 private slots:
@@ -59,7 +59,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(float, zoom);
         Panel p(kind);
-        TVyxElement &e = *p.element;
+        CoverElement &e = *p.element;
         e.setXPosInches(1.0f);
         e.setYPosCm(2.54f);
         const QRect bounds = e.geometry();
@@ -103,7 +103,7 @@ private slots:
         QFETCH(QString, gesture);
         QFETCH(QStringList, events);
         Panel p(kind);
-        TVyxElement *e = p.element;
+        CoverElement *e = p.element;
         e->setGeometry(50, 60, 40, 20);
         p.widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.widget.get()));
@@ -113,23 +113,23 @@ private slots:
             gesture == QLatin1String("right") ? Qt::RightButton : Qt::LeftButton;
         QStringList seen;
         const auto at = [](const QPoint &pos) { return QStringLiteral("%1,%2").arg(pos.x()).arg(pos.y()); };
-        connect(e, &TVyxElement::OnMouseDown, this,
+        connect(e, &CoverElement::OnMouseDown, this,
                 [&](QWidget *sender, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
                     QCOMPARE(sender, static_cast<QWidget *>(e));
                     QCOMPARE(button, usedButton);
                     seen << "down " + at(pos);
                 });
-        connect(e, &TVyxElement::OnMouseUp, this,
+        connect(e, &CoverElement::OnMouseUp, this,
                 [&](QWidget *, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
                     QCOMPARE(button, usedButton);
                     seen << "up " + at(pos);
                 });
-        connect(e, &TVyxElement::OnClick, this, [&](QWidget *sender) {
+        connect(e, &CoverElement::OnClick, this, [&](QWidget *sender) {
             seen << QStringLiteral("click");
             if (gesture == QLatin1String("delete"))
                 delete sender;
         });
-        connect(e, &TVyxElement::OnDblClick, this, [&](QWidget *) { seen << QStringLiteral("double"); });
+        connect(e, &CoverElement::OnDblClick, this, [&](QWidget *) { seen << QStringLiteral("double"); });
 
         QWindow *window = p.widget->windowHandle();
         const QPoint inside = e->mapTo(p.widget.get(), QPoint(3, 4));
@@ -147,5 +147,5 @@ private slots:
     }
 };
 
-MIVORA_TEST(TestVyxElement)
-#include "TestVyxElement.moc"
+MIVORA_TEST(TestCoverElement)
+#include "TestCoverElement.moc"

@@ -28,12 +28,12 @@ public:
 // its squares but receives the mouse over its whole rectangle, and takes the focus for
 // the arrow keys. Presses and releases beside the targets are passed on, as real mouse
 // events, to whatever lies under the point.
-class TVyxStretchHandle : public QWidget
+class StretchHandle : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TVyxStretchHandle(QWidget *parent = nullptr);
-    ~TVyxStretchHandle() override;
+    explicit StretchHandle(QWidget *parent = nullptr);
+    ~StretchHandle() override;
 
     // --- targets -------------------------------------------------------------
     // Throws EBadChild for a top-level window. A target that is destroyed while

@@ -1,4 +1,4 @@
-#include "elements/VyxElement.h"
+#include "elements/CoverElement.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -9,20 +9,20 @@
 #include "common/Units.h"
 #include "common/ViewZoom.h"
 
-TVyxElement::TVyxElement(QWidget *parent)
+CoverElement::CoverElement(QWidget *parent)
     : QWidget(parent)
 {
 }
 
 // --- position -----------------------------------------------------------------------
 
-void TVyxElement::usePlace(ElementPlace &place)
+void CoverElement::usePlace(ElementPlace &place)
 {
     place = *FPlace;
     FPlace = &place;
 }
 
-void TVyxElement::setZoom(float value)
+void CoverElement::setZoom(float value)
 {
     if (value == Fzoom)
         return;
@@ -34,12 +34,12 @@ void TVyxElement::setZoom(float value)
     invalidate();
 }
 
-float TVyxElement::placementZoom() const
+float CoverElement::placementZoom() const
 {
     return PlacementZoom(Fzoom, FViewScale);
 }
 
-void TVyxElement::setViewScale(double value)
+void CoverElement::setViewScale(double value)
 {
     value = ClampViewZoom(value);
     if (value == FViewScale)
@@ -48,7 +48,7 @@ void TVyxElement::setViewScale(double value)
     LayOutFromValues();
 }
 
-void TVyxElement::LayOutFromValues()
+void CoverElement::LayOutFromValues()
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
     move(InchesToScreenPixels(FPlace->XPosInches, ppi, placementZoom()),
@@ -57,12 +57,12 @@ void TVyxElement::LayOutFromValues()
     update();
 }
 
-void TVyxElement::zoomChanged()
+void CoverElement::zoomChanged()
 {
     rederivePosition();
 }
 
-void TVyxElement::setXPosCm(float value)
+void CoverElement::setXPosCm(float value)
 {
     if (value == FPlace->XPosCm)
         return;
@@ -70,7 +70,7 @@ void TVyxElement::setXPosCm(float value)
     setXPosInches(CmToInches(value));
 }
 
-void TVyxElement::setYPosCm(float value)
+void CoverElement::setYPosCm(float value)
 {
     if (value == FPlace->YPosCm)
         return;
@@ -78,7 +78,7 @@ void TVyxElement::setYPosCm(float value)
     setYPosInches(CmToInches(value));
 }
 
-void TVyxElement::setXPosInches(float value)
+void CoverElement::setXPosInches(float value)
 {
     if (value == FPlace->XPosInches)
         return;
@@ -89,7 +89,7 @@ void TVyxElement::setXPosInches(float value)
     emit OnChangingPos(this);
 }
 
-void TVyxElement::setYPosInches(float value)
+void CoverElement::setYPosInches(float value)
 {
     if (value == FPlace->YPosInches)
         return;
@@ -100,21 +100,21 @@ void TVyxElement::setYPosInches(float value)
     emit OnChangingPos(this);
 }
 
-void TVyxElement::rederivePosition()
+void CoverElement::rederivePosition()
 {
     const int ppi = ScreenMetrics::pixelsPerInch();
     setXPosInches(ScreenPixelsToInches(x(), ppi, placementZoom()));
     setYPosInches(ScreenPixelsToInches(y(), ppi, placementZoom()));
 }
 
-void TVyxElement::invalidate()
+void CoverElement::invalidate()
 {
     if (!FInPaint)
         update();
     emit valuesChanged(this);
 }
 
-bool TVyxElement::event(QEvent *event)
+bool CoverElement::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
@@ -131,7 +131,7 @@ bool TVyxElement::event(QEvent *event)
 
 // --- mouse --------------------------------------------------------------------------
 
-void TVyxElement::mousePressEvent(QMouseEvent *event)
+void CoverElement::mousePressEvent(QMouseEvent *event)
 {
     // The element handles its own clicks; the panel below would read one as "select none".
     event->accept();
@@ -140,29 +140,29 @@ void TVyxElement::mousePressEvent(QMouseEvent *event)
     emit OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
 }
 
-void TVyxElement::mouseMoveEvent(QMouseEvent *event)
+void CoverElement::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
     emit OnMouseMove(this, event->modifiers(), event->position().toPoint());
 }
 
-void TVyxElement::mouseReleaseEvent(QMouseEvent *event)
+void CoverElement::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     const QPoint pos = event->position().toPoint();
     const bool clicked = FPressed && rect().contains(pos);
     FPressed = false;
     // Either handler may delete the element.
-    QPointer<TVyxElement> alive(this);
+    QPointer<CoverElement> alive(this);
     if (clicked)
         emit OnClick(this);
     if (alive)
         emit OnMouseUp(this, event->button(), event->modifiers(), pos);
 }
 
-void TVyxElement::mouseDoubleClickEvent(QMouseEvent *event)
+void CoverElement::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QPointer<TVyxElement> alive(this);
+    QPointer<CoverElement> alive(this);
     mousePressEvent(event);
     if (alive && event->button() == Qt::LeftButton)
         emit OnDblClick(this);

@@ -12,11 +12,11 @@
 // the cover model) and the element places itself from them. A position set through the
 // setters is reported through OnChangingPos. Mouse input is turned into the same
 // signals for every element, so one handler serves all of them.
-class TVyxElement : public QWidget
+class CoverElement : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TVyxElement(QWidget *parent = nullptr);
+    explicit CoverElement(QWidget *parent = nullptr);
 
     // Every position setter does nothing when given the value it already holds.
     float zoom() const { return Fzoom; }

@@ -1,4 +1,4 @@
-#include "elements/VyxRotateLabel.h"
+#include "elements/TextLabel.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -10,8 +10,8 @@
 #include "elements/RotatedText.h"
 #include "render/RingText.h"
 
-TVyxRotateLabel::TVyxRotateLabel(QWidget *parent)
-    : TVyxElement(parent)
+TextLabel::TextLabel(QWidget *parent)
+    : CoverElement(parent)
 {
     usePlace(FData);
     FData.Color = palette().color(QPalette::Window);
@@ -32,7 +32,7 @@ TVyxRotateLabel::TVyxRotateLabel(QWidget *parent)
 
 // --- properties of the element ----------------------------------------------------
 
-void TVyxRotateLabel::setAngle(int value)
+void TextLabel::setAngle(int value)
 {
     if (value == FData.Angle)
         return;
@@ -41,7 +41,7 @@ void TVyxRotateLabel::setAngle(int value)
     invalidate();
 }
 
-void TVyxRotateLabel::setTextStyle(TTextStyle value)
+void TextLabel::setTextStyle(TTextStyle value)
 {
     if (value == FData.TextStyle)
         return;
@@ -49,7 +49,7 @@ void TVyxRotateLabel::setTextStyle(TTextStyle value)
     invalidate();
 }
 
-void TVyxRotateLabel::zoomChanged()
+void TextLabel::zoomChanged()
 {
     // The screen size follows the true size: not a direct change of the screen size.
     setScreenFontSize(ScreenFontSize(FData.RealFontSize, zoom()));
@@ -57,7 +57,7 @@ void TVyxRotateLabel::zoomChanged()
     placeOnRing();
 }
 
-void TVyxRotateLabel::viewScaleChanged()
+void TextLabel::viewScaleChanged()
 {
     if (followsRing()) {
         placeOnRing();
@@ -75,7 +75,7 @@ void TVyxRotateLabel::viewScaleChanged()
     }
 }
 
-void TVyxRotateLabel::setRealFontSize(int value)
+void TextLabel::setRealFontSize(int value)
 {
     if (value == FData.RealFontSize)
         return;
@@ -85,7 +85,7 @@ void TVyxRotateLabel::setRealFontSize(int value)
 
 // --- label properties -------------------------------------------------------------
 
-void TVyxRotateLabel::setCaption(const QString &value)
+void TextLabel::setCaption(const QString &value)
 {
     if (value == FData.Caption)
         return;
@@ -94,7 +94,7 @@ void TVyxRotateLabel::setCaption(const QString &value)
     invalidate();
 }
 
-void TVyxRotateLabel::setFontColor(const QColor &value)
+void TextLabel::setFontColor(const QColor &value)
 {
     if (value == FData.FontColor)
         return;
@@ -102,7 +102,7 @@ void TVyxRotateLabel::setFontColor(const QColor &value)
     invalidate();
 }
 
-void TVyxRotateLabel::setColor(const QColor &value)
+void TextLabel::setColor(const QColor &value)
 {
     if (value == FData.Color)
         return;
@@ -110,7 +110,7 @@ void TVyxRotateLabel::setColor(const QColor &value)
     invalidate();
 }
 
-void TVyxRotateLabel::setTransparent(bool value)
+void TextLabel::setTransparent(bool value)
 {
     if (value == FData.Transparent)
         return;
@@ -118,7 +118,7 @@ void TVyxRotateLabel::setTransparent(bool value)
     invalidate();
 }
 
-void TVyxRotateLabel::setAutoSize(bool value)
+void TextLabel::setAutoSize(bool value)
 {
     if (value == FData.AutoSize)
         return;
@@ -126,7 +126,7 @@ void TVyxRotateLabel::setAutoSize(bool value)
     AdjustBounds();
 }
 
-void TVyxRotateLabel::setAlignment(TAlignment value)
+void TextLabel::setAlignment(TAlignment value)
 {
     if (value == FData.Alignment)
         return;
@@ -134,7 +134,7 @@ void TVyxRotateLabel::setAlignment(TAlignment value)
     invalidate();
 }
 
-void TVyxRotateLabel::setWordWrap(bool value)
+void TextLabel::setWordWrap(bool value)
 {
     if (value == FData.WordWrap)
         return;
@@ -143,7 +143,7 @@ void TVyxRotateLabel::setWordWrap(bool value)
     invalidate();
 }
 
-void TVyxRotateLabel::setShowAccelChar(bool value)
+void TextLabel::setShowAccelChar(bool value)
 {
     if (value == FData.ShowAccelChar)
         return;
@@ -152,7 +152,7 @@ void TVyxRotateLabel::setShowAccelChar(bool value)
     invalidate();
 }
 
-int TVyxRotateLabel::FontSize() const
+int TextLabel::FontSize() const
 {
     const QFont f = font();
     if (f.pointSize() > 0)
@@ -162,7 +162,7 @@ int TVyxRotateLabel::FontSize() const
     return 0;
 }
 
-void TVyxRotateLabel::setScreenFontSize(int size)
+void TextLabel::setScreenFontSize(int size)
 {
     QFont f = font();
     f.setPointSize(size);
@@ -174,7 +174,7 @@ void TVyxRotateLabel::setScreenFontSize(int size)
 
 // --- the values as one record -------------------------------------------------------
 
-void TVyxRotateLabel::takeFont()
+void TextLabel::takeFont()
 {
     const QFont f = font();
     FData.FontFamily = f.family();
@@ -185,7 +185,7 @@ void TVyxRotateLabel::takeFont()
     FData.FontSize = FontSize();
 }
 
-void TVyxRotateLabel::setData(const TextElementData &value)
+void TextLabel::setData(const TextElementData &value)
 {
     setArrayIndex(value.ArrayIndex);
     setXPosCm(value.XPosCm);
@@ -216,7 +216,7 @@ void TVyxRotateLabel::setData(const TextElementData &value)
     setCaption(value.Caption);
 }
 
-ElementColors TVyxRotateLabel::colors() const
+ElementColors TextLabel::colors() const
 {
     const QPalette &pal = palette();
     ElementColors c;
@@ -227,7 +227,7 @@ ElementColors TVyxRotateLabel::colors() const
     return c;
 }
 
-TextElementData TVyxRotateLabel::drawnData() const
+TextElementData TextLabel::drawnData() const
 {
     // While the font changes, a screen size set directly is measured as the true size it
     // is about to become.
@@ -241,7 +241,7 @@ TextElementData TVyxRotateLabel::drawnData() const
 
 // --- sizing -----------------------------------------------------------------------
 
-void TVyxRotateLabel::setRingPath(const RingPath &ring, QPointF centreInches)
+void TextLabel::setRingPath(const RingPath &ring, QPointF centreInches)
 {
     if (ring == FRing && centreInches == FRingCentre)
         return;
@@ -258,7 +258,7 @@ void TVyxRotateLabel::setRingPath(const RingPath &ring, QPointF centreInches)
     update();
 }
 
-std::vector<QPolygonF> TVyxRotateLabel::ringOutline() const
+std::vector<QPolygonF> TextLabel::ringOutline() const
 {
     if (!followsRing())
         return {};
@@ -268,7 +268,7 @@ std::vector<QPolygonF> TVyxRotateLabel::ringOutline() const
     return RingTextOutline(TextElementLook(drawnData()), FRing, centre, TextScale::screen(ppi, zoom));
 }
 
-void TVyxRotateLabel::placeOnRing()
+void TextLabel::placeOnRing()
 {
     if (!followsRing())
         return;
@@ -285,7 +285,7 @@ void TVyxRotateLabel::placeOnRing()
     setMask(shape.isEmpty() ? QRegion(0, 0, 1, 1) : shape);
 }
 
-void TVyxRotateLabel::AdjustBounds()
+void TextLabel::AdjustBounds()
 {
     if (followsRing()) {
         placeOnRing();
@@ -309,7 +309,7 @@ void TVyxRotateLabel::AdjustBounds()
 
 // --- drawing ----------------------------------------------------------------------
 
-void TVyxRotateLabel::paintEvent(QPaintEvent *)
+void TextLabel::paintEvent(QPaintEvent *)
 {
     // Drawing sizes nothing and stores nothing: what is drawn follows the values.
     FInPaint = true;
@@ -331,7 +331,7 @@ void TVyxRotateLabel::paintEvent(QPaintEvent *)
     FInPaint = false;
 }
 
-void TVyxRotateLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const QString &text, int angle)
+void TextLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const QString &text, int angle)
 {
     QRect origin = rect;
     CalcRotatedOrigin(origin, angle, text); // sizes an AutoSize control to the turned box
@@ -349,7 +349,7 @@ void TVyxRotateLabel::DrawRotatedText(QPainter &canvas, const QRect &rect, const
     DrawTextElement(canvas, turned, box, ppi, placementZoom());
 }
 
-void TVyxRotateLabel::CalcRotatedOrigin(QRect &rect, int angle, const QString &text)
+void TextLabel::CalcRotatedOrigin(QRect &rect, int angle, const QString &text)
 {
     // Measured by the renderer at the element's true size, whole, however long the caption.
     TextElementData turned = drawnData();
@@ -369,7 +369,7 @@ void TVyxRotateLabel::CalcRotatedOrigin(QRect &rect, int angle, const QString &t
 
 // --- events -----------------------------------------------------------------------
 
-void TVyxRotateLabel::changeEvent(QEvent *event)
+void TextLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
@@ -384,7 +384,7 @@ void TVyxRotateLabel::changeEvent(QEvent *event)
     }
 }
 
-void TVyxRotateLabel::moveEvent(QMoveEvent *event)
+void TextLabel::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     // Always repaint after a move, even where Qt could copy the old pixels.

@@ -1,4 +1,4 @@
-#include "elements/VyxHandles.h"
+#include "elements/StretchHandle.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "elements/DragFrameOverlay.h"
-#include "elements/VyxElement.h"
+#include "elements/CoverElement.h"
 
 using namespace HandleGeometry;
 
@@ -45,12 +45,12 @@ protected:
 
 bool IsHandleLayer(const QWidget *w)
 {
-    return qobject_cast<const TVyxStretchHandle *>(w) || qobject_cast<const DragFrameOverlay *>(w);
+    return qobject_cast<const StretchHandle *>(w) || qobject_cast<const DragFrameOverlay *>(w);
 }
 
 } // namespace
 
-TVyxStretchHandle::TVyxStretchHandle(QWidget *parent)
+StretchHandle::StretchHandle(QWidget *parent)
     : QWidget(parent)
 {
     resize(24, 24);
@@ -60,7 +60,7 @@ TVyxStretchHandle::TVyxStretchHandle(QWidget *parent)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-TVyxStretchHandle::~TVyxStretchHandle()
+StretchHandle::~StretchHandle()
 {
     ReleaseGrab();
     RemoveOverlay();
@@ -68,7 +68,7 @@ TVyxStretchHandle::~TVyxStretchHandle()
 
 // --- targets -----------------------------------------------------------------
 
-void TVyxStretchHandle::AddTarget(QWidget *control)
+void StretchHandle::AddTarget(QWidget *control)
 {
     if (!control || control == this)
         return;
@@ -93,7 +93,7 @@ void TVyxStretchHandle::AddTarget(QWidget *control)
         setGeometry(UnionHandleBounds(geometry(), control->geometry()));
     }
     FTargets.append(control);
-    connect(control, &QObject::destroyed, this, &TVyxStretchHandle::TargetDestroyed,
+    connect(control, &QObject::destroyed, this, &StretchHandle::TargetDestroyed,
             Qt::UniqueConnection);
     FDragMode = hzMove;
 
@@ -102,11 +102,11 @@ void TVyxStretchHandle::AddTarget(QWidget *control)
     TakeFocus();
 }
 
-void TVyxStretchHandle::ClearTargets()
+void StretchHandle::ClearTargets()
 {
     for (const QPointer<QWidget> &t : std::as_const(FTargets)) {
         if (t)
-            disconnect(t, &QObject::destroyed, this, &TVyxStretchHandle::TargetDestroyed);
+            disconnect(t, &QObject::destroyed, this, &StretchHandle::TargetDestroyed);
     }
     FTargets.clear();
     FLocked = false;
@@ -119,14 +119,14 @@ void TVyxStretchHandle::ClearTargets()
     setVisible(false);
 }
 
-QWidget *TVyxStretchHandle::TargetAt(int index) const
+QWidget *StretchHandle::TargetAt(int index) const
 {
     if (index < 0 || index >= FTargets.size())
         return nullptr;
     return FTargets.at(index);
 }
 
-void TVyxStretchHandle::BringTargetsToFront()
+void StretchHandle::BringTargetsToFront()
 {
     if (!HasTargets() || FLocked)
         return;
@@ -138,7 +138,7 @@ void TVyxStretchHandle::BringTargetsToFront()
     TakeFocus();
 }
 
-void TVyxStretchHandle::SendTargetsToBack()
+void StretchHandle::SendTargetsToBack()
 {
     if (!HasTargets() || FLocked)
         return;
@@ -150,7 +150,7 @@ void TVyxStretchHandle::SendTargetsToBack()
     TakeFocus();
 }
 
-void TVyxStretchHandle::TargetDestroyed(QObject *object)
+void StretchHandle::TargetDestroyed(QObject *object)
 {
     FTargets.removeIf([object](const QPointer<QWidget> &t) {
         return t.isNull() || static_cast<QObject *>(t.data()) == object;
@@ -161,7 +161,7 @@ void TVyxStretchHandle::TargetDestroyed(QObject *object)
         update();
 }
 
-void TVyxStretchHandle::SetBounds(int left, int top, int width, int height)
+void StretchHandle::SetBounds(int left, int top, int width, int height)
 {
     if (FLocked)
         return;
@@ -194,12 +194,12 @@ void TVyxStretchHandle::SetBounds(int left, int top, int width, int height)
         setGeometry(around);
 }
 
-bool TVyxStretchHandle::PointOnTargets(const QPoint &parentPoint) const
+bool StretchHandle::PointOnTargets(const QPoint &parentPoint) const
 {
     return HandleGeometry::PointOnTargets(parentPoint, TargetRects());
 }
 
-QList<QRect> TVyxStretchHandle::TargetRects() const
+QList<QRect> StretchHandle::TargetRects() const
 {
     QList<QRect> rects;
     rects.reserve(FTargets.size());
@@ -212,29 +212,29 @@ QList<QRect> TVyxStretchHandle::TargetRects() const
 
 // --- properties --------------------------------------------------------------
 
-void TVyxStretchHandle::setColor(const QColor &color)
+void StretchHandle::setColor(const QColor &color)
 {
     FColor = color;
     update();
 }
 
-void TVyxStretchHandle::setSecondaryColor(const QColor &color)
+void StretchHandle::setSecondaryColor(const QColor &color)
 {
     FSecondaryColor = color;
     update();
 }
 
-void TVyxStretchHandle::setGridX(int grid)
+void StretchHandle::setGridX(int grid)
 {
     FGridX = std::clamp(grid, 1, 32);
 }
 
-void TVyxStretchHandle::setGridY(int grid)
+void StretchHandle::setGridY(int grid)
 {
     FGridY = std::clamp(grid, 1, 32);
 }
 
-void TVyxStretchHandle::setSnapToGrid(bool snap)
+void StretchHandle::setSnapToGrid(bool snap)
 {
     setGridX(snap ? 8 : 1);
     setGridY(snap ? 8 : 1);
@@ -242,7 +242,7 @@ void TVyxStretchHandle::setSnapToGrid(bool snap)
 
 // --- painting ----------------------------------------------------------------
 
-void TVyxStretchHandle::paintEvent(QPaintEvent *)
+void StretchHandle::paintEvent(QPaintEvent *)
 {
     const QList<QRect> targets = TargetRects();
     if (targets.isEmpty())
@@ -255,21 +255,21 @@ void TVyxStretchHandle::paintEvent(QPaintEvent *)
 
 // --- mouse -------------------------------------------------------------------
 
-void TVyxStretchHandle::mousePressEvent(QMouseEvent *event)
+void StretchHandle::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     MouseDown(event->button(), event->modifiers(), p.x(), p.y());
     event->accept();
 }
 
-void TVyxStretchHandle::mouseMoveEvent(QMouseEvent *event)
+void StretchHandle::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     MouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
     event->accept();
 }
 
-void TVyxStretchHandle::mouseReleaseEvent(QMouseEvent *event)
+void StretchHandle::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     MouseUp(event->button(), event->modifiers(), p.x(), p.y());
@@ -279,7 +279,7 @@ void TVyxStretchHandle::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void TVyxStretchHandle::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+void StretchHandle::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                                   int y)
 {
     const QPoint parentPoint(x + this->x(), y + this->y());
@@ -309,7 +309,7 @@ void TVyxStretchHandle::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     }
 }
 
-void TVyxStretchHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
+void StretchHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
                                   int y)
 {
     const bool leftDown = buttons.testFlag(Qt::LeftButton);
@@ -353,7 +353,7 @@ void TVyxStretchHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
     emit OnMouseMove(buttons, shift, x, y);
 }
 
-void TVyxStretchHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+void StretchHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                                 int y)
 {
     if (!FDragging || button != Qt::LeftButton) {
@@ -379,14 +379,14 @@ void TVyxStretchHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers sh
     });
 }
 
-QRect TVyxStretchHandle::CalcDragBounds(int x, int y) const
+QRect StretchHandle::CalcDragBounds(int x, int y) const
 {
     const QRect bounds = HandleGeometry::CalcDragBounds(FDragMode, geometry(), x - FDragStart.x(),
                                                         y - FDragStart.y(), FGridX, FGridY);
     return FSnapper ? FSnapper(bounds, FDragMode, FDragKeys) : bounds;
 }
 
-void TVyxStretchHandle::DrawDragFrame(int x, int y, bool show)
+void StretchHandle::DrawDragFrame(int x, int y, bool show)
 {
     FDragFrame = QRect(0, 0, 0, 0);
     QWidget *panel = parentWidget();
@@ -404,14 +404,14 @@ void TVyxStretchHandle::DrawDragFrame(int x, int y, bool show)
     update();
 }
 
-void TVyxStretchHandle::RemoveOverlay()
+void StretchHandle::RemoveOverlay()
 {
     delete FOverlay.data();
 }
 
 // --- passing the mouse on ----------------------------------------------------
 
-QWidget *TVyxStretchHandle::WidgetUnder(const QPoint &parentPoint) const
+QWidget *StretchHandle::WidgetUnder(const QPoint &parentPoint) const
 {
     QWidget *panel = parentWidget();
     const QObjectList &children = panel->children();
@@ -429,19 +429,19 @@ QWidget *TVyxStretchHandle::WidgetUnder(const QPoint &parentPoint) const
     return panel;
 }
 
-QWidget *TVyxStretchHandle::OtherElementUnder(const QPoint &parentPoint) const
+QWidget *StretchHandle::OtherElementUnder(const QPoint &parentPoint) const
 {
     if (!parentWidget())
         return nullptr;
     QWidget *under = WidgetUnder(parentPoint);
-    if (!qobject_cast<TVyxElement *>(under))
+    if (!qobject_cast<CoverElement *>(under))
         return nullptr;
     const bool attached = std::any_of(FTargets.cbegin(), FTargets.cend(),
                                       [under](const QPointer<QWidget> &t) { return t == under; });
     return attached ? nullptr : under;
 }
 
-void TVyxStretchHandle::ForwardMouseMessage(Forward kind, Qt::MouseButton button,
+void StretchHandle::ForwardMouseMessage(Forward kind, Qt::MouseButton button,
                                             const QPoint &parentPoint, QWidget *receiver,
                                             Qt::KeyboardModifiers shift)
 {
@@ -466,7 +466,7 @@ void TVyxStretchHandle::ForwardMouseMessage(Forward kind, Qt::MouseButton button
         new GrabUntilButtonsUp(target);
 }
 
-void TVyxStretchHandle::SelectInnerControl(int x, int y)
+void StretchHandle::SelectInnerControl(int x, int y)
 {
     if (TargetCount() != 1 || !FTargets.first())
         return;
@@ -502,7 +502,7 @@ void TVyxStretchHandle::SelectInnerControl(int x, int y)
 
 // --- keyboard ----------------------------------------------------------------
 
-void TVyxStretchHandle::keyPressEvent(QKeyEvent *event)
+void StretchHandle::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
@@ -528,7 +528,7 @@ void TVyxStretchHandle::keyPressEvent(QKeyEvent *event)
 
 // --- helpers -----------------------------------------------------------------
 
-void TVyxStretchHandle::runCommand(const std::function<void()> &command)
+void StretchHandle::runCommand(const std::function<void()> &command)
 {
     if (FRunner)
         FRunner(command);
@@ -536,13 +536,13 @@ void TVyxStretchHandle::runCommand(const std::function<void()> &command)
         command();
 }
 
-void TVyxStretchHandle::TakeFocus()
+void StretchHandle::TakeFocus()
 {
     if (isVisible() && isEnabled())
         setFocus(Qt::OtherFocusReason);
 }
 
-void TVyxStretchHandle::GrabIfButtonDown()
+void StretchHandle::GrabIfButtonDown()
 {
     // The capture exists so that a press on an element continues as a drag here. With
     // no button down it would only swallow the next click, even one in another window.
@@ -552,7 +552,7 @@ void TVyxStretchHandle::GrabIfButtonDown()
     ++m_grabSerial;
 }
 
-void TVyxStretchHandle::ReleaseGrab()
+void StretchHandle::ReleaseGrab()
 {
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
