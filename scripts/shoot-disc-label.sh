@@ -11,23 +11,7 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_CONFIG_HOME=$work/.config
-convert -size 1800x1200 gradient:'#fbe3b0'-'#2f6f9f' "$work/photo.jpg"
-cat > "$work/label.json" <<JSON
-{"version": "0.9", "texts": [], "images": [],
- "disc": {"texts": [
-   {"Text": "Summer on the Coast", "RealFontSize": 24, "FontName": "Liberation Sans", "FontStyle": 1,
-    "FontColor": 6697728, "Angle": 360, "Transparent": true, "zoom": 0.75,
-    "Ring": "top", "RadiusMm": 47, "Centred": true},
-   {"Text": "The Harbour Lights", "RealFontSize": 16, "FontName": "Liberation Serif", "FontStyle": 2,
-    "FontColor": 0, "Angle": 360, "Transparent": true, "zoom": 0.75,
-    "Ring": "bottom", "RadiusMm": 54, "Centred": true},
-   {"Text": "12 tracks", "RealFontSize": 11, "FontName": "Liberation Sans", "FontColor": 16777215,
-    "Angle": 360, "Transparent": true, "zoom": 0.75, "XPosCm": 1.2, "XPosInches": 0.4724, "YPosCm": 6.5,
-    "YPosInches": 2.559, "Ring": "straight"}],
-  "pictures": [
-   {"ImageFileName": "$work/photo.jpg", "ImageType": 4, "zoom": 0.75, "FitLabel": true}]}}
-JSON
-"$exe" --from-json "$work/label.json" "$work/label.mvf"
+MIVORA_EXE=$exe "$here/scripts/make-sample-label.sh" "$work"
 "$exe" --export-pdf "$work/label.mvf" "$work/label.pdf" --covers disc
 pdftoppm -r 100 -png -singlefile "$work/label.pdf" "$out/disc-label"
 echo "wrote $out/disc-label.png"

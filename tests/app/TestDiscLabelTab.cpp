@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ShownWindow.h"
 #include "TestRegistry.h"
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
@@ -57,16 +58,11 @@ private slots:
     void cleanupTestCase() { TestRegistry::setNotifyHook({}); }
     void init()
     {
-        PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
-        w = std::make_unique<TfrmMivora>();
-        w->setEnabled(true);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(ShowMainWindow(w, m_dir));
     }
     void cleanup()
     {
-        w.reset();
-        PreferenceStore::setFileOverride(QString());
+        CloseMainWindow(w);
     }
 
     // The fourth tab: the label's square at the covers' scale, cut to the ring.

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "ShownWindow.h"
 #include "TestRegistry.h"
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
@@ -139,17 +140,12 @@ private slots:
     void cleanupTestCase() { TestRegistry::setNotifyHook({}); }
     void init()
     {
-        PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
-        w = std::make_unique<TfrmMivora>();
-        w->setEnabled(true);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(ShowMainWindow(w, m_dir));
         ed().covers().pagCover()->setCurrentIndex(0);
     }
     void cleanup()
     {
-        w.reset();
-        PreferenceStore::setFileOverride(QString());
+        CloseMainWindow(w);
     }
 
     void sessionUndoesToTheOpenedBytesAndRedoesToTheLast()

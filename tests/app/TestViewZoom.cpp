@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "ShownWindow.h"
 #include "TestRegistry.h"
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
@@ -110,16 +111,11 @@ private slots:
     void cleanupTestCase() { TestRegistry::setNotifyHook({}); }
     void init()
     {
-        PreferenceStore::setFileOverride(m_dir.filePath(QStringLiteral("p.ini")));
-        w = std::make_unique<TfrmMivora>();
-        w->setEnabled(true);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(ShowMainWindow(w, m_dir));
     }
     void cleanup()
     {
-        w.reset();
-        PreferenceStore::setFileOverride(QString());
+        CloseMainWindow(w);
     }
 
     void everyZoomStepKeepsTheOpenedBytes()
