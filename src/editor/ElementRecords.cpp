@@ -427,9 +427,14 @@ void RestackPanel(EditorContext &editor, QWidget *panel)
     // The label's cut circles show over its pictures.
     if (auto *cuts = panel->findChild<QWidget *>(QStringLiteral("DiscCutLines"), Qt::FindDirectChildrenOnly))
         onTop.append(cuts);
-    for (QWidget *w : {covers.LineLeft(), covers.LineRight(), static_cast<QWidget *>(editor.selection().SH())})
+    for (QWidget *w : {covers.LineLeft(), covers.LineRight()})
         if (w && w->parentWidget() == panel)
             onTop.append(w);
+    // A snap guide shows over the spine line it snapped to.
+    for (QWidget *guide : panel->findChildren<QWidget *>(QStringLiteral("SnapGuide"), Qt::FindDirectChildrenOnly))
+        onTop.append(guide);
+    if (QWidget *sh = editor.selection().SH(); sh && sh->parentWidget() == panel)
+        onTop.append(sh);
     QList<QWidget *> order;
     qsizetype next = 0;
     for (QWidget *w : std::as_const(current)) {

@@ -328,8 +328,15 @@ private slots:
         auto *snapping = DragSnapping::of(ed());
         QVERIFY(snapping);
         QCOMPARE(!snapping->guideX().isNull(), snaps);
-        if (snaps)
+        if (snaps) {
             QCOMPARE(snapping->guideX().x(), line);
+            // Drawn over the spine line it lies on, or it would not be seen, also after
+            // the restacking that ends every command.
+            RestackCovers(ed());
+            const QObjectList order = sh->parentWidget()->children();
+            auto *guide = sh->parentWidget()->findChild<QWidget *>(QStringLiteral("SnapGuide"));
+            QVERIFY(guide && order.indexOf(guide) > order.indexOf(ed().covers().LineLeft()));
+        }
         const QPoint to = from + QPoint(dx, 0);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), sh->mapToGlobal(QPointF(to)), Qt::LeftButton,
                             Qt::NoButton, keys);
