@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -57,8 +58,10 @@ inline bool WriteBenchPhoto(const char *path, unsigned seed = 12345u, bool progr
 }
 
 // The floor: libjpeg alone, streamed from the file with a 64 KiB buffer, at a DCT
-// scale, into 32-bit pixels, 16 rows per call.
-inline void BareJpegDecode(const char *path, int denominator)
+// scale, into 32-bit pixels, 16 rows per call; only the rows and columns of the region
+// (in scaled pixels, cut to the picture) when one is given.
+inline void BareJpegDecode(const char *path, int denominator, int left = 0, int top = 0, int width = INT_MAX,
+                           int height = INT_MAX)
 {
     FILE *in = std::fopen(path, "rb");
     if (!in)
@@ -74,16 +77,27 @@ inline void BareJpegDecode(const char *path, int denominator)
     cinfo.scale_num = 1;
     cinfo.scale_denom = unsigned(denominator);
     jpeg_start_decompress(&cinfo);
-    const size_t stride = size_t(cinfo.output_width) * 4;
-    std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * cinfo.output_height]);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    const long outW = long(cinfo.output_width), outH = long(cinfo.output_height);
+    const long x0 = std::clamp<long>(left, 0, outW), y0 = std::clamp<long>(top, 0, outH);
+    JDIMENSION x = JDIMENSION(x0), w = JDIMENSION(std::min<long>(width, outW - x0));
+    const long rowsWanted = std::min<long>(height, outH - y0);
+    if (w != cinfo.output_width)
+        jpeg_crop_scanline(&cinfo, &x, &w);
+    if (y0 > 0)
+        jpeg_skip_scanlines(&cinfo, JDIMENSION(y0));
+    const size_t stride = size_t(w) * 4;
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * size_t(std::max<long>(rowsWanted, 1))]);
+    for (long done = 0; done < rowsWanted;) {
         JSAMPROW rows[16];
-        const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels.get() + (cinfo.output_scanline + i) * stride;
-        jpeg_read_scanlines(&cinfo, rows, count);
+        const long count = std::min<long>(16, rowsWanted - done);
+        for (long i = 0; i < count; ++i)
+            rows[i] = pixels.get() + size_t(done + i) * stride;
+        done += long(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)));
     }
-    jpeg_finish_decompress(&cinfo);
+    if (cinfo.output_scanline == cinfo.output_height)
+        jpeg_finish_decompress(&cinfo);
+    else
+        jpeg_abort_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     std::fclose(in);
 }

@@ -51,6 +51,7 @@
 #include "elements/TextLabel.h"
 #include "pictures/JpegDecoder.h"
 
+#include "BenchMemory.h"
 #include "BenchPhoto.h"
 
 namespace {
@@ -62,56 +63,7 @@ constexpr int kHeight = BenchPhotoHeight;
 // scaled pixels), into 32-bit pixels.
 void bareDecode(const char *path, int denominator, QRect region)
 {
-    FILE *in = std::fopen(path, "rb");
-    if (!in)
-        std::abort();
-    std::setvbuf(in, nullptr, _IOFBF, 64 * 1024);
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, in);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = unsigned(denominator);
-    jpeg_start_decompress(&cinfo);
-    region &= QRect(0, 0, int(cinfo.output_width), int(cinfo.output_height));
-    JDIMENSION x = JDIMENSION(region.x()), w = JDIMENSION(region.width());
-    if (w != cinfo.output_width)
-        jpeg_crop_scanline(&cinfo, &x, &w);
-    if (region.y() > 0)
-        jpeg_skip_scanlines(&cinfo, JDIMENSION(region.y()));
-    const size_t stride = size_t(w) * 4;
-    std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * size_t(region.height())]);
-    for (int done = 0; done < region.height();) {
-        JSAMPROW rows[16];
-        const int count = std::min(16, region.height() - done);
-        for (int i = 0; i < count; ++i)
-            rows[i] = pixels.get() + size_t(done + i) * stride;
-        done += int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)));
-    }
-    jpeg_abort_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(in);
-}
-
-long statusKb(const char *key)
-{
-    FILE *status = std::fopen("/proc/self/status", "r");
-    long kb = -1;
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status)) {
-        char name[64];
-        long value = 0;
-        if (std::sscanf(line, "%63[^:]: %ld", name, &value) == 2 && std::strcmp(name, key) == 0) {
-            kb = value;
-            break;
-        }
-    }
-    if (status)
-        std::fclose(status);
-    return kb;
+    BareJpegDecode(path, denominator, region.x(), region.y(), region.width(), region.height());
 }
 
 void resetPeak()
@@ -282,7 +234,7 @@ int main(int argc, char **argv)
         bareDecode(f.toLocal8Bit().constData(), 8, QRect(0, 0, kWidth, kHeight));
 
     // (2) starts here: the empty window is the baseline.
-    const long emptyKb = statusKb("VmRSS");
+    const long emptyKb = ProcStatusKb("VmRSS");
     resetPeak();
 
     // (1) each photo inserted and shown; the cases interleaved over the runs.
@@ -337,7 +289,7 @@ int main(int argc, char **argv)
         std::printf("    NOT A CHECK: a photo was not shown within 60 s\n");
 
     // (2) the decoding children count too: a photo decoded there costs its memory there.
-    const long peakKb = statusKb("VmHWM");
+    const long peakKb = ProcStatusKb("VmHWM");
     const long childKb = childrenPeakKb();
     std::printf("(2) peak RSS %.1f MB above the empty window (%.1f MB) with the three photos (goal <= 10); "
                 "largest decoder child %.1f MB, together %.1f MB\n",
@@ -395,7 +347,7 @@ int main(int argc, char **argv)
         return 1;
     ed.showCover(0);
     QApplication::processEvents();
-    const long beforeKb = statusKb("VmRSS");
+    const long beforeKb = ProcStatusKb("VmRSS");
     resetPeak();
     PictureElement *p = nullptr;
     QString refused;
@@ -420,7 +372,7 @@ int main(int argc, char **argv)
     std::printf("(5) progressive at natural size: shown in %.1f ms, pixmap %d x %d, editor peak %.1f MB above "
                 "before, decoder child peak %.1f MB\n",
                 shown, p->Picture()->pixmapSize().width(), p->Picture()->pixmapSize().height(),
-                (statusKb("VmHWM") - beforeKb) / 1024.0, childrenPeakKb() / 1024.0);
+                (ProcStatusKb("VmHWM") - beforeKb) / 1024.0, childrenPeakKb() / 1024.0);
     editor.reset();
     PreferenceStore::setFileOverride(QString());
     return 0;

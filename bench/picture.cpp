@@ -39,6 +39,7 @@
 #include <jpeglib.h>
 #include <sys/resource.h>
 
+#include "BenchMemory.h"
 #include "../tests/support/HostilePictures.h"
 
 #include "common/ChildMode.h"
@@ -142,19 +143,6 @@ double waitUntilShown(const std::vector<PictureElement *> &elements, double *wai
     return pending() ? -1 : longest;
 }
 
-long vmHwmKb()
-{
-    FILE *status = std::fopen("/proc/self/status", "r");
-    long kb = -1;
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
-            break;
-    if (status)
-        std::fclose(status);
-    return kb;
-}
-
 // Child: a panel with 40 texts and n pictures on screen, painted; prints VmHWM.
 int rssChild(const QStringList &arguments)
 {
@@ -175,7 +163,7 @@ int rssChild(const QStringList &arguments)
     }
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%ld %ld\n", vmHwmKb(), children.ru_maxrss);
+    std::printf("%ld %ld\n", ProcStatusKb("VmHWM"), children.ru_maxrss);
     delete panel;
     return 0;
 }

@@ -15,21 +15,9 @@
 
 #include <cstdio>
 
+#include "BenchMemory.h"
 #include "document/CoverFile.h"
 #include "printing/CoverPrintOut.h"
-
-namespace {
-long PeakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -69,7 +57,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const qint64 ms = timer.elapsed();
-    std::printf("%-8s %6lld ms   peak %6.1f MiB   output %6.1f MB\n", mode.constData(), ms, PeakKiB() / 1024.0,
+    std::printf("%-8s %6lld ms   peak %6.1f MiB   output %6.1f MB\n", mode.constData(), ms, ProcStatusKb("VmHWM") / 1024.0,
                 QFile(out).size() / 1e6);
     return 0;
 }

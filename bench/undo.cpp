@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchMemory.h"
 #include "BenchStart.h"
 #include "app/MainWindow.h"
 #include "document/CoverFile.h"
@@ -100,18 +101,6 @@ double ms(F &&f)
     t.start();
     f();
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 } // namespace
@@ -238,7 +227,7 @@ int main(int argc, char **argv)
 
     // (c) steps that each change one text's caption (each a step of its own).
     history.clear();
-    const long rssBefore = residentKb();
+    const long rssBefore = ProcStatusKb("VmRSS");
     for (int i = 0; i < 200; ++i) {
         RunGuarded(&window, [&] {
             CommandEvents::nameCommand(QStringLiteral("mnuPaste"));
@@ -249,7 +238,7 @@ int main(int argc, char **argv)
     }
     std::printf("    200 steps: %.2f MB by the history's count, resident size grew %.2f MB; "
                 "limits %d steps, %.0f MB\n",
-                double(history.memoryBytes()) / 1e6, double(residentKb() - rssBefore) / 1024.0,
+                double(history.memoryBytes()) / 1e6, double(ProcStatusKb("VmRSS") - rssBefore) / 1024.0,
                 UndoHistory::DefaultStepLimit, double(UndoHistory::DefaultMemoryLimit) / 1e6);
 
     // (d) typing into one text of 100 on the front cover.

@@ -138,6 +138,30 @@ void DragSnapping::setEnabled(bool on)
         hideGuides();
 }
 
+SnapLines DragSnapping::guideLines(QWidget *panel) const
+{
+    std::vector<int> extraX;
+    const CoverView &covers = m_editor.covers();
+    if (panel == covers.pnlBackCover()) {
+        for (const QWidget *line : {covers.LineLeft(), covers.LineRight()})
+            if (line)
+                extraX.push_back(line->x());
+    }
+    const StretchHandle *sh = m_editor.selection().SH();
+    std::vector<QRect> others;
+    for (QObject *child : panel->children()) {
+        auto *e = qobject_cast<CoverElement *>(child);
+        if (!e || e->isHidden())
+            continue;
+        bool target = false;
+        for (int i = 0; i < sh->TargetCount() && !target; ++i)
+            target = sh->TargetAt(i) == e;
+        if (!target)
+            others.push_back(e->geometry());
+    }
+    return CoverSnapLines(panel->size(), extraX, others);
+}
+
 QRect DragSnapping::snap(const QRect &handleBounds, THandleZone mode, Qt::KeyboardModifiers keys)
 {
     StretchHandle *sh = m_editor.selection().SH();
@@ -155,27 +179,9 @@ QRect DragSnapping::snap(const QRect &handleBounds, THandleZone mode, Qt::Keyboa
                          handle.right() - targets.right(), handle.bottom() - targets.bottom());
     const QRect dragged = handleBounds.marginsRemoved(inset);
 
-    std::vector<int> extraX;
-    const CoverView &covers = m_editor.covers();
-    if (panel == covers.pnlBackCover()) {
-        for (const QWidget *line : {covers.LineLeft(), covers.LineRight()})
-            if (line)
-                extraX.push_back(line->x());
-    }
-    std::vector<QRect> others;
-    for (QObject *child : panel->children()) {
-        auto *e = qobject_cast<CoverElement *>(child);
-        if (!e || e->isHidden())
-            continue;
-        bool target = false;
-        for (int i = 0; i < sh->TargetCount() && !target; ++i)
-            target = sh->TargetAt(i) == e;
-        if (!target)
-            others.push_back(e->geometry());
-    }
     SnapOutcome out{dragged};
     if (m_enabled)
-        out = SnapRect(dragged, mode, CoverSnapLines(panel->size(), extraX, others), Threshold);
+        out = SnapRect(dragged, mode, guideLines(panel), Threshold);
     // The grid places what no guide took.
     if (m_gridSnap)
         out.rect = SnapRectToGrid(out.rect, mode, gridSpacingPixels(), out.guideX == SnapOutcome::NoGuide,

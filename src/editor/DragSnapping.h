@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include "editor/SnapGeometry.h"
 #include "elements/HandleGeometry.h"
 
 class EditorContext;
@@ -45,6 +46,8 @@ public:
 
 private:
     void updateGrids();
+    // The cover's lines and the other elements' edges and centres on the drag's panel.
+    SnapLines guideLines(QWidget *panel) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showGuide(QPointer<QWidget> &guide, QWidget *panel, const QRect &geometry);
 
